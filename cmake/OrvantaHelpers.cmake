@@ -1,0 +1,32 @@
+# orvanta_library(NAME DIR [DEPS ...])
+# A static library made of every .cpp below DIR. Libraries whose objects register themselves
+# during static initialisation must reach executables whole: orvanta_link() does that.
+function(orvanta_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_property(GLOBAL APPEND PROPERTY ORVANTA_LIBRARIES ${name})
+endfunction()
+
+# orvanta_link(TARGET LIB ...): link our own libraries whole, so that self-registering objects
+# (wake-up holders, image readers, attribute factories) are never dropped by the linker.
+function(orvanta_link target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# orvanta_test(NAME FOLDER LIBS...): one GoogleTest executable of every .cpp in tests/FOLDER,
+# plus the shared fixture writers of tests/support.
+function(orvanta_test name folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  add_executable(${name} ${sources})
+  orvanta_link(${name} ${ARGN})
+  if(TARGET test_support)
+    target_link_libraries(${name} PRIVATE test_support)
+  endif()
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ORVANTA_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp")
+endfunction()

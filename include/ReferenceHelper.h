@@ -15,8 +15,9 @@ public:
     REFERENCEABLE& operator=(const REFERENCEABLE&) { return *this; }
 
     // Destroying an object that still has references is the fatal report
-    // "%s: destructor: refs==%d\n" naming the object's most-derived class.
-    virtual ~REFERENCEABLE();
+    // "%s: destructor: refs==%d\n" naming the object's most-derived class. The report throws
+    // CORE::FatalError like every fatal report, so the destructor is allowed to throw.
+    virtual ~REFERENCEABLE() noexcept(false);
     virtual void DeleteSelf() { delete this; }
 
     void AddRef()

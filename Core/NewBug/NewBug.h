@@ -31,6 +31,9 @@ public:
     std::string Message;
     std::string File;
     int Line = 0;
+
+private:
+    mutable std::string whatText;
 };
 
 class FatalError : public Exception {
@@ -59,6 +62,14 @@ FATAL_HANDLER SetFatalHandler(FATAL_HANDLER handler);
 // The log-file sink; the log keeps a reference. nullptr removes it.
 void SetLogFile(LOG_FILE* file);
 LOG_FILE* GetLogFile();
+
+// Back to the built-in state: masks 0xF and 1, module "Unknown", ShowFatalError, no log file,
+// no warnings, no fatal report begun. For tests, which need a fresh log after a fatal report.
+void ResetLogState();
+
+// Sets the exception's file and line (when line is not 0), records a warning and breaks into
+// an attached debugger, then throws a copy of the exception by its own type.
+[[noreturn]] void ThrowException(Exception& exception, const char* file, int line);
 
 } // namespace CORE
 

@@ -16,8 +16,9 @@ const std::array<char, 256>& PathTable()
 {
     static const std::array<char, 256> table = [] {
         std::array<char, 256> t{};
+        const unsigned char* lower = STRING::LowerCaseTable();
         for (int c = 0; c < 256; ++c)
-            t[c] = static_cast<char>(STRING::LOWER_CASE_TABLE[c]);
+            t[c] = static_cast<char>(lower[c]);
         t['/'] = '\\';
         t['$'] = '\\';
         return t;

@@ -129,7 +129,8 @@ DISK_LOOKUP ReadFileBelow(const std::string& folder, const std::string& name, st
     std::vector<std::string> components;
     if (!SplitConfinedName(name, components))
         return DISK_LOOKUP::REFUSED;
-    if (components.empty())
+    // A name that ends in a separator names a folder.
+    if (components.empty() || name.back() == '/' || name.back() == '\\')
         return DISK_LOOKUP::MISSING;
     std::string path = folder.empty() ? std::string(".") : WithForwardSlashes(folder);
     for (size_t i = 0; i < components.size(); ++i) {

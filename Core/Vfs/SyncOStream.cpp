@@ -1,7 +1,9 @@
 #include "vfs/SyncOStream.h"
 
 #include "Core/NewBug/NewBug.h"
+#include "Core/Strings.h"
 #include "Platform/Win32/FileApi.h"
+#include "Platform/Win32/Files.h"
 
 namespace VFS {
 
@@ -15,8 +17,8 @@ std::string ParentFolderOf(const std::string& path)
 }
 
 // Creates folderWithSeparator (which ends in a separator) and every missing folder above it,
-// outermost first. A folder that cannot be created, usually because it exists, is passed over
-// silently: creating the file reports what really went wrong.
+// outermost first. '\' separates folders as '/' does. A folder that cannot be created, usually
+// because it exists, is passed over silently: creating the file reports what really went wrong.
 void CreateFolders(const std::string& folderWithSeparator)
 {
     if (folderWithSeparator.empty())
@@ -26,7 +28,7 @@ void CreateFolders(const std::string& folderWithSeparator)
     if (folder.empty() || isDrive)
         return;
     CreateFolders(ParentFolderOf(folder));
-    if (CreateDirectoryA(folder.c_str(), nullptr))
+    if (CreateDirectoryA(WithForwardSlashes(folder).c_str(), nullptr))
         LOG_INFO("vfs: %s: directory created\n", folder.c_str());
 }
 
@@ -48,9 +50,11 @@ void SYNC_OSTREAM::Write(const void* data, uint32_t size)
         return;
     DWORD written = 0;
     BOOL ok = WriteFile(handle, data, size, &written, nullptr);
-    if (!ok || written != size)
+    if (!ok || written != size) {
+        DWORD error = GetLastError();
         LOG_ERROR("%s: WriteFile() failed, actually written %d bytes instead of %d, GLE=%d\n", name.c_str(),
-                  static_cast<int>(written), static_cast<int>(size), static_cast<int>(GetLastError()));
+                  static_cast<int>(written), static_cast<int>(size), static_cast<int>(error));
+    }
     bytesWritten += written;
 }
 
@@ -63,10 +67,13 @@ SYNC_OSTREAM* OpenSyncOStream(const std::string& path, bool createFolders)
     SYNC_OSTREAM* stream = new SYNC_OSTREAM(path);
     if (createFolders)
         CreateFolders(ParentFolderOf(path));
-    stream->handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    // The system's paths separate folders with '\' as well; on this file system only '/' does.
+    std::string diskPath = WithForwardSlashes(path);
+    stream->handle = CreateFileA(diskPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (stream->handle == INVALID_HANDLE_VALUE) {
-        LOG_ERROR("%s: CreateFile() failed, GLE=%d\n", path.c_str(), static_cast<int>(GetLastError()));
+        DWORD error = GetLastError();
+        LOG_ERROR("%s: CreateFile() failed, GLE=%d\n", path.c_str(), static_cast<int>(error));
         delete stream;
         return nullptr;
     }

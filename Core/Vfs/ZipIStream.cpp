@@ -175,8 +175,10 @@ void ZIP_ISTREAM::ReadEntryContent(const PACKAGE_ENTRY& entry, std::vector<uint8
         FailDamagedEntry(entry, "short read");
     content.assign(entry.uncompressedSize, 0);
     uint32_t size = Decompress(content.data(), entry.uncompressedSize, compressed.get(), entry.compressedSize);
+    if (size == 0)
+        FailEntrySize(); // zlib's lines say what went wrong
     if (size != entry.uncompressedSize)
-        FailEntrySize();
+        FailDamagedEntry(entry, "content shorter than its stated size");
 }
 
 bool ZIP_ISTREAM::ReadEntry(const std::string& name, std::vector<uint8_t>& bytes)

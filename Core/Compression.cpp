@@ -1,5 +1,6 @@
 #include "Core/Compression.h"
 
+#include <csignal>
 #include <zlib.h>
 
 #include "Core/NewBug/NewBug.h"
@@ -15,8 +16,9 @@ uint32_t Decompress(void* destination, uint32_t destinationSize, const void* sou
         LOG_ERROR("zlib: buffer space is not enough, scrsz= %d, destsz= %d\n", static_cast<int>(sourceSize),
                   static_cast<int>(destinationSize));
     LOG_ERROR("zlib: decompression routine failed (%d)", result);
+    // Damaged data is worth a look while debugging: stop in the debugger when one is attached.
     if (IsDebuggerAttached())
-        DebugBreakIfAttached();
+        std::raise(SIGTRAP);
     return 0;
 }
 

@@ -21,7 +21,8 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 // and a ".." that stays inside removes the component before it.
 bool SplitConfinedName(const std::string& name, std::vector<std::string>& components)
 {
-    std::string path = WithForwardSlashes(name);
+    // Package names are in the system's code page; file names on this disk are UTF-8.
+    std::string path = WithForwardSlashes(STRING::ToUtf8(name));
     if (path.find('\0') != std::string::npos)
         return false;
     if (!path.empty() && path[0] == '/')

@@ -3,13 +3,15 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "Platform/Win32/CodePage.h"
+
 BOOL CreateDirectoryA(const char* pathName, void* /*security*/)
 {
     if (pathName == nullptr || pathName[0] == 0) {
         errno = ENOENT;
         return FALSE;
     }
-    return mkdir(pathName, 0777) == 0 ? TRUE : FALSE;
+    return mkdir(AnsiToUtf8(pathName).c_str(), 0777) == 0 ? TRUE : FALSE;
 }
 
 DWORD GetLastError()

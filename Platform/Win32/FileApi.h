@@ -17,7 +17,8 @@
 #define ERROR_ALREADY_EXISTS 183u
 #define ERROR_FILENAME_EXCED_RANGE 206u
 
-// Creates one folder (its parent must exist). The name is used as given, like CreateFileA's.
+// Creates one folder (its parent must exist). Like CreateFileA's, the name is used as given
+// and opened in its UTF-8 form.
 BOOL CreateDirectoryA(const char* pathName, void* security);
 
 // The Win32 error number of the calling thread's last failed file call, mapped from the errno

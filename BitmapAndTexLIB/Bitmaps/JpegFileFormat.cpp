@@ -59,7 +59,8 @@ uint32_t ReadJpegInput(uint8_t* destination, uint32_t count)
     CORE_ASSERT(input_stream && input_pos>=0);
     const uint64_t left = input_stream->size() - uint64_t(input_pos);
     const uint32_t copied = left < count ? uint32_t(left) : count;
-    std::memcpy(destination, input_stream->data() + input_pos, copied);
+    if (copied > 0)
+        std::memcpy(destination, input_stream->data() + input_pos, copied);
     input_pos += copied;
     return copied;
 }

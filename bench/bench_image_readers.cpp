@@ -129,7 +129,9 @@ struct JPEG_ERRORS {
 
 void JpegFailed(j_common_ptr cinfo) { longjmp(reinterpret_cast<JPEG_ERRORS*>(cinfo->err)->jump, 1); }
 
-bool DirectJpeg(const std::vector<uint8_t>& file, std::vector<uint8_t>& rgb)
+// words: the library's pixel-word output (blue, green, red, 255), the layout the reader gives;
+// otherwise its default output (three bytes per pixel).
+bool DirectJpeg(const std::vector<uint8_t>& file, bool words, std::vector<uint8_t>& rgb)
 {
     jpeg_decompress_struct cinfo;
     JPEG_ERRORS errors;
@@ -143,6 +145,8 @@ bool DirectJpeg(const std::vector<uint8_t>& file, std::vector<uint8_t>& rgb)
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&cinfo, TRUE);
+    if (words)
+        cinfo.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
     const size_t rowBytes = size_t(cinfo.output_width) * cinfo.output_components;
     rgb.resize(rowBytes * cinfo.output_height);
@@ -198,7 +202,7 @@ void BM_DirectLibjpeg(benchmark::State& state)
     const std::vector<uint8_t>& file = JpegFile();
     for (auto _ : state) {
         std::vector<uint8_t> rgb;
-        if (!DirectJpeg(file, rgb))
+        if (!DirectJpeg(file, state.range(0) != 0, rgb))
             state.SkipWithError("libjpeg failed");
         benchmark::DoNotOptimize(rgb.data());
     }
@@ -238,7 +242,7 @@ BENCHMARK(BM_ReadBmp24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGif)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTga32Rle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadJpeg)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DirectLibjpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectLibjpeg)->ArgName("words")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectLibpng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeDxt)->Arg(RENDER::TFMT_DXT1)->Arg(RENDER::TFMT_DXT5)->Unit(benchmark::kMillisecond);

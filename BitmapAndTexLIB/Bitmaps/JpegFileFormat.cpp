@@ -152,7 +152,32 @@ bool FitsSizeLimit(const jpeg_decompress_struct* cinfo)
     return cinfo->image_width <= MAX_BITMAP_SIDE && cinfo->image_height <= MAX_BITMAP_SIDE;
 }
 
-void ReadJpegHeader(JPEG_REQUEST* request)
+// Reads the scanlines into the request's output rows, a few at a time.
+void ReadScanlines(jpeg_decompress_struct* cinfo, JPEG_REQUEST* request)
+{
+    // The output buffer was sized from the header step; anything else would not fit it.
+    const int expectedComponents = request->WordsOut ? 4 : cinfo->num_components;
+    if (cinfo->output_width != request->Width || cinfo->output_height != request->Height ||
+        cinfo->output_components != expectedComponents)
+        ERREXIT(cinfo, JERR_WIDTH_OVERFLOW);
+    const uint64_t rowBytes = uint64_t(cinfo->output_width) * JDIMENSION(cinfo->output_components);
+    JSAMPROW rows[4];
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const JDIMENSION first = cinfo->output_scanline;
+        const JDIMENSION count = cinfo->output_height - first < 4 ? cinfo->output_height - first : 4;
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = request->Output + (first + i) * rowBytes;
+        if (jpeg_read_scanlines(cinfo, rows, count) == 0)
+            ERREXIT(cinfo, JERR_INPUT_EOF);
+    }
+    jpeg_finish_decompress(cinfo);
+}
+
+enum class JPEG_STEP { HEADER, DECODE };
+
+// One run of the library over the input: the header (and the start of decompression, which is
+// where the library first sees a broken file), and for the decode step the whole image.
+void RunJpegStep(JPEG_REQUEST* request, JPEG_STEP step)
 {
     jpeg_decompress_struct cinfo;
     ERROR_MANAGER errors;
@@ -164,57 +189,32 @@ void ReadJpegHeader(JPEG_REQUEST* request)
     }
     StartLibrary(&cinfo, &errors, request);
     jpeg_read_header(&cinfo, TRUE);
-    request->Width = cinfo.image_width;
-    request->Height = cinfo.image_height;
-    if (!FitsSizeLimit(&cinfo)) {
-        jpeg_destroy_decompress(&cinfo);
-        request->ErrorFlag = JPEG_TOO_LARGE;
-        return;
+    if (step == JPEG_STEP::HEADER) {
+        request->Width = cinfo.image_width;
+        request->Height = cinfo.image_height;
+        if (!FitsSizeLimit(&cinfo)) {
+            jpeg_destroy_decompress(&cinfo);
+            request->ErrorFlag = JPEG_TOO_LARGE;
+            return;
+        }
+    } else if (request->WordsOut) {
+        cinfo.out_color_space = JCS_EXT_BGRA;
     }
     jpeg_start_decompress(&cinfo);
-    request->Width = cinfo.output_width;
-    request->Height = cinfo.output_height;
     request->Components = uint32_t(cinfo.num_components);
+    if (step == JPEG_STEP::HEADER) {
+        request->Width = cinfo.output_width;
+        request->Height = cinfo.output_height;
+    } else {
+        ReadScanlines(&cinfo, request);
+    }
     jpeg_destroy_decompress(&cinfo);
     request->ErrorFlag = JPEG_OK;
 }
 
-void DecodeJpeg(JPEG_REQUEST* request)
-{
-    jpeg_decompress_struct cinfo;
-    ERROR_MANAGER errors;
-    std::memset(&cinfo, 0, sizeof cinfo);
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        request->ErrorFlag = JPEG_LIBRARY_ERROR;
-        return;
-    }
-    StartLibrary(&cinfo, &errors, request);
-    jpeg_read_header(&cinfo, TRUE);
-    if (request->WordsOut)
-        cinfo.out_color_space = JCS_EXT_BGRA;
-    jpeg_start_decompress(&cinfo);
-    request->Components = uint32_t(cinfo.num_components);
-    // The output buffer was sized from the header step; anything else would not fit it.
-    const int expectedComponents = request->WordsOut ? 4 : cinfo.num_components;
-    if (cinfo.output_width != request->Width || cinfo.output_height != request->Height ||
-        cinfo.output_components != expectedComponents)
-        ERREXIT(&cinfo, JERR_WIDTH_OVERFLOW);
-    // The library writes straight into the output rows, a few at a time.
-    const uint64_t rowBytes = uint64_t(cinfo.output_width) * JDIMENSION(cinfo.output_components);
-    JSAMPROW rows[4];
-    while (cinfo.output_scanline < cinfo.output_height) {
-        const JDIMENSION first = cinfo.output_scanline;
-        const JDIMENSION count = cinfo.output_height - first < 4 ? cinfo.output_height - first : 4;
-        for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = request->Output + (first + i) * rowBytes;
-        if (jpeg_read_scanlines(&cinfo, rows, count) == 0)
-            ERREXIT(&cinfo, JERR_INPUT_EOF);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    request->ErrorFlag = JPEG_OK;
-}
+void ReadJpegHeader(JPEG_REQUEST* request) { RunJpegStep(request, JPEG_STEP::HEADER); }
+
+void DecodeJpeg(JPEG_REQUEST* request) { RunJpegStep(request, JPEG_STEP::DECODE); }
 
 // Clears the input state at every exit of a Probe or Read.
 struct INPUT_SCOPE {

@@ -85,6 +85,9 @@ TEST_F(WakeupTest, EqualPrioritiesComeUpInOrderThenRegistration)
 
 TEST_F(WakeupTest, RegistryLogsItsStartAndFinish)
 {
+    // Start from an empty registry: wake up and calm down whatever registered before.
+    WakeUpAll();
+    CalmDownAll();
     TESTS::FATAL_CAPTURE freshLog;
     CORE::SetLogSinkMask(2);
     ::testing::internal::CaptureStdout();

@@ -1,6 +1,5 @@
 #include "Core/NewBug/NewBug.h"
 
-#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -205,7 +204,7 @@ void WriteFatalReport(const char* title, const char* message, const char* source
 void BreakIntoDebugger()
 {
     if (debuggerAttached)
-        std::raise(SIGTRAP);
+        DebugBreak();
 }
 
 } // namespace

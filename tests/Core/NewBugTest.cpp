@@ -260,3 +260,13 @@ TEST(TextRing, DropsTextsThatCannotFit)
     ring.Walk([&](const char* text) { texts.push_back(text); });
     EXPECT_EQ(texts, std::vector<std::string>{std::string(14, 'y')});
 }
+
+TEST(ShowFatalError, WithoutABoxTheReportGoesToStandardError)
+{
+    const bool wasSuppressed = IsMessageBoxSuppressed();
+    SetMessageBoxSuppressed(true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(ShowFatalError("Exception in Player", "broken", "x.cpp(1): STAMP"), CORE::FatalError);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Fatal error: Exception in Player\nbroken\nx.cpp(1): STAMP\n");
+    SetMessageBoxSuppressed(wasSuppressed);
+}

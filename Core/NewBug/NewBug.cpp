@@ -57,6 +57,15 @@ void FormatInto(char (&text)[TEXT_SIZE], const char* format, va_list arguments)
     std::vsnprintf(text, sizeof text, format, arguments);
 }
 
+// Formats the arguments of the enclosing printf-style function into `buffer`.
+#define FORMAT_ARGUMENTS(buffer, format)               \
+    do {                                               \
+        va_list arguments;                             \
+        va_start(arguments, format);                   \
+        FormatInto(buffer, format, arguments);         \
+        va_end(arguments);                             \
+    } while (0)
+
 // Formats into a fixed buffer, cutting what does not fit (the log's texts have fixed limits).
 void FormatCut(char* buffer, size_t size, const char* format, ...) NEWBUG_PRINTF(3, 4);
 void FormatCut(char* buffer, size_t size, const char* format, ...)
@@ -356,10 +365,7 @@ void LogInfo(const char* format, ...)
     if (!HasChannel(CHANNEL_INFO) || state.inFatal)
         return;
     char text[TEXT_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    FormatInto(text, format, arguments);
-    va_end(arguments);
+    FORMAT_ARGUMENTS(text, format);
     CopyIntoRingWhenKept(text);
     if (!WriteWithPosition(text, true))
         WriteToAllSinks(text);
@@ -370,10 +376,7 @@ void LogError(const char* format, ...)
     if (!HasChannel(CHANNEL_ERROR) || state.inFatal)
         return;
     char message[TEXT_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    FormatInto(message, format, arguments);
-    va_end(arguments);
+    FORMAT_ARGUMENTS(message, format);
     char line[TEXT_SIZE];
     FormatCut(line, sizeof line, "ERROR (%u): %s", unsigned(timeGetTime()), message);
     CopyIntoRingWhenKept(line);
@@ -389,10 +392,7 @@ void LogWarning(const char* format, ...)
     if (state.logFile == nullptr || !HasChannel(CHANNEL_WARNINGS) || state.inFatal)
         return;
     char text[TEXT_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    FormatInto(text, format, arguments);
-    va_end(arguments);
+    FORMAT_ARGUMENTS(text, format);
     AppendWarning(text);
     state.warningsRecorded = true;
 }
@@ -401,10 +401,7 @@ void FatalError(const char* format, ...)
 {
     const std::string source = TakeFatalSource();
     char message[TEXT_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    FormatInto(message, format, arguments);
-    va_end(arguments);
+    FORMAT_ARGUMENTS(message, format);
     char title[TITLE_SIZE];
     FormatCut(title, sizeof title, "Exception in %s", state.moduleName);
     if (!state.inFatal)

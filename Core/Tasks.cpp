@@ -109,12 +109,7 @@ void TTASK<T>::Update(float, float time)
 template <class T>
 void TTASK<T>::Finish()
 {
-    if (!Running)
-        return;
-    *pTarget = EndValue;
-    MarkChanged();
-    Running = false;
-    Finished = true;
+    FinishWith(pTarget, EndValue);
 }
 
 template class TTASK<float>;
@@ -145,12 +140,7 @@ void DISCRETE_TASK<T>::Update(float, float time)
 template <class T>
 void DISCRETE_TASK<T>::Finish()
 {
-    if (!Running)
-        return;
-    *pTarget = EndValue;
-    MarkChanged();
-    Running = false;
-    Finished = true;
+    FinishWith(pTarget, EndValue);
 }
 
 template <class T>

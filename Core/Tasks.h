@@ -63,6 +63,17 @@ protected:
         if (pChanged)
             *pChanged = true;
     }
+    // The Finish of every kind: only when running, write the end value and finish.
+    template <class T>
+    void FinishWith(T* pTarget, const T& end)
+    {
+        if (!Running)
+            return;
+        *pTarget = end;
+        MarkChanged();
+        Running = false;
+        Finished = true;
+    }
 };
 
 // Value tasks over float, GEOMETRY::V3, FRGBA and TEXCOORD2D: they write the eased value every

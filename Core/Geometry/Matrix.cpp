@@ -36,44 +36,38 @@ MATRIX& MATRIX::SetIdentity()
 MATRIX& MATRIX::FromQuaternion(const float q[4])
 {
     const float x = q[0], y = q[1], z = q[2], w = q[3];
-    *this = MATRIX(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y - w * z), 2.0f * (x * z + w * y), 0.0f,
-                   2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z - w * x), 0.0f,
-                   2.0f * (x * z - w * y), 2.0f * (y * z + w * x), 1.0f - 2.0f * (x * x + y * y), 0.0f,
-                   0.0f, 0.0f, 0.0f, 1.0f);
+    *this = MATRIX(1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y), 0,
+                   2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x), 0,
+                   2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y), 0,
+                   0, 0, 0, 1);
+    return *this;
+}
+
+// Identity with the rotation by (c, s) in the plane of axes i and j: row i gets c at i and s at j,
+// row j gets -s at i and c at j.
+MATRIX& MATRIX::PlaneRotation(int i, int j, float c, float s)
+{
+    SetIdentity();
+    m[i][i] = c;
+    m[i][j] = s;
+    m[j][i] = -s;
+    m[j][j] = c;
     return *this;
 }
 
 MATRIX& MATRIX::RotationX(float angle)
 {
-    const float c = std::cos(angle), s = std::sin(angle);
-    SetIdentity();
-    m[1][1] = c;
-    m[1][2] = s;
-    m[2][1] = -s;
-    m[2][2] = c;
-    return *this;
+    return PlaneRotation(1, 2, std::cos(angle), std::sin(angle));
 }
 
 MATRIX& MATRIX::RotationY(float angle)
 {
-    const float c = std::cos(angle), s = std::sin(angle);
-    SetIdentity();
-    m[0][0] = c;
-    m[0][2] = -s;
-    m[2][0] = s;
-    m[2][2] = c;
-    return *this;
+    return PlaneRotation(0, 2, std::cos(angle), -std::sin(angle));
 }
 
 MATRIX& MATRIX::RotationZ(float angle)
 {
-    const float c = std::cos(angle), s = std::sin(angle);
-    SetIdentity();
-    m[0][0] = c;
-    m[0][1] = s;
-    m[1][0] = -s;
-    m[1][1] = c;
-    return *this;
+    return PlaneRotation(0, 1, std::cos(angle), std::sin(angle));
 }
 
 MATRIX& MATRIX::Scale(const V3& s)

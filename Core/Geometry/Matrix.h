@@ -66,6 +66,9 @@ struct MATRIX {
     MATRIX& FromDirectionUp(const V3& d, const V3& u, const V3& p);
 
     static const MATRIX Identity;
+
+private:
+    MATRIX& PlaneRotation(int i, int j, float c, float s);
 };
 
 inline constexpr MATRIX MATRIX::Identity(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,

@@ -26,9 +26,10 @@ void PlainMultiplyInPlace(MATRIX& a, const MATRIX& b) { PlainMultiply(a, b, a); 
 
 void PlainPreMultiplyInPlace(MATRIX& a, const MATRIX& b) { PlainMultiply(b, a, a); }
 
-void PlainMultiply3x3(const MATRIX& a, const MATRIX& b, MATRIX& o)
+// o3 = a3 x b3, everything outside the upper-left 3x3 part taken from `rest`.
+void Product3x3(const MATRIX& a, const MATRIX& b, const MATRIX& rest, MATRIX& o)
 {
-    MATRIX r = a;
+    MATRIX r = rest;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
             r.m[row][col] =
@@ -36,18 +37,11 @@ void PlainMultiply3x3(const MATRIX& a, const MATRIX& b, MATRIX& o)
     o = r;
 }
 
-void PlainMultiply3x3InPlace(MATRIX& a, const MATRIX& b) { PlainMultiply3x3(a, b, a); }
+void PlainMultiply3x3(const MATRIX& a, const MATRIX& b, MATRIX& o) { Product3x3(a, b, a, o); }
 
-void PlainPreMultiply3x3InPlace(MATRIX& a, const MATRIX& b)
-{
-    // b3 x a3 into the upper-left part; a's fourth row and column stay.
-    MATRIX r = a;
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            r.m[row][col] =
-                b.m[row][0] * a.m[0][col] + b.m[row][1] * a.m[1][col] + b.m[row][2] * a.m[2][col];
-    a = r;
-}
+void PlainMultiply3x3InPlace(MATRIX& a, const MATRIX& b) { Product3x3(a, b, a, a); }
+
+void PlainPreMultiply3x3InPlace(MATRIX& a, const MATRIX& b) { Product3x3(b, a, a, a); }
 
 void PlainMultiplyAffine(const MATRIX& a, const MATRIX& b, MATRIX& o)
 {

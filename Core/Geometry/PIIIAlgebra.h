@@ -28,7 +28,7 @@ struct PIII_ALGEBRA {
     PRODUCT Multiply3x3;                     // o3 = a3 x b3; o's column 3 and row 3 from a
     PRODUCT_IN_PLACE Multiply3x3InPlace;     // a3 = a3 x b3; the rest of a unchanged
     PRODUCT_IN_PLACE PreMultiply3x3InPlace;  // a3 = b3 x a3; the rest of a unchanged
-    PRODUCT MultiplyAffine;                  // o[r][c] = sum_k a[r][k] b[k][c], c < 3; o[r][3] = a[r][3]
+    PRODUCT MultiplyAffine;                  // o[r][c] = sum a[r][k] b[k][c] for c < 3; o[r][3] = a[r][3]
     void (*InvertInPlace)(MATRIX& a);        // a = inverse of a
     void (*Invert)(const MATRIX& a, MATRIX& o);  // o = inverse of a
 

@@ -16,5 +16,8 @@ struct TEXCOORD2D {
 inline TEXCOORD2D operator+(TEXCOORD2D a, const TEXCOORD2D& b) { return a += b; }
 inline TEXCOORD2D operator-(TEXCOORD2D a, const TEXCOORD2D& b) { return a -= b; }
 inline TEXCOORD2D operator*(TEXCOORD2D a, float s) { return a *= s; }
-inline bool operator==(const TEXCOORD2D& a, const TEXCOORD2D& b) { return a.u == b.u && a.v == b.v; }
+inline bool operator==(const TEXCOORD2D& a, const TEXCOORD2D& b)
+{
+    return a.u == b.u && a.v == b.v;
+}
 inline bool operator!=(const TEXCOORD2D& a, const TEXCOORD2D& b) { return !(a == b); }

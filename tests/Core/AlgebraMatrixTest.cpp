@@ -20,7 +20,8 @@ void ExpectMatrixNear(const MATRIX& actual, const MATRIX& expected, float tolera
 {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            EXPECT_NEAR(actual[r][c], expected[r][c], tolerance) << what << " at [" << r << "][" << c << "]";
+            EXPECT_NEAR(actual[r][c], expected[r][c], tolerance)
+                << what << " at [" << r << "][" << c << "]";
 }
 
 void ExpectRowNear(const MATRIX& m, int row, const V3& xyz, float w, const std::string& what)

@@ -6,14 +6,15 @@
 
 namespace {
 
-void ExpectQuaternionNear(const float* actual, const float* expected, float tolerance, const char* what)
+void ExpectQuaternionNear(const float* actual, const float* expected, float tolerance,
+                          const char* what)
 {
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " component " << i;
 }
 
 const float Identity[4] = {0, 0, 0, 1};
-// A half turn of 90 degrees about z, and the same rotation with all signs flipped.
+// A quarter turn about z, and the same rotation with all four signs flipped.
 const float h = float(std::sqrt(0.5));
 const float QuarterZ[4] = {0, 0, h, h};
 const float QuarterZFlipped[4] = {0, 0, -h, -h};

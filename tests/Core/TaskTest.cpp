@@ -178,7 +178,8 @@ TEST_F(TaskList, IntAndBoolTasksWriteOnlyAtTheEnd)
 TEST_F(TaskList, IntTaskTakesItsStartFromTheTargetWhenTheDelayEnds)
 {
     int n = 3;
-    TTASK<int>* task = Add(new TTASK<int>(&n, 0, 7, 1.0f, 0.5f, &changed, 0, 1.0f, 12, &list), 0.0f);
+    TTASK<int>* task =
+        Add(new TTASK<int>(&n, 0, 7, 1.0f, 0.5f, &changed, 0, 1.0f, 12, &list), 0.0f);
     n = 5;
     Frame(0.5f);
     EXPECT_EQ(task->StartValue, 5);

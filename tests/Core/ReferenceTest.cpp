@@ -2,24 +2,22 @@
 
 #include "ReferenceHelper.h"
 #include "support/FatalCapture.h"
+#include "vfs/Streams.h"
 
-namespace VFS {
-class DATA_ISTREAM : public REFERENCEABLE {
+namespace {
+// A shared object that tells when it is destroyed.
+class PROBE : public REFERENCEABLE {
 public:
-    explicit DATA_ISTREAM(bool* destroyed = nullptr) : destroyed(destroyed) {}
-    ~DATA_ISTREAM() override
-    {
-        if (destroyed)
-            *destroyed = true;
-    }
+    explicit PROBE(bool* destroyed) : destroyed(destroyed) {}
+    ~PROBE() override { *destroyed = true; }
     bool* destroyed;
 };
-} // namespace VFS
+} // namespace
 
 TEST(Referenceable, LastReleaseDestroysInsideTheCall)
 {
     bool destroyed = false;
-    auto* stream = new VFS::DATA_ISTREAM(&destroyed);
+    auto* stream = new PROBE(&destroyed);
     stream->AddRef();
     stream->AddRef();
     stream->Release();
@@ -31,11 +29,11 @@ TEST(Referenceable, LastReleaseDestroysInsideTheCall)
 
 TEST(Referenceable, ReleaseRefIgnoresNullAndClearsThePointer)
 {
-    VFS::DATA_ISTREAM* none = nullptr;
+    PROBE* none = nullptr;
     ReleaseRef(none);
     EXPECT_EQ(none, nullptr);
     bool destroyed = false;
-    VFS::DATA_ISTREAM* stream = TakeRef(new VFS::DATA_ISTREAM(&destroyed));
+    PROBE* stream = TakeRef(new PROBE(&destroyed));
     ReleaseRef(stream);
     EXPECT_EQ(stream, nullptr);
     EXPECT_TRUE(destroyed);
@@ -44,7 +42,7 @@ TEST(Referenceable, ReleaseRefIgnoresNullAndClearsThePointer)
 TEST(Referenceable, DestroyingAReferencedObjectNamesTheMostDerivedClass)
 {
     const std::string message = TESTS::ExpectFatal([] {
-        VFS::DATA_ISTREAM stream;
+        VFS::DATA_ISTREAM stream("probe");
         stream.AddRef();
         stream.AddRef();
     });

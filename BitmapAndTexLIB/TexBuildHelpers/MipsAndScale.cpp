@@ -134,6 +134,16 @@ uint64_t MipChainWords(int baseW, int baseH)
     }
 }
 
+uint32_t MipLevelCount(uint32_t w, uint32_t h)
+{
+    uint32_t levels = 1;
+    for (; w > 1 || h > 1; ++levels) {
+        w = std::max(w / 2, 1u);
+        h = std::max(h / 2, 1u);
+    }
+    return levels;
+}
+
 void BuildMipChain(int w, int h, const uint32_t* src, int& levels, int& baseW, int& baseH,
                    std::vector<uint32_t>& chain)
 {

@@ -24,6 +24,8 @@ void BuildMipChain(int w, int h, const uint32_t* src, int& levels, int& baseW, i
                    std::vector<uint32_t>& chain);
 // The number of words a chain with this base holds.
 uint64_t MipChainWords(int baseW, int baseH);
+// The number of levels from w x h down to 1 x 1.
+uint32_t MipLevelCount(uint32_t w, uint32_t h);
 
 // Gives fully transparent texels within 3 of an opaque (alpha above 0) texel the colour of that
 // texel, with alpha 0, so that filtering and mip reduction do not pull in the colour of empty

@@ -35,12 +35,14 @@ bool HasLevelStorage(uint32_t format)
     }
 }
 
-// Whether a record's header describes a texture the section can create and fill: a 2D texture
-// or a square cube map in a pixel format with a level size, with no more levels than its chain
+// Whether a record's header describes a texture the section can create and fill: no side larger
+// than any image the system reads (which also keeps the size arithmetic far from wrapping), a 2D
+// texture or a square cube map in a pixel format with a level size, with no more levels than its chain
 // (a texture cannot have more).
 bool DescribesTexture(const TEXDB_ENTRY& e)
 {
-    return e.Width >= 1 && e.Height >= 1 && HasLevelStorage(e.Format) &&
+    return e.Width >= 1 && e.Height >= 1 && e.Width <= MAX_BITMAP_SIDE && e.Height <= MAX_BITMAP_SIDE &&
+           HasLevelStorage(e.Format) &&
            (e.Type == 2 || (e.Type == 12 && e.Width == e.Height)) && e.Levels >= 1 &&
            e.Levels <= MipLevelCount(e.Width, e.Height);
 }

@@ -30,50 +30,51 @@ int MappedIndex(int index, float ratio, int srcSize, float& fraction)
     return whole;
 }
 
-void EnlargeBilinear(int srcW, int srcH, const uint32_t* src, int dstW, int dstH, uint32_t* dst,
-                     float rx, float ry)
+// Visits every destination pixel with the two source rows and columns around its mapped
+// position (the second of each clamped to the last one) and the position's fractions.
+template <typename SAMPLE>
+void ForEachMappedPixel(int srcW, int srcH, const uint32_t* src, int dstW, int dstH, uint32_t* dst, float rx,
+                        float ry, SAMPLE sample)
 {
     for (int y = 0; y < dstH; ++y) {
         float fy = 0.0f;
         const int y0 = MappedIndex(y, ry, srcH, fy);
         const int y1 = std::min(y0 + 1, srcH - 1);
         const uint32_t* row0 = src + static_cast<size_t>(y0) * srcW;
-        const uint32_t* row1 = src + static_cast<size_t>(y1) * srcW;
+        const uint32_t* row1 = y1 != y0 ? src + static_cast<size_t>(y1) * srcW : nullptr;
         for (int x = 0; x < dstW; ++x) {
             float fx = 0.0f;
             const int x0 = MappedIndex(x, rx, srcW, fx);
             const int x1 = std::min(x0 + 1, srcW - 1);
-            dst[static_cast<size_t>(y) * dstW + x] = BilinearSample(row0[x0], row0[x1], row1[x0], row1[x1], fy, fx);
+            dst[static_cast<size_t>(y) * dstW + x] = sample(row0, row1, x0, x1, fy, fx);
         }
     }
 }
 
-// Every destination pixel averages the 2 x 2 square at its mapped position, or as much of it as
-// lies inside the source at the last row and column.
-void ReduceNeighbourhood(int srcW, int srcH, const uint32_t* src, int dstW, int dstH, uint32_t* dst,
-                         float rx, float ry)
+void EnlargeBilinear(int srcW, int srcH, const uint32_t* src, int dstW, int dstH, uint32_t* dst, float rx, float ry)
 {
-    for (int y = 0; y < dstH; ++y) {
-        float unused = 0.0f;
-        const int y0 = MappedIndex(y, ry, srcH, unused);
-        const int y1 = std::min(y0 + 1, srcH - 1);
-        const uint32_t* row0 = src + static_cast<size_t>(y0) * srcW;
-        const uint32_t* row1 = src + static_cast<size_t>(y1) * srcW;
-        for (int x = 0; x < dstW; ++x) {
-            const int x0 = MappedIndex(x, rx, srcW, unused);
-            const int x1 = std::min(x0 + 1, srcW - 1);
-            uint32_t value;
-            if (y1 != y0 && x1 != x0)
-                value = AveragePacked4(row0[x0], row0[x1], row1[x0], row1[x1]);
-            else if (x1 != x0)
-                value = AveragePacked2(row0[x0], row0[x1]);
-            else if (y1 != y0)
-                value = AveragePacked2(row0[x0], row1[x0]);
-            else
-                value = row0[x0];
-            dst[static_cast<size_t>(y) * dstW + x] = value;
-        }
-    }
+    ForEachMappedPixel(srcW, srcH, src, dstW, dstH, dst, rx, ry,
+                       [](const uint32_t* row0, const uint32_t* row1, int x0, int x1, float fy, float fx) {
+                           const uint32_t* lower = row1 ? row1 : row0;
+                           return BilinearSample(row0[x0], row0[x1], lower[x0], lower[x1], fy, fx);
+                       });
+}
+
+// Every destination pixel averages the 2 x 2 square at its mapped position, or as much of it as
+// lies inside the source at the last row and column (row1 is null on the last row).
+void ReduceNeighbourhood(int srcW, int srcH, const uint32_t* src, int dstW, int dstH, uint32_t* dst, float rx,
+                         float ry)
+{
+    ForEachMappedPixel(srcW, srcH, src, dstW, dstH, dst, rx, ry,
+                       [](const uint32_t* row0, const uint32_t* row1, int x0, int x1, float, float) {
+                           if (row1 && x1 != x0)
+                               return AveragePacked4(row0[x0], row0[x1], row1[x0], row1[x1]);
+                           if (x1 != x0)
+                               return AveragePacked2(row0[x0], row0[x1]);
+                           if (row1)
+                               return AveragePacked2(row0[x0], row1[x0]);
+                           return row0[x0];
+                       });
 }
 
 } // namespace

@@ -113,10 +113,11 @@ void BITMAP_STORAGE::FreePixels()
 
 void BITMAP_STORAGE::SetBlankImage(uint32_t format, uint32_t width, uint32_t height)
 {
+    // Storage first: when it cannot be had, the record is left without a format.
+    Pixels.assign(uint64_t(width) * height * 4, 0);
     Type = 2;
     Format = format;
     Width = width;
     Height = height;
     Reserved = 0;
-    Pixels.assign(uint64_t(width) * height * 4, 0);
 }

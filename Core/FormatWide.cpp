@@ -75,21 +75,21 @@ CONVERSION ReadConversion(const char16_t*& p, va_list& arguments)
     return conversion;
 }
 
-std::string NarrowSpec(const CONVERSION& conversion, const char* length)
+std::string NarrowFormat(const CONVERSION& conversion, const char* length)
 {
-    std::string spec = "%" + conversion.flags;
+    std::string narrowFormat = "%" + conversion.flags;
     if (conversion.width >= 0)
-        spec += std::to_string(conversion.width);
+        narrowFormat += std::to_string(conversion.width);
     if (conversion.precision >= 0)
-        spec += "." + std::to_string(conversion.precision);
-    return spec + length + conversion.kind;
+        narrowFormat += "." + std::to_string(conversion.precision);
+    return narrowFormat + length + conversion.kind;
 }
 
 template <class T>
-std::string FormatOne(const std::string& spec, T value)
+std::string FormatOne(const std::string& narrowFormat, T value)
 {
     char text[512];
-    const int length = std::snprintf(text, sizeof text, spec.c_str(), value);
+    const int length = std::snprintf(text, sizeof text, narrowFormat.c_str(), value);
     return length < 0 ? std::string() : std::string(text, std::min(size_t(length), sizeof text - 1));
 }
 
@@ -98,21 +98,21 @@ std::string FormatInteger(const CONVERSION& conversion, va_list& arguments)
     const bool isSigned = conversion.kind == 'd' || conversion.kind == 'i';
     const std::string& length = conversion.length;
     if (length == "ll" || length == "j")
-        return isSigned ? FormatOne(NarrowSpec(conversion, "ll"), (long long)va_arg(arguments, long long))
-                        : FormatOne(NarrowSpec(conversion, "ll"), (unsigned long long)va_arg(arguments, unsigned long long));
+        return isSigned ? FormatOne(NarrowFormat(conversion, "ll"), (long long)va_arg(arguments, long long))
+                        : FormatOne(NarrowFormat(conversion, "ll"), (unsigned long long)va_arg(arguments, unsigned long long));
     if (length == "l" || length == "z" || length == "t")
-        return isSigned ? FormatOne(NarrowSpec(conversion, "l"), va_arg(arguments, long))
-                        : FormatOne(NarrowSpec(conversion, "l"), va_arg(arguments, unsigned long));
+        return isSigned ? FormatOne(NarrowFormat(conversion, "l"), va_arg(arguments, long))
+                        : FormatOne(NarrowFormat(conversion, "l"), va_arg(arguments, unsigned long));
     const char* shortLength = length == "hh" ? "hh" : length == "h" ? "h" : "";
-    return isSigned ? FormatOne(NarrowSpec(conversion, shortLength), va_arg(arguments, int))
-                    : FormatOne(NarrowSpec(conversion, shortLength), va_arg(arguments, unsigned int));
+    return isSigned ? FormatOne(NarrowFormat(conversion, shortLength), va_arg(arguments, int))
+                    : FormatOne(NarrowFormat(conversion, shortLength), va_arg(arguments, unsigned int));
 }
 
 std::string FormatFloating(const CONVERSION& conversion, va_list& arguments)
 {
     if (conversion.length == "L")
-        return FormatOne(NarrowSpec(conversion, "L"), va_arg(arguments, long double));
-    return FormatOne(NarrowSpec(conversion, ""), va_arg(arguments, double));
+        return FormatOne(NarrowFormat(conversion, "L"), va_arg(arguments, long double));
+    return FormatOne(NarrowFormat(conversion, ""), va_arg(arguments, double));
 }
 
 // Texts and characters: cut to the precision, padded to the width, in wide characters.
@@ -163,7 +163,7 @@ bool Convert(const CONVERSION& conversion, va_list& arguments, std::u16string& o
         out += Widen(FormatFloating(conversion, arguments));
         return true;
     case 'p':
-        out += Widen(FormatOne(NarrowSpec(conversion, ""), va_arg(arguments, void*)));
+        out += Widen(FormatOne(NarrowFormat(conversion, ""), va_arg(arguments, void*)));
         return true;
     case 's': case 'S':
         out += Pad(WideText(conversion, arguments), conversion, true);

@@ -47,5 +47,6 @@ function(orvanta_test name folder)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ORVANTA_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ORVANTA_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp"
+    ENVIRONMENT_MODIFICATION "ORVANTA_NO_MESSAGEBOX=set:1")
 endfunction()

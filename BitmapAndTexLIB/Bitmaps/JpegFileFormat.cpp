@@ -1,9 +1,10 @@
 #include "BitmapAndTexLIB/Bitmaps/JpegFileFormat.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -26,6 +27,10 @@ const std::vector<uint8_t>* input_stream = nullptr;
 int64_t input_pos = -1;
 
 constexpr uint32_t PIECE_SIZE = 4096;
+// The source buffer holds several pieces: libjpeg's fast Huffman path runs only while a few
+// kilobytes are buffered, and a single 4096-byte piece would keep it on the slow path most of
+// the time.
+constexpr uint32_t PIECES_PER_FILL = 16;
 
 // What a step is asked to do and what it found.
 struct JPEG_REQUEST {
@@ -35,6 +40,9 @@ struct JPEG_REQUEST {
     uint32_t (*Read)(uint8_t* destination, uint32_t count);
     uint32_t ErrorFlag;                               // JPEG_OK, JPEG_LIBRARY_ERROR or JPEG_TOO_LARGE
     uint32_t Components;
+    // Decode step: have the library write pixel words (blue, green, red, 255) itself, rather
+    // than its default output of Components bytes per pixel.
+    bool WordsOut;
 };
 
 constexpr uint32_t JPEG_OK = 0;
@@ -51,7 +59,7 @@ struct PIECE_SOURCE {
     jpeg_source_mgr pub;
     JPEG_REQUEST* request;
     boolean startOfFile;
-    JOCTET buffer[PIECE_SIZE];
+    JOCTET buffer[PIECE_SIZE * PIECES_PER_FILL];
 };
 
 uint32_t ReadJpegInput(uint8_t* destination, uint32_t count)
@@ -59,7 +67,8 @@ uint32_t ReadJpegInput(uint8_t* destination, uint32_t count)
     CORE_ASSERT(input_stream && input_pos>=0);
     const uint64_t left = input_stream->size() - uint64_t(input_pos);
     const uint32_t copied = left < count ? uint32_t(left) : count;
-    std::memcpy(destination, input_stream->data() + input_pos, copied);
+    if (copied > 0)
+        std::memcpy(destination, input_stream->data() + input_pos, copied);
     input_pos += copied;
     return copied;
 }
@@ -77,7 +86,13 @@ void InitSource(j_decompress_ptr cinfo)
 boolean FillInputBuffer(j_decompress_ptr cinfo)
 {
     PIECE_SOURCE* source = reinterpret_cast<PIECE_SOURCE*>(cinfo->src);
-    uint32_t count = source->request->Read(source->buffer, PIECE_SIZE);
+    uint32_t count = 0;
+    for (uint32_t piece = 0; piece < PIECES_PER_FILL; ++piece) {
+        const uint32_t got = source->request->Read(source->buffer + count, PIECE_SIZE);
+        count += got;
+        if (got < PIECE_SIZE)
+            break;
+    }
     if (count == 0) {
         if (source->startOfFile)
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
@@ -137,7 +152,32 @@ bool FitsSizeLimit(const jpeg_decompress_struct* cinfo)
     return cinfo->image_width <= MAX_BITMAP_SIDE && cinfo->image_height <= MAX_BITMAP_SIDE;
 }
 
-void ReadJpegHeader(JPEG_REQUEST* request)
+// Reads the scanlines into the request's output rows, a few at a time.
+void ReadScanlines(jpeg_decompress_struct* cinfo, JPEG_REQUEST* request)
+{
+    // The output buffer was sized from the header step; anything else would not fit it.
+    const int expectedComponents = request->WordsOut ? 4 : cinfo->num_components;
+    if (cinfo->output_width != request->Width || cinfo->output_height != request->Height ||
+        cinfo->output_components != expectedComponents)
+        ERREXIT(cinfo, JERR_WIDTH_OVERFLOW);
+    const uint64_t rowBytes = uint64_t(cinfo->output_width) * JDIMENSION(cinfo->output_components);
+    JSAMPROW rows[4];
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const JDIMENSION first = cinfo->output_scanline;
+        const JDIMENSION count = cinfo->output_height - first < 4 ? cinfo->output_height - first : 4;
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = request->Output + (first + i) * rowBytes;
+        if (jpeg_read_scanlines(cinfo, rows, count) == 0)
+            ERREXIT(cinfo, JERR_INPUT_EOF);
+    }
+    jpeg_finish_decompress(cinfo);
+}
+
+enum class JPEG_STEP { HEADER, DECODE };
+
+// One run of the library over the input: the header (and the start of decompression, which is
+// where the library first sees a broken file), and for the decode step the whole image.
+void RunJpegStep(JPEG_REQUEST* request, JPEG_STEP step)
 {
     jpeg_decompress_struct cinfo;
     ERROR_MANAGER errors;
@@ -149,51 +189,32 @@ void ReadJpegHeader(JPEG_REQUEST* request)
     }
     StartLibrary(&cinfo, &errors, request);
     jpeg_read_header(&cinfo, TRUE);
-    request->Width = cinfo.image_width;
-    request->Height = cinfo.image_height;
-    if (!FitsSizeLimit(&cinfo)) {
-        jpeg_destroy_decompress(&cinfo);
-        request->ErrorFlag = JPEG_TOO_LARGE;
-        return;
+    if (step == JPEG_STEP::HEADER) {
+        request->Width = cinfo.image_width;
+        request->Height = cinfo.image_height;
+        if (!FitsSizeLimit(&cinfo)) {
+            jpeg_destroy_decompress(&cinfo);
+            request->ErrorFlag = JPEG_TOO_LARGE;
+            return;
+        }
+    } else if (request->WordsOut) {
+        cinfo.out_color_space = JCS_EXT_BGRA;
     }
     jpeg_start_decompress(&cinfo);
-    request->Width = cinfo.output_width;
-    request->Height = cinfo.output_height;
     request->Components = uint32_t(cinfo.num_components);
+    if (step == JPEG_STEP::HEADER) {
+        request->Width = cinfo.output_width;
+        request->Height = cinfo.output_height;
+    } else {
+        ReadScanlines(&cinfo, request);
+    }
     jpeg_destroy_decompress(&cinfo);
     request->ErrorFlag = JPEG_OK;
 }
 
-void DecodeJpeg(JPEG_REQUEST* request)
-{
-    jpeg_decompress_struct cinfo;
-    ERROR_MANAGER errors;
-    std::memset(&cinfo, 0, sizeof cinfo);
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        request->ErrorFlag = JPEG_LIBRARY_ERROR;
-        return;
-    }
-    StartLibrary(&cinfo, &errors, request);
-    jpeg_read_header(&cinfo, TRUE);
-    jpeg_start_decompress(&cinfo);
-    request->Components = uint32_t(cinfo.num_components);
-    // The output buffer was sized from the header step; anything else would not fit it.
-    if (cinfo.output_width != request->Width || cinfo.output_height != request->Height ||
-        cinfo.output_components != cinfo.num_components)
-        ERREXIT(&cinfo, JERR_WIDTH_OVERFLOW);
-    const JDIMENSION rowBytes = cinfo.output_width * JDIMENSION(cinfo.output_components);
-    JSAMPARRAY scanline = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, rowBytes, 1);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        const JDIMENSION row = cinfo.output_scanline;
-        if (jpeg_read_scanlines(&cinfo, scanline, 1) != 1)
-            ERREXIT(&cinfo, JERR_INPUT_EOF);
-        std::memcpy(request->Output + uint64_t(row) * rowBytes, scanline[0], rowBytes);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    request->ErrorFlag = JPEG_OK;
-}
+void ReadJpegHeader(JPEG_REQUEST* request) { RunJpegStep(request, JPEG_STEP::HEADER); }
+
+void DecodeJpeg(JPEG_REQUEST* request) { RunJpegStep(request, JPEG_STEP::DECODE); }
 
 // Clears the input state at every exit of a Probe or Read.
 struct INPUT_SCOPE {
@@ -218,42 +239,38 @@ JPEG_REQUEST HeaderOfInput()
     return request;
 }
 
-// Library output to pixels, alpha 255: grey, RGB, or four components whose first three are
-// taken as blue, green and red unconverted.
-void ConvertRows(const uint8_t* source, uint32_t components, BITMAP_STORAGE& out)
+// Four-component output to pixels, alpha 255: the first three components are taken as blue,
+// green and red, unconverted (CMYK and YCCK stay as the library gives them). The samples lie in
+// the tail of the pixel storage itself: walking forward, a pixel's word never overwrites samples
+// not yet converted.
+void ConvertFourComponents(BITMAP_STORAGE& out)
 {
     const uint64_t count = uint64_t(out.Width) * out.Height;
-    for (uint64_t i = 0; i < count; ++i, source += components) {
-        uint32_t word;
-        if (components == 1)
-            word = 0xFF000000 | uint32_t(source[0]) * 0x010101;
-        else if (components == 3)
-            word = 0xFF000000 | uint32_t(source[0]) << 16 | uint32_t(source[1]) << 8 | source[2];
-        else
-            word = 0xFF000000 | uint32_t(source[2]) << 16 | uint32_t(source[1]) << 8 | source[0];
-        out.SetPixel(i, word);
+    uint8_t* pixels = out.Pixels.data();
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint8_t* source = pixels + 4 * i;
+        const uint32_t word = 0xFF000000 | uint32_t(source[2]) << 16 | uint32_t(source[1]) << 8 | source[0];
+        std::memcpy(pixels + 4 * i, &word, 4);
     }
 }
 
 bool DecodeImage(const std::string& name, const JPEG_REQUEST& header, BITMAP_STORAGE& out)
 {
-    const uint32_t components = header.Components;
-    void* buffer = std::calloc(uint64_t(components) * header.Width * header.Height, 1);
-    if (!buffer) {
-        LOG_ERROR("%s: not enough memory to load JPEG file\n", name.c_str());
-        return false;
-    }
+    // Grey and colour images come from the library as finished pixel words; four components
+    // come as they are and are taken apart here. Either way the decode buffer is the record's
+    // own pixel storage.
     JPEG_REQUEST request = header;
-    request.Output = static_cast<uint8_t*>(buffer);
+    request.Output = out.Pixels.data();
+    request.WordsOut = header.Components != 4;
     input_pos = 0;
     DecodeJpeg(&request);
     if (request.ErrorFlag != JPEG_OK) {
-        std::free(buffer);
+        std::fill(out.Pixels.begin(), out.Pixels.end(), 0);
         LOG_ERROR("%s: error reading JPEG file\n", name.c_str());
         return false;
     }
-    ConvertRows(request.Output, components, out);
-    std::free(buffer);
+    if (!request.WordsOut)
+        ConvertFourComponents(out);
     return true;
 }
 
@@ -279,7 +296,12 @@ bool JPEG_BITMAP_FILE_FORMAT::Read(const std::string& name, const std::vector<ui
         LOG_ERROR("%s: is not a JPEG file\n", name.c_str());
         return false;
     }
-    out.SetBlankImage(RENDER::TFMT_X8R8G8B8, header.Width, header.Height);
+    try {
+        out.SetBlankImage(RENDER::TFMT_X8R8G8B8, header.Width, header.Height);
+    } catch (const std::bad_alloc&) {
+        LOG_ERROR("%s: not enough memory to load JPEG file\n", name.c_str());
+        return false;
+    }
     if (header.Components != 1 && header.Components != 3 && header.Components != 4) {
         LOG_ERROR("%s: unsupported JPEG type: invalid number of components\n", name.c_str());
         return false;

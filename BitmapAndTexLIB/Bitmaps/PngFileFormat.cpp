@@ -55,7 +55,8 @@ void ReadPngInput(png_structp png, png_bytep destination, png_size_t length)
     CORE_ASSERT(input_stream && input_pos>=0);
     const uint64_t left = input_stream->size() - uint64_t(input_pos);
     const uint64_t copied = left < length ? left : length;
-    std::memcpy(destination, input_stream->data() + input_pos, copied);
+    if (copied > 0)
+        std::memcpy(destination, input_stream->data() + input_pos, copied);
     input_pos += int64_t(copied);
     if (copied < length)
         png_error(png, "read i/o error");

@@ -1,6 +1,5 @@
 #include "Core/NewBug/NewBug.h"
 
-#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +56,15 @@ void FormatInto(char (&text)[TEXT_SIZE], const char* format, va_list arguments)
 {
     std::vsnprintf(text, sizeof text, format, arguments);
 }
+
+// Formats the arguments of the enclosing printf-style function into `buffer`.
+#define FORMAT_ARGUMENTS(buffer, format)               \
+    do {                                               \
+        va_list arguments;                             \
+        va_start(arguments, format);                   \
+        FormatInto(buffer, format, arguments);         \
+        va_end(arguments);                             \
+    } while (0)
 
 // Formats into a fixed buffer, cutting what does not fit (the log's texts have fixed limits).
 void FormatCut(char* buffer, size_t size, const char* format, ...) NEWBUG_PRINTF(3, 4);
@@ -205,7 +213,7 @@ void WriteFatalReport(const char* title, const char* message, const char* source
 void BreakIntoDebugger()
 {
     if (debuggerAttached)
-        std::raise(SIGTRAP);
+        DebugBreak();
 }
 
 } // namespace
@@ -357,10 +365,7 @@ void LogInfo(const char* format, ...)
     if (!HasChannel(CHANNEL_INFO) || state.inFatal)
         return;
     char text[TEXT_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    FormatInto(text, format, arguments);
-    va_end(arguments);
+    FORMAT_ARGUMENTS(text, format);
     CopyIntoRingWhenKept(text);
     if (!WriteWithPosition(text, true))
         WriteToAllSinks(text);
@@ -371,10 +376,7 @@ void LogError(const char* format, ...)
     if (!HasChannel(CHANNEL_ERROR) || state.inFatal)
         return;
     char message[TEXT_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    FormatInto(message, format, arguments);
-    va_end(arguments);
+    FORMAT_ARGUMENTS(message, format);
     char line[TEXT_SIZE];
     FormatCut(line, sizeof line, "ERROR (%u): %s", unsigned(timeGetTime()), message);
     CopyIntoRingWhenKept(line);
@@ -390,10 +392,7 @@ void LogWarning(const char* format, ...)
     if (state.logFile == nullptr || !HasChannel(CHANNEL_WARNINGS) || state.inFatal)
         return;
     char text[TEXT_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    FormatInto(text, format, arguments);
-    va_end(arguments);
+    FORMAT_ARGUMENTS(text, format);
     AppendWarning(text);
     state.warningsRecorded = true;
 }
@@ -402,10 +401,7 @@ void FatalError(const char* format, ...)
 {
     const std::string source = TakeFatalSource();
     char message[TEXT_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    FormatInto(message, format, arguments);
-    va_end(arguments);
+    FORMAT_ARGUMENTS(message, format);
     char title[TITLE_SIZE];
     FormatCut(title, sizeof title, "Exception in %s", state.moduleName);
     if (!state.inFatal)

@@ -27,7 +27,7 @@ private:
     uint32_t mask;
 };
 
-// The longest text a walk hands out in one piece; a longer run ends the walk.
+// The longest text a walk hands out whole; a longer run ends the walk.
 constexpr uint32_t TEXT_RING_MAX_TEXT = 8192;
 
 template <class WRITER>

@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +150,19 @@ void OutputDebugStringA(const char* text)
         std::fputs(text, stderr);
         std::fflush(stderr);
     }
+}
+
+void DebugBreak()
+{
+    // A traced process is stopped at the signal even while it ignores it, so a debugger still
+    // breaks here; ignoring it keeps every other tracer from ending the process.
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTRAP, &ignore, &previous);
+    raise(SIGTRAP);
+    sigaction(SIGTRAP, &previous, nullptr);
 }
 
 DEBUG_OUTPUT_SINK SetDebugOutputSink(DEBUG_OUTPUT_SINK sink)

@@ -20,6 +20,9 @@ BOOL IsDebuggerPresent();
 // Debugger output: written to standard error when a debugger is attached, else dropped.
 // A sink installed with SetDebugOutputSink receives every text instead.
 void OutputDebugStringA(const char* text);
+// A breakpoint trap for an attached debugger. Without one, or under a tracer that only passes
+// signals on (strace), the trap is ignored and the program goes on.
+void DebugBreak();
 using DEBUG_OUTPUT_SINK = void (*)(const char* text);
 // Returns the previous sink; nullptr restores the built-in behaviour.
 DEBUG_OUTPUT_SINK SetDebugOutputSink(DEBUG_OUTPUT_SINK sink);

@@ -62,6 +62,9 @@ class DATA_ISTREAM : public CHAR_ISTREAM {
 public:
     explicit DATA_ISTREAM(const std::string& name, std::vector<uint8_t> bytes = {});
     ~DATA_ISTREAM() override;
+    // The range points into this object's own bytes; a copy would point into the original's.
+    DATA_ISTREAM(const DATA_ISTREAM&) = delete;
+    DATA_ISTREAM& operator=(const DATA_ISTREAM&) = delete;
 
     const std::vector<uint8_t>& GetBytes() const { return bytes; }
 

@@ -9,6 +9,8 @@ namespace VFS {
 class SYNC_OSTREAM : public OSTREAM {
 public:
     ~SYNC_OSTREAM() override;
+    SYNC_OSTREAM(const SYNC_OSTREAM&) = delete;
+    SYNC_OSTREAM& operator=(const SYNC_OSTREAM&) = delete;
 
     std::string GetName() const override;
     // Writes through at once; a failed or short write is logged as an error line.

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/LogCapture.h"
@@ -174,4 +176,24 @@ TEST(VfsRootFolder, OpeningAnotherPackageReplacesTheFirst)
     kept->Release();
     EXPECT_FALSE(root.DoesInternalFileExist("a.txt"));
     EXPECT_TRUE(root.DoesInternalFileExist("b.txt"));
+}
+
+TEST(VfsRootFolder, WithoutAPackageNamesAreReadBelowTheCurrentFolder)
+{
+    TESTS::TEMP_FOLDER folder;
+    folder.WriteFile("work/Sub/File.txt", "here");
+    folder.WriteFile("outside.txt", "there");
+    const int previous = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(chdir((folder / "work").c_str()), 0);
+    VFS::ROOT root;
+    std::vector<uint8_t> bytes;
+    const bool found = root.ReadFileBytes("sub\\file.txt", bytes);
+    TESTS::LOG_CAPTURE log;
+    const bool climbed = root.ReadFileBytes("../outside.txt", bytes);
+    EXPECT_EQ(fchdir(previous), 0);
+    close(previous);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "here");
+    EXPECT_FALSE(climbed);
+    EXPECT_EQ(log.Count(REFUSED_LINE), 1u);
 }

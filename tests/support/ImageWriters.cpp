@@ -52,26 +52,14 @@ uint32_t Noise(uint32_t x)
     return x;
 }
 
-// ---- BMP
-
-void PutBmpPixel(BYTES& bytes, uint16_t bitCount, uint32_t value)
+// A pixel or colour-map value of `bits` bits (8, 15, 16, 24 or 32) in (bits + 7) / 8 bytes,
+// least significant first; other sizes write nothing, enough for the rejection cases.
+void PutValue(BYTES& bytes, uint32_t bits, uint32_t value)
 {
-    switch (bitCount) {
-    case 8:
-        bytes.U8(value);
-        break;
-    case 16:
-        bytes.U16(value);
-        break;
-    case 24:
-        bytes.U8(value).U8(value >> 8).U8(value >> 16);
-        break;
-    case 32:
-        bytes.U32(value);
-        break;
-    default:
-        break;  // other counts get rows of zeros: enough for the rejection cases
-    }
+    if (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
+        return;
+    for (uint32_t byte = 0; byte < (bits + 7) / 8; ++byte)
+        bytes.U8(value >> (8 * byte));
 }
 
 // ---- GIF
@@ -130,27 +118,6 @@ private:
 
 // ---- TGA
 
-void PutTgaValue(BYTES& bytes, uint8_t depth, uint32_t value)
-{
-    switch (depth) {
-    case 8:
-        bytes.U8(value);
-        break;
-    case 15:
-    case 16:
-        bytes.U16(value);
-        break;
-    case 24:
-        bytes.U8(value).U8(value >> 8).U8(value >> 16);
-        break;
-    case 32:
-        bytes.U32(value);
-        break;
-    default:
-        Stop("WriteTga: depth without a pixel layout");
-    }
-}
-
 // Packets of equal runs (2 to 128 values) and of literal values (1 to 128), across row ends.
 void PutRunLength(BYTES& bytes, uint8_t depth, const std::vector<uint32_t>& values)
 {
@@ -161,7 +128,7 @@ void PutRunLength(BYTES& bytes, uint8_t depth, const std::vector<uint32_t>& valu
             ++run;
         if (run >= 2) {
             bytes.U8(uint32_t(127 + run));
-            PutTgaValue(bytes, depth, values[i]);
+            PutValue(bytes, depth, values[i]);
             i += run;
             continue;
         }
@@ -171,7 +138,7 @@ void PutRunLength(BYTES& bytes, uint8_t depth, const std::vector<uint32_t>& valu
             ++literal;
         bytes.U8(uint32_t(literal - 1));
         for (size_t k = 0; k < literal; ++k)
-            PutTgaValue(bytes, depth, values[i + k]);
+            PutValue(bytes, depth, values[i + k]);
         i += literal;
     }
 }
@@ -365,7 +332,7 @@ std::vector<uint8_t> WriteBmp(const BMP_IMAGE& image)
         const uint32_t row = image.height < 0 ? fileRow : height - 1 - fileRow;
         const size_t start = bytes.out.size();
         for (uint32_t x = 0; x < width; ++x)
-            PutBmpPixel(bytes, image.bitCount, image.pixels[uint64_t(row) * width + x]);
+            PutValue(bytes, image.bitCount, image.pixels[uint64_t(row) * width + x]);
         while (bytes.out.size() - start < rowBytes)
             bytes.U8(0);
     }
@@ -483,7 +450,7 @@ std::vector<uint8_t> WriteTga(const TGA_IMAGE& image)
     bytes.U16(0).U16(0).U16(image.width).U16(image.height).U8(image.depth).U8(image.descriptor);
     bytes.Append(image.id);
     for (uint32_t entry : image.colourMap)
-        PutTgaValue(bytes, image.mapEntrySize, entry);
+        PutValue(bytes, image.mapEntrySize, entry);
 
     // Picture order to file order: bottom row first unless bit 5, right to left when bit 4.
     std::vector<uint32_t> stored;
@@ -503,7 +470,7 @@ std::vector<uint8_t> WriteTga(const TGA_IMAGE& image)
         PutRunLength(bytes, image.depth, stored);
     else
         for (uint32_t value : stored)
-            PutTgaValue(bytes, image.depth, value);
+            PutValue(bytes, image.depth, value);
     return bytes.out;
 }
 

@@ -182,7 +182,7 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         Stop("cannot create", path);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ok = std::fclose(file) == 0 && ok;
     if (!ok)
         Stop("cannot write", path);

@@ -122,7 +122,9 @@ bool Translator::MapConstants() {
     return Fail("the constants need " + std::to_string(registers) + " registers; the stage has " +
                 std::to_string(limit));
   function_->registerCount = static_cast<DWORD>(registers);
-  spvc_compiler_set_name(compiler_, blocks[0].id, stage_ == ShaderStage::Vertex ? "dx9_VSConst" : "dx9_PSConst");
+  // The flattened array takes the name of the block's type.
+  spvc_compiler_set_name(compiler_, blocks[0].base_type_id,
+                         stage_ == ShaderStage::Vertex ? "dx9_VSConst" : "dx9_PSConst");
   return Check(spvc_compiler_flatten_buffer_block(compiler_, blocks[0].id));
 }
 

@@ -6,7 +6,9 @@
 # start-up; editing the script or any listed file regenerates it.
 # Also run as a script (cmake -P) by that build step, with RC and OUT set.
 
-set(ORVANTA_EMBED_RESOURCES_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.24)
+endif()
 
 # Reads a resource script into two lists: ids and absolute file names.
 function(orvanta_read_resource_script rc_file out_ids out_files)
@@ -46,10 +48,12 @@ function(orvanta_embed_resources target rc_file)
   orvanta_read_resource_script(${rc_abs} ids files)
   get_filename_component(rc_name ${rc_abs} NAME_WE)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${rc_name}_resources.cpp)
+  # This file is also the generator script.
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
   add_custom_command(
     OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DRC=${rc_abs} -DOUT=${out} -P ${ORVANTA_EMBED_RESOURCES_SCRIPT}
-    DEPENDS ${rc_abs} ${files} ${ORVANTA_EMBED_RESOURCES_SCRIPT}
+    COMMAND ${CMAKE_COMMAND} -DRC=${rc_abs} -DOUT=${out} -P ${script}
+    DEPENDS ${rc_abs} ${files} ${script}
     COMMENT "Embedding resources of ${rc_name}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})

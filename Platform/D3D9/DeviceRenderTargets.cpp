@@ -104,7 +104,13 @@ bool Device::ApplyFramebuffer() {
   }
   glDrawBuffers(kMaxRenderTargets, drawBuffers);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
-  if (Surface* depth = state_.depthStencil) {
+  // Direct3D needs a depth-stencil surface at least as large as target 0; OpenGL would shrink
+  // every draw and clear to the smaller surface. A smaller one is left out: colour work goes
+  // on as on Direct3D hardware, depth work is undefined there anyway.
+  Surface* depth = state_.depthStencil;
+  const Surface* target = state_.renderTargets[0];
+  if (depth && (depth->Width() < target->Width() || depth->Height() < target->Height())) depth = nullptr;
+  if (depth) {
     const GLenum attachment = depth->storage().format().stencilBits ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
     depth->storage().Attach(GL_FRAMEBUFFER, attachment, depth->subresource());
   }

@@ -48,7 +48,11 @@ bool CompileHlslToSpirv(const HlslSource& source, std::vector<uint32_t>* spirv, 
   glslang::TProgram program;
   program.addShader(&shader);
   const bool linked = program.link(kMessages) && program.mapIO();
-  AppendLog(messages, program.getInfoLog());
+  const std::string linkLog = program.getInfoLog();
+  messages->append(linkLog);
+  // glslang reports a missing entry point as a warning only.
+  if (linkLog.find("Entry point not found") != std::string::npos)
+    messages->append(source.name + ": error: entry point '" + source.entryPoint + "' not found\n");
   if (!linked) return false;
 
   spv::SpvBuildLogger logger;

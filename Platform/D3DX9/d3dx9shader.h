@@ -5,6 +5,7 @@
 // program's constants on a device by name.
 
 #include "Platform/D3D9/D3D9Interfaces.h"
+#include "Platform/Win32/Resources.h"
 
 #define _FACDD 0x876
 #define MAKE_DDHRESULT(code) MAKE_HRESULT(1, _FACDD, code)

@@ -278,10 +278,16 @@ TEST_P(CullTest, CullsTheWindingDirect3DCulls) {
   EXPECT_EQ(Pixel(ReadBackBuffer(device_.get()), 24, 24), GetParam().drawn ? 0xFFFFFFFFu : 0xFF000000u);
 }
 
+std::string CullCaseName(const ::testing::TestParamInfo<CullCase>& info) {
+  const char* const modes[] = {"", "None", "Cw", "Ccw"};
+  return std::string("Cull") + modes[info.param.cullMode] + (info.param.clockwise ? "Clockwise" : "CounterClockwise");
+}
+
 INSTANTIATE_TEST_SUITE_P(Windings, CullTest,
                          ::testing::Values(CullCase{D3DCULL_CCW, true, true}, CullCase{D3DCULL_CCW, false, false},
                                            CullCase{D3DCULL_CW, true, false}, CullCase{D3DCULL_CW, false, true},
-                                           CullCase{D3DCULL_NONE, false, true}));
+                                           CullCase{D3DCULL_NONE, false, true}),
+                         CullCaseName);
 
 }  // namespace
 }  // namespace PlatformTest

@@ -159,12 +159,7 @@ UINT Device::GetAvailableTextureMem() { return 512u << 20; }
 
 HRESULT Device::EvictManagedResources() { return D3D_OK; }
 
-HRESULT Device::GetDirect3D(IDirect3D9** ppD3D9) {
-  if (!ppD3D9) return D3DERR_INVALIDCALL;
-  *ppD3D9 = parent_;
-  parent_->AddRef();
-  return D3D_OK;
-}
+HRESULT Device::GetDirect3D(IDirect3D9** ppD3D9) { return HandOut(parent_, ppD3D9); }
 
 HRESULT Device::GetDeviceCaps(D3DCAPS9* pCaps) {
   if (!pCaps) return D3DERR_INVALIDCALL;

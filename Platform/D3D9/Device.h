@@ -18,6 +18,7 @@
 
 #include "Platform/D3D9/ComObject.h"
 #include "Platform/D3D9/D3D9Interfaces.h"
+#include "Platform/D3D9/DeviceChild.h"
 #include "Platform/D3D9/DeviceState.h"
 #include "Platform/D3D9/ProgramCache.h"
 
@@ -30,6 +31,8 @@ namespace D3D9 {
 // Whoever makes another GL context current calls this, so that the next device call makes
 // its own context current again.
 void ForgetCurrentDevice();
+
+struct TextureDesc;
 
 class Device final : public ComObject<IDirect3DDevice9> {
  public:
@@ -172,6 +175,10 @@ class Device final : public ComObject<IDirect3DDevice9> {
   HRESULT NotAvailable(const char* call);
   void ReleaseState();
 
+  // DeviceResources.cpp: a surface with storage of its own; null and refused when the
+  // description is not accepted.
+  Surface* MakeSurface(const TextureDesc& desc, Ownership ownership, const char* call);
+
   // DeviceRenderTargets.cpp
   HRESULT CreateSwapChainSurfaces();
   void BindRenderTarget(UINT index, Surface* surface);
@@ -206,6 +213,19 @@ class Device final : public ComObject<IDirect3DDevice9> {
   void ApplyVertexInput();
   // True when every stream the declaration reads holds the vertices first .. first + count - 1.
   bool StreamsHold(uint64_t firstVertex, uint64_t vertexCount);
+
+  // Hands a held object to a caller with a new reference (null stays null).
+  template <typename Interface>
+  static HRESULT HandOut(Interface* object, Interface** out) {
+    if (!out) return D3DERR_INVALIDCALL;
+    *out = object;
+    if (object) object->AddRef();
+    return D3D_OK;
+  }
+
+  // Makes a shader of the given code, or refuses with the reason.
+  template <typename Shader, typename Interface>
+  HRESULT CreateShader(const DWORD* function, Interface** shader, const char* call);
 
   template <typename T>
   static void Rebind(T*& slot, T* object) {

@@ -20,26 +20,17 @@ RECT Intersect(const RECT& a, const RECT& b) {
 }  // namespace
 
 HRESULT Device::CreateSwapChainSurfaces() {
-  TextureDesc desc;
-  desc.type = D3DRTYPE_SURFACE;
-  desc.width = params_.BackBufferWidth;
-  desc.height = params_.BackBufferHeight;
-  desc.format = params_.BackBufferFormat;
-  desc.usage = D3DUSAGE_RENDERTARGET;
-  desc.pool = D3DPOOL_DEFAULT;
-  desc.lockable = (params_.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0;
-  std::unique_ptr<TextureStorage> storage;
-  if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &storage)))
-    return Refuse("the back buffer size or format is not accepted");
-  backBuffer_ = new Surface(this, Ownership::kKeptByDevice, std::move(storage));
+  const UINT width = params_.BackBufferWidth, height = params_.BackBufferHeight;
+  const bool lockable = (params_.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0;
+  backBuffer_ = MakeSurface(
+      SurfaceDesc(width, height, params_.BackBufferFormat, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, lockable),
+      Ownership::kKeptByDevice, "the back buffer");
+  if (!backBuffer_) return D3DERR_INVALIDCALL;
   if (!params_.EnableAutoDepthStencil) return D3D_OK;
-  desc.format = params_.AutoDepthStencilFormat;
-  desc.usage = D3DUSAGE_DEPTHSTENCIL;
-  desc.lockable = false;
-  if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &storage)))
-    return Refuse("the automatic depth-stencil format is not accepted");
-  autoDepthStencil_ = new Surface(this, Ownership::kKeptByDevice, std::move(storage));
-  return D3D_OK;
+  autoDepthStencil_ = MakeSurface(
+      SurfaceDesc(width, height, params_.AutoDepthStencilFormat, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, false),
+      Ownership::kKeptByDevice, "the automatic depth-stencil surface");
+  return autoDepthStencil_ ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 void Device::BindRenderTarget(UINT index, Surface* surface) {
@@ -67,10 +58,8 @@ HRESULT Device::SetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9* pRen
 
 HRESULT Device::GetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9** ppRenderTarget) {
   if (!ppRenderTarget || RenderTargetIndex >= kMaxRenderTargets) return D3DERR_INVALIDCALL;
-  *ppRenderTarget = state_.renderTargets[RenderTargetIndex];
-  if (!*ppRenderTarget) return D3DERR_NOTFOUND;
-  (*ppRenderTarget)->AddRef();
-  return D3D_OK;
+  HandOut<IDirect3DSurface9>(state_.renderTargets[RenderTargetIndex], ppRenderTarget);
+  return *ppRenderTarget ? D3D_OK : D3DERR_NOTFOUND;
 }
 
 HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* pNewZStencil) {
@@ -83,10 +72,8 @@ HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* pNewZStencil) {
 
 HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** ppZStencilSurface) {
   if (!ppZStencilSurface) return D3DERR_INVALIDCALL;
-  *ppZStencilSurface = state_.depthStencil;
-  if (!*ppZStencilSurface) return D3DERR_NOTFOUND;
-  (*ppZStencilSurface)->AddRef();
-  return D3D_OK;
+  HandOut<IDirect3DSurface9>(state_.depthStencil, ppZStencilSurface);
+  return *ppZStencilSurface ? D3D_OK : D3DERR_NOTFOUND;
 }
 
 bool Device::ApplyFramebuffer() {

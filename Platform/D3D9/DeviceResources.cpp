@@ -19,14 +19,9 @@ HRESULT Device::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
   if (!ppTexture || pSharedHandle) return D3DERR_INVALIDCALL;
   *ppTexture = nullptr;
   MakeCurrent();
-  TextureDesc desc;
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, Usage, Pool, false);
   desc.type = D3DRTYPE_TEXTURE;
-  desc.width = Width;
-  desc.height = Height;
   desc.levels = Levels;
-  desc.format = Format;
-  desc.usage = Usage;
-  desc.pool = Pool;
   std::unique_ptr<TextureStorage> storage;
   const HRESULT result = TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &storage);
   if (FAILED(result))
@@ -66,65 +61,43 @@ HRESULT Device::CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3
   return D3D_OK;
 }
 
+Surface* Device::MakeSurface(const TextureDesc& desc, Ownership ownership, const char* call) {
+  MakeCurrent();
+  std::unique_ptr<TextureStorage> storage;
+  if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &storage))) {
+    Refuse(std::string(call) + ": size, format, usage or pool not accepted");
+    return nullptr;
+  }
+  return new Surface(this, ownership, std::move(storage));
+}
+
 HRESULT Device::CreateRenderTarget(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample,
                                    DWORD, BOOL Lockable, IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) {
   if (!ppSurface || pSharedHandle) return D3DERR_INVALIDCALL;
-  *ppSurface = nullptr;
   if (MultiSample != D3DMULTISAMPLE_NONE) return NotAvailable("CreateRenderTarget with multisampling");
-  MakeCurrent();
-  TextureDesc desc;
-  desc.type = D3DRTYPE_SURFACE;
-  desc.width = Width;
-  desc.height = Height;
-  desc.format = Format;
-  desc.usage = D3DUSAGE_RENDERTARGET;
-  desc.pool = D3DPOOL_DEFAULT;
-  desc.lockable = Lockable != FALSE;
-  std::unique_ptr<TextureStorage> storage;
-  if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &storage)))
-    return Refuse("CreateRenderTarget: size or format not accepted");
-  *ppSurface = new Surface(this, Ownership::kHandedOut, std::move(storage));
-  return D3D_OK;
+  *ppSurface = MakeSurface(SurfaceDesc(Width, Height, Format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, Lockable != FALSE),
+                           Ownership::kHandedOut, "CreateRenderTarget");
+  return *ppSurface ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT Device::CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample,
                                           DWORD, BOOL, IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) {
   if (!ppSurface || pSharedHandle) return D3DERR_INVALIDCALL;
-  *ppSurface = nullptr;
   if (MultiSample != D3DMULTISAMPLE_NONE) return NotAvailable("CreateDepthStencilSurface with multisampling");
-  MakeCurrent();
-  TextureDesc desc;
-  desc.type = D3DRTYPE_SURFACE;
-  desc.width = Width;
-  desc.height = Height;
-  desc.format = Format;
-  desc.usage = D3DUSAGE_DEPTHSTENCIL;
-  desc.pool = D3DPOOL_DEFAULT;
-  std::unique_ptr<TextureStorage> storage;
-  if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &storage)))
-    return Refuse("CreateDepthStencilSurface: size or format not accepted");
-  *ppSurface = new Surface(this, Ownership::kHandedOut, std::move(storage));
-  return D3D_OK;
+  *ppSurface = MakeSurface(SurfaceDesc(Width, Height, Format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, false),
+                           Ownership::kHandedOut, "CreateDepthStencilSurface");
+  return *ppSurface ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
+// Plain surfaces are lockable in every pool; the managed pool has none.
 HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
                                             IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) {
   if (!ppSurface || pSharedHandle) return D3DERR_INVALIDCALL;
   *ppSurface = nullptr;
   if (Pool == D3DPOOL_MANAGED) return Refuse("CreateOffscreenPlainSurface in the managed pool");
-  MakeCurrent();
-  TextureDesc desc;
-  desc.type = D3DRTYPE_SURFACE;
-  desc.width = Width;
-  desc.height = Height;
-  desc.format = Format;
-  desc.pool = Pool;
-  desc.lockable = true;  // plain surfaces are lockable in every pool
-  std::unique_ptr<TextureStorage> storage;
-  if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &storage)))
-    return Refuse("CreateOffscreenPlainSurface: size or format not accepted");
-  *ppSurface = new Surface(this, Ownership::kHandedOut, std::move(storage));
-  return D3D_OK;
+  *ppSurface = MakeSurface(SurfaceDesc(Width, Height, Format, 0, Pool, true), Ownership::kHandedOut,
+                           "CreateOffscreenPlainSurface");
+  return *ppSurface ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 }  // namespace D3D9

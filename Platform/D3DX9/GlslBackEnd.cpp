@@ -60,6 +60,9 @@ class Translator {
   bool MapSamplers();
   bool MapInputs();
   bool MapOutputs();
+  // The semantic of a stage variable and its canonical name ("TEXCOORD0").
+  bool ReadSemantic(const spvc_reflected_resource& variable, const char* kind, D3D9::Semantic* semantic,
+                    std::string* name);
   bool Emit();
 
   spvc_context context_;
@@ -209,15 +212,22 @@ bool Translator::MapSamplers() {
   return true;
 }
 
+bool Translator::ReadSemantic(const spvc_reflected_resource& variable, const char* kind, D3D9::Semantic* semantic,
+                              std::string* name) {
+  const char* text = spvc_compiler_get_decoration_string(compiler_, variable.id, SpvDecorationUserSemantic);
+  if (!text || !*text) return Fail(std::string(kind) + " '" + variable.name + "' has no semantic");
+  if (!D3D9::ParseSemantic(text, semantic)) return Fail(std::string("unknown ") + kind + " semantic " + text);
+  *name = D3D9::SemanticName(*semantic);
+  return true;
+}
+
 bool Translator::MapInputs() {
   size_t count = 0;
   const spvc_reflected_resource* inputs = Resources(SPVC_RESOURCE_TYPE_STAGE_INPUT, &count);
   for (size_t i = 0; i < count; ++i) {
-    const char* text = spvc_compiler_get_decoration_string(compiler_, inputs[i].id, SpvDecorationUserSemantic);
     D3D9::Semantic semantic;
-    if (!text || !*text) return Fail(std::string("input '") + inputs[i].name + "' has no semantic");
-    if (!D3D9::ParseSemantic(text, &semantic)) return Fail(std::string("unknown input semantic ") + text);
-    const std::string name = D3D9::SemanticName(semantic);
+    std::string name;
+    if (!ReadSemantic(inputs[i], "input", &semantic, &name)) return false;
     function_->inputs.push_back(name);
     if (stage_ == ShaderStage::Vertex) {
       const int slot = D3D9::AttributeSlot(semantic);
@@ -237,11 +247,9 @@ bool Translator::MapOutputs() {
   size_t count = 0;
   const spvc_reflected_resource* outputs = Resources(SPVC_RESOURCE_TYPE_STAGE_OUTPUT, &count);
   for (size_t i = 0; i < count; ++i) {
-    const char* text = spvc_compiler_get_decoration_string(compiler_, outputs[i].id, SpvDecorationUserSemantic);
     D3D9::Semantic semantic;
-    if (!text || !*text) return Fail(std::string("output '") + outputs[i].name + "' has no semantic");
-    if (!D3D9::ParseSemantic(text, &semantic)) return Fail(std::string("unknown output semantic ") + text);
-    const std::string name = D3D9::SemanticName(semantic);
+    std::string name;
+    if (!ReadSemantic(outputs[i], "output", &semantic, &name)) return false;
     if (stage_ == ShaderStage::Pixel) {
       if (semantic.usage == D3DDECLUSAGE_DEPTH) {
         spvc_compiler_set_decoration(compiler_, outputs[i].id, SpvDecorationBuiltIn, SpvBuiltInFragDepth);

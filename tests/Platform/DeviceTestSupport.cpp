@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "Platform/D3D9/Device.h"
@@ -111,6 +112,13 @@ std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device) {
                 desc.Width * 4);
   memory->UnlockRect();
   return pixels;
+}
+
+std::string TestNameOf(const char* description) {
+  std::string name = description;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
 }
 
 std::string LastDeviceError(IDirect3DDevice9* device) { return D3D9::AsDevice(device)->LastError(); }

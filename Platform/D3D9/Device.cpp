@@ -132,8 +132,6 @@ void Device::MakeCurrent() {
   currentDevice = this;
 }
 
-bool Device::HasWindow() const { return context_->HasWindow(); }
-
 void Device::ForgetShader(uint64_t shaderSerial) {
   MakeCurrent();
   programs_.Forget(shaderSerial);

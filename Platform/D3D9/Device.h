@@ -147,7 +147,6 @@ class Device final : public ComObject<IDirect3DDevice9> {
   void ForgetShader(uint64_t shaderSerial);
   // Why the last refused call was refused; also written to the standard error stream.
   const std::string& LastError() const { return lastError_; }
-  bool HasWindow() const;
 
  private:
   // GL state groups that changed since the last draw.

@@ -28,7 +28,7 @@ struct IgnoreWindowSystemLeaks {
 };
 
 TEST(WindowDevice, DrawsTheBlendedQuadAndPresents) {
-  IgnoreWindowSystemLeaks ignoreWindowSystemLeaks;
+  [[maybe_unused]] IgnoreWindowSystemLeaks ignoreWindowSystemLeaks;
   if (!Win32::DisplayAvailable()) {
     if (std::getenv("ORVANTA_WINDOW_TESTS")) FAIL() << "no display for the window test";
     GTEST_SKIP() << "no display";

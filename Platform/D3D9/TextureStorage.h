@@ -1,5 +1,5 @@
 #pragma once
-// The storage behind textures and surfaces (as DXVK's "common texture"): an OpenGL texture of
+// The storage behind textures and surfaces, shared by every kind: an OpenGL texture of
 // one or six faces and its levels, or plain memory for the system-memory pool. Locks hand out
 // a packed copy of a level (pitch = packed row size) that Unlock uploads.
 // Every GL call here needs the owning device's context current.

@@ -1,0 +1,180 @@
+#include "Platform/D3D9/Device.h"
+
+#include <cstdio>
+
+#include "Platform/D3D9/Adapter.h"
+#include "Platform/D3D9/Buffer.h"
+#include "Platform/D3D9/Shader.h"
+#include "Platform/D3D9/Surface.h"
+#include "Platform/D3D9/Texture.h"
+#include "Platform/D3D9/VertexDeclaration.h"
+#include "Platform/Win32/GLContext.h"
+#include "Platform/Win32/Window.h"
+
+namespace D3D9 {
+namespace {
+
+// The device whose context is current on this thread.
+thread_local Device* currentDevice = nullptr;
+
+bool ChooseBackBufferSize(HWND window, D3DPRESENT_PARAMETERS* params) {
+  if (params->BackBufferWidth && params->BackBufferHeight) return true;
+  RECT client{};
+  if (!window || !GetClientRect(window, &client)) return false;
+  if (!params->BackBufferWidth) params->BackBufferWidth = static_cast<UINT>(client.right - client.left);
+  if (!params->BackBufferHeight) params->BackBufferHeight = static_cast<UINT>(client.bottom - client.top);
+  return params->BackBufferWidth && params->BackBufferHeight;
+}
+
+}  // namespace
+
+void ForgetCurrentDevice() { currentDevice = nullptr; }
+
+void AddRefDevice(Device* device) { device->AddRef(); }
+void ReleaseDevice(Device* device) { device->Release(); }
+IDirect3DDevice9* DeviceInterface(Device* device) { return device; }
+void MakeDeviceCurrent(Device* device) { device->MakeCurrent(); }
+void ForgetShaderPrograms(Device* device, uint64_t shaderSerial) { device->ForgetShader(shaderSerial); }
+
+HRESULT Device::Create(IDirect3D9* parent, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
+                       D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** device) {
+  if (!params || !device) return D3DERR_INVALIDCALL;
+  *device = nullptr;
+  if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+  const HWND window = params->hDeviceWindow ? params->hDeviceWindow : focusWindow;
+  if (window && !IsWindow(window)) return D3DERR_INVALIDCALL;
+  // A 0 x 0 back buffer is never made: the size comes from the window or is refused.
+  if (!ChooseBackBufferSize(window, params)) return D3DERR_INVALIDCALL;
+  if (params->BackBufferFormat == D3DFMT_UNKNOWN) params->BackBufferFormat = D3DFMT_X8R8G8B8;
+  if (params->BackBufferCount == 0) params->BackBufferCount = 1;
+  if (params->MultiSampleType != D3DMULTISAMPLE_NONE) return D3DERR_NOTAVAILABLE;
+
+  std::string error;
+  std::unique_ptr<Win32::GLContext> context =
+      window ? Win32::GLContext::CreateForWindow(window, &error) : Win32::GLContext::CreateHeadless(&error);
+  if (!context) {
+    std::fprintf(stderr, "d3d9: cannot create the device: %s\n", error.c_str());
+    return D3DERR_NOTAVAILABLE;
+  }
+  ForgetCurrentDevice();
+  ReadGlLimits();
+  const D3DDEVICE_CREATION_PARAMETERS creation{D3DADAPTER_DEFAULT, type, focusWindow, behaviorFlags};
+  Device* created = new Device(parent, std::move(context), *params, creation);
+  const HRESULT result = created->Initialise();
+  if (FAILED(result)) {
+    created->Release();
+    return result;
+  }
+  *device = created;
+  return D3D_OK;
+}
+
+Device::Device(IDirect3D9* parent, std::unique_ptr<Win32::GLContext> context, const D3DPRESENT_PARAMETERS& params,
+               const D3DDEVICE_CREATION_PARAMETERS& creation)
+    : parent_(parent), context_(std::move(context)), params_(params), creation_(creation) {
+  parent_->AddRef();
+}
+
+HRESULT Device::Initialise() {
+  MakeCurrent();
+  glGenFramebuffers(1, &drawFramebuffer_);
+  glGenFramebuffers(1, &readFramebuffer_);
+  glGenVertexArrays(1, &vertexArray_);
+  glBindVertexArray(vertexArray_);
+  glGenSamplers(kMaxSamplers, samplers_);
+  for (UINT unit = 0; unit < kMaxSamplers; ++unit) glBindSampler(unit, samplers_[unit]);
+  glGenBuffers(1, &userPointerBuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
+  // Direct3D has no dithering unless asked; pick colours must read back exactly.
+  glDisable(GL_DITHER);
+  context_->SetSwapInterval(params_.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+  const HRESULT surfaces = CreateSwapChainSurfaces();
+  if (FAILED(surfaces)) return surfaces;
+  SetDefaultStates(&state_, autoDepthStencil_ != nullptr);
+  BindRenderTarget(0, backBuffer_);
+  BindDepthStencil(autoDepthStencil_);
+  ResetViewportToTarget();
+  return D3D_OK;
+}
+
+// Every bound object is held privately; letting go of them may destroy them, and their
+// destructors need this context.
+void Device::ReleaseState() {
+  for (auto& texture : state_.textures) Rebind<BaseTexture>(texture, nullptr);
+  for (auto& stream : state_.streams) Rebind<VertexBuffer>(stream.buffer, nullptr);
+  Rebind<IndexBuffer>(state_.indices, nullptr);
+  Rebind<VertexDeclaration>(state_.declaration, nullptr);
+  Rebind<VertexShader>(state_.vertexShader, nullptr);
+  Rebind<PixelShader>(state_.pixelShader, nullptr);
+  for (auto& target : state_.renderTargets) Rebind<Surface>(target, nullptr);
+  Rebind<Surface>(state_.depthStencil, nullptr);
+}
+
+Device::~Device() {
+  MakeCurrent();
+  ReleaseState();
+  programs_.Clear();
+  if (backBuffer_) backBuffer_->ReleasePrivate();
+  if (autoDepthStencil_) autoDepthStencil_->ReleasePrivate();
+  glDeleteBuffers(1, &userPointerBuffer_);
+  glDeleteSamplers(kMaxSamplers, samplers_);
+  glDeleteVertexArrays(1, &vertexArray_);
+  glDeleteFramebuffers(1, &readFramebuffer_);
+  glDeleteFramebuffers(1, &drawFramebuffer_);
+  context_.reset();
+  if (currentDevice == this) currentDevice = nullptr;
+  parent_->Release();
+}
+
+void Device::MakeCurrent() {
+  if (currentDevice == this) return;
+  context_->MakeCurrent();
+  currentDevice = this;
+}
+
+void Device::ForgetShader(uint64_t shaderSerial) {
+  MakeCurrent();
+  programs_.Forget(shaderSerial);
+  boundProgram_ = nullptr;
+}
+
+HRESULT Device::Refuse(const std::string& why) {
+  lastError_ = why;
+  std::fprintf(stderr, "d3d9: %s\n", why.c_str());
+  return D3DERR_INVALIDCALL;
+}
+
+HRESULT Device::NotAvailable(const char* call) {
+  lastError_ = std::string(call) + " is not available on this device yet";
+  std::fprintf(stderr, "d3d9: %s\n", lastError_.c_str());
+  return D3DERR_NOTAVAILABLE;
+}
+
+// OpenGL never loses its device.
+HRESULT Device::TestCooperativeLevel() { return D3D_OK; }
+
+UINT Device::GetAvailableTextureMem() { return 512u << 20; }
+
+HRESULT Device::EvictManagedResources() { return D3D_OK; }
+
+HRESULT Device::GetDirect3D(IDirect3D9** ppD3D9) { return HandOut(parent_, ppD3D9); }
+
+HRESULT Device::GetDeviceCaps(D3DCAPS9* pCaps) {
+  if (!pCaps) return D3DERR_INVALIDCALL;
+  FillAdapterCaps(pCaps);
+  return D3D_OK;
+}
+
+HRESULT Device::GetDisplayMode(UINT iSwapChain, D3DDISPLAYMODE* pMode) {
+  if (iSwapChain != 0 || !pMode) return D3DERR_INVALIDCALL;
+  *pMode = DesktopDisplayMode();
+  return D3D_OK;
+}
+
+HRESULT Device::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParameters) {
+  if (!pParameters) return D3DERR_INVALIDCALL;
+  *pParameters = creation_;
+  return D3D_OK;
+}
+
+}  // namespace D3D9

@@ -1,0 +1,144 @@
+// Shaders, their constant registers, and the uniforms of the linked program.
+
+#include <cstring>
+
+#include "Platform/D3D9/Device.h"
+#include "Platform/D3D9/Shader.h"
+
+namespace D3D9 {
+
+static_assert(sizeof(std::array<float, 4>) == 4 * sizeof(float), "constant registers must be packed");
+
+template <typename Shader, typename Interface>
+HRESULT Device::CreateShader(const DWORD* function, Interface** shader, const char* call) {
+  if (!function || !shader) return D3DERR_INVALIDCALL;
+  *shader = nullptr;
+  MakeCurrent();
+  std::string error;
+  Shader* created = new Shader(this, function, &error);
+  if (!created->glShader()) {
+    created->Release();
+    return Refuse(std::string(call) + ": " + error);
+  }
+  *shader = created;
+  return D3D_OK;
+}
+
+HRESULT Device::CreateVertexShader(const DWORD* pFunction, IDirect3DVertexShader9** ppShader) {
+  return CreateShader<VertexShader>(pFunction, ppShader, "CreateVertexShader");
+}
+
+HRESULT Device::CreatePixelShader(const DWORD* pFunction, IDirect3DPixelShader9** ppShader) {
+  return CreateShader<PixelShader>(pFunction, ppShader, "CreatePixelShader");
+}
+
+HRESULT Device::SetVertexShader(IDirect3DVertexShader9* pShader) {
+  VertexShader* shader = AsVertexShader(pShader);
+  if (shader && shader->device() != this) return Refuse("SetVertexShader: a shader of another device");
+  if (shader != state_.vertexShader) dirty_ |= kDirtyProgram;
+  Rebind(state_.vertexShader, shader);
+  return D3D_OK;
+}
+
+HRESULT Device::SetPixelShader(IDirect3DPixelShader9* pShader) {
+  PixelShader* shader = AsPixelShader(pShader);
+  if (shader && shader->device() != this) return Refuse("SetPixelShader: a shader of another device");
+  if (shader != state_.pixelShader) dirty_ |= kDirtyProgram;
+  Rebind(state_.pixelShader, shader);
+  return D3D_OK;
+}
+
+HRESULT Device::GetVertexShader(IDirect3DVertexShader9** ppShader) {
+  return HandOut<IDirect3DVertexShader9>(state_.vertexShader, ppShader);
+}
+
+HRESULT Device::GetPixelShader(IDirect3DPixelShader9** ppShader) {
+  return HandOut<IDirect3DPixelShader9>(state_.pixelShader, ppShader);
+}
+
+HRESULT Device::SetConstants(std::array<float, 4>* file, UINT registers, UINT start, const float* data, UINT count,
+                             uint64_t* serial) {
+  if (!data || static_cast<uint64_t>(start) + count > registers) return D3DERR_INVALIDCALL;
+  std::memcpy(file[start].data(), data, static_cast<size_t>(count) * sizeof(file[0]));
+  ++*serial;
+  return D3D_OK;
+}
+
+HRESULT Device::GetConstants(const std::array<float, 4>* file, UINT registers, UINT start, float* data, UINT count) {
+  if (!data || static_cast<uint64_t>(start) + count > registers) return D3DERR_INVALIDCALL;
+  std::memcpy(data, file[start].data(), static_cast<size_t>(count) * sizeof(file[0]));
+  return D3D_OK;
+}
+
+HRESULT Device::SetVertexShaderConstantF(UINT StartRegister, const float* pConstantData, UINT Vector4fCount) {
+  return SetConstants(state_.vertexConstants.data(), kVertexRegisters, StartRegister, pConstantData, Vector4fCount,
+                      &vertexConstantsSerial_);
+}
+
+HRESULT Device::GetVertexShaderConstantF(UINT StartRegister, float* pConstantData, UINT Vector4fCount) {
+  return GetConstants(state_.vertexConstants.data(), kVertexRegisters, StartRegister, pConstantData, Vector4fCount);
+}
+
+HRESULT Device::SetPixelShaderConstantF(UINT StartRegister, const float* pConstantData, UINT Vector4fCount) {
+  return SetConstants(state_.pixelConstants.data(), kPixelRegisters, StartRegister, pConstantData, Vector4fCount,
+                      &pixelConstantsSerial_);
+}
+
+HRESULT Device::GetPixelShaderConstantF(UINT StartRegister, float* pConstantData, UINT Vector4fCount) {
+  return GetConstants(state_.pixelConstants.data(), kPixelRegisters, StartRegister, pConstantData, Vector4fCount);
+}
+
+bool Device::ApplyProgram() {
+  if (dirty_ & kDirtyProgram || !boundProgram_) {
+    if (!state_.vertexShader || !state_.pixelShader) {
+      Refuse("a draw needs a vertex and a pixel shader: the fixed-function pipeline is not available");
+      return false;
+    }
+    std::string error;
+    LinkedProgram* program = programs_.Get(*state_.vertexShader, *state_.pixelShader, &error);
+    if (!program) {
+      Refuse(error);
+      return false;
+    }
+    glUseProgram(program->program);
+    boundProgram_ = program;
+    dirty_ &= ~kDirtyProgram;
+  }
+  UploadUniforms(*boundProgram_);
+  return true;
+}
+
+// Uniforms belong to a program, so each program remembers which values it holds.
+void Device::UploadUniforms(LinkedProgram& program) {
+  if (program.vertexConstantsSerial != vertexConstantsSerial_ && program.vertexRegisters) {
+    glUniform4fv(program.vertexConstants, static_cast<GLsizei>(program.vertexRegisters),
+                 state_.vertexConstants[0].data());
+    program.vertexConstantsSerial = vertexConstantsSerial_;
+  }
+  if (program.pixelConstantsSerial != pixelConstantsSerial_ && program.pixelRegisters) {
+    glUniform4fv(program.pixelConstants, static_cast<GLsizei>(program.pixelRegisters),
+                 state_.pixelConstants[0].data());
+    program.pixelConstantsSerial = pixelConstantsSerial_;
+  }
+  if (program.fixupSerial != fixupSerial_) {
+    // Every target stores its rows top first, so the wrapper always flips (s = -1).
+    const float flip = -1.0f;
+    const D3DVIEWPORT9& v = state_.viewport;
+    glUniform4f(program.posFixup, 1.0f / static_cast<float>(v.Width), -flip / static_cast<float>(v.Height), flip,
+                0.0f);
+    program.fixupSerial = fixupSerial_;
+  }
+  if (program.clipPlanesSerial != clipPlanesSerial_) {
+    glUniform4fv(program.clipPlanes, kMaxClipPlanes, state_.clipPlanes[0].data());
+    program.clipPlanesSerial = clipPlanesSerial_;
+  }
+  if (program.alphaTestSerial != alphaTestSerial_) {
+    const auto& rs = state_.renderStates;
+    const bool enabled = rs[D3DRS_ALPHATESTENABLE] != 0;
+    glUniform2i(program.alphaTest, static_cast<GLint>(enabled ? rs[D3DRS_ALPHAFUNC] : DWORD(D3DCMP_ALWAYS)),
+                static_cast<GLint>(rs[D3DRS_ALPHAREF] & 0xFF));
+    program.alphaTestSerial = alphaTestSerial_;
+  }
+}
+
+}  // namespace D3D9

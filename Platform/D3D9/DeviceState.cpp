@@ -1,0 +1,109 @@
+#include "Platform/D3D9/DeviceState.h"
+
+#include <cstring>
+
+namespace D3D9 {
+
+DWORD FloatBits(float value) {
+  DWORD bits;
+  std::memcpy(&bits, &value, sizeof(bits));
+  return bits;
+}
+
+float BitsToFloat(DWORD value) {
+  float result;
+  std::memcpy(&result, &value, sizeof(result));
+  return result;
+}
+
+namespace {
+
+void SetRenderStateDefaults(std::array<DWORD, kRenderStateCount>& rs, bool hasDepthStencil) {
+  rs.fill(0);
+  rs[D3DRS_ZENABLE] = hasDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
+  rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
+  rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+  rs[D3DRS_ZWRITEENABLE] = TRUE;
+  rs[D3DRS_LASTPIXEL] = TRUE;
+  rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+  rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+  rs[D3DRS_CULLMODE] = D3DCULL_CCW;
+  rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+  rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+  rs[D3DRS_FOGEND] = FloatBits(1.0f);
+  rs[D3DRS_FOGDENSITY] = FloatBits(1.0f);
+  rs[D3DRS_STENCILFAIL] = D3DSTENCILOP_KEEP;
+  rs[D3DRS_STENCILZFAIL] = D3DSTENCILOP_KEEP;
+  rs[D3DRS_STENCILPASS] = D3DSTENCILOP_KEEP;
+  rs[D3DRS_STENCILFUNC] = D3DCMP_ALWAYS;
+  rs[D3DRS_STENCILMASK] = 0xFFFFFFFF;
+  rs[D3DRS_STENCILWRITEMASK] = 0xFFFFFFFF;
+  rs[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFF;
+  rs[D3DRS_CLIPPING] = TRUE;
+  rs[D3DRS_LIGHTING] = TRUE;
+  rs[D3DRS_COLORVERTEX] = TRUE;
+  rs[D3DRS_LOCALVIEWER] = TRUE;
+  rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
+  rs[D3DRS_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
+  rs[D3DRS_POINTSIZE] = FloatBits(1.0f);
+  rs[D3DRS_POINTSIZE_MIN] = FloatBits(1.0f);
+  rs[D3DRS_POINTSCALE_A] = FloatBits(1.0f);
+  rs[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
+  rs[D3DRS_MULTISAMPLEMASK] = 0xFFFFFFFF;
+  rs[D3DRS_DEBUGMONITORTOKEN] = 0xbaadcafe;
+  rs[D3DRS_POINTSIZE_MAX] = FloatBits(64.0f);
+  rs[D3DRS_COLORWRITEENABLE] = 0xF;
+  rs[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
+  rs[D3DRS_POSITIONDEGREE] = 3;  // cubic
+  rs[D3DRS_NORMALDEGREE] = 1;    // linear
+  rs[D3DRS_MINTESSELLATIONLEVEL] = FloatBits(1.0f);
+  rs[D3DRS_MAXTESSELLATIONLEVEL] = FloatBits(1.0f);
+  rs[D3DRS_ADAPTIVETESS_Z] = FloatBits(1.0f);
+  rs[D3DRS_CCW_STENCILFAIL] = D3DSTENCILOP_KEEP;
+  rs[D3DRS_CCW_STENCILZFAIL] = D3DSTENCILOP_KEEP;
+  rs[D3DRS_CCW_STENCILPASS] = D3DSTENCILOP_KEEP;
+  rs[D3DRS_CCW_STENCILFUNC] = D3DCMP_ALWAYS;
+  rs[D3DRS_COLORWRITEENABLE1] = 0xF;
+  rs[D3DRS_COLORWRITEENABLE2] = 0xF;
+  rs[D3DRS_COLORWRITEENABLE3] = 0xF;
+  rs[D3DRS_BLENDFACTOR] = 0xFFFFFFFF;
+  rs[D3DRS_SRCBLENDALPHA] = D3DBLEND_ONE;
+  rs[D3DRS_DESTBLENDALPHA] = D3DBLEND_ZERO;
+  rs[D3DRS_BLENDOPALPHA] = D3DBLENDOP_ADD;
+}
+
+void SetSamplerDefaults(std::array<DWORD, kSamplerStateCount>& ss) {
+  ss.fill(0);
+  ss[D3DSAMP_ADDRESSU] = D3DTADDRESS_WRAP;
+  ss[D3DSAMP_ADDRESSV] = D3DTADDRESS_WRAP;
+  ss[D3DSAMP_ADDRESSW] = D3DTADDRESS_WRAP;
+  ss[D3DSAMP_MAGFILTER] = D3DTEXF_POINT;
+  ss[D3DSAMP_MINFILTER] = D3DTEXF_POINT;
+  ss[D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
+  ss[D3DSAMP_MAXANISOTROPY] = 1;
+}
+
+void SetTextureStageDefaults(std::array<DWORD, kTextureStageStateCount>& ts, UINT stage) {
+  ts.fill(0);
+  ts[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+  ts[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+  ts[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+  ts[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+  ts[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+  ts[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+  ts[D3DTSS_TEXCOORDINDEX] = stage;
+  ts[D3DTSS_COLORARG0] = D3DTA_CURRENT;
+  ts[D3DTSS_ALPHAARG0] = D3DTA_CURRENT;
+  ts[D3DTSS_RESULTARG] = D3DTA_CURRENT;
+}
+
+}  // namespace
+
+void SetDefaultStates(DeviceState* state, bool hasDepthStencil) {
+  SetRenderStateDefaults(state->renderStates, hasDepthStencil);
+  for (auto& sampler : state->samplerStates) SetSamplerDefaults(sampler);
+  for (UINT stage = 0; stage < kTextureStages; ++stage)
+    SetTextureStageDefaults(state->textureStageStates[stage], stage);
+}
+
+}  // namespace D3D9

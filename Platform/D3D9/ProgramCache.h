@@ -1,0 +1,53 @@
+#pragma once
+// GL programs linked from a vertex and a pixel shader, one per pair, made on first draw.
+// The pair links by semantic: every value the pixel shader reads must be written by the
+// vertex shader, else the draw is refused with a message naming the missing semantic.
+
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Platform/D3D9/Shader.h"
+
+namespace D3D9 {
+
+struct LinkedProgram {
+  GLuint program = 0;
+  GLint vertexConstants = -1;  // dx9_VSConst
+  GLint pixelConstants = -1;   // dx9_PSConst
+  GLint posFixup = -1;
+  GLint clipPlanes = -1;
+  GLint alphaTest = -1;
+  UINT vertexRegisters = 0;
+  UINT pixelRegisters = 0;
+  std::vector<ShaderSampler> samplers;
+  // What was last uploaded to this program's uniforms (serials of the device's state).
+  uint64_t vertexConstantsSerial = 0;
+  uint64_t pixelConstantsSerial = 0;
+  uint64_t fixupSerial = 0;
+  uint64_t clipPlanesSerial = 0;
+  uint64_t alphaTestSerial = 0;
+};
+
+class ProgramCache {
+ public:
+  ProgramCache() = default;
+  ~ProgramCache();
+  ProgramCache(const ProgramCache&) = delete;
+  ProgramCache& operator=(const ProgramCache&) = delete;
+
+  // The program of the pair, linked on first use and left bound; null with the reason in error.
+  LinkedProgram* Get(const VertexShader& vertex, const PixelShader& pixel, std::string* error);
+  // Drops every program that uses the shader (its context must be current).
+  void Forget(uint64_t shaderSerial);
+  void Clear();
+
+ private:
+  std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<LinkedProgram>> programs_;
+};
+
+}  // namespace D3D9

@@ -1,0 +1,89 @@
+// The D3DX9 entry points of HLSL compilation.
+
+#include <string>
+
+#include "Platform/D3DX9/Buffer.h"
+#include "Platform/D3DX9/ConstantTable.h"
+#include "Platform/D3DX9/HlslCompiler.h"
+#include "Platform/Win32/Resources.h"
+
+namespace {
+
+void ClearOutputs(LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs, LPD3DXCONSTANTTABLE* ppConstantTable) {
+  if (ppShader) *ppShader = nullptr;
+  if (ppErrorMsgs) *ppErrorMsgs = nullptr;
+  if (ppConstantTable) *ppConstantTable = nullptr;
+}
+
+HRESULT Fail(const std::string& message, HRESULT result, LPD3DXBUFFER* ppErrorMsgs) {
+  if (ppErrorMsgs) *ppErrorMsgs = D3DX9::Buffer::FromText(message);
+  return result;
+}
+
+HRESULT Compile(const std::string& source, const std::string& sourceName, const D3DXMACRO* pDefines,
+                LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags, LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
+                LPD3DXCONSTANTTABLE* ppConstantTable) {
+  D3DX9::HlslCompileRequest request;
+  request.source = source;
+  request.sourceName = sourceName;
+  request.entryPoint = pFunctionName ? pFunctionName : "main";
+  request.profile = pProfile;
+  request.rowMajorMatrices = (Flags & D3DXSHADER_PACKMATRIX_ROWMAJOR) != 0;
+  for (const D3DXMACRO* macro = pDefines; macro && macro->Name; ++macro)
+    request.defines.emplace_back(macro->Name, macro->Definition ? macro->Definition : "");
+
+  D3DX9::HlslCompileResult result = D3DX9::CompileHlsl(request);
+  if (!result.ok) return Fail(result.messages.empty() ? "compilation failed" : result.messages, E_FAIL, ppErrorMsgs);
+  if (ppErrorMsgs && !result.messages.empty()) *ppErrorMsgs = D3DX9::Buffer::FromText(result.messages);
+
+  std::vector<DWORD> tokens = D3D9::EncodeShaderFunction(result.function);
+  if (ppShader) *ppShader = new D3DX9::Buffer(tokens.data(), tokens.size() * sizeof(DWORD));
+  if (ppConstantTable) *ppConstantTable = new D3DX9::ConstantTable(result.function, std::move(tokens));
+  return D3D_OK;
+}
+
+std::string ResourceDisplayName(LPCSTR resource) {
+  if (IS_INTRESOURCE(resource)) return "resource " + std::to_string(reinterpret_cast<ULONG_PTR>(resource));
+  return resource;
+}
+
+}  // namespace
+
+HRESULT D3DXCompileShader(LPCSTR pSrcData, UINT srcDataLen, const D3DXMACRO* pDefines, LPD3DXINCLUDE,
+                          LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags, LPD3DXBUFFER* ppShader,
+                          LPD3DXBUFFER* ppErrorMsgs, LPD3DXCONSTANTTABLE* ppConstantTable) {
+  ClearOutputs(ppShader, ppErrorMsgs, ppConstantTable);
+  if (!pSrcData || !pProfile) return D3DERR_INVALIDCALL;
+  return Compile(std::string(pSrcData, srcDataLen), "memory", pDefines, pFunctionName, pProfile, Flags, ppShader,
+                 ppErrorMsgs, ppConstantTable);
+}
+
+HRESULT D3DXCompileShaderFromResourceA(HMODULE hSrcModule, LPCSTR pSrcResource, const D3DXMACRO* pDefines,
+                                       LPD3DXINCLUDE, LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags,
+                                       LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
+                                       LPD3DXCONSTANTTABLE* ppConstantTable) {
+  ClearOutputs(ppShader, ppErrorMsgs, ppConstantTable);
+  if (!pSrcResource || !pProfile) return D3DERR_INVALIDCALL;
+  HRSRC resource = FindResourceA(hSrcModule, pSrcResource, RT_RCDATA);
+  if (!resource)
+    return Fail(ResourceDisplayName(pSrcResource) + ": no such RCDATA resource", D3DXERR_INVALIDDATA, ppErrorMsgs);
+  const char* data = static_cast<const char*>(LockResource(LoadResource(hSrcModule, resource)));
+  const DWORD size = SizeofResource(hSrcModule, resource);
+  return Compile(std::string(data, size), ResourceDisplayName(pSrcResource), pDefines, pFunctionName, pProfile, Flags,
+                 ppShader, ppErrorMsgs, ppConstantTable);
+}
+
+HRESULT D3DXGetShaderConstantTable(const DWORD* pFunction, LPD3DXCONSTANTTABLE* ppConstantTable) {
+  if (!ppConstantTable) return D3DERR_INVALIDCALL;
+  *ppConstantTable = nullptr;
+  D3D9::ShaderFunction function;
+  std::string error;
+  if (!D3D9::DecodeShaderFunction(pFunction, &function, &error)) return D3DXERR_INVALIDDATA;
+  const UINT bytes = D3D9::ShaderFunctionSize(pFunction);
+  *ppConstantTable = new D3DX9::ConstantTable(function, std::vector<DWORD>(pFunction, pFunction + bytes / 4));
+  return D3D_OK;
+}
+
+DWORD D3DXGetShaderVersion(const DWORD* pFunction) { return pFunction ? pFunction[0] : 0; }
+
+UINT D3DXGetShaderSize(const DWORD* pFunction) { return D3D9::ShaderFunctionSize(pFunction); }

@@ -1,0 +1,76 @@
+# orvanta_embed_resources(TARGET SCRIPT)
+# Embeds the files named by a resource script into TARGET. Each line of the script is
+#   <number> RCDATA "<file>"      (the file relative to the script's folder)
+# blank lines and lines starting with // are skipped. The build writes a source file that
+# registers every entry with the program's resource table (Platform/Win32/Resources.h) at
+# start-up; editing the script or any listed file regenerates it.
+# Also run as a script (cmake -P) by that build step, with RC and OUT set.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.24)
+endif()
+
+# Reads a resource script into two lists: ids and absolute file names.
+function(orvanta_read_resource_script rc_file out_ids out_files)
+  get_filename_component(rc_dir ${rc_file} DIRECTORY)
+  file(STRINGS ${rc_file} lines)
+  set(ids)
+  set(files)
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line STREQUAL "" OR line MATCHES "^//")
+      continue()
+    endif()
+    if(NOT line MATCHES "^([0-9]+)[ \t]+RCDATA[ \t]+\"([^\"]+)\"$")
+      message(FATAL_ERROR "${rc_file}: cannot read resource line: ${line}")
+    endif()
+    set(id ${CMAKE_MATCH_1})
+    set(path ${CMAKE_MATCH_2})
+    if(id GREATER 65535)
+      message(FATAL_ERROR "${rc_file}: resource number ${id} is above 65535")
+    endif()
+    if(id IN_LIST ids)
+      message(FATAL_ERROR "${rc_file}: resource number ${id} is listed twice")
+    endif()
+    if(NOT IS_ABSOLUTE ${path})
+      set(path ${rc_dir}/${path})
+    endif()
+    list(APPEND ids ${id})
+    list(APPEND files ${path})
+  endforeach()
+  set(${out_ids} ${ids} PARENT_SCOPE)
+  set(${out_files} ${files} PARENT_SCOPE)
+endfunction()
+
+function(orvanta_embed_resources target rc_file)
+  get_filename_component(rc_abs ${rc_file} ABSOLUTE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rc_abs})
+  orvanta_read_resource_script(${rc_abs} ids files)
+  get_filename_component(rc_name ${rc_abs} NAME_WE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${rc_name}_resources.cpp)
+  # This file is also the generator script.
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DRC=${rc_abs} -DOUT=${out} -P ${script}
+    DEPENDS ${rc_abs} ${files} ${script}
+    COMMENT "Embedding resources of ${rc_name}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED RC AND DEFINED OUT)
+  orvanta_read_resource_script(${RC} ids files)
+  set(body "// Generated from ${RC}; do not edit.\n#include \"Platform/Win32/Resources.h\"\n\nnamespace {\n")
+  foreach(id path IN ZIP_LISTS ids files)
+    file(READ ${path} hex HEX)
+    string(LENGTH "${hex}" hex_length)
+    math(EXPR size "${hex_length} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    # A zero byte after the contents lets text resources be read as C strings; it is not counted.
+    string(APPEND body "const unsigned char resource_${id}[] = {${bytes}0x00};\n")
+    string(APPEND body "const Win32::ResourceRegistration register_${id}(10, ${id}, resource_${id}, ${size});\n")
+  endforeach()
+  string(APPEND body "}  // namespace\n")
+  file(WRITE ${OUT} "${body}")
+endif()

@@ -1,0 +1,126 @@
+#include "DeviceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "Platform/D3D9/Device.h"
+
+namespace PlatformTest {
+
+const D3DVERTEXELEMENT9 kQuadElements[] = {
+    {0, 0, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+    {0, 16, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+    {0, 20, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+    D3DDECL_END()};
+
+ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::string* whyNot,
+                                              D3DFORMAT backBufferFormat) {
+  ComPtr<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+  if (!d3d) {
+    *whyNot = "Direct3DCreate9 failed";
+    return nullptr;
+  }
+  D3DPRESENT_PARAMETERS params{};
+  params.BackBufferWidth = width;
+  params.BackBufferHeight = height;
+  params.BackBufferFormat = backBufferFormat;
+  params.BackBufferCount = 1;
+  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  params.Windowed = TRUE;
+  params.EnableAutoDepthStencil = TRUE;
+  params.AutoDepthStencilFormat = D3DFMT_D24S8;
+  IDirect3DDevice9* device = nullptr;
+  const HRESULT result =
+      d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device);
+  if (FAILED(result)) *whyNot = std::string("CreateDevice: ") + DXGetErrorString9A(result);
+  return ComPtr<IDirect3DDevice9>(device);
+}
+
+CompiledShader Compile(const std::string& source, const char* profile, const std::vector<std::string>& defines) {
+  std::vector<D3DXMACRO> macros;
+  for (const std::string& name : defines) macros.push_back({name.c_str(), nullptr});
+  macros.push_back({nullptr, nullptr});
+  CompiledShader compiled;
+  ID3DXBuffer* code = nullptr;
+  ID3DXBuffer* errors = nullptr;
+  ID3DXConstantTable* constants = nullptr;
+  compiled.result = D3DXCompileShader(source.c_str(), static_cast<UINT>(source.size()), macros.data(), nullptr, "main",
+                                      profile, 0, &code, &errors, &constants);
+  compiled.code.reset(code);
+  compiled.constants.reset(constants);
+  if (errors) {
+    compiled.messages = static_cast<const char*>(errors->GetBufferPointer());
+    errors->Release();
+  }
+  return compiled;
+}
+
+Program BuildProgram(IDirect3DDevice9* device, const std::string& vertexSource, const std::string& pixelSource) {
+  Program program;
+  CompiledShader vertex = Compile(vertexSource, "vs_2_0");
+  CompiledShader pixel = Compile(pixelSource, "ps_2_0");
+  EXPECT_EQ(vertex.result, D3D_OK) << vertex.messages;
+  EXPECT_EQ(pixel.result, D3D_OK) << pixel.messages;
+  if (FAILED(vertex.result) || FAILED(pixel.result)) return program;
+  IDirect3DVertexShader9* vs = nullptr;
+  IDirect3DPixelShader9* ps = nullptr;
+  EXPECT_EQ(device->CreateVertexShader(static_cast<const DWORD*>(vertex.code->GetBufferPointer()), &vs), D3D_OK)
+      << LastDeviceError(device);
+  EXPECT_EQ(device->CreatePixelShader(static_cast<const DWORD*>(pixel.code->GetBufferPointer()), &ps), D3D_OK)
+      << LastDeviceError(device);
+  program.vertexShader.reset(vs);
+  program.pixelShader.reset(ps);
+  program.vertexConstants = std::move(vertex.constants);
+  program.pixelConstants = std::move(pixel.constants);
+  return program;
+}
+
+void UseProgram(IDirect3DDevice9* device, const Program& program, IDirect3DVertexDeclaration9* declaration) {
+  device->SetVertexDeclaration(declaration);
+  device->SetVertexShader(program.vertexShader.get());
+  device->SetPixelShader(program.pixelShader.get());
+}
+
+std::vector<QuadVertex> PixelQuad(float left, float top, float right, float bottom, UINT width, UINT height, float z,
+                                  DWORD color) {
+  auto clipX = [&](float x) { return (x - 0.5f) / width * 2.0f - 1.0f; };
+  auto clipY = [&](float y) { return 1.0f - (y - 0.5f) / height * 2.0f; };
+  return {{clipX(left), clipY(top), z, 1.0f, color, 0.0f, 0.0f},
+          {clipX(right), clipY(top), z, 1.0f, color, 1.0f, 0.0f},
+          {clipX(left), clipY(bottom), z, 1.0f, color, 0.0f, 1.0f},
+          {clipX(right), clipY(bottom), z, 1.0f, color, 1.0f, 1.0f}};
+}
+
+std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device) {
+  IDirect3DSurface9* backBuffer = nullptr;
+  EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  ComPtr<IDirect3DSurface9> target(backBuffer);
+  D3DSURFACE_DESC desc;
+  target->GetDesc(&desc);
+  IDirect3DSurface9* copy = nullptr;
+  EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+            D3D_OK);
+  ComPtr<IDirect3DSurface9> memory(copy);
+  EXPECT_EQ(device->GetRenderTargetData(target.get(), memory.get()), D3D_OK) << LastDeviceError(device);
+  D3DLOCKED_RECT locked;
+  EXPECT_EQ(memory->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  std::vector<uint32_t> pixels(static_cast<size_t>(desc.Width) * desc.Height);
+  for (UINT y = 0; y < desc.Height; ++y)
+    std::memcpy(&pixels[static_cast<size_t>(y) * desc.Width], static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch,
+                desc.Width * 4);
+  memory->UnlockRect();
+  return pixels;
+}
+
+std::string TestNameOf(const char* description) {
+  std::string name = description;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+std::string LastDeviceError(IDirect3DDevice9* device) { return D3D9::AsDevice(device)->LastError(); }
+
+}  // namespace PlatformTest

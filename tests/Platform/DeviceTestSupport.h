@@ -1,0 +1,74 @@
+#pragma once
+// Helpers for the tests of the Direct3D 9 stand-in: headless devices, compiled programs,
+// a textured quad vertex format and back buffer read-back.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/D3DX9/d3dx9.h"
+
+namespace PlatformTest {
+
+struct Releaser {
+  void operator()(IUnknown* object) const {
+    if (object) object->Release();
+  }
+};
+template <typename T>
+using ComPtr = std::unique_ptr<T, Releaser>;
+
+// Position in clip space, a D3DCOLOR and one texture coordinate pair.
+struct QuadVertex {
+  float x, y, z, w;
+  DWORD color;
+  float u, v;
+};
+
+extern const D3DVERTEXELEMENT9 kQuadElements[];
+
+// A device without a window; null (with the reason) when no OpenGL is available.
+ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::string* whyNot,
+                                              D3DFORMAT backBufferFormat = D3DFMT_X8R8G8B8);
+
+struct CompiledShader {
+  HRESULT result = E_FAIL;
+  ComPtr<ID3DXBuffer> code;
+  ComPtr<ID3DXConstantTable> constants;
+  std::string messages;
+};
+
+CompiledShader Compile(const std::string& source, const char* profile,
+                       const std::vector<std::string>& defines = {});
+
+struct Program {
+  ComPtr<IDirect3DVertexShader9> vertexShader;
+  ComPtr<IDirect3DPixelShader9> pixelShader;
+  ComPtr<ID3DXConstantTable> vertexConstants;
+  ComPtr<ID3DXConstantTable> pixelConstants;
+};
+
+// Compiles both stages for vs_2_0 / ps_2_0 and creates the shaders; fails the test on error.
+Program BuildProgram(IDirect3DDevice9* device, const std::string& vertexSource, const std::string& pixelSource);
+
+// Sets the program and the quad declaration.
+void UseProgram(IDirect3DDevice9* device, const Program& program, IDirect3DVertexDeclaration9* declaration);
+
+// Clip-space corners of the pixel rectangle [left, right) x [top, bottom) of a width x height
+// target, with Direct3D 9's "-0.5 pixel" shift that maps texels 1:1, as a triangle strip.
+std::vector<QuadVertex> PixelQuad(float left, float top, float right, float bottom, UINT width, UINT height,
+                                  float z = 0.5f, DWORD color = 0xFFFFFFFF);
+
+// The back buffer as A8R8G8B8 words, rows top first.
+std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device);
+
+// The device's last refusal ("" for devices of another kind).
+std::string LastDeviceError(IDirect3DDevice9* device);
+
+// A test name made of a case description ("empty texture" -> "empty_texture").
+std::string TestNameOf(const char* description);
+
+inline int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+}  // namespace PlatformTest

@@ -11,9 +11,28 @@ endfunction()
 
 # orvanta_link(TARGET LIB ...): link our own libraries whole, so that self-registering objects
 # (wake-up holders, image readers, attribute factories) are never dropped by the linker.
+# A library named here usually also arrives plainly as the dependency of another one (Core through
+# BitmapAndTexLIB, Win32 through Core); CMake refuses one library linked both ways, so the
+# override makes every occurrence of it whole. The libraries are linked highest layer first, so
+# that every dependency already follows its user and CMake never repeats an archive (a whole
+# archive given twice defines everything twice).
 function(orvanta_link target)
+  get_property(layers GLOBAL PROPERTY ORVANTA_LIBRARIES)
+  list(REVERSE layers)
+  set(ordered "")
+  foreach(lib ${layers})
+    if(lib IN_LIST ARGN)
+      list(APPEND ordered ${lib})
+    endif()
+  endforeach()
   foreach(lib ${ARGN})
+    if(NOT lib IN_LIST ordered)
+      list(APPEND ordered ${lib})
+    endif()
+  endforeach()
+  foreach(lib ${ordered})
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
   endforeach()
 endfunction()
 
@@ -28,5 +47,6 @@ function(orvanta_test name folder)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ORVANTA_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ORVANTA_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp"
+    ENVIRONMENT_MODIFICATION "ORVANTA_NO_MESSAGEBOX=set:1")
 endfunction()

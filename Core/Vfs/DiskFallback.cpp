@@ -1,0 +1,147 @@
+#include "Core/Vfs/DiskFallback.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Core/NewBug/NewBug.h"
+#include "Core/Strings.h"
+
+namespace VFS {
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Splits a name into the components of a path below the folder. False when the name is
+// absolute, carries a drive prefix or climbs above the folder; "." and empty components drop out
+// and a ".." that stays inside removes the component before it.
+bool SplitConfinedName(const std::string& name, std::vector<std::string>& components)
+{
+    // Package names are in the system's code page; file names on this disk are UTF-8.
+    std::string path = WithForwardSlashes(STRING::ToUtf8(name));
+    if (path.find('\0') != std::string::npos)
+        return false;
+    if (!path.empty() && path[0] == '/')
+        return false;
+    if (path.size() >= 2 && path[1] == ':' && IsAsciiLetter(path[0]))
+        return false;
+    size_t begin = 0;
+    while (begin <= path.size()) {
+        size_t end = std::min(path.find('/', begin), path.size());
+        std::string component = path.substr(begin, end - begin);
+        if (component == "..") {
+            if (components.empty())
+                return false;
+            components.pop_back();
+        } else if (!component.empty() && component != ".") {
+            components.push_back(std::move(component));
+        }
+        begin = end + 1;
+    }
+    return true;
+}
+
+std::string Join(const std::string& folder, const std::string& component)
+{
+    if (folder.empty() || folder.back() == '/')
+        return folder + component;
+    return folder + '/' + component;
+}
+
+bool HasKind(const std::string& path, bool wantFolder)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    return wantFolder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
+}
+
+// Names in `folder` equal to `component` without regard to case, in a fixed order so that a
+// folder holding several case variants always gives the same answer.
+std::vector<std::string> CaseVariantsIn(const std::string& folder, const std::string& component)
+{
+    std::vector<std::string> variants;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return variants;
+    while (const dirent* item = readdir(dir)) {
+        if (EqualNoCase(item->d_name, component))
+            variants.emplace_back(item->d_name);
+    }
+    closedir(dir);
+    std::sort(variants.begin(), variants.end());
+    return variants;
+}
+
+// Finds the component in folder, exact spelling first, as a folder or a regular file.
+bool FindComponent(const std::string& folder, const std::string& component, bool wantFolder, std::string& path)
+{
+    path = Join(folder, component);
+    if (HasKind(path, wantFolder))
+        return true;
+    for (const std::string& variant : CaseVariantsIn(folder, component)) {
+        path = Join(folder, variant);
+        if (HasKind(path, wantFolder))
+            return true;
+    }
+    return false;
+}
+
+bool ReadRegularFile(const std::string& path, const std::string& name, std::vector<uint8_t>& bytes)
+{
+    // O_NONBLOCK: a FIFO swapped in after the lookup must not stall the open.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return false;
+    }
+    if (static_cast<uint64_t>(info.st_size) > UINT32_MAX) {
+        LOG_ERROR("vfs: %s: file too large\n", name.c_str());
+        close(fd);
+        return false;
+    }
+    std::vector<uint8_t> content(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < content.size()) {
+        ssize_t n = read(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
+    content.resize(done); // a file that shrank while being read gives what it holds now
+    bytes.swap(content);
+    return true;
+}
+
+} // namespace
+
+DISK_LOOKUP ReadFileBelow(const std::string& folder, const std::string& name, std::vector<uint8_t>& bytes)
+{
+    std::vector<std::string> components;
+    if (!SplitConfinedName(name, components))
+        return DISK_LOOKUP::REFUSED;
+    // A name that ends in a separator names a folder.
+    if (components.empty() || name.back() == '/' || name.back() == '\\')
+        return DISK_LOOKUP::MISSING;
+    std::string path = folder.empty() ? std::string(".") : WithForwardSlashes(folder);
+    for (size_t i = 0; i < components.size(); ++i) {
+        bool last = i + 1 == components.size();
+        std::string found;
+        if (!FindComponent(path, components[i], !last, found))
+            return DISK_LOOKUP::MISSING;
+        path = std::move(found);
+    }
+    return ReadRegularFile(path, name, bytes) ? DISK_LOOKUP::FOUND : DISK_LOOKUP::MISSING;
+}
+
+} // namespace VFS

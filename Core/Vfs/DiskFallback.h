@@ -1,0 +1,22 @@
+// Reading a file beside the package: the disk half of VFS::ROOT's name lookup.
+//
+// Names come from the package's scripts and scenes, written for a system whose file names
+// ignore case and use '\'. A name is therefore read with '\' taken as '/', each component
+// matched without regard to case, and it must stay inside the package's folder: absolute
+// names, drive names and ".." that climbs above the folder are refused. Only regular files
+// are read (a folder, a FIFO or a device never is).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VFS {
+
+enum class DISK_LOOKUP { FOUND, MISSING, REFUSED };
+
+// Reads the file that `name` names below `folder` (the current folder when empty) into bytes.
+// bytes changes only when the result is FOUND.
+DISK_LOOKUP ReadFileBelow(const std::string& folder, const std::string& name, std::vector<uint8_t>& bytes);
+
+} // namespace VFS

@@ -1,0 +1,65 @@
+// Intrusive reference counting, the base of every shared object.
+//
+// The count starts at 0; whoever keeps an object takes a reference (AddRef), whoever drops it
+// calls Release, and the last Release destroys the object through DeleteSelf. Counts are plain
+// integers: everything runs on one thread.
+#pragma once
+
+#include <cstdint>
+#include <typeinfo>
+
+class REFERENCEABLE {
+public:
+    REFERENCEABLE() = default;
+    REFERENCEABLE(const REFERENCEABLE&) : refs(0) {}
+    REFERENCEABLE& operator=(const REFERENCEABLE&) { return *this; }
+
+    // Destroying an object that still has references is the fatal report
+    // "%s: destructor: refs==%d\n" naming the object's most-derived class. The report throws
+    // CORE::FatalError like every fatal report, so the destructor is allowed to throw.
+    virtual ~REFERENCEABLE() noexcept(false);
+    virtual void DeleteSelf() { delete this; }
+
+    void AddRef()
+    {
+        // The dynamic type is only known here, after construction; the destructor check reads it.
+        if (refs == 0)
+            pDynamicType = &typeid(*this);
+        ++refs;
+    }
+    void Release()
+    {
+        if (--refs == 0)
+            DeleteSelf();
+    }
+    uint32_t GetRefs() const { return refs; }
+
+protected:
+    uint32_t refs = 0;
+
+private:
+    const std::type_info* pDynamicType = nullptr;
+};
+
+// Drops the reference held in `p` (a null reference is ignored) and clears the pointer.
+template <class T>
+inline void ReleaseRef(T*& p)
+{
+    if (p) {
+        T* dying = p;
+        p = nullptr;
+        dying->Release();
+    }
+}
+
+// Takes a reference on `p` when it is not null and returns it.
+template <class T>
+inline T* TakeRef(T* p)
+{
+    if (p)
+        p->AddRef();
+    return p;
+}
+
+// The class name as run-time type information spells it in the system's reports: "class VFS::ROOT".
+const char* ClassNameOf(const std::type_info& type);

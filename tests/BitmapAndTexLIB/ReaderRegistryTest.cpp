@@ -1,0 +1,286 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "BitmapAndTexLIB/BitmapFileFormat.h"
+#include "BitmapAndTexLIB/Bitmaps/BmpFileFormat.h"
+#include "BitmapAndTexLIB/Bitmaps/GifFileFormat.h"
+#include "BitmapAndTexLIB/Bitmaps/JpegFileFormat.h"
+#include "BitmapAndTexLIB/Bitmaps/PngFileFormat.h"
+#include "BitmapAndTexLIB/Bitmaps/TgaFileFormat.h"
+#include "BitmapAndTexLIB/ReadBitmap.h"
+#include "ReaderTesting.h"
+#include "support/FatalCapture.h"
+#include "support/ImageWriters.h"
+#include "support/LogCapture.h"
+#include "support/PackageWriter.h"
+#include "support/TempFolder.h"
+#include "vfs/Root.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+// A reader that answers nothing itself: its questions go to the interface.
+class SILENT_READER : public BITMAPIO::BITMAP_FILE_FORMAT {
+public:
+    SILENT_READER() : BITMAP_FILE_FORMAT(".tst", "") {}
+};
+
+std::string ChosenBy(const std::string& name, const std::vector<uint8_t>& bytes, bool byContent)
+{
+    // Which reader claims a file: the record tells by what it was filled with is too indirect,
+    // so look the reader up the way ChooseReader does.
+    for (BITMAPIO::BITMAP_FILE_FORMAT* reader : BITMAPIO::ReaderList())
+        if (byContent ? reader->Probe(name, bytes) : BITMAPIO::MatchesExtension(*reader, name))
+            return reader->Extension;
+    return "none";
+}
+
+const std::vector<uint8_t>& SmallPng()
+{
+    static const std::vector<uint8_t> png = TESTS::WritePngOfPixels(2, 1, {0xFF102030, 0x80405060}, true);
+    return png;
+}
+
+// A presentation folder with an (absent) package; files lie beside it.
+class ReadBitmapTest : public testing::Test {
+protected:
+    ReadBitmapTest() { root.OpenPackage(folder / "show.qsx"); }
+
+    TESTS::TEMP_FOLDER folder;
+    VFS::ROOT root;
+};
+
+} // namespace
+
+TEST(ReaderRegistry, FiveReadersInTheirOrder)
+{
+    std::vector<std::string> extensions;
+    for (BITMAPIO::BITMAP_FILE_FORMAT* reader : BITMAPIO::ReaderList())
+        extensions.push_back(std::string(reader->Extension) + "|" + reader->AlternateExtension);
+    EXPECT_THAT(extensions, ElementsAre(".gif|", ".bmp|", ".jpg|.jpeg", ".png|", ".tga|"));
+    const auto& readers = BITMAPIO::ReaderList();
+    ASSERT_EQ(readers.size(), 5u);
+    EXPECT_EQ(typeid(*readers[0]), typeid(BITMAPIO::GIF_BITMAP_FILE_FORMAT));
+    EXPECT_EQ(typeid(*readers[4]), typeid(BITMAPIO::TGA_BITMAP_FILE_FORMAT));
+}
+
+TEST(ReaderRegistry, ReadersJoinAndLeaveTheList)
+{
+    TESTS::LOG_CAPTURE log;
+    {
+        BITMAPIO::BMP_BITMAP_FILE_FORMAT second;
+        EXPECT_EQ(BITMAPIO::ReaderList().size(), 6u);
+        EXPECT_EQ(BITMAPIO::ReaderList().back(), &second);
+    }
+    EXPECT_EQ(BITMAPIO::ReaderList().size(), 5u);
+    EXPECT_EQ(log.Count("===========vnbcvgcn==========\n"), 1u);
+}
+
+TEST(ReaderRegistry, TheInterfaceItselfAnswersNothing)
+{
+    SILENT_READER reader;
+    BITMAP_STORAGE out;
+    TESTS::FATAL_REPORT probe = TESTS::ExpectFatalReport([&] { reader.Probe("a.tst", {}); });
+    EXPECT_EQ(probe.message, "Assertion failed (0)");
+    EXPECT_THAT(probe.source, HasSubstr("BitmapFileFormat.h(19)"));
+    TESTS::FATAL_REPORT read = TESTS::ExpectFatalReport([&] { reader.Read("a.tst", {}, out); });
+    EXPECT_THAT(read.source, HasSubstr("BitmapFileFormat.h(20)"));
+}
+
+TEST(ReaderRegistry, EndingsAreComparedByteForByte)
+{
+    struct CASE {
+        const char* name;
+        const char* reader;
+    };
+    const CASE cases[] = {
+        {"x.jpeg", ".jpg"}, {"x.jpg", ".jpg"},  {".jpg", ".jpg"},  {"x.JPG", "none"}, {"x.gif", ".gif"},
+        {"x.tga", ".tga"},  {"x.bmpx", "none"}, {"g", "none"},     {"", "none"},      {"dir.png/x", "none"},
+    };
+    for (const CASE& c : cases)
+        EXPECT_EQ(ChosenBy(c.name, {}, false), c.reader) << c.name;
+}
+
+TEST(ReaderRegistry, ContentProbes)
+{
+    TESTS::GIF_IMAGE gif;
+    gif.width = 1;
+    gif.height = 1;
+    gif.minCodeSize = 2;
+    gif.indices = {0};
+    TESTS::BMP_IMAGE bmp;
+    bmp.width = 1;
+    bmp.height = 1;
+    bmp.pixels = {0};
+    const std::vector<uint8_t> jpeg = TESTS::WriteJpeg(8, 8, TESTS::JPEG_COLOURS::GREY, std::vector<uint8_t>(64, 9));
+    EXPECT_EQ(ChosenBy("x", TESTS::WriteGif(gif), true), ".gif");
+    EXPECT_EQ(ChosenBy("x", TESTS::WriteBmp(bmp), true), ".bmp");
+    EXPECT_EQ(ChosenBy("x", jpeg, true), ".jpg");
+    EXPECT_EQ(ChosenBy("x", SmallPng(), true), ".png");
+    // The TGA reader takes every file of more than 18 bytes; shorter ones nobody takes.
+    EXPECT_EQ(ChosenBy("x", std::vector<uint8_t>(19, 0x55), true), ".tga");
+    EXPECT_EQ(ChosenBy("x", std::vector<uint8_t>(18, 0x55), true), "none");
+
+    BITMAP_STORAGE out;
+    TESTS::LOG_CAPTURE log;
+    EXPECT_TRUE(BITMAPIO::ChooseReader("noext", SmallPng(), out, true));
+    EXPECT_FALSE(BITMAPIO::ChooseReader("tiny", std::vector<uint8_t>(10, 1), out, true));
+    EXPECT_THAT(log.Text(), HasSubstr("tiny: unknown file format\n"));
+}
+
+TEST(ReaderRegistry, ProbesThatDeclineWithAMessage)
+{
+    TESTS::BMP_IMAGE bmp;
+    bmp.width = 4;
+    bmp.height = 4;
+    bmp.infoSize = 12;
+    bmp.pixels.assign(16, 0);
+    std::vector<uint8_t> gif = TESTS::WriteGif(TESTS::GIF_IMAGE{});
+    gif[4] = '0';  // "GIF80a"
+    TESTS::LOG_CAPTURE log;
+    EXPECT_EQ(ChosenBy("old.bmp", TESTS::WriteBmp(bmp), true), ".tga");
+    EXPECT_EQ(ChosenBy("odd.gif", gif, true), ".tga");
+    EXPECT_THAT(log.Text(), HasSubstr("old.bmp: unsupported BMP file type (BITMAPINFOHEADER failed)\n"));
+    EXPECT_THAT(log.Text(), HasSubstr("odd.gif: unknown GIF file format version\n"));
+}
+
+TEST_F(ReadBitmapTest, ReadsByTheNameFromPackageOrDisk)
+{
+    TESTS::PACKAGE_WRITER package;
+    package.Add("textures\\p.png", SmallPng());
+    package.Save(folder / "show.qsx");
+    root.OpenPackage(folder / "show.qsx");
+
+    BITMAP_STORAGE out;
+    EXPECT_TRUE(ReadBitmap("textures/p.png", out, root));
+    EXPECT_EQ(out.Format, 6u);
+    EXPECT_THAT(TESTS::PixelsOf(out), ElementsAre(0xFF102030, 0x80405060));
+
+    folder.WriteFile("disk.png", SmallPng());
+    BITMAP_STORAGE fromDisk;
+    EXPECT_TRUE(BITMAPIO::ReadBitmapFile("disk.png", fromDisk, true, root));
+    EXPECT_EQ(fromDisk.Width, 2u);
+}
+
+TEST_F(ReadBitmapTest, NothingReadIsFatal)
+{
+    folder.WriteFile("x.JPG", TESTS::WriteJpeg(8, 8, TESTS::JPEG_COLOURS::GREY, std::vector<uint8_t>(64, 9)));
+    folder.WriteFile("junk.png", std::vector<uint8_t>(40, 'j'));
+    struct CASE {
+        const char* name;
+        const char* logged;
+    };
+    const CASE cases[] = {
+        {"x.JPG", "x.JPG: unknown file format\n"},
+        {"missing.png", "missing.png: failed to read file\n"},
+        {"junk.png", "junk.png: is not a PNG file"},
+    };
+    for (const CASE& c : cases) {
+        TESTS::FATAL_CAPTURE capture;
+        TESTS::LOG_CAPTURE log;
+        BITMAP_STORAGE out;
+        EXPECT_THROW(ReadBitmap(c.name, out, root), CORE::FatalError) << c.name;
+        EXPECT_EQ(capture.Last().message, std::string(c.name) + ": cant open file,3");
+        EXPECT_THAT(capture.Last().source, HasSubstr("ReadBitmap.cpp"));
+        EXPECT_THAT(log.Text(), HasSubstr(c.logged));
+    }
+}
+
+TEST_F(ReadBitmapTest, AReaderThatGaveUpAfterTheHeaderLeavesABlankImage)
+{
+    TESTS::TGA_IMAGE tga;
+    tga.imageType = 1;  // paletted type for a 24-bit image
+    tga.width = 3;
+    tga.height = 2;
+    folder.WriteFile("bad.tga", TESTS::WriteTga(tga));
+    BITMAP_STORAGE out;
+    EXPECT_TRUE(ReadBitmap("bad.tga", out, root));
+    EXPECT_EQ(out.Format, 7u);
+    EXPECT_EQ(out.Pixels, std::vector<uint8_t>(24, 0));
+
+    TESTS::BMP_IMAGE bmp;
+    bmp.width = 0;
+    bmp.height = 5;
+    folder.WriteFile("empty.bmp", TESTS::WriteBmp(bmp));
+    BITMAP_STORAGE empty;
+    EXPECT_TRUE(ReadBitmap("empty.bmp", empty, root));
+    EXPECT_EQ(empty.Format, 7u);
+    EXPECT_EQ(empty.Width, 0u);
+    EXPECT_TRUE(empty.Pixels.empty());
+}
+
+TEST_F(ReadBitmapTest, DdsNamesAreDecodedToPixels)
+{
+    // A 4 x 4 DXT5 texture with two levels: its top level, with the file's alpha.
+    std::vector<uint8_t> data = {0x80, 0x80, 0, 0, 0, 0, 0, 0, 0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+    data.resize(32, 0);
+    folder.WriteFile("tex.dds", TESTS::WriteDds(TESTS::DdsOfFourCC("DXT5", 4, 4, 2, data)));
+    BITMAP_STORAGE out;
+    EXPECT_TRUE(ReadBitmap("tex.dds", out, root));
+    EXPECT_EQ(out.Type, 2u);
+    EXPECT_EQ(out.Format, 6u);
+    EXPECT_EQ(out.Width, 4u);
+    EXPECT_EQ(TESTS::PixelsOf(out), std::vector<uint32_t>(16, 0x80FF0000));
+
+    // A cube map gives its first face, and keeps its type.
+    TESTS::DDS_IMAGE cube = TESTS::DdsOfFourCC("DXT1", 4, 4, 1, {});
+    cube.caps |= 0x8;
+    cube.caps2 = 0xFE00;
+    for (uint16_t colour : {0x07E0, 0xF800, 0xF800, 0xF800, 0xF800, 0xF800})
+        cube.data.insert(cube.data.end(), {uint8_t(colour), uint8_t(colour >> 8), 0, 0, 0, 0, 0, 0});
+    folder.WriteFile("sky.dds", TESTS::WriteDds(cube));
+    BITMAP_STORAGE sky;
+    EXPECT_TRUE(ReadBitmap("sky.dds", sky, root));
+    EXPECT_EQ(sky.Type, 12u);
+    EXPECT_EQ(sky.Format, 7u);
+    EXPECT_EQ(TESTS::PixelsOf(sky), std::vector<uint32_t>(16, 0xFF00FF00));
+}
+
+TEST_F(ReadBitmapTest, UncompressedDdsFilesAreWidenedTo32Bits)
+{
+    struct CASE {
+        const char* what;
+        TESTS::DDS_IMAGE dds;
+        uint32_t format;
+        uint32_t pixel;
+    };
+    auto bytes = [](std::initializer_list<uint8_t> b) { return std::vector<uint8_t>(b); };
+    const CASE cases[] = {
+        {"A8R8G8B8", TESTS::DdsOfMasks(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, 1, 1, bytes({1, 2, 3, 4})), 6, 0x04030201},
+        {"X8R8G8B8", TESTS::DdsOfMasks(32, 0xFF0000, 0xFF00, 0xFF, 0, 1, 1, bytes({1, 2, 3, 4})), 7, 0xFF030201},
+        {"R5G6B5", TESTS::DdsOfMasks(16, 0xF800, 0x7E0, 0x1F, 0, 1, 1, bytes({0xFF, 0xFF})), 7, 0xFFFFFFFF},
+        {"A1R5G5B5", TESTS::DdsOfMasks(16, 0x7C00, 0x3E0, 0x1F, 0x8000, 1, 1, bytes({0x10, 0x7C})), 6, 0x00FF0084},
+        {"X1R5G5B5", TESTS::DdsOfMasks(16, 0x7C00, 0x3E0, 0x1F, 0, 1, 1, bytes({0x1F, 0x00})), 7, 0xFF0000FF},
+        {"A4R4G4B4", TESTS::DdsOfMasks(16, 0xF00, 0xF0, 0xF, 0xF000, 1, 1, bytes({0x21, 0x83})), 6, 0x88332211},
+    };
+    for (const CASE& c : cases) {
+        folder.WriteFile("rgb.dds", TESTS::WriteDds(c.dds));
+        BITMAP_STORAGE out;
+        EXPECT_TRUE(ReadBitmap("rgb.dds", out, root)) << c.what;
+        EXPECT_EQ(out.Format, c.format) << c.what;
+        EXPECT_THAT(TESTS::PixelsOf(out), ElementsAre(c.pixel)) << c.what;
+    }
+}
+
+TEST_F(ReadBitmapTest, DdsFilesThatYieldNoImage)
+{
+    // Too short: refused before its data are allocated, so there is nothing to decode.
+    folder.WriteFile("short.dds", TESTS::WriteDds(TESTS::DdsOfFourCC("DXT1", 64, 64, 1, std::vector<uint8_t>(100))));
+    folder.WriteFile("text.dds", std::vector<uint8_t>(300, 't'));
+    // Two characters are no DDS name: the file goes to the readers, and none takes "ds".
+    folder.WriteFile("ds", TESTS::WriteDds(TESTS::DdsOfFourCC("DXT1", 4, 4, 1, std::vector<uint8_t>(8))));
+    for (const char* name : {"short.dds", "text.dds", "ds"}) {
+        BITMAP_STORAGE out;
+        EXPECT_EQ(TESTS::ExpectFatal([&] { ReadBitmap(name, out, root); }), std::string(name) + ": cant open file,3");
+    }
+    // Three are: the same file named "dds" is decoded.
+    folder.WriteFile("dds", TESTS::WriteDds(TESTS::DdsOfFourCC("DXT1", 4, 4, 1, std::vector<uint8_t>(8))));
+    BITMAP_STORAGE out;
+    EXPECT_TRUE(ReadBitmap("dds", out, root));
+    EXPECT_EQ(TESTS::PixelsOf(out), std::vector<uint32_t>(16, 0xFF000000));
+}

@@ -1,0 +1,55 @@
+#include "ReaderTesting.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "BitmapAndTexLIB/BitmapFileFormat.h"
+#include "support/LogCapture.h"
+#include "Wakeup.h"
+
+namespace TESTS {
+
+namespace {
+
+// The readers exist between the wake-up and the calm-down of the singletons, as in the program.
+class READERS_ENVIRONMENT : public testing::Environment {
+public:
+    void SetUp() override { WakeUpAll(); }
+    void TearDown() override
+    {
+        CalmDownAll();
+        EXPECT_TRUE(BITMAPIO::ReaderList().empty()) << "the readers leave the list when they are destroyed";
+    }
+};
+
+testing::Environment* const readersEnvironment = testing::AddGlobalTestEnvironment(new READERS_ENVIRONMENT);
+
+} // namespace
+
+READ_RESULT ReadAs(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    READ_RESULT read;
+    LOG_CAPTURE log;
+    read.result = BITMAPIO::ChooseReader(name, bytes, read.bitmap, false);
+    read.log = log.Text();
+    return read;
+}
+
+std::vector<uint32_t> PixelsOf(const BITMAP_STORAGE& bitmap)
+{
+    std::vector<uint32_t> words(bitmap.Pixels.size() / 4);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = bitmap.GetPixel(i);
+    return words;
+}
+
+bool NearColour(uint32_t a, uint32_t b, int tolerance)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+} // namespace TESTS

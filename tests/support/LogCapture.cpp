@@ -1,0 +1,47 @@
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include "Core/NewBug/NewBug.h"
+
+namespace TESTS {
+
+namespace {
+constexpr uint32_t ALL_CHANNELS = 0xF;
+constexpr uint32_t CONSOLE_SINK = 2;
+} // namespace
+
+LOG_CAPTURE::LOG_CAPTURE()
+    : previousChannels(CORE::GetLogChannelMask()), previousSinks(CORE::GetLogSinkMask())
+{
+    CORE::SetLogChannelMask(ALL_CHANNELS);
+    CORE::SetLogSinkMask(CONSOLE_SINK);
+    testing::internal::CaptureStdout();
+}
+
+LOG_CAPTURE::~LOG_CAPTURE()
+{
+    Text();
+    CORE::SetLogChannelMask(previousChannels);
+    CORE::SetLogSinkMask(previousSinks);
+}
+
+const std::string& LOG_CAPTURE::Text()
+{
+    if (capturing) {
+        text = testing::internal::GetCapturedStdout();
+        capturing = false;
+    }
+    return text;
+}
+
+size_t LOG_CAPTURE::Count(const std::string& piece)
+{
+    size_t count = 0;
+    for (size_t at = Text().find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+        ++count;
+    return count;
+}
+
+} // namespace TESTS
+

@@ -1,0 +1,36 @@
+// Captures the log lines written during a scope: the log's console sink is switched on alone
+// (all channels) and standard output is captured.
+//
+//   TESTS::LOG_CAPTURE log;
+//   DoSomething();
+//   EXPECT_THAT(log.Text(), testing::HasSubstr("vfs: shots: directory created\n"));
+//
+// Error lines read "ERROR (<ms>): <text>". Inside a FATAL_CAPTURE, make the LOG_CAPTURE after
+// it: the fatal capture starts from a fresh log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace TESTS {
+
+class LOG_CAPTURE {
+public:
+    LOG_CAPTURE();
+    ~LOG_CAPTURE();
+    LOG_CAPTURE(const LOG_CAPTURE&) = delete;
+    LOG_CAPTURE& operator=(const LOG_CAPTURE&) = delete;
+
+    // Ends the capture at the first call and returns everything written until then.
+    const std::string& Text();
+    // How many times `piece` occurs in Text().
+    size_t Count(const std::string& piece);
+
+private:
+    uint32_t previousChannels;
+    uint32_t previousSinks;
+    bool capturing = true;
+    std::string text;
+};
+
+} // namespace TESTS

@@ -146,6 +146,15 @@ class Device final : public ComObject<IDirect3DDevice9> {
   const std::string& LastError() const { return lastError_; }
   bool HasWindow() const;
 
+  // How many state calls reached the device (Set*State, SetTexture, SetStreamSource,
+  // SetVertexDeclaration, Set*Shader) and how many of them changed a value, which OpenGL then
+  // receives at the next draw. Tests of the callers' redundant-state filtering read them.
+  struct CallCounts {
+    uint64_t stateCalls = 0;
+    uint64_t stateChanges = 0;
+  };
+  const CallCounts& Calls() const { return calls_; }
+
  private:
   // GL state groups that changed since the last draw.
   enum Dirty : uint32_t {
@@ -242,6 +251,13 @@ class Device final : public ComObject<IDirect3DDevice9> {
   uint64_t alphaTestSerial_ = 1;
   bool inScene_ = false;
   std::string lastError_;
+  HWND fullscreenWindow_ = nullptr;  // the window this device switched to full screen
+  CallCounts calls_;
+  // Counts one state call; changed says whether it changed the device's value.
+  void CountStateCall(bool changed) {
+    ++calls_.stateCalls;
+    if (changed) ++calls_.stateChanges;
+  }
 };
 
 inline Device* AsDevice(IDirect3DDevice9* device) { return static_cast<Device*>(device); }

@@ -414,6 +414,16 @@ TEST_F(RenderStartTest, DepthFormatIsTheFirstTheAdapterTakes)
     }
 }
 
+// No depth format at all: the device cannot be made, and that is fatal.
+TEST_F(RenderStartTest, ADeviceThatCannotBeMadeStopsTheProgram)
+{
+    overrides.refusedFormats = {D3DFMT_D24S8, D3DFMT_D32, D3DFMT_D24X8, D3DFMT_D16};
+    EXPECT_EQ(TESTS::ExpectFatal([&] { Start(TESTS::RENDER_OWNER::HeadlessSettings(32, 32)); }),
+              "d9: failed to [pD3D->CreateDevice(Adapter, DevType, VideoSettings.hWnd, dwDeviceCreationFlags, "
+              "&PresentationParameters, &pD3DDeviceA)]: D3DERR_INVALIDCALL\n");
+    EXPECT_EQ(Render()->PresentationParameters.AutoDepthStencilFormat, D3DFMT_UNKNOWN);
+}
+
 TEST_F(RenderStartTest, WithoutDirect3DTheStartFails)
 {
     overrides.noRuntime = true;

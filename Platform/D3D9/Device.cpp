@@ -17,7 +17,11 @@ namespace {
 // The device whose context is current on this thread.
 thread_local Device* currentDevice = nullptr;
 
-bool ChooseBackBufferSize(HWND window, D3DPRESENT_PARAMETERS* params) {
+}  // namespace
+
+void ForgetCurrentDevice() { currentDevice = nullptr; }
+
+bool Device::ChooseBackBufferSize(HWND window, D3DPRESENT_PARAMETERS* params) {
   if (params->BackBufferWidth && params->BackBufferHeight) return true;
   RECT client{};
   if (!window || !GetClientRect(window, &client)) return false;
@@ -26,14 +30,11 @@ bool ChooseBackBufferSize(HWND window, D3DPRESENT_PARAMETERS* params) {
   return params->BackBufferWidth && params->BackBufferHeight;
 }
 
-}  // namespace
-
-void ForgetCurrentDevice() { currentDevice = nullptr; }
-
 void AddRefDevice(Device* device) { device->AddRef(); }
 void ReleaseDevice(Device* device) { device->Release(); }
 IDirect3DDevice9* DeviceInterface(Device* device) { return device; }
 void MakeDeviceCurrent(Device* device) { device->MakeCurrent(); }
+void CountDefaultPoolResource(Device* device, int change) { device->CountDefaultPoolResource(change); }
 void ForgetShaderPrograms(Device* device, uint64_t shaderSerial) { device->ForgetShader(shaderSerial); }
 
 HRESULT Device::Create(IDirect3D9* parent, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
@@ -79,6 +80,7 @@ HRESULT Device::Initialise() {
   MakeCurrent();
   glGenFramebuffers(1, &drawFramebuffer_);
   glGenFramebuffers(1, &readFramebuffer_);
+  glGenFramebuffers(1, &copyFramebuffer_);
   glGenVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
   glGenSamplers(kMaxSamplers, samplers_);
@@ -114,11 +116,12 @@ Device::~Device() {
   MakeCurrent();
   ReleaseState();
   programs_.Clear();
-  if (backBuffer_) backBuffer_->ReleasePrivate();
-  if (autoDepthStencil_) autoDepthStencil_->ReleasePrivate();
+  ReleaseSwapChainSurfaces();
+  frontBuffer_.reset();
   glDeleteBuffers(1, &userPointerBuffer_);
   glDeleteSamplers(kMaxSamplers, samplers_);
   glDeleteVertexArrays(1, &vertexArray_);
+  glDeleteFramebuffers(1, &copyFramebuffer_);
   glDeleteFramebuffers(1, &readFramebuffer_);
   glDeleteFramebuffers(1, &drawFramebuffer_);
   context_.reset();
@@ -151,9 +154,6 @@ HRESULT Device::NotAvailable(const char* call) {
   std::fprintf(stderr, "d3d9: %s\n", lastError_.c_str());
   return D3DERR_NOTAVAILABLE;
 }
-
-// OpenGL never loses its device.
-HRESULT Device::TestCooperativeLevel() { return D3D_OK; }
 
 UINT Device::GetAvailableTextureMem() { return 512u << 20; }
 

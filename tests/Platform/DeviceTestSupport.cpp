@@ -14,13 +14,7 @@ const D3DVERTEXELEMENT9 kQuadElements[] = {
     {0, 20, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
     D3DDECL_END()};
 
-ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::string* whyNot,
-                                              D3DFORMAT backBufferFormat) {
-  ComPtr<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
-  if (!d3d) {
-    *whyNot = "Direct3DCreate9 failed";
-    return nullptr;
-  }
+D3DPRESENT_PARAMETERS HeadlessParameters(UINT width, UINT height, D3DFORMAT backBufferFormat) {
   D3DPRESENT_PARAMETERS params{};
   params.BackBufferWidth = width;
   params.BackBufferHeight = height;
@@ -30,6 +24,17 @@ ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::stri
   params.Windowed = TRUE;
   params.EnableAutoDepthStencil = TRUE;
   params.AutoDepthStencilFormat = D3DFMT_D24S8;
+  return params;
+}
+
+ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::string* whyNot,
+                                              D3DFORMAT backBufferFormat) {
+  ComPtr<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+  if (!d3d) {
+    *whyNot = "Direct3DCreate9 failed";
+    return nullptr;
+  }
+  D3DPRESENT_PARAMETERS params = HeadlessParameters(width, height, backBufferFormat);
   IDirect3DDevice9* device = nullptr;
   const HRESULT result =
       d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device);

@@ -28,6 +28,10 @@ struct QuadVertex {
 
 extern const D3DVERTEXELEMENT9 kQuadElements[];
 
+// The present parameters of a headless device: a windowed back buffer of this size with a
+// D24S8 automatic depth-stencil surface.
+D3DPRESENT_PARAMETERS HeadlessParameters(UINT width, UINT height, D3DFORMAT backBufferFormat = D3DFMT_X8R8G8B8);
+
 // A device without a window; null (with the reason) when no OpenGL is available.
 ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::string* whyNot,
                                               D3DFORMAT backBufferFormat = D3DFMT_X8R8G8B8);

@@ -37,6 +37,7 @@ void AddRefDevice(Device* device) { device->AddRef(); }
 void ReleaseDevice(Device* device) { device->Release(); }
 IDirect3DDevice9* DeviceInterface(Device* device) { return device; }
 void MakeDeviceCurrent(Device* device) { device->MakeCurrent(); }
+void CountDefaultPoolResource(Device* device, int change) { device->CountDefaultPoolResource(change); }
 void ForgetShaderPrograms(Device* device, uint64_t shaderSerial) { device->ForgetShader(shaderSerial); }
 
 HRESULT Device::Create(IDirect3D9* parent, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
@@ -87,6 +88,7 @@ HRESULT Device::Initialise() {
   MakeCurrent();
   glGenFramebuffers(1, &drawFramebuffer_);
   glGenFramebuffers(1, &readFramebuffer_);
+  glGenFramebuffers(1, &copyFramebuffer_);
   glGenVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
   glGenSamplers(kMaxSamplers, samplers_);
@@ -122,11 +124,12 @@ Device::~Device() {
   MakeCurrent();
   ReleaseState();
   programs_.Clear();
-  if (backBuffer_) backBuffer_->ReleasePrivate();
-  if (autoDepthStencil_) autoDepthStencil_->ReleasePrivate();
+  ReleaseSwapChainSurfaces();
+  frontBuffer_.reset();
   glDeleteBuffers(1, &userPointerBuffer_);
   glDeleteSamplers(kMaxSamplers, samplers_);
   glDeleteVertexArrays(1, &vertexArray_);
+  glDeleteFramebuffers(1, &copyFramebuffer_);
   glDeleteFramebuffers(1, &readFramebuffer_);
   glDeleteFramebuffers(1, &drawFramebuffer_);
   context_.reset();
@@ -160,9 +163,6 @@ HRESULT Device::NotAvailable(const char* call) {
   std::fprintf(stderr, "d3d9: %s\n", lastError_.c_str());
   return D3DERR_NOTAVAILABLE;
 }
-
-// OpenGL never loses its device.
-HRESULT Device::TestCooperativeLevel() { return D3D_OK; }
 
 UINT Device::GetAvailableTextureMem() { return AvailableTextureMemory(); }
 

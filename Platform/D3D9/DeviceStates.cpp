@@ -278,6 +278,7 @@ void Device::ApplyTextures() {
     } else {
       glBindTexture(GL_TEXTURE_2D, 0);
       glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+      glBindTexture(GL_TEXTURE_3D, 0);
     }
   }
   dirtyTextures_ = 0;

@@ -155,6 +155,15 @@ class Device final : public ComObject<IDirect3DDevice9> {
   void CountDefaultPoolResource(int change) { defaultPoolResources_ += change; }
   int DefaultPoolResources() const { return defaultPoolResources_; }
 
+  // How many state calls reached the device (Set*State, SetTexture, SetStreamSource,
+  // SetVertexDeclaration, Set*Shader) and how many of them changed a value, which OpenGL then
+  // receives at the next draw. Tests of the callers' redundant-state filtering read them.
+  struct CallCounts {
+    uint64_t stateCalls = 0;
+    uint64_t stateChanges = 0;
+  };
+  const CallCounts& Calls() const { return calls_; }
+
  private:
   // GL state groups that changed since the last draw.
   enum Dirty : uint32_t {
@@ -179,8 +188,8 @@ class Device final : public ComObject<IDirect3DDevice9> {
   HRESULT Refuse(const std::string& why);
   // Makes the storage of a new texture or surface, recording why when it is refused.
   HRESULT CreateStorage(const char* call, const TextureDesc& desc, std::unique_ptr<TextureStorage>* storage);
-  // A windowed device without a size takes its window's client size; false for 0 x 0.
-  static bool ChooseBackBufferSize(HWND window, D3DPRESENT_PARAMETERS* params);
+  // Takes the display into or out of full screen for new present parameters (Reset).
+  bool SwitchDisplay(const D3DPRESENT_PARAMETERS& params);
   // For calls the layer does not offer yet: records it and returns D3DERR_NOTAVAILABLE.
   HRESULT NotAvailable(const char* call);
   void ReleaseState();
@@ -280,6 +289,13 @@ class Device final : public ComObject<IDirect3DDevice9> {
   int defaultPoolResources_ = 0;
   std::unique_ptr<TextureStorage> frontBuffer_;  // the frame presented last, A8R8G8B8
   GLuint copyFramebuffer_ = 0;                   // the draw side of surface copies
+  HWND fullscreenWindow_ = nullptr;  // the window this device switched to full screen
+  CallCounts calls_;
+  // Counts one state call; changed says whether it changed the device's value.
+  void CountStateCall(bool changed) {
+    ++calls_.stateCalls;
+    if (changed) ++calls_.stateChanges;
+  }
 };
 
 inline Device* AsDevice(IDirect3DDevice9* device) { return static_cast<Device*>(device); }

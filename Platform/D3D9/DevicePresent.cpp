@@ -5,6 +5,7 @@
 
 #include "Platform/D3D9/Adapter.h"
 #include "Platform/D3D9/Device.h"
+#include "Platform/D3D9/PresentParameters.h"
 #include "Platform/D3D9/Surface.h"
 #include "Platform/D3D9/TestHooks.h"
 #include "Platform/Win32/GLContext.h"
@@ -153,11 +154,20 @@ std::string Device::ResetBlocker() const {
 // so that the device always has a back buffer.
 HRESULT Device::ResetSwapChain(D3DPRESENT_PARAMETERS* requested) {
   D3DPRESENT_PARAMETERS params = *requested;
-  if (!ChooseBackBufferSize(DeviceWindow(), &params)) return Refuse("Reset: a back buffer of 0 x 0");
-  if (params.BackBufferFormat == D3DFMT_UNKNOWN) params.BackBufferFormat = D3DFMT_X8R8G8B8;
-  if (params.BackBufferCount == 0) params.BackBufferCount = 1;
+  // The OpenGL context stays on the window it was made for.
+  params.hDeviceWindow = params_.hDeviceWindow;
+  std::string why;
+  const HRESULT checked = CheckPresentParameters(&params, DeviceWindow(), &why);
+  if (FAILED(checked)) {
+    Refuse("Reset: " + why);
+    return checked;
+  }
   const std::string blocker = ResetBlocker();
   if (!blocker.empty()) return Refuse("Reset: " + blocker);
+  if (!SwitchDisplay(params)) {
+    Refuse("Reset: the display refuses the full-screen mode");
+    return D3DERR_NOTAVAILABLE;
+  }
   const D3DPRESENT_PARAMETERS previous = params_;
   ReleaseSwapChainSurfaces();
   params_ = params;

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/D3D9/ComObject.h"
 #include "Platform/D3D9/D3D9Interfaces.h"
@@ -195,8 +196,9 @@ class Device final : public ComObject<IDirect3DDevice9> {
   void ReleaseState();
 
   // DevicePresent.cpp
-  // Keeps a copy of the frame being presented for GetFrontBufferData.
+  // Keeps the frame being presented for GetFrontBufferData.
   void KeepFrontBuffer();
+  bool ReadFrontBuffer(std::vector<BYTE>* frame);
   // Why a Reset cannot run now; empty when it can.
   std::string ResetBlocker() const;
   HRESULT ResetSwapChain(D3DPRESENT_PARAMETERS* requested);
@@ -287,7 +289,7 @@ class Device final : public ComObject<IDirect3DDevice9> {
   Loss loss_ = Loss::kNone;
   UINT stillLostAnswers_ = 0;
   int defaultPoolResources_ = 0;
-  std::unique_ptr<TextureStorage> frontBuffer_;  // the frame presented last, A8R8G8B8
+  std::unique_ptr<TextureStorage> frontBuffer_;  // the frame presented last
   GLuint copyFramebuffer_ = 0;                   // the draw side of surface copies
   HWND fullscreenWindow_ = nullptr;  // the window this device switched to full screen
   CallCounts calls_;

@@ -221,6 +221,23 @@ TEST_F(RenderTargetTest, FrontBufferDataIsTheLastPresentedFrame) {
   EXPECT_EQ(pixel(10, 10), 0xFF00FF00u);
 }
 
+// A 16-bit frame reaches the A8R8G8B8 capture converted.
+TEST(FrontBuffer, SixteenBitFrameIsCapturedAsA8R8G8B8) {
+  std::string why;
+  auto device = CreateHeadlessDevice(16, 16, &why, D3DFMT_R5G6B5);
+  ASSERT_TRUE(device) << why;
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  IDirect3DSurface9* raw = nullptr;
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(16, 16, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &raw, nullptr), D3D_OK);
+  ComPtr<IDirect3DSurface9> screen(raw);
+  ASSERT_EQ(device->GetFrontBufferData(0, screen.get()), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(screen->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(*static_cast<const DWORD*>(locked.pBits), 0xFFFF0000u);
+  screen->UnlockRect();
+}
+
 // Quadrants red, green / blue, white copied whole (doubled) and as one rectangle.
 TEST_F(RenderTargetTest, StretchRectScalesAndCopiesRectangles) {
   auto source = TargetTexture(4, 4);

@@ -189,6 +189,10 @@ class Device final : public ComObject<IDirect3DDevice9> {
   HRESULT Refuse(const std::string& why);
   // Makes the storage of a new texture or surface, recording why when it is refused.
   HRESULT CreateStorage(const char* call, const TextureDesc& desc, std::unique_ptr<TextureStorage>* storage);
+  // A texture or surface (the layer's class Made) over new storage for the caller
+  // (DeviceResources.cpp).
+  template <typename Made, typename Interface>
+  HRESULT CreateResource(const char* call, const TextureDesc& desc, Interface** made, HANDLE* sharedHandle);
   // Takes the display into or out of full screen for new present parameters (Reset).
   bool SwitchDisplay(const D3DPRESENT_PARAMETERS& params);
   // For calls the layer does not offer yet: records it and returns D3DERR_NOTAVAILABLE.

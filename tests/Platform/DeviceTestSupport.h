@@ -2,6 +2,8 @@
 // Helpers for the tests of the Direct3D 9 stand-in: headless devices, compiled programs,
 // a textured quad vertex format and back buffer read-back.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,6 +79,16 @@ std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device);
 
 // The device's last refusal ("" for devices of another kind).
 std::string LastDeviceError(IDirect3DDevice9* device);
+
+// Names parameterised tests after their cases' "what" texts: every character other than a
+// letter or a digit becomes '_'.
+std::string TestName(const std::string& what);
+struct NameByWhat {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return TestName(info.param.what);
+  }
+};
 
 inline int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
 

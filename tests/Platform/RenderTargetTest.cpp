@@ -14,18 +14,13 @@ namespace {
 
 constexpr UINT kSize = 64;
 
-class RenderTargetTest : public ::testing::Test {
+class RenderTargetTest : public DrawingTest {
  protected:
+  RenderTargetTest() : DrawingTest(kSize) {}
+
   void SetUp() override {
-    std::string why;
-    device_ = CreateHeadlessDevice(kSize, kSize, &why);
-    ASSERT_TRUE(device_) << why;
-    IDirect3DVertexDeclaration9* declaration = nullptr;
-    ASSERT_EQ(device_->CreateVertexDeclaration(kQuadElements, &declaration), D3D_OK);
-    declaration_.reset(declaration);
-    colour_ = BuildProgram(device_.get(), kColorVertex, kColorPixel);
-    UseProgram(device_.get(), colour_, declaration_.get());
-    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
+    DrawingTest::SetUp();
+    UseColourProgram();
   }
 
   ComPtr<IDirect3DTexture9> TargetTexture(UINT width, UINT height, D3DFORMAT format = D3DFMT_A8R8G8B8) {
@@ -59,10 +54,6 @@ class RenderTargetTest : public ::testing::Test {
     EXPECT_EQ(device_->CreateOffscreenPlainSurface(width, height, format, D3DPOOL_SYSTEMMEM, &surface, nullptr), D3D_OK);
     return ComPtr<IDirect3DSurface9>(surface);
   }
-
-  ComPtr<IDirect3DDevice9> device_;
-  ComPtr<IDirect3DVertexDeclaration9> declaration_;
-  Program colour_;
 };
 
 // A white triangle whose long edge crosses pixels: resolved samples give those pixels

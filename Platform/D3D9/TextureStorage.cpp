@@ -109,7 +109,8 @@ bool TextureStorage::Allocate() {
     for (UINT i = 0; i < subresources(); ++i) subresources_[i].memory.assign(SubresourceBytes(i), 0);
   }
   if (systemMemory) return true;
-  while (glGetError() != GL_NO_ERROR) {
+  // Errors left by earlier calls must not be taken for this allocation's.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
   if (samples_) {
     glGenRenderbuffers(1, &renderbuffer_);

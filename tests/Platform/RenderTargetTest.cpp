@@ -256,6 +256,28 @@ TEST_F(RenderTargetTest, StretchRectScalesAndCopiesRectangles) {
   EXPECT_EQ(pixels[5 * 8 + 7], colours[3]);
 }
 
+// Video frames as Direct3D 9 shows them: a YUY2 plain surface stretched onto an RGB target.
+TEST_F(RenderTargetTest, StretchRectConvertsYuy2ToRgb) {
+  IDirect3DSurface9* raw = nullptr;
+  ASSERT_EQ(device_->CreateOffscreenPlainSurface(4, 2, D3DFMT_YUY2, D3DPOOL_DEFAULT, &raw, nullptr), D3D_OK);
+  ComPtr<IDirect3DSurface9> video(raw);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(video->LockRect(&locked, nullptr, 0), D3D_OK);
+  ASSERT_EQ(locked.Pitch, 8);
+  // Each row: white and black, then two pixels of the colour bars' red (Y 81, U 90, V 240).
+  const BYTE row[8] = {235, 128, 16, 128, 81, 90, 81, 240};
+  for (int y = 0; y < 2; ++y) std::memcpy(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, row, sizeof(row));
+  ASSERT_EQ(video->UnlockRect(), D3D_OK);
+  auto texture = TargetTexture(8, 4);
+  auto level = Level0(texture.get());
+  ASSERT_EQ(device_->StretchRect(video.get(), nullptr, level.get(), nullptr, D3DTEXF_POINT), D3D_OK)
+      << LastDeviceError(device_.get());
+  const auto pixels = ReadSurface(device_.get(), level.get());
+  EXPECT_TRUE(ColorNear(pixels[0], 0xFFFFFFFF, 2));
+  EXPECT_TRUE(ColorNear(pixels[3 * 8 + 2], 0xFF000000, 2));
+  EXPECT_TRUE(ColorNear(pixels[3 * 8 + 7], 0xFFFF0000, 2));
+}
+
 // A system-memory chain of 8 x 8 (red), 4 x 4 (green), 2 x 2 (blue) fills a default-pool
 // 4 x 4 texture of two levels from its second level on.
 TEST_F(RenderTargetTest, UpdateTextureUploadsTheMatchingLevels) {

@@ -19,6 +19,7 @@
 
 #include "Platform/D3D9/ComObject.h"
 #include "Platform/D3D9/D3D9Interfaces.h"
+#include "Platform/D3D9/DeviceChild.h"
 #include "Platform/D3D9/DeviceState.h"
 #include "Platform/D3D9/ProgramCache.h"
 
@@ -34,6 +35,8 @@ struct TextureDesc;
 // Whoever makes another GL context current calls this, so that the next device call makes
 // its own context current again.
 void ForgetCurrentDevice();
+
+struct TextureDesc;
 
 class Device final : public ComObject<IDirect3DDevice9> {
  public:
@@ -148,7 +151,6 @@ class Device final : public ComObject<IDirect3DDevice9> {
   void ForgetShader(uint64_t shaderSerial);
   // Why the last refused call was refused; also written to the standard error stream.
   const std::string& LastError() const { return lastError_; }
-  bool HasWindow() const;
   // Device loss as Direct3D 9 reports it, for tests (TestHooks.h): the next Present answers
   // D3DERR_DEVICELOST; TestCooperativeLevel then answers D3DERR_DEVICELOST stillLostAnswers
   // times and D3DERR_DEVICENOTRESET after that, until a Reset succeeds.
@@ -252,6 +254,19 @@ class Device final : public ComObject<IDirect3DDevice9> {
   void ApplyVertexInput();
   // True when every stream the declaration reads holds the vertices first .. first + count - 1.
   bool StreamsHold(uint64_t firstVertex, uint64_t vertexCount);
+
+  // Hands a held object to a caller with a new reference (null stays null).
+  template <typename Interface>
+  static HRESULT HandOut(Interface* object, Interface** out) {
+    if (!out) return D3DERR_INVALIDCALL;
+    *out = object;
+    if (object) object->AddRef();
+    return D3D_OK;
+  }
+
+  // Makes a shader of the given code, or refuses with the reason.
+  template <typename Shader, typename Interface>
+  HRESULT CreateShader(const DWORD* function, Interface** shader, const char* call);
 
   template <typename T>
   static void Rebind(T*& slot, T* object) {

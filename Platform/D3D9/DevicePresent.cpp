@@ -91,9 +91,7 @@ HRESULT Device::GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_T
   *ppBackBuffer = nullptr;
   if (iSwapChain != 0 || iBackBuffer != 0 || Type != D3DBACKBUFFER_TYPE_MONO)
     return Refuse("GetBackBuffer: the device has one swap chain with one mono back buffer");
-  *ppBackBuffer = backBuffer_;
-  backBuffer_->AddRef();
-  return D3D_OK;
+  return HandOut<IDirect3DSurface9>(backBuffer_, ppBackBuffer);
 }
 
 // The front buffer as A8R8G8B8 words; other formats are converted by a copy on the GPU.

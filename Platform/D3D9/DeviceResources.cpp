@@ -23,17 +23,6 @@ std::string Describe(const TextureDesc& desc) {
   return text + " " + (format ? format->name : unknown);
 }
 
-TextureDesc SurfaceDesc(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool) {
-  TextureDesc desc;
-  desc.type = D3DRTYPE_SURFACE;
-  desc.width = width;
-  desc.height = height;
-  desc.format = format;
-  desc.usage = usage;
-  desc.pool = pool;
-  return desc;
-}
-
 // The layer's object over new storage: textures, or a surface of its own for the caller.
 template <typename Made>
 Made* Wrap(Device* device, std::unique_ptr<TextureStorage> storage) {
@@ -70,7 +59,7 @@ HRESULT Device::CreateResource(const char* call, const TextureDesc& desc, Interf
 
 HRESULT Device::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
                               IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) {
-  TextureDesc desc = SurfaceDesc(Width, Height, Format, Usage, Pool);
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, Usage, Pool, false);
   desc.type = D3DRTYPE_TEXTURE;
   desc.levels = Levels;
   return CreateResource<Texture2D>("CreateTexture", desc, ppTexture, pSharedHandle);
@@ -78,7 +67,7 @@ HRESULT Device::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
 
 HRESULT Device::CreateVolumeTexture(UINT Width, UINT Height, UINT Depth, UINT Levels, DWORD Usage, D3DFORMAT Format,
                                     D3DPOOL Pool, IDirect3DVolumeTexture9** ppVolumeTexture, HANDLE* pSharedHandle) {
-  TextureDesc desc = SurfaceDesc(Width, Height, Format, Usage, Pool);
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, Usage, Pool, false);
   desc.type = D3DRTYPE_VOLUMETEXTURE;
   desc.depth = Depth;
   desc.levels = Levels;
@@ -87,7 +76,7 @@ HRESULT Device::CreateVolumeTexture(UINT Width, UINT Height, UINT Depth, UINT Le
 
 HRESULT Device::CreateCubeTexture(UINT EdgeLength, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
                                   IDirect3DCubeTexture9** ppCubeTexture, HANDLE* pSharedHandle) {
-  TextureDesc desc = SurfaceDesc(EdgeLength, EdgeLength, Format, Usage, Pool);
+  TextureDesc desc = SurfaceDesc(EdgeLength, EdgeLength, Format, Usage, Pool, false);
   desc.type = D3DRTYPE_CUBETEXTURE;
   desc.levels = Levels;
   return CreateResource<CubeTexture>("CreateCubeTexture", desc, ppCubeTexture, pSharedHandle);
@@ -117,29 +106,28 @@ HRESULT Device::CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3
 HRESULT Device::CreateRenderTarget(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample,
                                    DWORD MultisampleQuality, BOOL Lockable, IDirect3DSurface9** ppSurface,
                                    HANDLE* pSharedHandle) {
-  TextureDesc desc = SurfaceDesc(Width, Height, Format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, Lockable != FALSE);
   desc.multiSample = MultiSample;
   desc.multiSampleQuality = MultisampleQuality;
-  desc.lockable = Lockable != FALSE;
   return CreateResource<Surface>("CreateRenderTarget", desc, ppSurface, pSharedHandle);
 }
 
 HRESULT Device::CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample,
                                           DWORD MultisampleQuality, BOOL, IDirect3DSurface9** ppSurface,
                                           HANDLE* pSharedHandle) {
-  TextureDesc desc = SurfaceDesc(Width, Height, Format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT);
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, false);
   desc.multiSample = MultiSample;
   desc.multiSampleQuality = MultisampleQuality;
   return CreateResource<Surface>("CreateDepthStencilSurface", desc, ppSurface, pSharedHandle);
 }
 
+// Plain surfaces are lockable in every pool; the managed pool has none.
 HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
                                             IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) {
   if (!ppSurface || pSharedHandle) return D3DERR_INVALIDCALL;
   *ppSurface = nullptr;
   if (Pool == D3DPOOL_MANAGED) return Refuse("CreateOffscreenPlainSurface in the managed pool");
-  TextureDesc desc = SurfaceDesc(Width, Height, Format, 0, Pool);
-  desc.lockable = true;  // plain surfaces are lockable in every pool
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, 0, Pool, true);
   return CreateResource<Surface>("CreateOffscreenPlainSurface", desc, ppSurface, pSharedHandle);
 }
 

@@ -80,6 +80,18 @@ void PackedRows() {
 
 }  // namespace
 
+TextureDesc SurfaceDesc(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool, bool lockable) {
+  TextureDesc desc;
+  desc.type = D3DRTYPE_SURFACE;
+  desc.width = width;
+  desc.height = height;
+  desc.format = format;
+  desc.usage = usage;
+  desc.pool = pool;
+  desc.lockable = lockable;
+  return desc;
+}
+
 HRESULT TextureStorage::Create(const TextureDesc& desc, UINT maxTextureSize, std::unique_ptr<TextureStorage>* storage) {
   const FormatInfo* format = LookupFormat(desc.format);
   if (!format || !format->internalFormat) return D3DERR_INVALIDCALL;

@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IDirect3DVertexShader9* shader = nullptr;
                       return d->CreateVertexShader(static_cast<const DWORD*>(pixel.code->GetBufferPointer()), &shader);
                     }}),
-    NameByWhat());
+    [](const ::testing::TestParamInfo<RefusedCall>& info) { return TestNameOf(info.param.what); });
 
 TEST(DeviceCreation, HeadlessDeviceNeedsABackBufferSize) {
   ComPtr<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));

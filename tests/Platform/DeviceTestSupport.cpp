@@ -127,8 +127,8 @@ std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device) {
   return ReadSurface(device, target.get());
 }
 
-std::string TestName(const std::string& what) {
-  std::string name = what;
+std::string TestNameOf(const char* description) {
+  std::string name = description;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;

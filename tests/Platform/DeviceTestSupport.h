@@ -2,8 +2,6 @@
 // Helpers for the tests of the Direct3D 9 stand-in: headless devices, compiled programs,
 // a textured quad vertex format and back buffer read-back.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -80,15 +78,8 @@ std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device);
 // The device's last refusal ("" for devices of another kind).
 std::string LastDeviceError(IDirect3DDevice9* device);
 
-// Names parameterised tests after their cases' "what" texts: every character other than a
-// letter or a digit becomes '_'.
-std::string TestName(const std::string& what);
-struct NameByWhat {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-    return TestName(info.param.what);
-  }
-};
+// A test name made of a case description ("empty texture" -> "empty_texture").
+std::string TestNameOf(const char* description);
 
 inline int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
 

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedSource{"unsupported vertex input",
                       "float4 main(float4 p : POSITION0, float f : FOG) : POSITION { return p * f; }", "vs_2_0",
                       "FOG0"}),
-    NameByWhat());
+    [](const ::testing::TestParamInfo<RefusedSource>& info) { return TestNameOf(info.param.what); });
 
 TEST(HlslCompile, MacroNamesMustBeIdentifiers) {
   CompiledShader compiled = Compile("float4 main() : COLOR0 { return 1; }", "ps_2_0", {"BAD\n#define X"});

@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](IDirect3DDevice9* d) { return DrawIndices(d, 2, true); }},
         LimitCase{"indexed draw without indices", D3DERR_INVALIDCALL,
                   [](IDirect3DDevice9* d) { return DrawIndices(d, 0, false); }}),
-    NameByWhat());
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return TestNameOf(info.param.what); });
 
 }  // namespace
 }  // namespace PlatformTest

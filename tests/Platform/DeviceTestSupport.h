@@ -78,6 +78,9 @@ std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device);
 // The device's last refusal ("" for devices of another kind).
 std::string LastDeviceError(IDirect3DDevice9* device);
 
+// A test name made of a case description ("empty texture" -> "empty_texture").
+std::string TestNameOf(const char* description);
+
 inline int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
 
 }  // namespace PlatformTest

@@ -53,13 +53,17 @@ class BufferResource : public Resource<Interface> {
  protected:
   // Needs the device's context current.
   BufferResource(Device* device, UINT length, DWORD usage, D3DPOOL pool)
-      : Resource<Interface>(device, Ownership::kHandedOut), storage_(length, usage), pool_(pool) {}
+      : Resource<Interface>(device, Ownership::kHandedOut),
+        storage_(length, usage),
+        pool_(pool),
+        poolMembership_(device, pool == D3DPOOL_DEFAULT) {}
 
   D3DPOOL pool() const { return pool_; }
 
  private:
   BufferStorage storage_;
   D3DPOOL pool_;
+  DefaultPoolMembership poolMembership_;
 };
 
 class VertexBuffer final : public BufferResource<IDirect3DVertexBuffer9> {

@@ -20,17 +20,30 @@ RECT Intersect(const RECT& a, const RECT& b) {
 }  // namespace
 
 HRESULT Device::CreateSwapChainSurfaces() {
-  const UINT width = params_.BackBufferWidth, height = params_.BackBufferHeight;
-  const bool lockable = (params_.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0;
-  backBuffer_ = MakeSurface(
-      SurfaceDesc(width, height, params_.BackBufferFormat, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, lockable),
-      Ownership::kKeptByDevice, "the back buffer");
-  if (!backBuffer_) return D3DERR_INVALIDCALL;
+  TextureDesc desc = SurfaceDesc(params_.BackBufferWidth, params_.BackBufferHeight, params_.BackBufferFormat,
+                                 D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
+                                 (params_.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0);
+  desc.multiSample = params_.MultiSampleType;
+  desc.multiSampleQuality = params_.MultiSampleQuality;
+  std::unique_ptr<TextureStorage> storage;
+  HRESULT result = CreateStorage("the back buffer", desc, &storage);
+  if (FAILED(result)) return result;
+  backBuffer_ = new Surface(this, Ownership::kKeptByDevice, std::move(storage));
   if (!params_.EnableAutoDepthStencil) return D3D_OK;
-  autoDepthStencil_ = MakeSurface(
-      SurfaceDesc(width, height, params_.AutoDepthStencilFormat, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, false),
-      Ownership::kKeptByDevice, "the automatic depth-stencil surface");
-  return autoDepthStencil_ ? D3D_OK : D3DERR_INVALIDCALL;
+  desc.format = params_.AutoDepthStencilFormat;
+  desc.usage = D3DUSAGE_DEPTHSTENCIL;
+  desc.lockable = false;
+  result = CreateStorage("the automatic depth-stencil surface", desc, &storage);
+  if (FAILED(result)) return result;
+  autoDepthStencil_ = new Surface(this, Ownership::kKeptByDevice, std::move(storage));
+  return D3D_OK;
+}
+
+void Device::ReleaseSwapChainSurfaces() {
+  if (backBuffer_) backBuffer_->ReleasePrivate();
+  if (autoDepthStencil_) autoDepthStencil_->ReleasePrivate();
+  backBuffer_ = nullptr;
+  autoDepthStencil_ = nullptr;
 }
 
 void Device::BindRenderTarget(UINT index, Surface* surface) {
@@ -91,12 +104,15 @@ bool Device::ApplyFramebuffer() {
   }
   glDrawBuffers(kMaxRenderTargets, drawBuffers);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
-  // Direct3D needs a depth-stencil surface at least as large as target 0; OpenGL would shrink
-  // every draw and clear to the smaller surface. A smaller one is left out: colour work goes
-  // on as on Direct3D hardware, depth work is undefined there anyway.
+  // Direct3D needs a depth-stencil surface at least as large as target 0, with its sample
+  // count; OpenGL would shrink every draw and clear to the smaller surface, or refuse the mix.
+  // Such a surface is left out: colour work goes on as on Direct3D hardware, depth work is
+  // undefined there anyway.
   Surface* depth = state_.depthStencil;
   const Surface* target = state_.renderTargets[0];
-  if (depth && (depth->Width() < target->Width() || depth->Height() < target->Height())) depth = nullptr;
+  if (depth && (depth->Width() < target->Width() || depth->Height() < target->Height() ||
+                depth->storage().samples() != target->storage().samples()))
+    depth = nullptr;
   if (depth) {
     const GLenum attachment = depth->storage().format().stencilBits ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
     depth->storage().Attach(GL_FRAMEBUFFER, attachment, depth->subresource());

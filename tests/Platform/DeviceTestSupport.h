@@ -9,7 +9,21 @@
 
 #include "Platform/D3DX9/d3dx9.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace PlatformTest {
+
+// SDL's video drivers, D-Bus and Mesa's window-system libraries leave small allocations behind
+// when they are loaded and unloaded; LeakSanitizer cannot even name them once unloaded. They
+// are not this program's, so the window tests do not count them.
+struct IgnoreWindowSystemLeaks {
+#if defined(__SANITIZE_ADDRESS__)
+  IgnoreWindowSystemLeaks() { __lsan_disable(); }
+  ~IgnoreWindowSystemLeaks() { __lsan_enable(); }
+#endif
+};
 
 struct Releaser {
   void operator()(IUnknown* object) const {
@@ -27,6 +41,10 @@ struct QuadVertex {
 };
 
 extern const D3DVERTEXELEMENT9 kQuadElements[];
+
+// The present parameters of a headless device: a windowed back buffer of this size with a
+// D24S8 automatic depth-stencil surface.
+D3DPRESENT_PARAMETERS HeadlessParameters(UINT width, UINT height, D3DFORMAT backBufferFormat = D3DFMT_X8R8G8B8);
 
 // A device without a window; null (with the reason) when no OpenGL is available.
 ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::string* whyNot,
@@ -57,8 +75,16 @@ void UseProgram(IDirect3DDevice9* device, const Program& program, IDirect3DVerte
 
 // Clip-space corners of the pixel rectangle [left, right) x [top, bottom) of a width x height
 // target, with Direct3D 9's "-0.5 pixel" shift that maps texels 1:1, as a triangle strip.
+// The texture coordinates run from (u0, v0) at the top left to (u1, v1) at the bottom right.
 std::vector<QuadVertex> PixelQuad(float left, float top, float right, float bottom, UINT width, UINT height,
-                                  float z = 0.5f, DWORD color = 0xFFFFFFFF);
+                                  float z = 0.5f, DWORD color = 0xFFFFFFFF, float u0 = 0.0f, float v0 = 0.0f,
+                                  float u1 = 1.0f, float v1 = 1.0f);
+
+// A vertex on the centre of pixel (x, y), where Direct3D 9 puts integer screen coordinates.
+QuadVertex PixelCentre(float x, float y, UINT width, UINT height, DWORD color = 0xFFFFFFFF);
+
+// A render-target surface (A8R8G8B8 or X8R8G8B8) as A8R8G8B8 words, rows top first.
+std::vector<uint32_t> ReadSurface(IDirect3DDevice9* device, IDirect3DSurface9* target);
 
 // The back buffer as A8R8G8B8 words, rows top first.
 std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device);

@@ -7,6 +7,21 @@
 
 namespace PlatformTest {
 
+const char* const kColorVertex = R"(
+struct VS_OUT { float4 pos : POSITION; float4 color : COLOR0; };
+VS_OUT main(float4 pos : POSITION0, float4 color : COLOR0)
+{
+    VS_OUT o;
+    o.pos = pos;
+    o.color = color;
+    return o;
+}
+)";
+
+const char* const kColorPixel = R"(
+float4 main(float4 color : COLOR0) : COLOR0 { return color; }
+)";
+
 const char* const kTexturedVertex = R"(
 struct VS_OUT { float4 pos : POSITION; float4 color : COLOR0; float2 uv : TEXCOORD0; };
 VS_OUT main(float4 pos : POSITION0, float4 color : COLOR0, float2 uv : TEXCOORD0)
@@ -23,6 +38,21 @@ const char* const kTexturedPixel = R"(
 sampler2D sMain : register(s0);
 float4 main(float4 color : COLOR0, float2 uv : TEXCOORD0) : COLOR0 { return tex2D(sMain, uv) * color; }
 )";
+
+void DrawingTest::SetUp() {
+  std::string why;
+  device_ = CreateHeadlessDevice(side_, side_, &why);
+  ASSERT_TRUE(device_) << why;
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  ASSERT_EQ(device_->CreateVertexDeclaration(kQuadElements, &declaration), D3D_OK);
+  declaration_.reset(declaration);
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
+}
+
+void DrawingTest::UseColourProgram() {
+  if (!colour_.vertexShader) colour_ = BuildProgram(device_.get(), kColorVertex, kColorPixel);
+  Use(colour_);
+}
 
 ComPtr<IDirect3DTexture9> CreateFilledTexture(IDirect3DDevice9* device, UINT width, UINT height,
                                               const std::function<DWORD(UINT, UINT)>& texel) {

@@ -132,6 +132,9 @@ public:
     // Resources (D9RenderTextures.cpp, D9RenderSurfaces.cpp)
     // "[R] White" and "[R] Black", 1 x 1, made by Initialize.
     void CreateDefaultTextures();
+    // Resources that callers still hold when the renderer is destroyed must not reach it when
+    // they go: they are told to forget it.
+    void ForgetRegisteredResources();
     // Ends every unload operation: a renderer shutting down with resources still loaded
     // (state 6) finishes when the last registry list has emptied.
     void CheckShutdown();

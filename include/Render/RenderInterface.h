@@ -14,6 +14,7 @@
 #include "Core/Geometry/Matrix.h"
 #include "Core/Geometry/V3.h"
 #include "Render/RenderLight.h"
+#include "Render/RenderSurfaces.h"
 #include "Render/RenderTexture.h"
 #include "Render/VideoSettings.h"
 

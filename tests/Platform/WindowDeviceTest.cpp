@@ -10,22 +10,8 @@
 #include "RenderChecks.h"
 #include "Platform/Win32/Window.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace PlatformTest {
 namespace {
-
-// SDL's video drivers, D-Bus and Mesa's window-system libraries leave small allocations behind
-// when they are loaded and unloaded; LeakSanitizer cannot even name them once unloaded. They
-// are not this program's, so the window test does not count them.
-struct IgnoreWindowSystemLeaks {
-#if defined(__SANITIZE_ADDRESS__)
-  IgnoreWindowSystemLeaks() { __lsan_disable(); }
-  ~IgnoreWindowSystemLeaks() { __lsan_enable(); }
-#endif
-};
 
 TEST(WindowDevice, DrawsTheBlendedQuadAndPresents) {
   [[maybe_unused]] IgnoreWindowSystemLeaks ignoreWindowSystemLeaks;

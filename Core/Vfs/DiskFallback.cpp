@@ -125,7 +125,7 @@ bool ReadRegularFile(const std::string& path, const std::string& name, std::vect
 
 } // namespace
 
-DISK_LOOKUP ReadFileBelow(const std::string& folder, const std::string& name, std::vector<uint8_t>& bytes)
+DISK_LOOKUP FindFileBelow(const std::string& folder, const std::string& name, std::string& path)
 {
     std::vector<std::string> components;
     if (!SplitConfinedName(name, components))
@@ -133,14 +133,24 @@ DISK_LOOKUP ReadFileBelow(const std::string& folder, const std::string& name, st
     // A name that ends in a separator names a folder.
     if (components.empty() || name.back() == '/' || name.back() == '\\')
         return DISK_LOOKUP::MISSING;
-    std::string path = folder.empty() ? std::string(".") : WithForwardSlashes(folder);
+    std::string found = folder.empty() ? std::string(".") : WithForwardSlashes(folder);
     for (size_t i = 0; i < components.size(); ++i) {
         bool last = i + 1 == components.size();
-        std::string found;
-        if (!FindComponent(path, components[i], !last, found))
+        std::string next;
+        if (!FindComponent(found, components[i], !last, next))
             return DISK_LOOKUP::MISSING;
-        path = std::move(found);
+        found = std::move(next);
     }
+    path = std::move(found);
+    return DISK_LOOKUP::FOUND;
+}
+
+DISK_LOOKUP ReadFileBelow(const std::string& folder, const std::string& name, std::vector<uint8_t>& bytes)
+{
+    std::string path;
+    const DISK_LOOKUP lookup = FindFileBelow(folder, name, path);
+    if (lookup != DISK_LOOKUP::FOUND)
+        return lookup;
     return ReadRegularFile(path, name, bytes) ? DISK_LOOKUP::FOUND : DISK_LOOKUP::MISSING;
 }
 

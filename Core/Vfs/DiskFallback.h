@@ -15,6 +15,9 @@ namespace VFS {
 
 enum class DISK_LOOKUP { FOUND, MISSING, REFUSED };
 
+// Finds the regular file that `name` names below `folder` (the current folder when empty) and
+// gives its path on disk; path changes only when the result is FOUND.
+DISK_LOOKUP FindFileBelow(const std::string& folder, const std::string& name, std::string& path);
 // Reads the file that `name` names below `folder` (the current folder when empty) into bytes.
 // bytes changes only when the result is FOUND.
 DISK_LOOKUP ReadFileBelow(const std::string& folder, const std::string& name, std::vector<uint8_t>& bytes);

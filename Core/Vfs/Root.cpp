@@ -21,6 +21,18 @@ void ROOT::OpenPackage(const std::string& path)
     folder = last == std::string::npos ? std::string("./") : path.substr(0, last + 1);
 }
 
+namespace {
+
+// A refused name is worth a line: a package that names files outside its folder is broken.
+bool Report(DISK_LOOKUP lookup, const std::string& name)
+{
+    if (lookup == DISK_LOOKUP::REFUSED)
+        LOG_ERROR("vfs: %s: refused: the name leaves the package folder\n", name.c_str());
+    return lookup == DISK_LOOKUP::FOUND;
+}
+
+} // namespace
+
 bool ROOT::ReadFileBytes(const std::string& name, std::vector<uint8_t>& bytes)
 {
     if (package) {
@@ -31,16 +43,13 @@ bool ROOT::ReadFileBytes(const std::string& name, std::vector<uint8_t>& bytes)
         if (package->ReadEntry(entryName, bytes))
             return true;
     }
-    switch (ReadFileBelow(folder, name, bytes)) {
-    case DISK_LOOKUP::FOUND:
-        return true;
-    case DISK_LOOKUP::REFUSED:
-        LOG_ERROR("vfs: %s: refused: the name leaves the package folder\n", name.c_str());
-        return false;
-    case DISK_LOOKUP::MISSING:
-        break;
-    }
-    return false;
+    return Report(ReadFileBelow(folder, name, bytes), name);
+}
+
+bool ROOT::DoesDiskFileExist(const std::string& name) const
+{
+    std::string path;
+    return Report(FindFileBelow(folder, name, path), name);
 }
 
 DATA_ISTREAM* ROOT::OpenStream(const std::string& name)

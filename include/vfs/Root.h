@@ -35,6 +35,9 @@ public:
     // Whether the package holds an entry of exactly this name, written with '/' and the stored
     // case. The disk is not consulted.
     bool DoesInternalFileExist(const std::string& name) const;
+    // Whether the disk fallback finds a regular file of this name beside the package, under the
+    // same rules as reading; the package is not consulted.
+    bool DoesDiskFileExist(const std::string& name) const;
     // Appends every package entry name (with '/') that contains pattern, last entry first.
     void FindEntries(const std::string& pattern, std::vector<std::string>& names) const;
     // The package's folder without its last separator; without a package, the folder as it

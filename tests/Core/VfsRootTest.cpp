@@ -107,6 +107,19 @@ TEST_F(VfsRoot, OnlyRegularFilesAreRead)
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(Open("pipe"), ""); // and the open does not wait for a writer
     EXPECT_EQ(Open("scripts"), "");
+    EXPECT_FALSE(root.DoesDiskFileExist("pipe"));
+    EXPECT_FALSE(root.DoesDiskFileExist("scripts"));
+}
+
+TEST_F(VfsRoot, DiskExistenceFollowsTheRulesOfReading)
+{
+    EXPECT_TRUE(root.DoesDiskFileExist("TEXTURES\\wood\\oak.png"));
+    EXPECT_TRUE(root.DoesDiskFileExist("scripts/init.lua"));
+    EXPECT_FALSE(root.DoesDiskFileExist("textures/a.png")); // a package entry only
+    EXPECT_FALSE(root.DoesDiskFileExist("textures/wood"));
+    TESTS::LOG_CAPTURE log;
+    EXPECT_FALSE(root.DoesDiskFileExist("../secret.txt"));
+    EXPECT_EQ(log.Count(std::string("../secret.txt") + REFUSED_LINE), 1u);
 }
 
 TEST_F(VfsRoot, EntryQueriesUseSlashesAndTheStoredCase)

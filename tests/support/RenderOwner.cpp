@@ -11,9 +11,20 @@ RENDER_OWNER::RENDER_OWNER()
     if (!Render)
         FATAL("%s", "CreateRenderer failed\n");
     Render->EnumerateDisplayModes(DisplayModes, CurrentDisplayMode);
+    Textures.SetOwner(this);
 }
 
-RENDER_OWNER::~RENDER_OWNER() { delete Render; }
+RENDER_OWNER::~RENDER_OWNER()
+{
+    Textures.Clear();
+    delete Render;
+}
+
+void RENDER_OWNER::OpenPackage(const std::string& path)
+{
+    Root.OpenPackage(path);
+    Textures.GetTextureDatabase().OpenTextureDatabase(Root);
+}
 
 bool RENDER_OWNER::Initialize(const RENDER::VIDEO_SETTINGS& settings)
 {

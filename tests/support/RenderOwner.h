@@ -1,14 +1,21 @@
-// A small stand-in for the application as far as the renderer needs one: it makes the renderer,
-// has it list the display modes, starts it with display settings and deletes it at the end.
+// A small stand-in for the application as far as the renderer and the texture section need one:
+// it makes the renderer, has it list the display modes, starts it with display settings and
+// deletes it at the end; it embeds the file-system root and the texture section, whose owner it
+// is, as the application does.
 //
 //   TESTS::RENDER_OWNER owner;                                   // CreateRenderer + EnumerateDisplayModes
 //   ASSERT_TRUE(owner.Initialize(TESTS::RENDER_OWNER::HeadlessSettings(64, 48)));
 //   RENDER::D9RENDER* render = owner.D9();                       // the Direct3D 9 side, for tests
+//   owner.OpenPackage(path);                                     // the root and the texture cache
+//   owner.Textures.LoadTexture(texture, "a.png", "", &w, &h);
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Render/RenderInterface.h"
+#include "RenderLIB/TexLoader/TexdbSection.h"
+#include "vfs/Root.h"
 
 namespace RENDER {
 class D9RENDER;
@@ -16,11 +23,13 @@ class D9RENDER;
 
 namespace TESTS {
 
-class RENDER_OWNER {
+class RENDER_OWNER : public RENDER::TEXDB_SECTION_OWNER {
 public:
-    // As the application's constructor: CreateRenderer (null is fatal), then the display modes.
+    // As the application's constructor: CreateRenderer (null is fatal), then the display modes;
+    // the texture section's owner is set to this.
     RENDER_OWNER();
-    // Deletes the renderer through the interface.
+    // As the application's shutdown: clears the texture section, then deletes the renderer
+    // through the interface.
     ~RENDER_OWNER();
     RENDER_OWNER(const RENDER_OWNER&) = delete;
     RENDER_OWNER& operator=(const RENDER_OWNER&) = delete;
@@ -34,10 +43,19 @@ public:
 
     RENDER::D9RENDER* D9() const;
 
+    // Opens the package in the root and the package's texture cache (once per owner), as the
+    // application's opening and initialisation do.
+    void OpenPackage(const std::string& path);
+
+    RENDER::RENDER_INTERFACE* GetRenderInterface() override { return Render; }
+    VFS::ROOT& GetFileSystemRoot() override { return Root; }
+
     RENDER::RENDER_INTERFACE* Render = nullptr;
     std::vector<RENDER::DISPLAY_MODE> DisplayModes;
     RENDER::DISPLAY_MODE CurrentDisplayMode;
     RENDER::VIDEO_SETTINGS VideoSettings;
+    VFS::ROOT Root;
+    RENDER::TEXDB_SECTION Textures;
 };
 
 } // namespace TESTS

@@ -6,19 +6,17 @@
 
 #include "BitmapAndTexLIB/BitmapFileFormat.h"
 #include "support/LogCapture.h"
-#include "Wakeup.h"
+#include "support/WakeupEnvironment.h"
 
 namespace TESTS {
 
 namespace {
 
-// The readers exist between the wake-up and the calm-down of the singletons, as in the program.
-class READERS_ENVIRONMENT : public testing::Environment {
+class READERS_ENVIRONMENT : public WAKEUP_ENVIRONMENT {
 public:
-    void SetUp() override { WakeUpAll(); }
     void TearDown() override
     {
-        CalmDownAll();
+        WAKEUP_ENVIRONMENT::TearDown();
         EXPECT_TRUE(BITMAPIO::ReaderList().empty()) << "the readers leave the list when they are destroyed";
     }
 };

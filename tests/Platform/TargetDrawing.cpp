@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "RenderChecks.h"
 
 namespace PlatformTest {
@@ -50,16 +47,5 @@ HRESULT TargetDrawing::DrawQuad(float left, float top, float right, float bottom
 }
 
 std::vector<uint32_t> TargetDrawing::Read() { return ReadSurface(device_, surface_.get()); }
-
-::testing::AssertionResult ColorNear(uint32_t actual, uint32_t expected, int tolerance) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    if (std::abs(Channel(actual, shift) - Channel(expected, shift)) > tolerance) {
-      char text[64];
-      std::snprintf(text, sizeof(text), "0x%08X instead of 0x%08X", actual, expected);
-      return ::testing::AssertionFailure() << text;
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
 
 }  // namespace PlatformTest

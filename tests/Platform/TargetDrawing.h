@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DeviceTestSupport.h"
+#include "support/ColorCompare.h"
 
 namespace PlatformTest {
 
@@ -42,6 +43,6 @@ class TargetDrawing {
 };
 
 // Channels within tolerance of each other, for colours that filtering or decoding rounds.
-::testing::AssertionResult ColorNear(uint32_t actual, uint32_t expected, int tolerance);
+using TESTS::ColorNear;
 
 }  // namespace PlatformTest

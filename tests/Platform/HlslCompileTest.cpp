@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 
 namespace PlatformTest {
 namespace {

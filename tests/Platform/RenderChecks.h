@@ -1,19 +1,13 @@
 #pragma once
 // Drawing checks shared by the headless tests and the window test.
 
-#include <functional>
-
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 
 namespace PlatformTest {
 
 // The textured program: texture 0 times the vertex colour.
 extern const char* const kTexturedVertex;
 extern const char* const kTexturedPixel;
-
-// A managed A8R8G8B8 texture of one level filled with texel(x, y).
-ComPtr<IDirect3DTexture9> CreateFilledTexture(IDirect3DDevice9* device, UINT width, UINT height,
-                                              const std::function<DWORD(UINT, UINT)>& texel);
 
 // Draws a 16 x 16 texture with varied alpha 1:1 (linear filtering, the "-0.5 pixel" quad)
 // over a cleared size x size back buffer with SRCALPHA / INVSRCALPHA blending and compares

@@ -1,4 +1,4 @@
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +90,23 @@ std::vector<QuadVertex> PixelQuad(float left, float top, float right, float bott
           {clipX(right), clipY(top), z, 1.0f, color, 1.0f, 0.0f},
           {clipX(left), clipY(bottom), z, 1.0f, color, 0.0f, 1.0f},
           {clipX(right), clipY(bottom), z, 1.0f, color, 1.0f, 1.0f}};
+}
+
+ComPtr<IDirect3DTexture9> CreateFilledTexture(IDirect3DDevice9* device, UINT width, UINT height,
+                                              const std::function<DWORD(UINT, UINT)>& texel) {
+  IDirect3DTexture9* texture = nullptr;
+  if (FAILED(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
+    return nullptr;
+  ComPtr<IDirect3DTexture9> result(texture);
+  D3DLOCKED_RECT locked;
+  if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) return nullptr;
+  EXPECT_EQ(locked.Pitch, static_cast<INT>(width * 4));
+  for (UINT y = 0; y < height; ++y) {
+    DWORD* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
+    for (UINT x = 0; x < width; ++x) row[x] = texel(x, y);
+  }
+  texture->UnlockRect(0);
+  return result;
 }
 
 std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device) {

@@ -3,6 +3,7 @@
 // a textured quad vertex format and back buffer read-back.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,10 @@ void UseProgram(IDirect3DDevice9* device, const Program& program, IDirect3DVerte
 // target, with Direct3D 9's "-0.5 pixel" shift that maps texels 1:1, as a triangle strip.
 std::vector<QuadVertex> PixelQuad(float left, float top, float right, float bottom, UINT width, UINT height,
                                   float z = 0.5f, DWORD color = 0xFFFFFFFF);
+
+// A managed A8R8G8B8 texture of one level filled with texel(x, y).
+ComPtr<IDirect3DTexture9> CreateFilledTexture(IDirect3DDevice9* device, UINT width, UINT height,
+                                              const std::function<DWORD(UINT, UINT)>& texel);
 
 // The back buffer as A8R8G8B8 words, rows top first.
 std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device);

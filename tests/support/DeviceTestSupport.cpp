@@ -8,11 +8,10 @@
 
 namespace PlatformTest {
 
-const D3DVERTEXELEMENT9 kQuadElements[] = {
-    {0, 0, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
-    {0, 16, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
-    {0, 20, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
-    D3DDECL_END()};
+const D3DVERTEXELEMENT9 kQuadElements[] = {{0, 0, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                           {0, 16, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+                                           {0, 20, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+                                           D3DDECL_END()};
 
 ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::string* whyNot,
                                               D3DFORMAT backBufferFormat) {
@@ -31,8 +30,8 @@ ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::stri
   params.EnableAutoDepthStencil = TRUE;
   params.AutoDepthStencilFormat = D3DFMT_D24S8;
   IDirect3DDevice9* device = nullptr;
-  const HRESULT result =
-      d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device);
+  const HRESULT result = d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
+                                           D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device);
   if (FAILED(result)) *whyNot = std::string("CreateDevice: ") + DXGetErrorString9A(result);
   return ComPtr<IDirect3DDevice9>(device);
 }
@@ -57,9 +56,11 @@ CompiledShader Compile(const std::string& source, const char* profile, const std
 }
 
 Program BuildProgram(IDirect3DDevice9* device, const std::string& vertexSource, const std::string& pixelSource) {
+  return CreateProgram(device, Compile(vertexSource, "vs_2_0"), Compile(pixelSource, "ps_2_0"));
+}
+
+Program CreateProgram(IDirect3DDevice9* device, CompiledShader vertex, CompiledShader pixel) {
   Program program;
-  CompiledShader vertex = Compile(vertexSource, "vs_2_0");
-  CompiledShader pixel = Compile(pixelSource, "ps_2_0");
   EXPECT_EQ(vertex.result, D3D_OK) << vertex.messages;
   EXPECT_EQ(pixel.result, D3D_OK) << pixel.messages;
   if (FAILED(vertex.result) || FAILED(pixel.result)) return program;
@@ -116,8 +117,9 @@ std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device) {
   D3DSURFACE_DESC desc;
   target->GetDesc(&desc);
   IDirect3DSurface9* copy = nullptr;
-  EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr),
-            D3D_OK);
+  EXPECT_EQ(
+      device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+      D3D_OK);
   ComPtr<IDirect3DSurface9> memory(copy);
   EXPECT_EQ(device->GetRenderTargetData(target.get(), memory.get()), D3D_OK) << LastDeviceError(device);
   D3DLOCKED_RECT locked;

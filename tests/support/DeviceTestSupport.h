@@ -40,8 +40,7 @@ struct CompiledShader {
   std::string messages;
 };
 
-CompiledShader Compile(const std::string& source, const char* profile,
-                       const std::vector<std::string>& defines = {});
+CompiledShader Compile(const std::string& source, const char* profile, const std::vector<std::string>& defines = {});
 
 struct Program {
   ComPtr<IDirect3DVertexShader9> vertexShader;
@@ -52,6 +51,8 @@ struct Program {
 
 // Compiles both stages for vs_2_0 / ps_2_0 and creates the shaders; fails the test on error.
 Program BuildProgram(IDirect3DDevice9* device, const std::string& vertexSource, const std::string& pixelSource);
+// Creates the shaders of two compiled stages; fails the test when either did not compile.
+Program CreateProgram(IDirect3DDevice9* device, CompiledShader vertex, CompiledShader pixel);
 
 // Sets the program and the quad declaration.
 void UseProgram(IDirect3DDevice9* device, const Program& program, IDirect3DVertexDeclaration9* declaration);

@@ -10,7 +10,7 @@
 #error PSStandard: SELFILLUME_CONST and SELFILLUME_TEXTURE cannot be combined
 #endif
 #if defined(OPACITY_TEXTURE) && defined(SELFILLUME_TEXTURE)
-#error PSStandard: OPACITY_TEXTURE and SELFILLUME_TEXTURE cannot share the texture's alpha
+#error PSStandard: OPACITY_TEXTURE and SELFILLUME_TEXTURE cannot share the alpha of the diffuse texture
 #endif
 
 #if defined(DIFFUSE_TEXTURE) || defined(OPACITY_TEXTURE) || defined(SELFILLUME_TEXTURE) || defined(GLOSS_TEXTURE)

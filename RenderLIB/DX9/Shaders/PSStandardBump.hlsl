@@ -10,7 +10,7 @@
 #error PSStandardBump: SELFILLUME_CONST and SELFILLUME_TEXTURE cannot be combined
 #endif
 #if defined(OPACITY_TEXTURE) && defined(SELFILLUME_TEXTURE)
-#error PSStandardBump: OPACITY_TEXTURE and SELFILLUME_TEXTURE cannot share the texture's alpha
+#error PSStandardBump: OPACITY_TEXTURE and SELFILLUME_TEXTURE cannot share the alpha of the diffuse texture
 #endif
 #if defined(GLOSS_TEXTURE) && !defined(PHONG) && !defined(REFLECTION2D)
 #error PSStandardBump: GLOSS_TEXTURE needs PHONG or REFLECTION2D

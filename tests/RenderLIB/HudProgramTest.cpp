@@ -38,17 +38,9 @@ uint32_t MainTexel(uint32_t x, uint32_t y) {
 // Whole pixels in and out: the product with the main alpha stays exact.
 uint32_t MaskTexel(uint32_t x, uint32_t y) { return ((x + 2 * y) % 3 == 0 ? 0u : 0xFF000000u) | 0x123456; }
 
-class HudProgramTest : public ::testing::Test {
+class HudProgramTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    device_ = PlatformTest::CreateHeadlessDevice(kSize, kSize, &why, D3DFMT_A8R8G8B8);
-    ASSERT_TRUE(device_) << why;
-    IDirect3DVertexDeclaration9* declaration = nullptr;
-    ASSERT_EQ(device_->CreateVertexDeclaration(kHudElements, &declaration), D3D_OK);
-    declaration_.reset(declaration);
-    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
-  }
+  HudProgramTest() : ProgramTest(kSize, kHudElements) {}
 
   Program Use(const Defines& vertexDefines, const Defines& pixelDefines) {
     Program program = BuildResourceProgram(device_.get(), kVSHud, vertexDefines, kPSHud, pixelDefines);
@@ -79,9 +71,6 @@ class HudProgramTest : public ::testing::Test {
     const D3DXVECTOR4 vector(value.x, value.y, value.z, value.w);
     ASSERT_EQ(table->SetVector(device_.get(), name, &vector), D3D_OK);
   }
-
-  ComPtr<IDirect3DDevice9> device_;
-  ComPtr<IDirect3DVertexDeclaration9> declaration_;
 };
 
 TEST_F(HudProgramTest, TexturedQuadWithAMaskIsPixelExact) {

@@ -12,17 +12,9 @@ namespace {
 constexpr UINT kSize = 48;
 constexpr uint32_t kPickColor = 0x1122C9;
 
-class SelectionProgramTest : public ::testing::Test {
+class SelectionProgramTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    device_ = PlatformTest::CreateHeadlessDevice(kSize, kSize, &why, D3DFMT_A8R8G8B8);
-    ASSERT_TRUE(device_) << why;
-    IDirect3DVertexDeclaration9* declaration = nullptr;
-    ASSERT_EQ(device_->CreateVertexDeclaration(kMeshElements, &declaration), D3D_OK);
-    declaration_.reset(declaration);
-    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
-  }
+  SelectionProgramTest() : ProgramTest(kSize, kMeshElements) {}
 
   // The programs with the pick colour and the placement set by name.
   Program Use(const Defines& vertexDefines, const Defines& pixelDefines, const D3DXMATRIX& worldViewProjection) {
@@ -40,9 +32,6 @@ class SelectionProgramTest : public ::testing::Test {
               D3D_OK)
         << PlatformTest::LastDeviceError(device_.get());
   }
-
-  ComPtr<IDirect3DDevice9> device_;
-  ComPtr<IDirect3DVertexDeclaration9> declaration_;
 };
 
 TEST_F(SelectionProgramTest, PickColourOfASphereReadsBackExactly) {

@@ -57,27 +57,26 @@ const char* NameOf(ShaderResource resource) {
 }
 
 CompiledShader CompileResource(ShaderResource resource, const Defines& defines) {
-  std::vector<D3DXMACRO> macros;
-  for (const std::string& name : defines) macros.push_back({name.c_str(), nullptr});
-  macros.push_back({nullptr, nullptr});
-  ID3DXBuffer* code = nullptr;
-  ID3DXBuffer* errors = nullptr;
-  ID3DXConstantTable* constants = nullptr;
-  CompiledShader compiled;
-  compiled.result = D3DXCompileShaderFromResourceA(nullptr, MAKEINTRESOURCEA(resource), macros.data(), nullptr, "main",
-                                                   ProfileOf(resource), 0, &code, &errors, &constants);
-  compiled.code.reset(code);
-  compiled.constants.reset(constants);
-  if (errors) {
-    compiled.messages = static_cast<const char*>(errors->GetBufferPointer());
-    errors->Release();
-  }
-  return compiled;
+  return PlatformTest::CompileWithDefines(
+      defines, [&](const D3DXMACRO* macros, LPD3DXBUFFER* code, LPD3DXBUFFER* errors, LPD3DXCONSTANTTABLE* constants) {
+        return D3DXCompileShaderFromResourceA(nullptr, MAKEINTRESOURCEA(resource), macros, nullptr, "main",
+                                              ProfileOf(resource), 0, code, errors, constants);
+      });
 }
 
 std::vector<std::string> PixelInputs(const CompiledShader& pixel) { return Decoded(pixel).inputs; }
 
 std::vector<std::string> VertexOutputs(const CompiledShader& vertex) { return Decoded(vertex).outputs; }
+
+void ProgramTest::SetUp() {
+  std::string why;
+  device_ = PlatformTest::CreateHeadlessDevice(size_, size_, &why, D3DFMT_A8R8G8B8);
+  ASSERT_TRUE(device_) << why;
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  ASSERT_EQ(device_->CreateVertexDeclaration(elements_, &declaration), D3D_OK);
+  declaration_.reset(declaration);
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+}
 
 Program BuildResourceProgram(IDirect3DDevice9* device, ShaderResource vertexResource, const Defines& vertexDefines,
                              ShaderResource pixelResource, const Defines& pixelDefines) {

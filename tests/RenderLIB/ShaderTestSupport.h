@@ -2,6 +2,8 @@
 // Helpers for the tests of the renderer's HLSL programs: compiling them from the program's
 // resources with feature defines, the stage semantics of the result, and device programs.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,19 @@ std::vector<std::string> VertexOutputs(const CompiledShader& vertex);
 // Both programs compiled and created on the device; fails the test on error.
 Program BuildResourceProgram(IDirect3DDevice9* device, ShaderResource vertexResource, const Defines& vertexDefines,
                              ShaderResource pixelResource, const Defines& pixelDefines);
+
+// Fixture of the program tests: a headless size x size device with an A8R8G8B8 back buffer
+// (alpha reads back), cleared to zero colour and depth 1, and one vertex declaration.
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest(UINT size, const D3DVERTEXELEMENT9* elements) : size_(size), elements_(elements) {}
+  void SetUp() override;
+
+  UINT size_;
+  const D3DVERTEXELEMENT9* elements_;
+  ComPtr<IDirect3DDevice9> device_;
+  ComPtr<IDirect3DVertexDeclaration9> declaration_;
+};
 
 std::string Joined(const Defines& defines);
 

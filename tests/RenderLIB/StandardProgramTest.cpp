@@ -54,16 +54,9 @@ StandardScene BaseScene(bool sphere) {
   return scene;
 }
 
-class StandardProgramTest : public ::testing::Test {
+class StandardProgramTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    device_ = PlatformTest::CreateHeadlessDevice(kSize, kSize, &why, D3DFMT_A8R8G8B8);
-    ASSERT_TRUE(device_) << why;
-    IDirect3DVertexDeclaration9* declaration = nullptr;
-    ASSERT_EQ(device_->CreateVertexDeclaration(kMeshElements, &declaration), D3D_OK);
-    declaration_.reset(declaration);
-  }
+  StandardProgramTest() : ProgramTest(kSize, kMeshElements) {}
 
   // Draws the scene alone into a cleared target and returns the read-back pixels.
   std::vector<uint32_t> Draw(const StandardScene& scene) {
@@ -162,9 +155,6 @@ class StandardProgramTest : public ::testing::Test {
     }
     return compared;
   }
-
-  ComPtr<IDirect3DDevice9> device_;
-  ComPtr<IDirect3DVertexDeclaration9> declaration_;
 };
 
 struct Feature {

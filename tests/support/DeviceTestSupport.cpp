@@ -36,7 +36,7 @@ ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::stri
   return ComPtr<IDirect3DDevice9>(device);
 }
 
-CompiledShader Compile(const std::string& source, const char* profile, const std::vector<std::string>& defines) {
+CompiledShader CompileWithDefines(const std::vector<std::string>& defines, const CompileCall& compile) {
   std::vector<D3DXMACRO> macros;
   for (const std::string& name : defines) macros.push_back({name.c_str(), nullptr});
   macros.push_back({nullptr, nullptr});
@@ -44,8 +44,7 @@ CompiledShader Compile(const std::string& source, const char* profile, const std
   ID3DXBuffer* code = nullptr;
   ID3DXBuffer* errors = nullptr;
   ID3DXConstantTable* constants = nullptr;
-  compiled.result = D3DXCompileShader(source.c_str(), static_cast<UINT>(source.size()), macros.data(), nullptr, "main",
-                                      profile, 0, &code, &errors, &constants);
+  compiled.result = compile(macros.data(), &code, &errors, &constants);
   compiled.code.reset(code);
   compiled.constants.reset(constants);
   if (errors) {
@@ -53,6 +52,14 @@ CompiledShader Compile(const std::string& source, const char* profile, const std
     errors->Release();
   }
   return compiled;
+}
+
+CompiledShader Compile(const std::string& source, const char* profile, const std::vector<std::string>& defines) {
+  return CompileWithDefines(
+      defines, [&](const D3DXMACRO* macros, LPD3DXBUFFER* code, LPD3DXBUFFER* errors, LPD3DXCONSTANTTABLE* constants) {
+        return D3DXCompileShader(source.c_str(), static_cast<UINT>(source.size()), macros, nullptr, "main", profile, 0,
+                                 code, errors, constants);
+      });
 }
 
 Program BuildProgram(IDirect3DDevice9* device, const std::string& vertexSource, const std::string& pixelSource) {

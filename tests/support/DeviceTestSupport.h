@@ -40,6 +40,12 @@ struct CompiledShader {
   std::string messages;
 };
 
+// Runs one D3DX compile call with the defines as a macro array (no values) and collects its
+// outputs.
+using CompileCall = std::function<HRESULT(const D3DXMACRO* macros, LPD3DXBUFFER* code, LPD3DXBUFFER* errors,
+                                          LPD3DXCONSTANTTABLE* constants)>;
+CompiledShader CompileWithDefines(const std::vector<std::string>& defines, const CompileCall& compile);
+
 CompiledShader Compile(const std::string& source, const char* profile, const std::vector<std::string>& defines = {});
 
 struct Program {

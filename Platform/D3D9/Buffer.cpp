@@ -55,7 +55,8 @@ VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, 
     : Resource<IDirect3DVertexBuffer9>(device, Ownership::kHandedOut),
       storage_(length, usage),
       fvf_(fvf),
-      pool_(pool) {}
+      pool_(pool),
+      poolMembership_(device, pool == D3DPOOL_DEFAULT) {}
 
 VertexBuffer::~VertexBuffer() { MakeDeviceCurrent(device()); }
 
@@ -78,7 +79,8 @@ IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT for
     : Resource<IDirect3DIndexBuffer9>(device, Ownership::kHandedOut),
       storage_(length, usage),
       format_(format),
-      pool_(pool) {}
+      pool_(pool),
+      poolMembership_(device, pool == D3DPOOL_DEFAULT) {}
 
 IndexBuffer::~IndexBuffer() { MakeDeviceCurrent(device()); }
 

@@ -51,6 +51,7 @@ class VertexBuffer final : public Resource<IDirect3DVertexBuffer9> {
   BufferStorage storage_;
   DWORD fvf_;
   D3DPOOL pool_;
+  DefaultPoolMembership poolMembership_;
 };
 
 class IndexBuffer final : public Resource<IDirect3DIndexBuffer9> {
@@ -71,6 +72,7 @@ class IndexBuffer final : public Resource<IDirect3DIndexBuffer9> {
   BufferStorage storage_;
   D3DFORMAT format_;
   D3DPOOL pool_;
+  DefaultPoolMembership poolMembership_;
 };
 
 inline VertexBuffer* AsVertexBuffer(IDirect3DVertexBuffer9* buffer) { return static_cast<VertexBuffer*>(buffer); }

@@ -256,5 +256,8 @@ struct IDirect3DDevice9 : IUnknown {
   virtual HRESULT GetPixelShaderConstantF(UINT StartRegister, float* pConstantData, UINT Vector4fCount) = 0;
 };
 
-// Creates the Direct3D object; null when SDKVersion is not D3D_SDK_VERSION.
+// Creates the Direct3D object; null when SDKVersion is not D3D_SDK_VERSION or when no OpenGL
+// implementation can be reached (the machine has no Direct3D 9 runtime).
 IDirect3D9* Direct3DCreate9(UINT SDKVersion);
+// What loading the Direct3D 9 library tells on Windows: the runtime is there.
+bool Direct3D9RuntimeInstalled();

@@ -4,6 +4,7 @@
 
 #include "Platform/D3D9/Adapter.h"
 #include "Platform/D3D9/Buffer.h"
+#include "Platform/D3D9/PresentParameters.h"
 #include "Platform/D3D9/Shader.h"
 #include "Platform/D3D9/Surface.h"
 #include "Platform/D3D9/Texture.h"
@@ -17,13 +18,15 @@ namespace {
 // The device whose context is current on this thread.
 thread_local Device* currentDevice = nullptr;
 
-bool ChooseBackBufferSize(HWND window, D3DPRESENT_PARAMETERS* params) {
-  if (params->BackBufferWidth && params->BackBufferHeight) return true;
-  RECT client{};
-  if (!window || !GetClientRect(window, &client)) return false;
-  if (!params->BackBufferWidth) params->BackBufferWidth = static_cast<UINT>(client.right - client.left);
-  if (!params->BackBufferHeight) params->BackBufferHeight = static_cast<UINT>(client.bottom - client.top);
-  return params->BackBufferWidth && params->BackBufferHeight;
+// A full-screen device on a window switches the display; a headless one only takes the mode's
+// size for its back buffer.
+bool EnterFullscreen(HWND window, const D3DPRESENT_PARAMETERS& params) {
+  if (params.Windowed || !window) return true;
+  D3DDISPLAYMODE mode;
+  if (!FindFullscreenMode(params, &mode)) return false;
+  Win32::DisplayMode wanted{static_cast<int>(mode.Width), static_cast<int>(mode.Height),
+                            static_cast<int>(mode.RefreshRate), mode.Format == D3DFMT_X8R8G8B8 ? 32 : 16};
+  return Win32::SetWindowFullscreen(window, &wanted);
 }
 
 }  // namespace
@@ -34,6 +37,7 @@ void AddRefDevice(Device* device) { device->AddRef(); }
 void ReleaseDevice(Device* device) { device->Release(); }
 IDirect3DDevice9* DeviceInterface(Device* device) { return device; }
 void MakeDeviceCurrent(Device* device) { device->MakeCurrent(); }
+void CountDefaultPoolResource(Device* device, int change) { device->CountDefaultPoolResource(change); }
 void ForgetShaderPrograms(Device* device, uint64_t shaderSerial) { device->ForgetShader(shaderSerial); }
 
 HRESULT Device::Create(IDirect3D9* parent, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
@@ -43,23 +47,28 @@ HRESULT Device::Create(IDirect3D9* parent, D3DDEVTYPE type, HWND focusWindow, DW
   if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
   const HWND window = params->hDeviceWindow ? params->hDeviceWindow : focusWindow;
   if (window && !IsWindow(window)) return D3DERR_INVALIDCALL;
-  // A 0 x 0 back buffer is never made: the size comes from the window or is refused.
-  if (!ChooseBackBufferSize(window, params)) return D3DERR_INVALIDCALL;
-  if (params->BackBufferFormat == D3DFMT_UNKNOWN) params->BackBufferFormat = D3DFMT_X8R8G8B8;
-  if (params->BackBufferCount == 0) params->BackBufferCount = 1;
-  if (params->MultiSampleType != D3DMULTISAMPLE_NONE) return D3DERR_NOTAVAILABLE;
-
   std::string error;
+  const HRESULT checked = CheckPresentParameters(params, window, &error);
+  if (FAILED(checked)) {
+    std::fprintf(stderr, "d3d9: CreateDevice: %s\n", error.c_str());
+    return checked;
+  }
+
   std::unique_ptr<Win32::GLContext> context =
       window ? Win32::GLContext::CreateForWindow(window, &error) : Win32::GLContext::CreateHeadless(&error);
   if (!context) {
     std::fprintf(stderr, "d3d9: cannot create the device: %s\n", error.c_str());
     return D3DERR_NOTAVAILABLE;
   }
+  if (!EnterFullscreen(window, *params)) {
+    std::fprintf(stderr, "d3d9: CreateDevice: the display refuses the full-screen mode\n");
+    return D3DERR_NOTAVAILABLE;
+  }
   ForgetCurrentDevice();
   ReadGlLimits();
   const D3DDEVICE_CREATION_PARAMETERS creation{D3DADAPTER_DEFAULT, type, focusWindow, behaviorFlags};
   Device* created = new Device(parent, std::move(context), *params, creation);
+  if (!params->Windowed) created->fullscreenWindow_ = window;
   const HRESULT result = created->Initialise();
   if (FAILED(result)) {
     created->Release();
@@ -79,6 +88,7 @@ HRESULT Device::Initialise() {
   MakeCurrent();
   glGenFramebuffers(1, &drawFramebuffer_);
   glGenFramebuffers(1, &readFramebuffer_);
+  glGenFramebuffers(1, &copyFramebuffer_);
   glGenVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
   glGenSamplers(kMaxSamplers, samplers_);
@@ -114,15 +124,17 @@ Device::~Device() {
   MakeCurrent();
   ReleaseState();
   programs_.Clear();
-  if (backBuffer_) backBuffer_->ReleasePrivate();
-  if (autoDepthStencil_) autoDepthStencil_->ReleasePrivate();
+  ReleaseSwapChainSurfaces();
+  frontBuffer_.reset();
   glDeleteBuffers(1, &userPointerBuffer_);
   glDeleteSamplers(kMaxSamplers, samplers_);
   glDeleteVertexArrays(1, &vertexArray_);
+  glDeleteFramebuffers(1, &copyFramebuffer_);
   glDeleteFramebuffers(1, &readFramebuffer_);
   glDeleteFramebuffers(1, &drawFramebuffer_);
   context_.reset();
   if (currentDevice == this) currentDevice = nullptr;
+  if (fullscreenWindow_) Win32::SetWindowFullscreen(fullscreenWindow_, nullptr);
   parent_->Release();
 }
 
@@ -152,10 +164,7 @@ HRESULT Device::NotAvailable(const char* call) {
   return D3DERR_NOTAVAILABLE;
 }
 
-// OpenGL never loses its device.
-HRESULT Device::TestCooperativeLevel() { return D3D_OK; }
-
-UINT Device::GetAvailableTextureMem() { return 512u << 20; }
+UINT Device::GetAvailableTextureMem() { return AvailableTextureMemory(); }
 
 HRESULT Device::EvictManagedResources() { return D3D_OK; }
 
@@ -174,7 +183,8 @@ HRESULT Device::GetDeviceCaps(D3DCAPS9* pCaps) {
 
 HRESULT Device::GetDisplayMode(UINT iSwapChain, D3DDISPLAYMODE* pMode) {
   if (iSwapChain != 0 || !pMode) return D3DERR_INVALIDCALL;
-  *pMode = DesktopDisplayMode();
+  // A full-screen device shows its own mode, a windowed one the desktop's.
+  if (params_.Windowed || !FindFullscreenMode(params_, pMode)) *pMode = DesktopDisplayMode();
   return D3D_OK;
 }
 

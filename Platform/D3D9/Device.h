@@ -6,8 +6,8 @@
 // read-backs and render-target textures need no flipping (the vertex program wrapper flips).
 // Application state lives in one DeviceState and reaches GL at the next draw, group by group,
 // when it changed. The code is split by concern: Device.cpp (creation, queries),
-// DevicePresent.cpp (scenes, Present), DeviceResources.cpp (Create*), DeviceSurfaces.cpp
-// (copies between surfaces), DeviceRenderTargets.cpp (targets, Clear), DeviceViewport.cpp
+// DevicePresent.cpp (scenes, Present, device loss and Reset), DeviceResources.cpp (Create*),
+// DeviceSurfaces.cpp (copies between surfaces), DeviceRenderTargets.cpp (targets, Clear), DeviceViewport.cpp
 // (viewport, scissor, clip planes), DeviceStates.cpp (render, sampler and texture states),
 // DeviceShaders.cpp (shaders and constants), DeviceDraw.cpp (streams and draws).
 
@@ -26,6 +26,9 @@ class GLContext;
 }
 
 namespace D3D9 {
+
+class TextureStorage;
+struct TextureDesc;
 
 // Whoever makes another GL context current calls this, so that the next device call makes
 // its own context current again.
@@ -145,6 +148,21 @@ class Device final : public ComObject<IDirect3DDevice9> {
   // Why the last refused call was refused; also written to the standard error stream.
   const std::string& LastError() const { return lastError_; }
   bool HasWindow() const;
+  // Device loss as Direct3D 9 reports it, for tests (TestHooks.h): the next Present answers
+  // D3DERR_DEVICELOST; TestCooperativeLevel then answers D3DERR_DEVICELOST stillLostAnswers
+  // times and D3DERR_DEVICENOTRESET after that, until a Reset succeeds.
+  void SimulateDeviceLoss(UINT stillLostAnswers);
+  void CountDefaultPoolResource(int change) { defaultPoolResources_ += change; }
+  int DefaultPoolResources() const { return defaultPoolResources_; }
+
+  // How many state calls reached the device (Set*State, SetTexture, SetStreamSource,
+  // SetVertexDeclaration, Set*Shader) and how many of them changed a value, which OpenGL then
+  // receives at the next draw. Tests of the callers' redundant-state filtering read them.
+  struct CallCounts {
+    uint64_t stateCalls = 0;
+    uint64_t stateChanges = 0;
+  };
+  const CallCounts& Calls() const { return calls_; }
 
  private:
   // GL state groups that changed since the last draw.
@@ -168,12 +186,33 @@ class Device final : public ComObject<IDirect3DDevice9> {
   HRESULT Initialise();
   // Records why a call is refused and returns D3DERR_INVALIDCALL.
   HRESULT Refuse(const std::string& why);
+  // Makes the storage of a new texture or surface, recording why when it is refused.
+  HRESULT CreateStorage(const char* call, const TextureDesc& desc, std::unique_ptr<TextureStorage>* storage);
+  // A windowed device without a size takes its window's client size; false for 0 x 0.
   // For calls the layer does not offer yet: records it and returns D3DERR_NOTAVAILABLE.
   HRESULT NotAvailable(const char* call);
   void ReleaseState();
 
+  // DevicePresent.cpp
+  // Keeps a copy of the frame being presented for GetFrontBufferData.
+  void KeepFrontBuffer();
+  // Why a Reset cannot run now; empty when it can.
+  std::string ResetBlocker() const;
+  HRESULT ResetSwapChain(D3DPRESENT_PARAMETERS* requested);
+  HWND DeviceWindow() const;
+
+  // DeviceSurfaces.cpp
+  // Copies a rectangle between GPU storages with glBlitFramebuffer; a multisampled source that
+  // OpenGL cannot resolve in the same step (scaled, or another format) is resolved first.
+  void Blit(const TextureStorage& source, UINT sourceSubresource, const RECT& from, const TextureStorage& destination,
+            UINT destinationSubresource, const RECT& to, GLbitfield mask, GLenum filter);
+  void BlitOnce(const TextureStorage& source, UINT sourceSubresource, const RECT& from,
+                const TextureStorage& destination, UINT destinationSubresource, const RECT& to, GLbitfield mask,
+                GLenum filter);
+
   // DeviceRenderTargets.cpp
   HRESULT CreateSwapChainSurfaces();
+  void ReleaseSwapChainSurfaces();
   void BindRenderTarget(UINT index, Surface* surface);
   void BindDepthStencil(Surface* surface);
   bool ApplyFramebuffer();
@@ -242,6 +281,20 @@ class Device final : public ComObject<IDirect3DDevice9> {
   uint64_t alphaTestSerial_ = 1;
   bool inScene_ = false;
   std::string lastError_;
+  HWND fullscreenWindow_ = nullptr;  // the window this device switched to full screen
+  CallCounts calls_;
+  // Counts one state call; changed says whether it changed the device's value.
+  void CountStateCall(bool changed) {
+    ++calls_.stateCalls;
+    if (changed) ++calls_.stateChanges;
+  }
+  // Device loss (DevicePresent.cpp).
+  enum class Loss { kNone, kAtNextPresent, kLost };
+  Loss loss_ = Loss::kNone;
+  UINT stillLostAnswers_ = 0;
+  int defaultPoolResources_ = 0;
+  std::unique_ptr<TextureStorage> frontBuffer_;  // the frame presented last, A8R8G8B8
+  GLuint copyFramebuffer_ = 0;                   // the draw side of surface copies
 };
 
 inline Device* AsDevice(IDirect3DDevice9* device) { return static_cast<Device*>(device); }

@@ -15,6 +15,8 @@ void ReleaseDevice(Device* device);
 IDirect3DDevice9* DeviceInterface(Device* device);
 // Makes the device's GL context current; every GL call of an object is preceded by it.
 void MakeDeviceCurrent(Device* device);
+// Counts the device's live default-pool resources, which a Reset must not find.
+void CountDefaultPoolResource(Device* device, int change);
 
 enum class Ownership {
   kHandedOut,       // created for a caller: one public reference
@@ -47,6 +49,23 @@ class DeviceChild : public ComObject<Interface> {
     if (destroy) delete this;
     ReleaseDevice(device);
   }
+
+ private:
+  Device* device_;
+};
+
+// Membership of a resource in the default pool, held for the resource's life: Direct3D 9
+// refuses a Reset while any default-pool resource exists.
+class DefaultPoolMembership {
+ public:
+  DefaultPoolMembership(Device* device, bool inDefaultPool) : device_(inDefaultPool ? device : nullptr) {
+    if (device_) CountDefaultPoolResource(device_, 1);
+  }
+  ~DefaultPoolMembership() {
+    if (device_) CountDefaultPoolResource(device_, -1);
+  }
+  DefaultPoolMembership(const DefaultPoolMembership&) = delete;
+  DefaultPoolMembership& operator=(const DefaultPoolMembership&) = delete;
 
  private:
   Device* device_;

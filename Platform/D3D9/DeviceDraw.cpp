@@ -18,6 +18,7 @@ HRESULT Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* pVertexElements
 HRESULT Device::SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl) {
   VertexDeclaration* declaration = AsVertexDeclaration(pDecl);
   if (declaration && declaration->device() != this) return Refuse("SetVertexDeclaration: of another device");
+  CountStateCall(declaration != state_.declaration);
   if (declaration != state_.declaration) dirty_ |= kDirtyVertexInput;
   Rebind(state_.declaration, declaration);
   return D3D_OK;
@@ -36,7 +37,9 @@ HRESULT Device::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStre
   VertexBuffer* buffer = AsVertexBuffer(pStreamData);
   if (buffer && buffer->device() != this) return Refuse("SetStreamSource: a buffer of another device");
   StreamSource& stream = state_.streams[StreamNumber];
-  if (stream.buffer == buffer && stream.offset == OffsetInBytes && stream.stride == Stride) return D3D_OK;
+  const bool same = stream.buffer == buffer && stream.offset == OffsetInBytes && stream.stride == Stride;
+  CountStateCall(!same);
+  if (same) return D3D_OK;
   Rebind(stream.buffer, buffer);
   stream.offset = OffsetInBytes;
   stream.stride = Stride;

@@ -1,10 +1,23 @@
-// Scenes, presentation and the swap chain's back buffer.
+// Scenes, presentation, the front buffer, device loss and Reset.
 
+#include <algorithm>
+#include <cstring>
+
+#include "Platform/D3D9/Adapter.h"
 #include "Platform/D3D9/Device.h"
+#include "Platform/D3D9/PresentParameters.h"
 #include "Platform/D3D9/Surface.h"
+#include "Platform/D3D9/TestHooks.h"
 #include "Platform/Win32/GLContext.h"
+#include "Platform/Win32/Window.h"
 
 namespace D3D9 {
+
+void SimulateDeviceLoss(IDirect3DDevice9* device, UINT stillLostAnswers) {
+  AsDevice(device)->SimulateDeviceLoss(stillLostAnswers);
+}
+
+int DefaultPoolResourceCount(IDirect3DDevice9* device) { return AsDevice(device)->DefaultPoolResources(); }
 
 HRESULT Device::BeginScene() {
   if (inScene_) return Refuse("BeginScene inside a scene");
@@ -18,25 +31,52 @@ HRESULT Device::EndScene() {
   return D3D_OK;
 }
 
-// The back buffer goes to the window upside down: its rows are stored top first, the
-// window's default framebuffer bottom first. A headless device has nothing to show.
+HWND Device::DeviceWindow() const { return params_.hDeviceWindow ? params_.hDeviceWindow : creation_.hFocusWindow; }
+
+// The front buffer is what the window shows: the frame at the window's drawable size, or at
+// the back buffer's without a window. Rows are stored top first, as in every target.
+void Device::KeepFrontBuffer() {
+  int width = static_cast<int>(backBuffer_->Width()), height = static_cast<int>(backBuffer_->Height());
+  if (context_->HasWindow()) context_->GetDrawableSize(&width, &height);
+  if (width <= 0 || height <= 0) return;
+  if (!frontBuffer_ || frontBuffer_->desc().width != static_cast<UINT>(width) ||
+      frontBuffer_->desc().height != static_cast<UINT>(height)) {
+    TextureDesc desc;
+    desc.type = D3DRTYPE_SURFACE;
+    desc.width = static_cast<UINT>(width);
+    desc.height = static_cast<UINT>(height);
+    desc.format = D3DFMT_A8R8G8B8;
+    desc.usage = D3DUSAGE_RENDERTARGET;
+    desc.pool = D3DPOOL_DEFAULT;
+    frontBuffer_.reset();
+    if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &frontBuffer_))) return;
+  }
+  const RECT from{0, 0, static_cast<LONG>(backBuffer_->Width()), static_cast<LONG>(backBuffer_->Height())};
+  const RECT to{0, 0, width, height};
+  const bool sameSize = from.right == to.right && from.bottom == to.bottom;
+  Blit(backBuffer_->storage(), backBuffer_->subresource(), from, *frontBuffer_, 0, to, GL_COLOR_BUFFER_BIT,
+       sameSize ? GL_NEAREST : GL_LINEAR);
+}
+
+// The frame goes to the window upside down: its rows are stored top first, the window's
+// default framebuffer bottom first. A headless device has nothing to show.
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
+  if (loss_ == Loss::kAtNextPresent) loss_ = Loss::kLost;
+  if (loss_ == Loss::kLost) return D3DERR_DEVICELOST;
   MakeCurrent();
-  if (!context_->HasWindow()) {
+  KeepFrontBuffer();
+  if (!context_->HasWindow() || !frontBuffer_) {
     glFlush();
     return D3D_OK;
   }
-  int width = 0, height = 0;
-  context_->GetDrawableSize(&width, &height);
-  const GLint sourceWidth = static_cast<GLint>(backBuffer_->Width());
-  const GLint sourceHeight = static_cast<GLint>(backBuffer_->Height());
+  const GLint width = static_cast<GLint>(frontBuffer_->desc().width);
+  const GLint height = static_cast<GLint>(frontBuffer_->desc().height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
-  backBuffer_->storage().Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, backBuffer_->subresource());
+  frontBuffer_->Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, 0);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  const bool sameSize = width == sourceWidth && height == sourceHeight;
-  glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                    sameSize ? GL_NEAREST : GL_LINEAR);
+  glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   context_->SwapBuffers();
   glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
   dirty_ |= kDirtyScissor;
@@ -54,8 +94,109 @@ HRESULT Device::GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_T
   return D3D_OK;
 }
 
-HRESULT Device::GetFrontBufferData(UINT, IDirect3DSurface9*) { return NotAvailable("GetFrontBufferData"); }
+// A screen-sized capture, as on Direct3D 9: the frame presented last at the window's place on
+// the screen (at the top left without a window), black elsewhere.
+HRESULT Device::GetFrontBufferData(UINT iSwapChain, IDirect3DSurface9* pDestSurface) {
+  if (iSwapChain != 0 || !pDestSurface) return D3DERR_INVALIDCALL;
+  Surface* destination = AsSurface(pDestSurface);
+  if (destination->device() != this) return Refuse("GetFrontBufferData: a surface of another device");
+  BYTE* memory = destination->storage().SystemMemory(destination->subresource());
+  if (!memory || destination->Format() != D3DFMT_A8R8G8B8)
+    return Refuse("GetFrontBufferData: the destination must be an A8R8G8B8 surface in system memory");
+  const int64_t screenWidth = destination->Width(), screenHeight = destination->Height();
+  for (int64_t i = 0; i < screenWidth * screenHeight; ++i) {
+    const DWORD black = 0xFF000000;
+    std::memcpy(memory + i * 4, &black, 4);
+  }
+  if (!frontBuffer_) return D3D_OK;
+  MakeCurrent();
+  std::vector<BYTE> frame(frontBuffer_->SubresourceBytes(0));
+  frontBuffer_->ReadLevel(0, frame.data());
+  POINT origin{0, 0};
+  if (context_->HasWindow()) ClientToScreen(DeviceWindow(), &origin);
+  const int64_t width = frontBuffer_->desc().width, height = frontBuffer_->desc().height;
+  const int64_t firstColumn = std::max<int64_t>(0, -origin.x);
+  const int64_t lastColumn = std::min<int64_t>(width, screenWidth - origin.x);
+  for (int64_t y = 0; y < height && firstColumn < lastColumn; ++y) {
+    const int64_t screenY = origin.y + y;
+    if (screenY < 0 || screenY >= screenHeight) continue;
+    std::memcpy(memory + (screenY * screenWidth + origin.x + firstColumn) * 4, frame.data() + (y * width + firstColumn) * 4,
+                static_cast<size_t>(lastColumn - firstColumn) * 4);
+  }
+  return D3D_OK;
+}
 
-HRESULT Device::Reset(D3DPRESENT_PARAMETERS*) { return NotAvailable("Reset"); }
+void Device::SimulateDeviceLoss(UINT stillLostAnswers) {
+  if (loss_ == Loss::kNone) loss_ = Loss::kAtNextPresent;
+  stillLostAnswers_ = stillLostAnswers;
+}
+
+// OpenGL never loses its device; only the test hook does.
+HRESULT Device::TestCooperativeLevel() {
+  if (loss_ != Loss::kLost) return D3D_OK;
+  if (stillLostAnswers_ > 0) {
+    --stillLostAnswers_;
+    return D3DERR_DEVICELOST;
+  }
+  return D3DERR_DEVICENOTRESET;
+}
+
+std::string Device::ResetBlocker() const {
+  if (defaultPoolResources_ > 0)
+    return std::to_string(defaultPoolResources_) + " default-pool resources are still alive";
+  if (backBuffer_->PublicReferences()) return "the back buffer is still held";
+  if (autoDepthStencil_ && autoDepthStencil_->PublicReferences())
+    return "the automatic depth-stencil surface is still held";
+  return std::string();
+}
+
+// A new swap chain for the new parameters; when it cannot be made, the old one is made again
+// so that the device always has a back buffer.
+HRESULT Device::ResetSwapChain(D3DPRESENT_PARAMETERS* requested) {
+  D3DPRESENT_PARAMETERS params = *requested;
+  // Reset takes what CreateDevice takes; a 0 x 0 back buffer is never made.
+  std::string why;
+  const HRESULT checked = CheckPresentParameters(&params, DeviceWindow(), &why);
+  if (FAILED(checked)) {
+    Refuse("Reset: " + why);
+    return checked;
+  }
+  const std::string blocker = ResetBlocker();
+  if (!blocker.empty()) return Refuse("Reset: " + blocker);
+  const D3DPRESENT_PARAMETERS previous = params_;
+  ReleaseSwapChainSurfaces();
+  params_ = params;
+  const HRESULT result = CreateSwapChainSurfaces();
+  if (FAILED(result)) {
+    ReleaseSwapChainSurfaces();
+    params_ = previous;
+    CreateSwapChainSurfaces();
+    return result;
+  }
+  context_->SetSwapInterval(params_.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+  *requested = params_;
+  return D3D_OK;
+}
+
+// As Direct3D 9: every state returns to its default and every bound object is let go (which
+// may destroy default-pool resources the application released while they were bound). A
+// refused Reset leaves the device lost until a Reset succeeds.
+HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
+  if (!pPresentationParameters) return D3DERR_INVALIDCALL;
+  if (loss_ == Loss::kLost && stillLostAnswers_ > 0) return D3DERR_DEVICELOST;
+  MakeCurrent();
+  ReleaseState();
+  const HRESULT result = ResetSwapChain(pPresentationParameters);
+  SetDefaultStates(&state_, autoDepthStencil_ != nullptr);
+  BindRenderTarget(0, backBuffer_);
+  BindDepthStencil(autoDepthStencil_);
+  ResetViewportToTarget();
+  dirty_ = kDirtyAll;
+  dirtySamplers_ = dirtyTextures_ = 0xFFFF;
+  ++alphaTestSerial_;
+  inScene_ = false;
+  loss_ = SUCCEEDED(result) ? Loss::kNone : Loss::kLost;
+  return result;
+}
 
 }  // namespace D3D9

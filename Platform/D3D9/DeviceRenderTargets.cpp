@@ -27,19 +27,28 @@ HRESULT Device::CreateSwapChainSurfaces() {
   desc.format = params_.BackBufferFormat;
   desc.usage = D3DUSAGE_RENDERTARGET;
   desc.pool = D3DPOOL_DEFAULT;
+  desc.multiSample = params_.MultiSampleType;
+  desc.multiSampleQuality = params_.MultiSampleQuality;
   desc.lockable = (params_.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0;
   std::unique_ptr<TextureStorage> storage;
-  if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &storage)))
-    return Refuse("the back buffer size or format is not accepted");
+  HRESULT result = CreateStorage("the back buffer", desc, &storage);
+  if (FAILED(result)) return result;
   backBuffer_ = new Surface(this, Ownership::kKeptByDevice, std::move(storage));
   if (!params_.EnableAutoDepthStencil) return D3D_OK;
   desc.format = params_.AutoDepthStencilFormat;
   desc.usage = D3DUSAGE_DEPTHSTENCIL;
   desc.lockable = false;
-  if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &storage)))
-    return Refuse("the automatic depth-stencil format is not accepted");
+  result = CreateStorage("the automatic depth-stencil surface", desc, &storage);
+  if (FAILED(result)) return result;
   autoDepthStencil_ = new Surface(this, Ownership::kKeptByDevice, std::move(storage));
   return D3D_OK;
+}
+
+void Device::ReleaseSwapChainSurfaces() {
+  if (backBuffer_) backBuffer_->ReleasePrivate();
+  if (autoDepthStencil_) autoDepthStencil_->ReleasePrivate();
+  backBuffer_ = nullptr;
+  autoDepthStencil_ = nullptr;
 }
 
 void Device::BindRenderTarget(UINT index, Surface* surface) {
@@ -104,12 +113,15 @@ bool Device::ApplyFramebuffer() {
   }
   glDrawBuffers(kMaxRenderTargets, drawBuffers);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
-  // Direct3D needs a depth-stencil surface at least as large as target 0; OpenGL would shrink
-  // every draw and clear to the smaller surface. A smaller one is left out: colour work goes
-  // on as on Direct3D hardware, depth work is undefined there anyway.
+  // Direct3D needs a depth-stencil surface at least as large as target 0, with its sample
+  // count; OpenGL would shrink every draw and clear to the smaller surface, or refuse the mix.
+  // Such a surface is left out: colour work goes on as on Direct3D hardware, depth work is
+  // undefined there anyway.
   Surface* depth = state_.depthStencil;
   const Surface* target = state_.renderTargets[0];
-  if (depth && (depth->Width() < target->Width() || depth->Height() < target->Height())) depth = nullptr;
+  if (depth && (depth->Width() < target->Width() || depth->Height() < target->Height() ||
+                depth->storage().samples() != target->storage().samples()))
+    depth = nullptr;
   if (depth) {
     const GLenum attachment = depth->storage().format().stencilBits ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
     depth->storage().Attach(GL_FRAMEBUFFER, attachment, depth->subresource());

@@ -1,5 +1,7 @@
 // Creation of textures, surfaces and buffers.
 
+#include <cstdio>
+
 #include "Platform/D3D9/Adapter.h"
 #include "Platform/D3D9/Buffer.h"
 #include "Platform/D3D9/Device.h"
@@ -12,37 +14,77 @@ namespace {
 // The largest buffer the device makes: sizes come from callers and must not exhaust memory.
 constexpr UINT kMaxBufferBytes = 256u << 20;
 
+std::string Describe(const TextureDesc& desc) {
+  std::string text = std::to_string(desc.width) + " x " + std::to_string(desc.height);
+  if (desc.type == D3DRTYPE_VOLUMETEXTURE) text += " x " + std::to_string(desc.depth);
+  const FormatInfo* format = LookupFormat(desc.format);
+  char unknown[32];
+  std::snprintf(unknown, sizeof(unknown), "format 0x%08X", static_cast<unsigned>(desc.format));
+  return text + " " + (format ? format->name : unknown);
+}
+
+TextureDesc SurfaceDesc(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool) {
+  TextureDesc desc;
+  desc.type = D3DRTYPE_SURFACE;
+  desc.width = width;
+  desc.height = height;
+  desc.format = format;
+  desc.usage = usage;
+  desc.pool = pool;
+  return desc;
+}
+
 }  // namespace
+
+HRESULT Device::CreateStorage(const char* call, const TextureDesc& desc, std::unique_ptr<TextureStorage>* storage) {
+  MakeCurrent();
+  const HRESULT result = TextureStorage::Create(desc, AdapterLimits().maxTextureSize, storage);
+  if (SUCCEEDED(result)) return result;
+  const char* why = result == D3DERR_OUTOFVIDEOMEMORY ? "too large to allocate"
+                    : result == D3DERR_NOTAVAILABLE   ? "not available on this OpenGL"
+                                                      : "size, levels, format, usage or pool not accepted";
+  Refuse(std::string(call) + " " + Describe(desc) + ": " + why);
+  return result;
+}
 
 HRESULT Device::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
                               IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) {
   if (!ppTexture || pSharedHandle) return D3DERR_INVALIDCALL;
   *ppTexture = nullptr;
-  MakeCurrent();
-  TextureDesc desc;
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, Usage, Pool);
   desc.type = D3DRTYPE_TEXTURE;
-  desc.width = Width;
-  desc.height = Height;
   desc.levels = Levels;
-  desc.format = Format;
-  desc.usage = Usage;
-  desc.pool = Pool;
   std::unique_ptr<TextureStorage> storage;
-  const HRESULT result = TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &storage);
-  if (FAILED(result))
-    return Refuse("CreateTexture " + std::to_string(Width) + " x " + std::to_string(Height) +
-                  ": size, levels, format, usage or pool not accepted");
-  *ppTexture = new Texture2D(this, std::move(storage));
-  return D3D_OK;
+  const HRESULT result = CreateStorage("CreateTexture", desc, &storage);
+  if (SUCCEEDED(result)) *ppTexture = new Texture2D(this, std::move(storage));
+  return result;
 }
 
-HRESULT Device::CreateVolumeTexture(UINT, UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DVolumeTexture9**,
-                                    HANDLE*) {
-  return NotAvailable("CreateVolumeTexture");
+HRESULT Device::CreateVolumeTexture(UINT Width, UINT Height, UINT Depth, UINT Levels, DWORD Usage, D3DFORMAT Format,
+                                    D3DPOOL Pool, IDirect3DVolumeTexture9** ppVolumeTexture, HANDLE* pSharedHandle) {
+  if (!ppVolumeTexture || pSharedHandle) return D3DERR_INVALIDCALL;
+  *ppVolumeTexture = nullptr;
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, Usage, Pool);
+  desc.type = D3DRTYPE_VOLUMETEXTURE;
+  desc.depth = Depth;
+  desc.levels = Levels;
+  std::unique_ptr<TextureStorage> storage;
+  const HRESULT result = CreateStorage("CreateVolumeTexture", desc, &storage);
+  if (SUCCEEDED(result)) *ppVolumeTexture = new VolumeTexture(this, std::move(storage));
+  return result;
 }
 
-HRESULT Device::CreateCubeTexture(UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DCubeTexture9**, HANDLE*) {
-  return NotAvailable("CreateCubeTexture");
+HRESULT Device::CreateCubeTexture(UINT EdgeLength, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                                  IDirect3DCubeTexture9** ppCubeTexture, HANDLE* pSharedHandle) {
+  if (!ppCubeTexture || pSharedHandle) return D3DERR_INVALIDCALL;
+  *ppCubeTexture = nullptr;
+  TextureDesc desc = SurfaceDesc(EdgeLength, EdgeLength, Format, Usage, Pool);
+  desc.type = D3DRTYPE_CUBETEXTURE;
+  desc.levels = Levels;
+  std::unique_ptr<TextureStorage> storage;
+  const HRESULT result = CreateStorage("CreateCubeTexture", desc, &storage);
+  if (SUCCEEDED(result)) *ppCubeTexture = new CubeTexture(this, std::move(storage));
+  return result;
 }
 
 HRESULT Device::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
@@ -67,44 +109,32 @@ HRESULT Device::CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3
 }
 
 HRESULT Device::CreateRenderTarget(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample,
-                                   DWORD, BOOL Lockable, IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) {
+                                   DWORD MultisampleQuality, BOOL Lockable, IDirect3DSurface9** ppSurface,
+                                   HANDLE* pSharedHandle) {
   if (!ppSurface || pSharedHandle) return D3DERR_INVALIDCALL;
   *ppSurface = nullptr;
-  if (MultiSample != D3DMULTISAMPLE_NONE) return NotAvailable("CreateRenderTarget with multisampling");
-  MakeCurrent();
-  TextureDesc desc;
-  desc.type = D3DRTYPE_SURFACE;
-  desc.width = Width;
-  desc.height = Height;
-  desc.format = Format;
-  desc.usage = D3DUSAGE_RENDERTARGET;
-  desc.pool = D3DPOOL_DEFAULT;
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
+  desc.multiSample = MultiSample;
+  desc.multiSampleQuality = MultisampleQuality;
   desc.lockable = Lockable != FALSE;
   std::unique_ptr<TextureStorage> storage;
-  if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &storage)))
-    return Refuse("CreateRenderTarget: size or format not accepted");
-  *ppSurface = new Surface(this, Ownership::kHandedOut, std::move(storage));
-  return D3D_OK;
+  const HRESULT result = CreateStorage("CreateRenderTarget", desc, &storage);
+  if (SUCCEEDED(result)) *ppSurface = new Surface(this, Ownership::kHandedOut, std::move(storage));
+  return result;
 }
 
 HRESULT Device::CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample,
-                                          DWORD, BOOL, IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) {
+                                          DWORD MultisampleQuality, BOOL, IDirect3DSurface9** ppSurface,
+                                          HANDLE* pSharedHandle) {
   if (!ppSurface || pSharedHandle) return D3DERR_INVALIDCALL;
   *ppSurface = nullptr;
-  if (MultiSample != D3DMULTISAMPLE_NONE) return NotAvailable("CreateDepthStencilSurface with multisampling");
-  MakeCurrent();
-  TextureDesc desc;
-  desc.type = D3DRTYPE_SURFACE;
-  desc.width = Width;
-  desc.height = Height;
-  desc.format = Format;
-  desc.usage = D3DUSAGE_DEPTHSTENCIL;
-  desc.pool = D3DPOOL_DEFAULT;
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT);
+  desc.multiSample = MultiSample;
+  desc.multiSampleQuality = MultisampleQuality;
   std::unique_ptr<TextureStorage> storage;
-  if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &storage)))
-    return Refuse("CreateDepthStencilSurface: size or format not accepted");
-  *ppSurface = new Surface(this, Ownership::kHandedOut, std::move(storage));
-  return D3D_OK;
+  const HRESULT result = CreateStorage("CreateDepthStencilSurface", desc, &storage);
+  if (SUCCEEDED(result)) *ppSurface = new Surface(this, Ownership::kHandedOut, std::move(storage));
+  return result;
 }
 
 HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
@@ -112,19 +142,12 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT F
   if (!ppSurface || pSharedHandle) return D3DERR_INVALIDCALL;
   *ppSurface = nullptr;
   if (Pool == D3DPOOL_MANAGED) return Refuse("CreateOffscreenPlainSurface in the managed pool");
-  MakeCurrent();
-  TextureDesc desc;
-  desc.type = D3DRTYPE_SURFACE;
-  desc.width = Width;
-  desc.height = Height;
-  desc.format = Format;
-  desc.pool = Pool;
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, 0, Pool);
   desc.lockable = true;  // plain surfaces are lockable in every pool
   std::unique_ptr<TextureStorage> storage;
-  if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &storage)))
-    return Refuse("CreateOffscreenPlainSurface: size or format not accepted");
-  *ppSurface = new Surface(this, Ownership::kHandedOut, std::move(storage));
-  return D3D_OK;
+  const HRESULT result = CreateStorage("CreateOffscreenPlainSurface", desc, &storage);
+  if (SUCCEEDED(result)) *ppSurface = new Surface(this, Ownership::kHandedOut, std::move(storage));
+  return result;
 }
 
 }  // namespace D3D9

@@ -40,6 +40,7 @@ HRESULT Device::CreatePixelShader(const DWORD* pFunction, IDirect3DPixelShader9*
 HRESULT Device::SetVertexShader(IDirect3DVertexShader9* pShader) {
   VertexShader* shader = AsVertexShader(pShader);
   if (shader && shader->device() != this) return Refuse("SetVertexShader: a shader of another device");
+  CountStateCall(shader != state_.vertexShader);
   if (shader != state_.vertexShader) dirty_ |= kDirtyProgram;
   Rebind(state_.vertexShader, shader);
   return D3D_OK;
@@ -48,6 +49,7 @@ HRESULT Device::SetVertexShader(IDirect3DVertexShader9* pShader) {
 HRESULT Device::SetPixelShader(IDirect3DPixelShader9* pShader) {
   PixelShader* shader = AsPixelShader(pShader);
   if (shader && shader->device() != this) return Refuse("SetPixelShader: a shader of another device");
+  CountStateCall(shader != state_.pixelShader);
   if (shader != state_.pixelShader) dirty_ |= kDirtyProgram;
   Rebind(state_.pixelShader, shader);
   return D3D_OK;

@@ -13,6 +13,7 @@ namespace D3D9 {
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
   if (State >= kRenderStateCount) return Refuse("SetRenderState: unknown state " + std::to_string(State));
+  CountStateCall(state_.renderStates[State] != Value);
   if (state_.renderStates[State] == Value) return D3D_OK;
   state_.renderStates[State] = Value;
   MarkRenderStateDirty(State);
@@ -201,6 +202,7 @@ HRESULT Device::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) {
   BaseTexture* texture = AsBaseTexture(pTexture);
   if (pTexture && (!texture || texture->owner() != this)) return Refuse("SetTexture: not a texture of this device");
   if (texture && !texture->storage().OnGpu()) return Refuse("SetTexture: a system-memory texture cannot be sampled");
+  CountStateCall(state_.textures[Stage] != texture);
   if (state_.textures[Stage] == texture) return D3D_OK;
   Rebind(state_.textures[Stage], texture);
   dirtyTextures_ |= 1u << Stage;
@@ -215,7 +217,9 @@ HRESULT Device::GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
 
 // Programs do all the shading here; the fixed-function stage states are only recorded.
 HRESULT Device::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) {
-  if (Stage >= kTextureStages || Type >= kTextureStageStateCount) return D3DERR_INVALIDCALL;
+  if (Stage >= kTextureStages || Type == 0 || Type >= kTextureStageStateCount)
+    return Refuse("SetTextureStageState: stage or state out of range");
+  CountStateCall(state_.textureStageStates[Stage][Type] != Value);
   state_.textureStageStates[Stage][Type] = Value;
   return D3D_OK;
 }
@@ -229,6 +233,7 @@ HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* 
 HRESULT Device::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) {
   if (Sampler >= kMaxSamplers || Type == 0 || Type >= kSamplerStateCount)
     return Refuse("SetSamplerState: sampler or state out of range");
+  CountStateCall(state_.samplerStates[Sampler][Type] != Value);
   if (state_.samplerStates[Sampler][Type] == Value) return D3D_OK;
   state_.samplerStates[Sampler][Type] = Value;
   dirtySamplers_ |= 1u << Sampler;
@@ -273,6 +278,7 @@ void Device::ApplyTextures() {
     } else {
       glBindTexture(GL_TEXTURE_2D, 0);
       glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+      glBindTexture(GL_TEXTURE_3D, 0);
     }
   }
   dirtyTextures_ = 0;

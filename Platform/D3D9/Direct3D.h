@@ -1,6 +1,8 @@
 #pragma once
 // IDirect3D9: the adapter, its modes, format checks and device creation.
 
+#include <vector>
+
 #include "Platform/D3D9/ComObject.h"
 #include "Platform/D3D9/D3D9Interfaces.h"
 
@@ -25,6 +27,13 @@ class Direct3D final : public ComObject<IDirect3D9> {
   HRESULT CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD BehaviorFlags,
                        D3DPRESENT_PARAMETERS* pPresentationParameters,
                        IDirect3DDevice9** ppReturnedDeviceInterface) override;
+
+ private:
+  // The modes of a format, asked of the display once per Direct3D object: callers walk them
+  // by index, one EnumAdapterModes call per mode.
+  const std::vector<D3DDISPLAYMODE>& Modes(D3DFORMAT format);
+
+  std::vector<std::pair<D3DFORMAT, std::vector<D3DDISPLAYMODE>>> modes_;
 };
 
 }  // namespace D3D9

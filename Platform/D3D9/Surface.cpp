@@ -1,39 +1,26 @@
 #include "Platform/D3D9/Surface.h"
 
-#include "Platform/D3D9/Texture.h"
-
 namespace D3D9 {
 
-Surface::Surface(Device* device, BaseTexture* container, TextureStorage* storage, UINT subresource)
-    : Resource<IDirect3DSurface9>(device, Ownership::kPartOfContainer),
-      container_(container),
+// A level is counted with its texture.
+Surface::Surface(Device* device, LevelContainer* container, TextureStorage* storage, UINT subresource)
+    : ContainedChild(device, container, Ownership::kPartOfContainer),
       storage_(storage),
-      subresource_(subresource) {}
+      subresource_(subresource),
+      poolMembership_(device, false) {}
 
+// The device's own surfaces (back buffer, automatic depth-stencil) are not counted: a Reset
+// replaces them.
 Surface::Surface(Device* device, Ownership ownership, std::unique_ptr<TextureStorage> storage)
-    : Resource<IDirect3DSurface9>(device, ownership), ownStorage_(std::move(storage)), storage_(ownStorage_.get()) {}
+    : ContainedChild(device, nullptr, ownership),
+      ownStorage_(std::move(storage)),
+      storage_(ownStorage_.get()),
+      poolMembership_(device, ownership == Ownership::kHandedOut && storage_->desc().pool == D3DPOOL_DEFAULT) {}
 
 Surface::~Surface() {
   if (!ownStorage_) return;
   MakeDeviceCurrent(device());
   ownStorage_.reset();
-}
-
-ULONG Surface::AddRef() { return container_ ? container_->AddRefPublic() : Resource::AddRef(); }
-ULONG Surface::Release() { return container_ ? container_->ReleasePublic() : Resource::Release(); }
-
-void Surface::AddRefPrivate() {
-  if (container_)
-    container_->AddRefPrivate();
-  else
-    Resource::AddRefPrivate();
-}
-
-void Surface::ReleasePrivate() {
-  if (container_)
-    container_->ReleasePrivate();
-  else
-    Resource::ReleasePrivate();
 }
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* pDesc) {
@@ -44,7 +31,7 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* pDesc) {
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
   MakeDeviceCurrent(device());
-  return storage_->Lock(subresource_, pLockedRect, pRect, Flags);
+  return storage_->LockRect(subresource_, pLockedRect, pRect, Flags);
 }
 
 HRESULT Surface::UnlockRect() {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -10,6 +11,8 @@
 // The record an HWND points at.
 struct HWND__ {
   SDL_Window* sdl = nullptr;
+  int windowedWidth = 0;  // the client size to go back to after full screen
+  int windowedHeight = 0;
 };
 
 namespace Win32 {
@@ -76,15 +79,73 @@ bool DisplayAvailable() {
   return available;
 }
 
-bool GetDesktopDisplayMode(DisplayMode* mode) {
+namespace {
+
+DisplayMode FromSdl(const SDL_DisplayMode& mode) {
+  const int bits = SDL_BITSPERPIXEL(mode.format);
+  return DisplayMode{mode.w, mode.h, mode.refresh_rate, bits > 0 && bits <= 16 ? 16 : 32};
+}
+
+// SDL's offscreen and dummy drivers make windows without any display; they have no modes.
+bool PhysicalDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// Runs query with SDL's video subsystem held; false when there is no physical display.
+template <typename Query>
+bool WithVideo(Query query) {
   if (!DisplayAvailable()) return false;
   std::string ignored;
   if (!AcquireVideo(&ignored)) return false;
-  SDL_DisplayMode desktop;
-  const bool found = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
-  if (found) *mode = DisplayMode{desktop.w, desktop.h, desktop.refresh_rate};
+  const bool found = PhysicalDisplay() && query();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return found;
+}
+
+}  // namespace
+
+bool GetDesktopDisplayMode(DisplayMode* mode) {
+  return WithVideo([mode] {
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+    *mode = FromSdl(desktop);
+    return true;
+  });
+}
+
+bool GetDisplayModes(std::vector<DisplayMode>* modes) {
+  return WithVideo([modes] {
+    const int count = SDL_GetNumDisplayModes(0);
+    if (count < 0) return false;
+    modes->clear();
+    for (int i = 0; i < count; ++i) {
+      SDL_DisplayMode mode;
+      if (SDL_GetDisplayMode(0, i, &mode) == 0) modes->push_back(FromSdl(mode));
+    }
+    return true;
+  });
+}
+
+bool SetWindowFullscreen(HWND window, const DisplayMode* mode) {
+  if (!IsWindow(window)) return false;
+  if (!mode) {
+    if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN)) return true;
+    if (SDL_SetWindowFullscreen(window->sdl, 0) != 0) return false;
+    // Without a window manager nobody gives the window its size back.
+    SDL_SetWindowSize(window->sdl, window->windowedWidth, window->windowedHeight);
+    return true;
+  }
+  if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN))
+    SDL_GetWindowSize(window->sdl, &window->windowedWidth, &window->windowedHeight);
+  SDL_DisplayMode wanted{};
+  wanted.w = mode->width;
+  wanted.h = mode->height;
+  wanted.refresh_rate = mode->refreshRate;
+  SDL_DisplayMode closest;
+  if (!SDL_GetClosestDisplayMode(0, &wanted, &closest)) return false;
+  return SDL_SetWindowDisplayMode(window->sdl, &closest) == 0 &&
+         SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN) == 0;
 }
 
 SDL_Window* SdlWindowOf(HWND window) {

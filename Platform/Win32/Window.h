@@ -4,6 +4,7 @@
 // window record; the handle of a destroyed window is refused by every call.
 
 #include <string>
+#include <vector>
 
 #include "Platform/Win32/Win32Types.h"
 
@@ -27,11 +28,18 @@ bool DisplayAvailable();
 struct DisplayMode {
   int width = 0;
   int height = 0;
-  int refreshRate = 0;  // Hz, 0 when unknown
+  int refreshRate = 0;   // Hz, 0 when unknown
+  int bitsPerPixel = 32;  // 16 or 32 (24-bit modes are counted as 32: they store four bytes)
 };
 
-// The desktop mode of the first display; false when there is no display.
+// The desktop mode of the first display; false when there is no display (SDL's offscreen
+// driver, which makes windows without one, counts as none).
 bool GetDesktopDisplayMode(DisplayMode* mode);
+// Every mode the first display offers, as the display lists them; false when there is no display.
+bool GetDisplayModes(std::vector<DisplayMode>* modes);
+// Exclusive full screen on the first display in the given mode (the closest the display has),
+// or back to a window when mode is null. False when the window or the display refuses.
+bool SetWindowFullscreen(HWND window, const DisplayMode* mode);
 
 }  // namespace Win32
 

@@ -6,6 +6,21 @@
 
 namespace PlatformTest {
 
+const char* const kColorVertex = R"(
+struct VS_OUT { float4 pos : POSITION; float4 color : COLOR0; };
+VS_OUT main(float4 pos : POSITION0, float4 color : COLOR0)
+{
+    VS_OUT o;
+    o.pos = pos;
+    o.color = color;
+    return o;
+}
+)";
+
+const char* const kColorPixel = R"(
+float4 main(float4 color : COLOR0) : COLOR0 { return color; }
+)";
+
 const char* const kTexturedVertex = R"(
 struct VS_OUT { float4 pos : POSITION; float4 color : COLOR0; float2 uv : TEXCOORD0; };
 VS_OUT main(float4 pos : POSITION0, float4 color : COLOR0, float2 uv : TEXCOORD0)

@@ -5,6 +5,10 @@
 
 namespace PlatformTest {
 
+// The colour program: the vertex colour as it is.
+extern const char* const kColorVertex;
+extern const char* const kColorPixel;
+
 // The textured program: texture 0 times the vertex colour.
 extern const char* const kTexturedVertex;
 extern const char* const kTexturedPixel;

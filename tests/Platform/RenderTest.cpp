@@ -13,21 +13,6 @@ namespace {
 
 constexpr UINT kSize = 64;
 
-const char* kColorVertex = R"(
-struct VS_OUT { float4 pos : POSITION; float4 color : COLOR0; };
-VS_OUT main(float4 pos : POSITION0, float4 color : COLOR0)
-{
-    VS_OUT o;
-    o.pos = pos;
-    o.color = color;
-    return o;
-}
-)";
-
-const char* kColorPixel = R"(
-float4 main(float4 color : COLOR0) : COLOR0 { return color; }
-)";
-
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -13,13 +13,7 @@ const D3DVERTEXELEMENT9 kQuadElements[] = {{0, 0, D3DDECLTYPE_FLOAT4, D3DDECLMET
                                            {0, 20, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
                                            D3DDECL_END()};
 
-ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::string* whyNot,
-                                              D3DFORMAT backBufferFormat) {
-  ComPtr<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
-  if (!d3d) {
-    *whyNot = "Direct3DCreate9 failed";
-    return nullptr;
-  }
+D3DPRESENT_PARAMETERS HeadlessParameters(UINT width, UINT height, D3DFORMAT backBufferFormat) {
   D3DPRESENT_PARAMETERS params{};
   params.BackBufferWidth = width;
   params.BackBufferHeight = height;
@@ -29,6 +23,17 @@ ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::stri
   params.Windowed = TRUE;
   params.EnableAutoDepthStencil = TRUE;
   params.AutoDepthStencilFormat = D3DFMT_D24S8;
+  return params;
+}
+
+ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::string* whyNot,
+                                              D3DFORMAT backBufferFormat) {
+  ComPtr<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+  if (!d3d) {
+    *whyNot = "Direct3DCreate9 failed";
+    return nullptr;
+  }
+  D3DPRESENT_PARAMETERS params = HeadlessParameters(width, height, backBufferFormat);
   IDirect3DDevice9* device = nullptr;
   const HRESULT result = d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
                                            D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device);
@@ -91,13 +96,13 @@ void UseProgram(IDirect3DDevice9* device, const Program& program, IDirect3DVerte
 }
 
 std::vector<QuadVertex> PixelQuad(float left, float top, float right, float bottom, UINT width, UINT height, float z,
-                                  DWORD color) {
+                                  DWORD color, float u0, float v0, float u1, float v1) {
   auto clipX = [&](float x) { return (x - 0.5f) / width * 2.0f - 1.0f; };
   auto clipY = [&](float y) { return 1.0f - (y - 0.5f) / height * 2.0f; };
-  return {{clipX(left), clipY(top), z, 1.0f, color, 0.0f, 0.0f},
-          {clipX(right), clipY(top), z, 1.0f, color, 1.0f, 0.0f},
-          {clipX(left), clipY(bottom), z, 1.0f, color, 0.0f, 1.0f},
-          {clipX(right), clipY(bottom), z, 1.0f, color, 1.0f, 1.0f}};
+  return {{clipX(left), clipY(top), z, 1.0f, color, u0, v0},
+          {clipX(right), clipY(top), z, 1.0f, color, u1, v0},
+          {clipX(left), clipY(bottom), z, 1.0f, color, u0, v1},
+          {clipX(right), clipY(bottom), z, 1.0f, color, u1, v1}};
 }
 
 ComPtr<IDirect3DTexture9> CreateFilledTexture(IDirect3DDevice9* device, UINT width, UINT height,
@@ -117,10 +122,11 @@ ComPtr<IDirect3DTexture9> CreateFilledTexture(IDirect3DDevice9* device, UINT wid
   return result;
 }
 
-std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device) {
-  IDirect3DSurface9* backBuffer = nullptr;
-  EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
-  ComPtr<IDirect3DSurface9> target(backBuffer);
+QuadVertex PixelCentre(float x, float y, UINT width, UINT height, DWORD color) {
+  return {x / width * 2.0f - 1.0f, 1.0f - y / height * 2.0f, 0.5f, 1.0f, color, 0.0f, 0.0f};
+}
+
+std::vector<uint32_t> ReadSurface(IDirect3DDevice9* device, IDirect3DSurface9* target) {
   D3DSURFACE_DESC desc;
   target->GetDesc(&desc);
   IDirect3DSurface9* copy = nullptr;
@@ -128,7 +134,7 @@ std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device) {
       device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr),
       D3D_OK);
   ComPtr<IDirect3DSurface9> memory(copy);
-  EXPECT_EQ(device->GetRenderTargetData(target.get(), memory.get()), D3D_OK) << LastDeviceError(device);
+  EXPECT_EQ(device->GetRenderTargetData(target, memory.get()), D3D_OK) << LastDeviceError(device);
   D3DLOCKED_RECT locked;
   EXPECT_EQ(memory->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
   std::vector<uint32_t> pixels(static_cast<size_t>(desc.Width) * desc.Height);
@@ -137,6 +143,13 @@ std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device) {
                 desc.Width * 4);
   memory->UnlockRect();
   return pixels;
+}
+
+std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device) {
+  IDirect3DSurface9* backBuffer = nullptr;
+  EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  ComPtr<IDirect3DSurface9> target(backBuffer);
+  return ReadSurface(device, target.get());
 }
 
 std::string LastDeviceError(IDirect3DDevice9* device) { return D3D9::AsDevice(device)->LastError(); }

@@ -29,6 +29,10 @@ struct QuadVertex {
 
 extern const D3DVERTEXELEMENT9 kQuadElements[];
 
+// The present parameters of a headless device: a windowed back buffer of this size with a
+// D24S8 automatic depth-stencil surface.
+D3DPRESENT_PARAMETERS HeadlessParameters(UINT width, UINT height, D3DFORMAT backBufferFormat = D3DFMT_X8R8G8B8);
+
 // A device without a window; null (with the reason) when no OpenGL is available.
 ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::string* whyNot,
                                               D3DFORMAT backBufferFormat = D3DFMT_X8R8G8B8);
@@ -65,8 +69,16 @@ void UseProgram(IDirect3DDevice9* device, const Program& program, IDirect3DVerte
 
 // Clip-space corners of the pixel rectangle [left, right) x [top, bottom) of a width x height
 // target, with Direct3D 9's "-0.5 pixel" shift that maps texels 1:1, as a triangle strip.
+// The texture coordinates run from (u0, v0) at the top left to (u1, v1) at the bottom right.
 std::vector<QuadVertex> PixelQuad(float left, float top, float right, float bottom, UINT width, UINT height,
-                                  float z = 0.5f, DWORD color = 0xFFFFFFFF);
+                                  float z = 0.5f, DWORD color = 0xFFFFFFFF, float u0 = 0.0f, float v0 = 0.0f,
+                                  float u1 = 1.0f, float v1 = 1.0f);
+
+// A vertex on the centre of pixel (x, y), where Direct3D 9 puts integer screen coordinates.
+QuadVertex PixelCentre(float x, float y, UINT width, UINT height, DWORD color = 0xFFFFFFFF);
+
+// A render-target surface (A8R8G8B8 or X8R8G8B8) as A8R8G8B8 words, rows top first.
+std::vector<uint32_t> ReadSurface(IDirect3DDevice9* device, IDirect3DSurface9* target);
 
 // A managed A8R8G8B8 texture of one level filled with texel(x, y).
 ComPtr<IDirect3DTexture9> CreateFilledTexture(IDirect3DDevice9* device, UINT width, UINT height,

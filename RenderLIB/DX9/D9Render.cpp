@@ -1,0 +1,167 @@
+#include "RenderLIB/DX9/D9Render.h"
+
+#include <new>
+
+#include "Core/NewBug/NewBug.h"
+
+namespace RENDER {
+
+RENDER_INTERFACE* CreateRenderer() { return new (std::nothrow) D9RENDER(); }
+
+D9RENDER::D9RENDER()
+{
+    for (bool& feature : AdapterLimits.Features)
+        feature = false;
+    AdapterLimits.MaxTextureSide = 256;
+    AdapterLimits.TextureUnits = 1;
+    AdapterLimits.MaxAnisotropy = 1.0f;
+    AdapterLimits.MaxLights = 0;
+    AdapterLimits.bEnabled = false;
+}
+
+// Lets go of every device object the renderer still holds, the device and Direct3D last.
+D9RENDER::~D9RENDER()
+{
+    ReleaseDevice();
+    ReleaseRef(pD3D);
+}
+
+// Submit and Draw draw at once: nothing is ever queued.
+void D9RENDER::Flush() {}
+
+void D9RENDER::SetViewport(const VIEWPORT& viewport)
+{
+    Flush();
+    Viewport = viewport;
+    D3DSURFACE_DESC target;
+    if (!pCurrentRenderTarget[0] || FAILED(pCurrentRenderTarget[0]->GetDesc(&target)))
+        return;
+    const float width = static_cast<float>(target.Width);
+    const float height = static_cast<float>(target.Height);
+    D3DVIEWPORT9 device;
+    device.X = static_cast<DWORD>((viewport.Left + 1.0f) * width / 2.0f);
+    device.Y = static_cast<DWORD>((1.0f - viewport.Top) * height / 2.0f);
+    device.Width = static_cast<DWORD>((viewport.Right - viewport.Left) * width / 2.0f);
+    device.Height = static_cast<DWORD>((viewport.Top - viewport.Bottom) * height / 2.0f);
+    device.MinZ = viewport.MinZ;
+    device.MaxZ = viewport.MaxZ;
+    pD3DDevice->SetViewport(&device);
+}
+
+// Operations built by the renderer's other parts: textures, buffers, surfaces, shaders, the
+// frame, clip planes, device loss and shutdown. Until then they stop the program.
+
+void D9RENDER::Deinitialize() { CORE_ASSERT(0); }
+
+void D9RENDER::Clear(const CLEAR_COMMAND*) { CORE_ASSERT(0); }
+
+void D9RENDER::EndFrame() { CORE_ASSERT(0); }
+
+bool D9RENDER::ReadScreen(std::vector<uint32_t>&, int32_t, int32_t)
+{
+    CORE_ASSERT(0);
+    return false;
+}
+
+TEXTURE* D9RENDER::CreateTexture(TEXTURE*&, const TEXTURE_DESC&)
+{
+    CORE_ASSERT(0);
+    return nullptr;
+}
+
+void D9RENDER::RecreateTexture(TEXTURE*&, const TEXTURE_DESC&) { CORE_ASSERT(0); }
+
+TEXTURE2D* D9RENDER::CreateDynamicTexture2D(TEXTURE2D*&, const TEXTURE_DESC&)
+{
+    CORE_ASSERT(0);
+    return nullptr;
+}
+
+VERTEXBUFFER* D9RENDER::CreateVertexBuffer(const VB_DESC*)
+{
+    CORE_ASSERT(0);
+    return nullptr;
+}
+
+SHADER* D9RENDER::GetShader(const SHADER_COMMAND*)
+{
+    CORE_ASSERT(0);
+    return nullptr;
+}
+
+INDEXBUFFER* D9RENDER::CreateIndexBuffer(const IB_DESC*)
+{
+    CORE_ASSERT(0);
+    return nullptr;
+}
+
+DEPTH_STENCIL_BUFFER* D9RENDER::CreateDepthStencilBuffer(DEPTH_STENCIL_BUFFER*&, uint32_t, uint32_t)
+{
+    CORE_ASSERT(0);
+    return nullptr;
+}
+
+OFFSCREEN_BUFFER* D9RENDER::CreateOffscreenBuffer(OFFSCREEN_BUFFER*&, uint32_t, uint32_t)
+{
+    CORE_ASSERT(0);
+    return nullptr;
+}
+
+RENDER_TARGET* D9RENDER::CreateRenderTarget(RENDER_TARGET*&, uint32_t, uint32_t, bool, bool)
+{
+    CORE_ASSERT(0);
+    return nullptr;
+}
+
+bool D9RENDER::Draw(const DRAW_ITEM*)
+{
+    CORE_ASSERT(0);
+    return false;
+}
+
+void D9RENDER::SetCamera(const GEOMETRY::MATRIX&, const GEOMETRY::MATRIX&) { CORE_ASSERT(0); }
+
+void D9RENDER::Submit(const DRAW_LIST*) { CORE_ASSERT(0); }
+
+void D9RENDER::SetAmbient(const float*) { CORE_ASSERT(0); }
+
+void D9RENDER::SetLights(const std::vector<LIGHT>&) { CORE_ASSERT(0); }
+
+void D9RENDER::SetRenderTarget(const RENDER_TARGET_COMMAND*) { CORE_ASSERT(0); }
+
+void D9RENDER::SetPrimaryRenderTarget(const RENDER_TARGET_COMMAND*) { CORE_ASSERT(0); }
+
+void D9RENDER::UnloadTexture(TEXTURE*&) { CORE_ASSERT(0); }
+
+void D9RENDER::UnloadTextures(std::vector<TEXTURE*>&) { CORE_ASSERT(0); }
+
+void D9RENDER::UnloadVertexBuffer(VERTEXBUFFER*&) { CORE_ASSERT(0); }
+
+void D9RENDER::UnloadIndexBuffer(INDEXBUFFER*&) { CORE_ASSERT(0); }
+
+void D9RENDER::UnloadDepthStencilBuffer(DEPTH_STENCIL_BUFFER*&) { CORE_ASSERT(0); }
+
+void D9RENDER::UnloadOffscreenBuffer(OFFSCREEN_BUFFER*&) { CORE_ASSERT(0); }
+
+void D9RENDER::UnloadRenderTarget(RENDER_TARGET*&) { CORE_ASSERT(0); }
+
+void D9RENDER::SetClipPlane(int32_t, const float*) { CORE_ASSERT(0); }
+
+void D9RENDER::SetClipPlaneFromPointNormal(int32_t, const GEOMETRY::V3&, const GEOMETRY::V3&) { CORE_ASSERT(0); }
+
+void D9RENDER::SetClipPlaneFromPoints(int32_t, const GEOMETRY::V3&, const GEOMETRY::V3&, const GEOMETRY::V3&)
+{
+    CORE_ASSERT(0);
+}
+
+void D9RENDER::DisableClipPlane(int32_t) { CORE_ASSERT(0); }
+
+void D9RENDER::Resize(int32_t, int32_t, int32_t, int32_t) { CORE_ASSERT(0); }
+
+bool D9RENDER::SetShader(SHADER*)
+{
+    CORE_ASSERT(0);
+    return false;
+}
+
+} // namespace RENDER

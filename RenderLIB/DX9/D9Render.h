@@ -1,0 +1,175 @@
+// RENDER::D9RENDER: the render interface on Direct3D 9. Its code is split by concern:
+// D9Render.cpp (construction, destruction, operations of other parts still to come),
+// D9RenderStart.cpp (loading Direct3D, display modes, probing, Initialize, Activate),
+// D9PresentParameters.cpp (present parameters and depth format), D9DefaultStates.cpp and
+// D9StateCache.cpp (the redundant-state caches, scene bracketing and filter modes).
+//
+// Its members are public: the renderer's resources, shader programs and tests work on the
+// device, the caches and the adapter data directly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Platform/D3D9/d3d9.h"
+#include "Render/RenderInterface.h"
+#include "RenderLIB/DX9/D9Formats.h"
+#include "RenderLIB/DX9/Quality.h"
+
+namespace RENDER {
+
+class D9RENDER : public RENDER_INTERFACE {
+public:
+    D9RENDER();
+    ~D9RENDER() override;
+
+    // Render interface
+    void EnumerateDisplayModes(std::vector<DISPLAY_MODE>& modes, DISPLAY_MODE& current) override;
+    bool Initialize(const VIDEO_SETTINGS* settings) override;
+    void Deinitialize() override;
+    void Clear(const CLEAR_COMMAND* command) override;
+    void Flush() override;
+    void EndFrame() override;
+    bool ReadScreen(std::vector<uint32_t>& pixels, int32_t, int32_t) override;
+    TEXTURE* CreateTexture(TEXTURE*& holder, const TEXTURE_DESC& desc) override;
+    void RecreateTexture(TEXTURE*& texture, const TEXTURE_DESC& desc) override;
+    TEXTURE2D* CreateDynamicTexture2D(TEXTURE2D*& holder, const TEXTURE_DESC& desc) override;
+    VERTEXBUFFER* CreateVertexBuffer(const VB_DESC* desc) override;
+    SHADER* GetShader(const SHADER_COMMAND* command) override;
+    INDEXBUFFER* CreateIndexBuffer(const IB_DESC* desc) override;
+    DEPTH_STENCIL_BUFFER* CreateDepthStencilBuffer(DEPTH_STENCIL_BUFFER*& holder, uint32_t width,
+                                                   uint32_t height) override;
+    OFFSCREEN_BUFFER* CreateOffscreenBuffer(OFFSCREEN_BUFFER*& holder, uint32_t width, uint32_t height) override;
+    RENDER_TARGET* CreateRenderTarget(RENDER_TARGET*& holder, uint32_t width, uint32_t height, bool alpha,
+                                      bool antialiased) override;
+    bool Draw(const DRAW_ITEM* item) override;
+    void SetCamera(const GEOMETRY::MATRIX& view, const GEOMETRY::MATRIX& projection) override;
+    void Submit(const DRAW_LIST* list) override;
+    void SetAmbient(const float* rgb) override;
+    void SetLights(const std::vector<LIGHT>& lights) override;
+    void SetRenderTarget(const RENDER_TARGET_COMMAND* command) override;
+    void SetPrimaryRenderTarget(const RENDER_TARGET_COMMAND* command) override;
+    void UnloadTexture(TEXTURE*& texture) override;
+    void UnloadTextures(std::vector<TEXTURE*>& textures) override;
+    void UnloadVertexBuffer(VERTEXBUFFER*& buffer) override;
+    void UnloadIndexBuffer(INDEXBUFFER*& buffer) override;
+    void UnloadDepthStencilBuffer(DEPTH_STENCIL_BUFFER*& buffer) override;
+    void UnloadOffscreenBuffer(OFFSCREEN_BUFFER*& buffer) override;
+    void UnloadRenderTarget(RENDER_TARGET*& target) override;
+    void SetClipPlane(int32_t index, const float* plane) override;
+    void SetClipPlaneFromPointNormal(int32_t index, const GEOMETRY::V3& point, const GEOMETRY::V3& normal) override;
+    void SetClipPlaneFromPoints(int32_t index, const GEOMETRY::V3& a, const GEOMETRY::V3& b,
+                                const GEOMETRY::V3& c) override;
+    void DisableClipPlane(int32_t index) override;
+    void Resize(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    bool SetShader(SHADER* shader) override;
+
+    // Keeps the viewport in normalised device coordinates and sets the device viewport on
+    // render target 0 from it, so that it follows every render-target switch.
+    void SetViewport(const VIEWPORT& viewport);
+
+    // Device start (D9RenderStart.cpp)
+    bool ProbeInterfaces();
+    bool HardwareIsSuitable();
+    bool ProbeDisplayModes();
+    // The DisplayModes position of the settings' full-screen mode, -1 when there is none.
+    int32_t FindDisplayMode();
+    bool Activate(int32_t displayModeIndex, const QUALITY& request);
+    void CreateDeviceAndSurfaces();
+    void ReadDeviceCaps();
+    void ReleaseDevice();
+    void ReleaseInterfaces();
+    // Loads Direct3D into pD3D; false when there is none.
+    bool LoadDirect3D(bool checkReferences);
+    // Adapter limits and creation flags from Caps; withLog adds the description and the lights line.
+    void ReadAdapterLimits(bool withLog);
+    void CreateVertexDeclarations();
+    void ReleaseVertexDeclarations();
+
+    // Present parameters (D9PresentParameters.cpp)
+    void BuildPresentParameters();
+    D3DFORMAT ChooseDepthFormat(D3DFORMAT backBufferFormat, int32_t* stencilBits);
+    bool CheckDepthFormat(D3DFORMAT adapterFormat, D3DFORMAT backBufferFormat, D3DFORMAT depthFormat);
+    bool CheckTextureFormat(D3DFORMAT adapterFormat, D3DFORMAT textureFormat);
+    FORMAT_BITS FrameBufferBits();
+
+    // Default states (D9DefaultStates.cpp)
+    void SetDefaultStates();
+
+    // Redundant-state caches (D9StateCache.cpp). A value reaches the device only when it is
+    // not known yet or differs from the last one written; the caches never read the device.
+    void SetRenderStateCached(D3DRENDERSTATETYPE state, DWORD value);
+    void SetTextureStageStateCached(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value);
+    void SetSamplerStateCached(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value);
+    void SetTextureCached(DWORD stage, IDirect3DBaseTexture9* texture);
+    void SetStreamSourceCached(UINT stream, IDirect3DVertexBuffer9* buffer, UINT stride);
+    void SetVertexShaderCached(IDirect3DVertexDeclaration9* declaration, IDirect3DVertexShader9* shader);
+    void SetPixelShaderCached(IDirect3DPixelShader9* shader);
+    void BindTexture(int32_t stage, TEXTURE* texture);
+    void BeginSceneIfNeeded();
+    void EndSceneIfBegun();
+    // Around a device reset: the entries that hold device objects are forgotten, then every
+    // known state is written to the device again.
+    void ClearCachedDeviceObjects();
+    void RestoreCachedStates();
+    // Every entry unknown and no device object held: for a device that is new.
+    void ForgetStateCaches();
+    static D3DTEXTUREFILTERTYPE MagFilterOfMode(int32_t mode);
+    static D3DTEXTUREFILTERTYPE MinFilterOfMode(int32_t mode);
+    static D3DTEXTUREFILTERTYPE MipFilterOfMode(int32_t mode);
+
+    // The vertex declaration of a vertex-format id 1 to 28.
+    IDirect3DVertexDeclaration9* GetVertexDeclaration(int32_t formatId) const;
+
+    // Device side
+    IDirect3D9* pD3D = nullptr;  // held while probing and while the device lives
+    UINT Adapter = D3DADAPTER_DEFAULT;
+    D3DDEVTYPE DevType = D3DDEVTYPE_HAL;
+    DWORD dwDeviceCreationFlags = 0;
+    QUALITY AdapterLimits;
+    FORMAT_BITS FrameBuffer;
+    int32_t DisplayModeIndex = -1;  // into AdapterModes for full screen, -1 for a window
+    DWORD VendorId = 0;
+    DWORD DeviceId = 0;
+    D3DCAPS9 Caps = {};
+    std::vector<D3DDISPLAYMODE> AdapterModes;
+    std::vector<DISPLAY_MODE> DisplayModes;  // record i has index i
+    D3DPRESENT_PARAMETERS PresentationParameters = {};
+    IDirect3DDevice9* pD3DDevice = nullptr;
+    IDirect3DSurface9* pBackBuffer = nullptr;
+    IDirect3DSurface9* pZStencil = nullptr;
+    IDirect3DSurface9* pCurrentRenderTarget[2] = {nullptr, nullptr};
+    IDirect3DVertexDeclaration9* pVertexDeclarations[28] = {};  // by vertex-format id - 1
+    int32_t VertexShaderMajor = -1;
+    int32_t PixelShaderMajor = -1;
+    bool bTwoSidedStencil = false;
+    // Reflections, depth of field, one pass, far reflections; only logged.
+    bool bReflections = true;
+    bool bDepthOfField = false;
+    bool bOnePass = false;
+    bool bFarReflections = false;
+
+    // Frame
+    const GEOMETRY::MATRIX* pCurrentTransform = nullptr;
+
+    // Redundant-state caches
+    static constexpr int kRenderStates = 256;
+    static constexpr int kStages = 8;
+    static constexpr int kStageStates = 32;
+    static constexpr int kSamplerStates = 16;
+    DWORD RenderStateValues[kRenderStates] = {};
+    bool RenderStateKnown[kRenderStates] = {};
+    DWORD TextureStageValues[kStages][kStageStates] = {};
+    bool TextureStageKnown[kStages][kStageStates] = {};
+    DWORD SamplerValues[kStages][kSamplerStates] = {};
+    bool SamplerKnown[kStages][kSamplerStates] = {};
+    IDirect3DBaseTexture9* pBoundTextures[kStages] = {};  // each holds a reference
+    IDirect3DVertexBuffer9* pStream0 = nullptr;           // holds a reference
+    UINT Stream0Stride = 0;
+    IDirect3DVertexDeclaration9* pCurrentDeclaration = nullptr;  // no reference held
+    IDirect3DVertexShader9* pCurrentVertexShader = nullptr;
+    IDirect3DPixelShader9* pCurrentPixelShader = nullptr;
+};
+
+} // namespace RENDER

@@ -29,6 +29,18 @@ D9RENDER::~D9RENDER()
 // Submit and Draw draw at once: nothing is ever queued.
 void D9RENDER::Flush() {}
 
+// Every unload ends here: the last resource given back after Deinitialize finishes the
+// renderer.
+void D9RENDER::FinishIfAllUnloaded()
+{
+    if (State != RENDER_STATE_SHUTTING_DOWN)
+        return;
+    if (!VertexBuffers.empty() || !IndexBuffers.empty())
+        return;
+    State = RENDER_STATE_FINISHED;
+    LOG_INFO("RENDER: finished...\n");
+}
+
 void D9RENDER::SetViewport(const VIEWPORT& viewport)
 {
     Flush();
@@ -77,19 +89,7 @@ TEXTURE2D* D9RENDER::CreateDynamicTexture2D(TEXTURE2D*&, const TEXTURE_DESC&)
     return nullptr;
 }
 
-VERTEXBUFFER* D9RENDER::CreateVertexBuffer(const VB_DESC*)
-{
-    CORE_ASSERT(0);
-    return nullptr;
-}
-
 SHADER* D9RENDER::GetShader(const SHADER_COMMAND*)
-{
-    CORE_ASSERT(0);
-    return nullptr;
-}
-
-INDEXBUFFER* D9RENDER::CreateIndexBuffer(const IB_DESC*)
 {
     CORE_ASSERT(0);
     return nullptr;
@@ -134,10 +134,6 @@ void D9RENDER::SetPrimaryRenderTarget(const RENDER_TARGET_COMMAND*) { CORE_ASSER
 void D9RENDER::UnloadTexture(TEXTURE*&) { CORE_ASSERT(0); }
 
 void D9RENDER::UnloadTextures(std::vector<TEXTURE*>&) { CORE_ASSERT(0); }
-
-void D9RENDER::UnloadVertexBuffer(VERTEXBUFFER*&) { CORE_ASSERT(0); }
-
-void D9RENDER::UnloadIndexBuffer(INDEXBUFFER*&) { CORE_ASSERT(0); }
 
 void D9RENDER::UnloadDepthStencilBuffer(DEPTH_STENCIL_BUFFER*&) { CORE_ASSERT(0); }
 

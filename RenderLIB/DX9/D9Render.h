@@ -2,13 +2,15 @@
 // D9Render.cpp (construction, destruction, operations of other parts still to come),
 // D9RenderStart.cpp (loading Direct3D, display modes, probing, Initialize, Activate),
 // D9PresentParameters.cpp (present parameters and depth format), D9DefaultStates.cpp and
-// D9StateCache.cpp (the redundant-state caches, scene bracketing and filter modes).
+// D9StateCache.cpp (the redundant-state caches, scene bracketing and filter modes),
+// D9RenderBuffers.cpp (creation, registry and unloading of vertex and index buffers).
 //
 // Its members are public: the renderer's resources, shader programs and tests work on the
 // device, the caches and the adapter data directly.
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@
 #include "RenderLIB/DX9/Quality.h"
 
 namespace RENDER {
+
+class D9_VERTEXBUFFER;
+class D9_INDEXBUFFER;
 
 class D9RENDER : public RENDER_INTERFACE {
 public:
@@ -119,6 +124,9 @@ public:
     static D3DTEXTUREFILTERTYPE MinFilterOfMode(int32_t mode);
     static D3DTEXTUREFILTERTYPE MipFilterOfMode(int32_t mode);
 
+    // While shutting down (state 6): the state becomes finished once nothing is registered.
+    void FinishIfAllUnloaded();
+
     // The vertex declaration of a vertex-format id 1 to 28.
     IDirect3DVertexDeclaration9* GetVertexDeclaration(int32_t formatId) const;
 
@@ -170,6 +178,11 @@ public:
     IDirect3DVertexDeclaration9* pCurrentDeclaration = nullptr;  // no reference held
     IDirect3DVertexShader9* pCurrentVertexShader = nullptr;
     IDirect3DPixelShader9* pCurrentPixelShader = nullptr;
+
+    // Registry of the buffers handed out, in creation order; a buffer leaves it when it is
+    // destroyed (D9RenderBuffers.cpp).
+    std::list<D9_VERTEXBUFFER*> VertexBuffers;
+    std::list<D9_INDEXBUFFER*> IndexBuffers;
 };
 
 } // namespace RENDER

@@ -101,4 +101,23 @@ std::array<uint32_t, 3> BufferTest::Samples()
     return samples;
 }
 
+std::vector<uint8_t> BufferTest::DeviceBytes(IDirect3DVertexBuffer9* buffer)
+{
+    D3DVERTEXBUFFER_DESC desc;
+    EXPECT_EQ(buffer->GetDesc(&desc), D3D_OK);
+    void* data = nullptr;
+    EXPECT_EQ(buffer->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+    if (!data)
+        return {};
+    std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + desc.Size);
+    buffer->Unlock();
+    return bytes;
+}
+
+std::vector<uint8_t> BufferTest::BytesOf(const std::vector<COLOR_VERTEX>& vertices)
+{
+    const uint8_t* first = reinterpret_cast<const uint8_t*>(vertices.data());
+    return std::vector<uint8_t>(first, first + vertices.size() * sizeof(COLOR_VERTEX));
+}
+
 } // namespace BUFFER_TESTS

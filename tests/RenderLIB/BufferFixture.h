@@ -60,6 +60,9 @@ protected:
     void ClearScreen();
     // The colours at the sample pixels of triangles A, B and C.
     std::array<uint32_t, 3> Samples();
+    // The bytes of a device buffer (the stand-in reads even write-only buffers back).
+    static std::vector<uint8_t> DeviceBytes(IDirect3DVertexBuffer9* buffer);
+    static std::vector<uint8_t> BytesOf(const std::vector<COLOR_VERTEX>& vertices);
 
     static RENDER::D9_VERTEXBUFFER* D9(RENDER::VERTEXBUFFER* buffer)
     {

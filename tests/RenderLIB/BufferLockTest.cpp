@@ -17,26 +17,7 @@ namespace {
 using RENDER::D9_INDEXBUFFER;
 using RENDER::D9_VERTEXBUFFER;
 
-class BufferLockTest : public BufferTest {
-protected:
-    // The bytes of the device buffer (the stand-in reads even write-only buffers back).
-    std::vector<uint8_t> DeviceBytes(IDirect3DVertexBuffer9* buffer)
-    {
-        D3DVERTEXBUFFER_DESC desc;
-        EXPECT_EQ(buffer->GetDesc(&desc), D3D_OK);
-        void* data = nullptr;
-        EXPECT_EQ(buffer->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
-        std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + desc.Size);
-        buffer->Unlock();
-        return bytes;
-    }
-
-    static std::vector<uint8_t> BytesOf(const std::vector<COLOR_VERTEX>& vertices)
-    {
-        const uint8_t* first = reinterpret_cast<const uint8_t*>(vertices.data());
-        return std::vector<uint8_t>(first, first + vertices.size() * sizeof(COLOR_VERTEX));
-    }
-};
+using BufferLockTest = BufferTest;
 
 TEST_F(BufferLockTest, CreationTakesTheFormatsStrideAndTheAccessTypesUsage)
 {

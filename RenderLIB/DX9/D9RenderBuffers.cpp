@@ -49,7 +49,7 @@ void D9RENDER::UnloadVertexBuffer(VERTEXBUFFER*& buffer)
         delete buffer;  // leaves the registry as it goes
         buffer = nullptr;
     }
-    FinishIfAllUnloaded();
+    CheckShutdown();
 }
 
 void D9RENDER::UnloadIndexBuffer(INDEXBUFFER*& buffer)
@@ -59,7 +59,7 @@ void D9RENDER::UnloadIndexBuffer(INDEXBUFFER*& buffer)
         delete buffer;
         buffer = nullptr;
     }
-    FinishIfAllUnloaded();
+    CheckShutdown();
 }
 
 } // namespace RENDER

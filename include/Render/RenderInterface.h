@@ -15,6 +15,7 @@
 #include "Core/Geometry/V3.h"
 #include "Render/RenderBuffers.h"
 #include "Render/RenderLight.h"
+#include "Render/RenderSurfaces.h"
 #include "Render/RenderTexture.h"
 #include "Render/VideoSettings.h"
 

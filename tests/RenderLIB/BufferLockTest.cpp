@@ -304,6 +304,10 @@ TEST_F(BufferLockTest, TheLastUnloadWhileShuttingDownFinishesTheRenderer)
     TESTS::LOG_CAPTURE log;
     render->UnloadVertexBuffer(vertices);  // while running: no check
     vertices = CreateVB(9, RENDER::RAT_WRITEONCE);
+    // The default textures leave the registry as at the start of a shutdown.
+    std::vector<RENDER::TEXTURE*> defaults = {render->pWhiteTexture, render->pBlackTexture};
+    render->UnloadTextures(defaults);
+    ASSERT_TRUE(render->Textures.empty());
     render->State = RENDER::RENDER_STATE_SHUTTING_DOWN;
     render->UnloadIndexBuffer(indices);
     EXPECT_EQ(render->State, RENDER::RENDER_STATE_SHUTTING_DOWN);

@@ -45,16 +45,18 @@ void Unload(BUFFER*& buffer)
 VERTEXBUFFER* D9RENDER::CreateVertexBuffer(const VB_DESC* desc)
 {
     CORE_ASSERT(desc);
-    auto* buffer = new D9_VERTEXBUFFER(this, static_cast<int32_t>(desc->Format), static_cast<int32_t>(desc->MaxVertices),
-                                       desc->Access);
-    return HandOutBuffer(buffer, buffer->pVB != nullptr, VertexBuffers, desc->ppLockTarget, "vertex buffer creation failed\n");
+    auto* buffer = new D9_VERTEXBUFFER(this, static_cast<int32_t>(desc->Format),
+                                       static_cast<int32_t>(desc->MaxVertices), desc->Access);
+    return HandOutBuffer(buffer, buffer->pVB != nullptr, VertexBuffers, desc->ppLockTarget,
+                         "vertex buffer creation failed\n");
 }
 
 INDEXBUFFER* D9RENDER::CreateIndexBuffer(const IB_DESC* desc)
 {
     CORE_ASSERT(desc);
     auto* buffer = new D9_INDEXBUFFER(this, desc->IndexFormat, static_cast<int32_t>(desc->MaxIndices), desc->Access);
-    return HandOutBuffer(buffer, buffer->pIB != nullptr, IndexBuffers, desc->ppLockTarget, "index buffer creation failed\n");
+    return HandOutBuffer(buffer, buffer->pIB != nullptr, IndexBuffers, desc->ppLockTarget,
+                         "index buffer creation failed\n");
 }
 
 void D9RENDER::UnloadVertexBuffer(VERTEXBUFFER*& buffer)

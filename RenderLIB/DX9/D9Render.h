@@ -4,7 +4,8 @@
 // D9PresentParameters.cpp (present parameters and depth format), D9DefaultStates.cpp and
 // D9StateCache.cpp (the redundant-state caches, scene bracketing and filter modes),
 // D9RenderTextures.cpp and D9RenderSurfaces.cpp (creating and unloading textures, render
-// targets, off-screen and depth-stencil buffers).
+// targets, off-screen and depth-stencil buffers), D9RenderBuffers.cpp (creating and unloading
+// vertex and index buffers).
 //
 // Its members are public: the renderer's resources, shader programs and tests work on the
 // device, the caches and the adapter data directly.

@@ -269,8 +269,7 @@ TEST_F(RenderTargetTest, AnOffscreenCaptureThatFailsHoldsNoPixels)
     holder->CaptureFrom(managed);  // not a render target: the device refuses the copy
     EXPECT_EQ(holder->Lock(), nullptr);
     Render()->UnloadOffscreenBuffer(holder);
-    TEXTURE* unload = managed;
-    Render()->UnloadTexture(unload);
+    UnloadTexture(managed);
 
     EXPECT_EQ(Render()->CreateOffscreenBuffer(holder, 0, 4), nullptr);
     EXPECT_EQ(holder, nullptr);

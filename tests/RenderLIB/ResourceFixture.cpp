@@ -1,10 +1,5 @@
 #include "ResourceFixture.h"
 
-#include "Platform/D3D9/TestHooks.h"
-#include "RenderLIB/DX9/D9DepthStencilBuffer.h"
-#include "RenderLIB/DX9/D9OffscreenBuffer.h"
-#include "RenderLIB/DX9/D9RenderTarget.h"
-#include "RenderLIB/DX9/D9Texture.h"
 
 namespace TESTS {
 
@@ -37,45 +32,7 @@ RENDER::TEXTURE2D* RenderResourceTest::Create2D(RENDER::TFMT format, uint32_t wi
     return static_cast<RENDER::TEXTURE2D*>(holder);
 }
 
-void RenderResourceTest::LoseAndResetDevice()
-{
-    RENDER::D9RENDER* render = Render();
-    IDirect3DDevice9* device = render->pD3DDevice;
-    D3D9::SimulateDeviceLoss(device);
-    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
-    ASSERT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
-
-    render->ClearCachedDeviceObjects();
-    for (DWORD stage = 0; stage < RENDER::D9RENDER::kStages; ++stage)
-        device->SetTexture(stage, nullptr);
-    for (RENDER::D9_TEXTURE* texture : render->Textures)
-        texture->OnLostDevice();
-    for (RENDER::D9_DEPTH_STENCIL_BUFFER* buffer : render->DepthStencilBuffers)
-        buffer->OnLostDevice();
-    for (RENDER::D9_OFFSCREEN_BUFFER* buffer : render->OffscreenBuffers)
-        buffer->OnLostDevice();
-    for (RENDER::D9_RENDER_TARGET* target : render->RenderTargets)
-        target->OnLostDevice();
-    for (IDirect3DSurface9*& target : render->pCurrentRenderTarget)
-        ReleaseRef(target);
-    ReleaseRef(render->pZStencil);
-    ReleaseRef(render->pBackBuffer);
-
-    ASSERT_EQ(device->Reset(&render->PresentationParameters), D3D_OK);
-    ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &render->pBackBuffer), D3D_OK);
-    ASSERT_EQ(device->GetDepthStencilSurface(&render->pZStencil), D3D_OK);
-    render->pCurrentRenderTarget[0] = TakeRef(render->pBackBuffer);
-
-    for (RENDER::D9_TEXTURE* texture : render->Textures)
-        texture->OnResetDevice();
-    for (RENDER::D9_DEPTH_STENCIL_BUFFER* buffer : render->DepthStencilBuffers)
-        buffer->OnResetDevice();
-    for (RENDER::D9_OFFSCREEN_BUFFER* buffer : render->OffscreenBuffers)
-        buffer->OnResetDevice();
-    for (RENDER::D9_RENDER_TARGET* target : render->RenderTargets)
-        target->OnResetDevice();
-    render->RestoreCachedStates();
-}
+void RenderResourceTest::UnloadTexture(RENDER::TEXTURE* texture) { Render()->UnloadTexture(texture); }
 
 unsigned long ReferencesOf(IUnknown* object)
 {

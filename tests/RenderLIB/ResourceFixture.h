@@ -12,6 +12,7 @@
 
 #include "BitmapAndTexLIB/BitmapStorage.h"
 #include "Render/RenderInterface.h"
+#include "DeviceReset.h"
 #include "RenderLIB/DX9/D9Render.h"
 #include "support/RenderOwner.h"
 
@@ -35,11 +36,10 @@ protected:
     RENDER::TEXTURE2D* Create2D(RENDER::TFMT format, uint32_t width, uint32_t height, uint32_t levels = 1,
                                 bool renderTarget = false, uint32_t usage = 0, const std::string& name = "test");
 
-    // The device is lost at a presentation and reset, as the renderer carries its resources
-    // through it: each registered resource lets go of its device objects before the reset and
-    // makes them again after it (textures, depth-stencil buffers, off-screen buffers, render
-    // targets).
-    void LoseAndResetDevice();
+    // Gives the texture back through UnloadTexture.
+    void UnloadTexture(RENDER::TEXTURE* texture);
+
+    void LoseAndResetDevice() { TESTS::LoseAndResetDevice(Render()); }
 
     // Whether the registry list holds the object.
     template <class LIST, class OBJECT>

@@ -143,8 +143,7 @@ TEST_F(TextureTest, EveryFormatRoundTripsThroughTheDeviceLevelByLevel)
             EXPECT_EQ(std::vector<uint8_t>(bits, bits + expected.size()), expected) << "level " << level;
             texture->Unlock(level);
         }
-        TEXTURE* unload = texture;
-        Render()->UnloadTexture(unload);
+        UnloadTexture(texture);
     }
 }
 
@@ -171,8 +170,7 @@ TEST_F(TextureTest, UploadsThatDoNotFitTheLevelStopTheProgramAndLeaveItUnlocked)
     ASSERT_NE(bits, nullptr);
     EXPECT_EQ(std::vector<uint8_t>(bits, bits + red.size()), red);
     texture->Unlock(0);
-    TEXTURE* unload = texture;
-    Render()->UnloadTexture(unload);
+    UnloadTexture(texture);
 }
 
 TEST_F(TextureTest, TheFloatFormatsAreMadeButCannotBeFilled)
@@ -183,14 +181,12 @@ TEST_F(TextureTest, TheFloatFormatsAreMadeButCannotBeFilled)
         D3DSURFACE_DESC level;
         ASSERT_EQ(static_cast<D9_TEXTURE2D*>(texture)->pTex->GetLevelDesc(0, &level), D3D_OK);
         EXPECT_EQ(level.Format, D3DFormatOfTfmt(format));
-        TEXTURE* unload = texture;
-        Render()->UnloadTexture(unload);
+        UnloadTexture(texture);
     }
     TEXTURE2D* managed = Create2D(TFMT_R32F, 4, 4);
     const std::vector<uint8_t> data(64);
     EXPECT_EQ(ExpectFatal([&] { managed->SetLevelData(0, 4, 4, 16, data.data()); }), "Assertion failed (0)");
-    TEXTURE* unload = managed;
-    Render()->UnloadTexture(unload);
+    UnloadTexture(managed);
 }
 
 TEST_F(TextureTest, SizesAndLevelsOutsideTheLimitsStopTheProgram)
@@ -238,8 +234,7 @@ TEST_F(TextureTest, TheLargestSizesAndLevelCountsAreAccepted)
     TEXTURE2D* large = Create2D(TFMT_DXT1, 8192, 8192, 14);
     ASSERT_NE(large, nullptr);
     EXPECT_EQ(large->GetLevels(), 14);
-    TEXTURE* unload = large;
-    Render()->UnloadTexture(unload);
+    UnloadTexture(large);
 
     // Volumes at the limit, one side at a time (a 512 x 512 x 512 volume takes half a gigabyte).
     const uint32_t sides[][3] = {{512, 1, 1}, {1, 512, 1}, {1, 1, 512}};
@@ -452,10 +447,8 @@ TEST_F(TextureTest, AResetEmptiesRenderTargetTexturesAndKeepsManagedOnes)
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(std::vector<uint8_t>(kept, kept + colours.size()), colours);
     managed->Unlock(0);
-    for (TEXTURE2D* texture : {target, managed}) {
-        TEXTURE* unload = texture;
-        Render()->UnloadTexture(unload);
-    }
+    for (TEXTURE2D* texture : {target, managed})
+        UnloadTexture(texture);
 }
 
 TEST_F(TextureTest, ADynamicTextureGetsItsPixelsBackAtTheUnlockAfterAReset)
@@ -490,10 +483,8 @@ TEST_F(TextureTest, ADynamicTextureGetsItsPixelsBackAtTheUnlockAfterAReset)
     ASSERT_NE(dynamic->Lock(0), nullptr);
     dynamic->Unlock(0);
     EXPECT_EQ(deviceColours(), paint);
-    for (TEXTURE2D* texture : {target, dynamic}) {
-        TEXTURE* unload = texture;
-        Render()->UnloadTexture(unload);
-    }
+    for (TEXTURE2D* texture : {target, dynamic})
+        UnloadTexture(texture);
 }
 
 TEST_F(TextureTest, ReadPixelsReadsRenderTargetsOnlyIntoABufferLargeEnough)
@@ -524,10 +515,8 @@ TEST_F(TextureTest, ReadPixelsReadsRenderTargetsOnlyIntoABufferLargeEnough)
     EXPECT_FALSE(sixteen->ReadPixels(untouched, 0, 0));
     EXPECT_THAT(log.Text(), HasSubstr("d9: screenshots are not supported in 16-bit mode\n"));
     EXPECT_THAT(log.Text(), HasSubstr("d9: [test]: failed to read pixels: D3DERR_INVALIDCALL\n"));
-    for (TEXTURE2D* texture : {target, managed, sixteen}) {
-        TEXTURE* unload = texture;
-        Render()->UnloadTexture(unload);
-    }
+    for (TEXTURE2D* texture : {target, managed, sixteen})
+        UnloadTexture(texture);
 }
 
 TEST_F(TextureTest, CopyFromRenderTargetTakesTheBackBuffer)
@@ -547,8 +536,7 @@ TEST_F(TextureTest, CopyFromRenderTargetTakesTheBackBuffer)
     EXPECT_EQ(pixels[0], 0xFF336699u);
     EXPECT_EQ(pixels[kBackBufferWidth * kBackBufferHeight - 1], 0xFF336699u);
     copy->Unlock(0);
-    TEXTURE* unload = copy;
-    Render()->UnloadTexture(unload);
+    UnloadTexture(copy);
 }
 
 TEST_F(TextureTest, CubeFacesAndVolumeSlicesRoundTripThroughTheDevice)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/D3D9/TestHooks.h"
+#include "RenderLIB/DX9/D9Calls.h"
 #include "RenderLIB/DX9/D9DepthStencilBuffer.h"
 #include "RenderLIB/DX9/D9OffscreenBuffer.h"
 #include "RenderLIB/DX9/D9RenderTarget.h"
@@ -119,7 +120,7 @@ TEST_F(RenderTargetTest, ATargetLargerThanTheBackBufferGetsItsOwnDepth)
             EXPECT_EQ(depth.Width, c.Width);
             EXPECT_EQ(depth.Height, c.Height);
             EXPECT_EQ(depth.Format, Render()->PresentationParameters.AutoDepthStencilFormat);
-            EXPECT_EQ(TESTS::ReferencesOf(target->pZStencilSurf), 1u);
+            EXPECT_EQ(ReferenceCount(target->pZStencilSurf), 1u);
         }
         EXPECT_EQ(ReadTarget(target), std::vector<uint32_t>(size_t(c.Width) * c.Height, 0xFF000000));
         Unload(target);
@@ -130,14 +131,14 @@ TEST_F(RenderTargetTest, BeginAndEndTakeNoLastingReferences)
 {
     D9_RENDER_TARGET* target = CreateTarget(64, 64);
     IDirect3DTexture9* texture = target->pRenderTex->pTex;
-    const unsigned long textureReferences = TESTS::ReferencesOf(texture);
-    const unsigned long backBufferReferences = TESTS::ReferencesOf(Render()->pBackBuffer);
+    const unsigned long textureReferences = ReferenceCount(texture);
+    const unsigned long backBufferReferences = ReferenceCount(Render()->pBackBuffer);
     for (int frame = 0; frame < 3; ++frame) {
         target->Begin(0xFF102030);
         target->End();
     }
-    EXPECT_EQ(TESTS::ReferencesOf(texture), textureReferences);
-    EXPECT_EQ(TESTS::ReferencesOf(Render()->pBackBuffer), backBufferReferences);
+    EXPECT_EQ(ReferenceCount(texture), textureReferences);
+    EXPECT_EQ(ReferenceCount(Render()->pBackBuffer), backBufferReferences);
     // Which lets the device be reset: nothing of the default pool is left behind.
     LoseAndResetDevice();
     EXPECT_EQ(ReadTarget(target), std::vector<uint32_t>(64 * 64, 0u));
@@ -292,7 +293,7 @@ TEST_F(RenderTargetTest, ADepthStencilBufferIsMadeAgainAfterAReset)
 
     LoseAndResetDevice();
     ASSERT_NE(buffer->pZStencilSurf, nullptr);
-    EXPECT_EQ(TESTS::ReferencesOf(buffer->pZStencilSurf), 1u);
+    EXPECT_EQ(ReferenceCount(buffer->pZStencilSurf), 1u);
 
     class OTHER_DEPTH : public DEPTH_STENCIL_BUFFER {};
     DEPTH_STENCIL_BUFFER* other = new OTHER_DEPTH;

@@ -34,12 +34,6 @@ RENDER::TEXTURE2D* RenderResourceTest::Create2D(RENDER::TFMT format, uint32_t wi
 
 void RenderResourceTest::UnloadTexture(RENDER::TEXTURE* texture) { Render()->UnloadTexture(texture); }
 
-unsigned long ReferencesOf(IUnknown* object)
-{
-    object->AddRef();
-    return object->Release();
-}
-
 std::vector<uint8_t> Pattern(uint64_t size, uint32_t seed)
 {
     std::vector<uint8_t> bytes(size);

@@ -54,9 +54,6 @@ protected:
     std::unique_ptr<RENDER_OWNER> owner;
 };
 
-// The references an object has, read without changing them.
-unsigned long ReferencesOf(IUnknown* object);
-
 // Bytes of a level of `size` bytes that differ from level to level and from byte to byte.
 std::vector<uint8_t> Pattern(uint64_t size, uint32_t seed);
 

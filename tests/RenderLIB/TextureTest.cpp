@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Platform/D3D9/TestHooks.h"
+#include "RenderLIB/DX9/D9Calls.h"
 #include "RenderLIB/DX9/D9Texture2D.h"
 #include "RenderLIB/DX9/D9Texture3D.h"
 #include "RenderLIB/DX9/D9TextureCube.h"
@@ -97,7 +98,7 @@ TEST_F(TextureTest, AManagedTextureHasTheLevelsOfItsDescriptor)
     EXPECT_EQ(level.Format, D3DFMT_A8R8G8B8);
     EXPECT_EQ(level.Pool, D3DPOOL_MANAGED);
     EXPECT_EQ(level.Usage, 0u);
-    EXPECT_EQ(TESTS::ReferencesOf(tex->pTex), 1u);
+    EXPECT_EQ(ReferenceCount(tex->pTex), 1u);
 
     Render()->UnloadTexture(holder);
     EXPECT_EQ(holder, nullptr);

@@ -62,8 +62,8 @@ void D9RENDER::CheckShutdown()
     LOG_INFO("RENDER: finished...\n");
 }
 
-// Operations built by the renderer's other parts: buffers, shaders, the
-// frame, clip planes, device loss and shutdown. Until then they stop the program.
+// Operations built by the renderer's other parts: shaders, the frame, clip planes, device
+// loss and shutdown. Until then they stop the program.
 
 void D9RENDER::Deinitialize() { CORE_ASSERT(0); }
 
@@ -90,19 +90,7 @@ bool D9RENDER::ReadScreen(std::vector<uint32_t>&, int32_t, int32_t)
     return false;
 }
 
-VERTEXBUFFER* D9RENDER::CreateVertexBuffer(const VB_DESC*)
-{
-    CORE_ASSERT(0);
-    return nullptr;
-}
-
 SHADER* D9RENDER::GetShader(const SHADER_COMMAND*)
-{
-    CORE_ASSERT(0);
-    return nullptr;
-}
-
-INDEXBUFFER* D9RENDER::CreateIndexBuffer(const IB_DESC*)
 {
     CORE_ASSERT(0);
     return nullptr;
@@ -125,10 +113,6 @@ void D9RENDER::SetLights(const std::vector<LIGHT>&) { CORE_ASSERT(0); }
 void D9RENDER::SetRenderTarget(const RENDER_TARGET_COMMAND*) { CORE_ASSERT(0); }
 
 void D9RENDER::SetPrimaryRenderTarget(const RENDER_TARGET_COMMAND*) { CORE_ASSERT(0); }
-
-void D9RENDER::UnloadVertexBuffer(VERTEXBUFFER*&) { CORE_ASSERT(0); }
-
-void D9RENDER::UnloadIndexBuffer(INDEXBUFFER*&) { CORE_ASSERT(0); }
 
 void D9RENDER::SetClipPlane(int32_t, const float*) { CORE_ASSERT(0); }
 

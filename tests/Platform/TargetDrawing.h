@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "DeviceTestSupport.h"
 #include "support/ColorCompare.h"
+#include "support/DeviceTestSupport.h"
 
 namespace PlatformTest {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Platform/D3D9/d3d9.h"
+#include "support/DeviceTestSupport.h"
 
 namespace RENDER {
 class D9RENDER;
@@ -30,8 +30,7 @@ public:
 
 private:
     RENDER::D9RENDER* render;
-    IDirect3DVertexShader9* vertexShader = nullptr;
-    IDirect3DPixelShader9* pixelShader = nullptr;
+    PlatformTest::Program program;
 };
 
 } // namespace TESTS

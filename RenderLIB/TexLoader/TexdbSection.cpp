@@ -61,9 +61,7 @@ void TEXDB_SECTION::LoadPicture(TEXTURE*& texture, const std::string& path, uint
         GiveLoaded(texture, loaded, key, width, height);
         return;
     }
-    const std::unique_ptr<TEXTURE_IMAGE> image = ObtainImage(key, path);
-    ReportSize(width, height, image->SourceWidth, image->SourceHeight);
-    CreateAndRegister(texture, key, *image);
+    LoadNew(texture, key, path, width, height);
 }
 
 void TEXDB_SECTION::LoadTexture(TEXTURE*& texture, const std::string& rgbPath, const std::string& alphaPath,
@@ -83,7 +81,13 @@ void TEXDB_SECTION::LoadTexture(TEXTURE*& texture, const std::string& rgbPath, c
             return;
         }
     }
-    const std::unique_ptr<TEXTURE_IMAGE> image = ObtainImage(key, rgbPath);
+    LoadNew(texture, key, rgbPath, width, height);
+}
+
+void TEXDB_SECTION::LoadNew(TEXTURE*& texture, const std::string& key, const std::string& fileName,
+                            uint32_t* width, uint32_t* height)
+{
+    const std::unique_ptr<TEXTURE_IMAGE> image = ObtainImage(key, fileName);
     ReportSize(width, height, image->SourceWidth, image->SourceHeight);
     CreateAndRegister(texture, key, *image);
 }

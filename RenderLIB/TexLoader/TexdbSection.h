@@ -124,6 +124,9 @@ private:
     TEXTURE* Loaded(const std::string& key) const;
     // The map hit of a key: the texture with a reference for the caller, and the cache's size.
     void GiveLoaded(TEXTURE*& texture, TEXTURE* loaded, const std::string& key, uint32_t* width, uint32_t* height);
+    // A texture not loaded yet: its image, its source size for the caller, and its entry.
+    void LoadNew(TEXTURE*& texture, const std::string& key, const std::string& fileName, uint32_t* width,
+                 uint32_t* height);
     // The built levels of a request: the cache's, else the DDS file's, else the builder's.
     std::unique_ptr<TEXTURE_IMAGE> ObtainImage(const std::string& key, const std::string& fileName);
     // The cache's levels of the key; null (after the cache's error line and one of its own) when

@@ -138,6 +138,17 @@ protected:
         }
     }
 
+    // A DXT texture drawn as its level-0 blocks decode, once those are checked to be the
+    // picture's (within what packing loses).
+    void ExpectDrawnAsDecoded(RENDER::TEXTURE* texture, const std::vector<uint32_t>& picture)
+    {
+        const TEXELS decoded = DecodedLevel(texture);
+        ASSERT_EQ(decoded.size(), picture.size());
+        for (size_t i = 0; i < decoded.size(); ++i)
+            ASSERT_TRUE(ColorNear(decoded[i], picture[i], 24)) << "the blocks are the picture's, " << i;
+        ExpectDrawn(texture, decoded, 1);
+    }
+
     // The level-0 blocks of a DXT texture as they decode.
     static TEXELS DecodedLevel(RENDER::TEXTURE* texture)
     {
@@ -216,33 +227,24 @@ TEST_F(TexdbSectionDraw, Dxt1BuiltFromA24BitBitmap)
     OpenShow();
     RENDER::TEXTURE* texture = LoadTexture("pics/photo.bmp", "");
     ASSERT_EQ(texture->GetFormat(), RENDER::TFMT_DXT1);
-    const TEXELS decoded = DecodedLevel(texture);
-    for (size_t i = 0; i < decoded.size(); ++i)
-        ASSERT_TRUE(ColorNear(decoded[i], bmp.pixels[i] | 0xFF000000u, 24)) << "the blocks are the picture's, " << i;
-    ExpectDrawn(texture, decoded, 1);
+    std::vector<uint32_t> opaque = bmp.pixels;
+    for (uint32_t& pixel : opaque)
+        pixel |= 0xFF000000u;
+    ExpectDrawnAsDecoded(texture, opaque);
 }
 
-TEST_F(TexdbSectionDraw, Dxt5PictureKeepsItsAlpha)
+TEST_F(TexdbSectionDraw, PictureWithAlphaPackedToDxt5AndKeptAsArgb)
 {
     const std::vector<uint32_t> pixels = Picture(2);
     package.Add("pics\\photo.png", TESTS::WritePngOfPixels(kSide, kSide, pixels, true));
     OpenShow();
-    RENDER::TEXTURE* texture = LoadPicture("pics/photo.png", true);
-    ASSERT_EQ(texture->GetFormat(), RENDER::TFMT_DXT5);
-    const TEXELS decoded = DecodedLevel(texture);
-    for (size_t i = 0; i < decoded.size(); ++i)
-        ASSERT_TRUE(ColorNear(decoded[i], pixels[i], 24)) << "the blocks are the picture's, " << i;
-    ExpectDrawn(texture, decoded, 1);
-}
+    RENDER::TEXTURE* packed = LoadPicture("pics/photo.png", true);
+    ASSERT_EQ(packed->GetFormat(), RENDER::TFMT_DXT5);
+    ExpectDrawnAsDecoded(packed, pixels);
 
-TEST_F(TexdbSectionDraw, ArgbPictureUnpacked)
-{
-    const std::vector<uint32_t> pixels = Picture(3);
-    package.Add("pics\\photo.png", TESTS::WritePngOfPixels(kSide, kSide, pixels, true));
-    OpenShow();
-    RENDER::TEXTURE* texture = LoadPicture("pics/photo.png", false);
-    ASSERT_EQ(texture->GetFormat(), RENDER::TFMT_A8R8G8B8);
-    ExpectDrawn(texture, pixels, 0);
+    RENDER::TEXTURE* unpacked = LoadPicture("pics/photo.png", false);
+    ASSERT_EQ(unpacked->GetFormat(), RENDER::TFMT_A8R8G8B8);
+    ExpectDrawn(unpacked, pixels, 0);
 }
 
 TEST_F(TexdbSectionDraw, XrgbFromTheCacheSamplesOpaque)

@@ -14,6 +14,7 @@
 #include "TexdbSectionFixture.h"
 #include "support/ColorCompare.h"
 #include "support/FatalCapture.h"
+#include "support/ImageWriters.h"
 #include "support/LogCapture.h"
 
 using testing::HasSubstr;
@@ -332,6 +333,21 @@ TEST_F(TexdbSection, ReloadPictureReportsTheNewSourceSize)
     EXPECT_EQ(height, 2u);
     EXPECT_EQ(TopLeftColour(picture), kGreen);
     EXPECT_EQ(static_cast<RENDER::TEXTURE2D*>(picture)->GetWidth(), 8) << "padded to powers of two";
+}
+
+TEST_F(TexdbSection, DdsFilesAreLoadedWholeExceptThroughSceneKeys)
+{
+    const std::vector<uint8_t> pixels(4 * 4 * 2, 0x1F);  // R5G6B5 words 0x1F1F
+    package.Add("pics\\photo.dds", TESTS::WriteDds(TESTS::DdsOfMasks(16, 0xF800, 0x07E0, 0x001F, 0, 4, 4, pixels)));
+    OpenShow();
+    EXPECT_EQ(LoadPicture("pics/photo.dds", true)->GetFormat(), RENDER::TFMT_R5G6B5);
+    Section().Clear();
+    EXPECT_EQ(LoadTexture("pics/photo.dds", "")->GetFormat(), RENDER::TFMT_R5G6B5);
+    Section().Clear();
+    Section().AddFolder("pics/");
+    RENDER::TEXTURE* built = LoadByKey("2XCLRDS||art\\photo.dds");
+    EXPECT_EQ(built->GetFormat(), RENDER::TFMT_DXT1) << "read as an image and packed";
+    EXPECT_EQ(built->GetLevels(), 1);
 }
 
 TEST_F(TexdbSection, FileExistsAsksThePackageOnly)

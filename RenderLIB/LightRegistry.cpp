@@ -44,9 +44,7 @@ void SetColor(LIGHT& record, const RLIGHT& light, float w)
 
 void SetProjectionMap(LIGHT& record, const RLIGHT& light)
 {
-    TEXTURE* previous = record.pProjectionMap;
-    record.pProjectionMap = TakeRef(light.pProjectionFrame ? CurrentTextureOf(light.pProjectionFrame) : nullptr);
-    ReleaseRef(previous);
+    AssignRef(record.pProjectionMap, light.pProjectionFrame ? CurrentTextureOf(light.pProjectionFrame) : nullptr);
 }
 
 void UpdateRecord(const LIGHT_KEY& key, LIGHT& record)

@@ -21,4 +21,18 @@ void ReleaseFrame(ONE_FRAME*& frame);
 // The frame's current texture, or null.
 TEXTURE* CurrentTextureOf(ONE_FRAME* frame);
 
+// An instanced copy of a material mesh (MATMESH or MATMESH_SW): the geometries shared, the
+// ranges and bone lists copied, the material copied.
+template <class PART>
+PART* CopyMaterialMesh(const PART& source)
+{
+    PART* copy = new PART;
+    copy->SetGeometryOf(source);
+    copy->Ranges = source.Ranges;
+    copy->BoneLists = source.BoneLists;
+    if (source.pMaterial)
+        copy->pMaterial = CopyMaterial(source.pMaterial);
+    return copy;
+}
+
 } // namespace RENDER

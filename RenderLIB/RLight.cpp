@@ -10,6 +10,6 @@ RLIGHT::~RLIGHT() { ReleaseFrame(pProjectionFrame); }
 
 void RLIGHT::Unload() { ReleaseFrame(pProjectionFrame); }
 
-void RLIGHT::Instance(OBJECT*, ROBJECT*& out, const bool*) { SetInstance(out, this); }
+void RLIGHT::Instance(OBJECT*, ROBJECT*& out, const bool*) { AssignRef<ROBJECT>(out, this); }
 
 } // namespace RENDER

@@ -13,17 +13,6 @@ void ReleaseAll(std::vector<MATMESH*>& meshes)
         ReleaseRef(mesh);
 }
 
-MATMESH* CopyMatMesh(const MATMESH& source)
-{
-    MATMESH* copy = new MATMESH;
-    copy->pGeometry = TakeRef(source.pGeometry);
-    copy->Ranges = source.Ranges;
-    copy->BoneLists = source.BoneLists;
-    if (source.pMaterial)
-        copy->pMaterial = CopyMaterial(source.pMaterial);
-    return copy;
-}
-
 } // namespace
 
 RMESH::RMESH(APPLICATION* owner) : pOwner(owner) {}
@@ -40,12 +29,12 @@ void RMESH::Unload()
 void RMESH::Instance(OBJECT*, ROBJECT*& out, const bool* unique)
 {
     if (!unique || !*unique) {
-        SetInstance(out, this);
+        AssignRef<ROBJECT>(out, this);
         return;
     }
     RMESH* copy = new RMESH(pOwner);
     copy->Meshes = InstanceMeshes(true);
-    SetInstance(out, copy);
+    AssignRef<ROBJECT>(out, copy);
 }
 
 std::vector<MATMESH*> RMESH::InstanceMeshes(bool unique) const
@@ -53,7 +42,7 @@ std::vector<MATMESH*> RMESH::InstanceMeshes(bool unique) const
     std::vector<MATMESH*> meshes;
     meshes.reserve(Meshes.size());
     for (MATMESH* mesh : Meshes)
-        meshes.push_back(TakeRef(unique && mesh ? CopyMatMesh(*mesh) : mesh));
+        meshes.push_back(TakeRef(unique && mesh ? CopyMaterialMesh(*mesh) : mesh));
     return meshes;
 }
 

@@ -39,18 +39,6 @@ GEOMETRY::MATRIX InverseWorld(const OBJECT* node)
     return inverse;
 }
 
-MATMESH_SW* CopyMatMeshSW(const MATMESH_SW& source)
-{
-    MATMESH_SW* copy = new MATMESH_SW;
-    copy->pGeometry[0] = TakeRef(source.pGeometry[0]);
-    copy->pGeometry[1] = TakeRef(source.pGeometry[1]);
-    copy->Ranges = source.Ranges;
-    copy->BoneLists = source.BoneLists;
-    if (source.pMaterial)
-        copy->pMaterial = CopyMaterial(source.pMaterial);
-    return copy;
-}
-
 } // namespace
 
 RSKINMESH::RSKINMESH(APPLICATION* owner) : RMESH(owner) {}
@@ -60,7 +48,7 @@ void RSKINMESH::Instance(OBJECT* target, ROBJECT*& out, const bool* unique)
     RSKINMESH* copy = new RSKINMESH(pOwner);
     copy->Meshes = InstanceMeshes(unique && *unique);
     copy->Skin = Skin.Rebound(target);
-    SetInstance(out, copy);
+    AssignRef<ROBJECT>(out, copy);
 }
 
 void RSKINMESH::ComputePalette(OBJECT* node)
@@ -96,9 +84,9 @@ void RSKINMESH_SW::Instance(OBJECT* target, ROBJECT*& out, const bool* unique)
     RSKINMESH_SW* copy = new RSKINMESH_SW(pOwner);
     copy->Meshes.reserve(Meshes.size());
     for (MATMESH_SW* mesh : Meshes)
-        copy->Meshes.push_back(TakeRef(copyMaterials && mesh ? CopyMatMeshSW(*mesh) : mesh));
+        copy->Meshes.push_back(TakeRef(copyMaterials && mesh ? CopyMaterialMesh(*mesh) : mesh));
     copy->Skin = Skin.Rebound(target);
-    SetInstance(out, copy);
+    AssignRef<ROBJECT>(out, copy);
 }
 
 void RSKINMESH_SW::ComputePalette(OBJECT* node)

@@ -31,6 +31,11 @@ void MATMESH::Unload()
     ReleaseRef(pGeometry);
 }
 
+void MATMESH::SetGeometryOf(const MATMESH& other)
+{
+    AssignRef(pGeometry, other.pGeometry);
+}
+
 MATMESH_SW::~MATMESH_SW()
 {
     ReleaseRef(pGeometry[1]);
@@ -42,6 +47,12 @@ void MATMESH_SW::Unload()
 {
     ReleaseMaterial(pMaterial);
     ReleaseRef(pGeometry[1]);
+}
+
+void MATMESH_SW::SetGeometryOf(const MATMESH_SW& other)
+{
+    for (int i = 0; i < 2; ++i)
+        AssignRef(pGeometry[i], other.pGeometry[i]);
 }
 
 } // namespace RENDER

@@ -65,12 +65,7 @@ void OBJECT::Unload()
             child->Unload();
 }
 
-void OBJECT::SetRenderObject(ROBJECT* renderObject)
-{
-    ROBJECT* previous = pRenderObject;
-    pRenderObject = TakeRef(renderObject);
-    ReleaseRef(previous);
-}
+void OBJECT::SetRenderObject(ROBJECT* renderObject) { AssignRef(pRenderObject, renderObject); }
 
 void OBJECT::AddChild(OBJECT* child)
 {
@@ -78,14 +73,7 @@ void OBJECT::AddChild(OBJECT* child)
     Children.push_back(TakeRef(child));
 }
 
-void ROBJECT::SetInstance(ROBJECT*& out, ROBJECT* value)
-{
-    ROBJECT* previous = out;
-    out = TakeRef(value);
-    ReleaseRef(previous);
-}
-
-void RDUMMY::Instance(OBJECT*, ROBJECT*& out, const bool*) { SetInstance(out, this); }
+void RDUMMY::Instance(OBJECT*, ROBJECT*& out, const bool*) { AssignRef<ROBJECT>(out, this); }
 
 COMPOSITEABB::~COMPOSITEABB()
 {

@@ -15,6 +15,16 @@ namespace RENDER {
 class ASHADERDATA;
 struct LIGHT;
 
+// Puts `value` into the counted holder, taking its reference before the old one is released (so
+// assigning what the holder already has is safe).
+template <class T>
+inline void AssignRef(T*& holder, T* value)
+{
+    T* previous = holder;
+    holder = TakeRef(value);
+    ReleaseRef(previous);
+}
+
 // A vertex and index buffer pair made by the scene loader. Several material meshes may share one
 // geometry (instanced copies do); the geometry owns its buffers and gives them back to the render
 // interface when its last reference goes, so shared buffers are unloaded exactly once.
@@ -64,6 +74,8 @@ public:
     // dropped, and the geometry is dropped (its buffers go when no other mesh shares it).
     // A second call finds nothing left to give back.
     void Unload();
+    // Shares the geometry of another material mesh.
+    void SetGeometryOf(const MATMESH& other);
 
     ASHADERDATA* pMaterial = nullptr;  // counted; in practice a RENDER::SHADERDATA
     VBIB* pGeometry = nullptr;         // counted
@@ -84,6 +96,8 @@ public:
     // Drops the material (its textures stay with their other holders) and the second geometry,
     // the one whose device buffers are drawn.
     void Unload();
+    // Shares both geometries of another material mesh.
+    void SetGeometryOf(const MATMESH_SW& other);
 
     ASHADERDATA* pMaterial = nullptr;         // counted
     VBIB* pGeometry[2] = {nullptr, nullptr};  // counted

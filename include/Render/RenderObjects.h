@@ -119,10 +119,6 @@ public:
     // is to show: this object itself, or a copy when `unique` points at true.
     virtual void Instance(OBJECT* target, ROBJECT*& out, const bool* unique) = 0;
     virtual void Accept(ROBJECT_VISITOR* visitor) = 0;
-
-protected:
-    // Puts `value` into the counted holder `out`, releasing what it held.
-    static void SetInstance(ROBJECT*& out, ROBJECT* value);
 };
 
 // A static mesh: a list of material meshes drawn with the node's world matrix.

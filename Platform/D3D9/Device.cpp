@@ -78,6 +78,18 @@ HRESULT Device::Create(IDirect3D9* parent, D3DDEVTYPE type, HWND focusWindow, DW
   return D3D_OK;
 }
 
+bool Device::SwitchDisplay(const D3DPRESENT_PARAMETERS& params) {
+  const HWND window = DeviceWindow();
+  if (!params.Windowed) {
+    if (!EnterFullscreen(window, params)) return false;
+    if (window) fullscreenWindow_ = window;
+    return true;
+  }
+  if (fullscreenWindow_) Win32::SetWindowFullscreen(fullscreenWindow_, nullptr);
+  fullscreenWindow_ = nullptr;
+  return true;
+}
+
 Device::Device(IDirect3D9* parent, std::unique_ptr<Win32::GLContext> context, const D3DPRESENT_PARAMETERS& params,
                const D3DDEVICE_CREATION_PARAMETERS& creation)
     : parent_(parent), context_(std::move(context)), params_(params), creation_(creation) {
@@ -144,8 +156,6 @@ void Device::MakeCurrent() {
   currentDevice = this;
 }
 
-bool Device::HasWindow() const { return context_->HasWindow(); }
-
 void Device::ForgetShader(uint64_t shaderSerial) {
   MakeCurrent();
   programs_.Forget(shaderSerial);
@@ -168,12 +178,7 @@ UINT Device::GetAvailableTextureMem() { return AvailableTextureMemory(); }
 
 HRESULT Device::EvictManagedResources() { return D3D_OK; }
 
-HRESULT Device::GetDirect3D(IDirect3D9** ppD3D9) {
-  if (!ppD3D9) return D3DERR_INVALIDCALL;
-  *ppD3D9 = parent_;
-  parent_->AddRef();
-  return D3D_OK;
-}
+HRESULT Device::GetDirect3D(IDirect3D9** ppD3D9) { return HandOut(parent_, ppD3D9); }
 
 HRESULT Device::GetDeviceCaps(D3DCAPS9* pCaps) {
   if (!pCaps) return D3DERR_INVALIDCALL;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Platform/D3D9/Adapter.h"
+
 namespace D3D9 {
 namespace {
 
@@ -54,14 +56,20 @@ HRESULT CheckShape(const TextureDesc& desc, const FormatInfo& format, UINT maxTe
 }
 
 // Multisampled storage is a surface to draw into, never locked: Direct3D 9 resolves it with
-// StretchRect.
+// StretchRect. The types are those the adapter reports; the quality levels of the
+// non-maskable type are its sample counts, fewest first.
 HRESULT CheckSamples(const TextureDesc& desc, UINT* samples) {
-  *samples = SampleCount(desc.multiSample, desc.multiSampleQuality);
-  if (*samples == 0) return D3D_OK;
+  *samples = 0;
+  if (desc.multiSample == D3DMULTISAMPLE_NONE) return D3D_OK;
   if (desc.type != D3DRTYPE_SURFACE || !(desc.usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) ||
       desc.lockable || desc.multiSample > D3DMULTISAMPLE_16_SAMPLES)
     return D3DERR_INVALIDCALL;
-  return *samples <= GlLimit(GL_MAX_SAMPLES) ? D3D_OK : D3DERR_NOTAVAILABLE;
+  DWORD qualityLevels = 0;
+  if (FAILED(CheckAdapterMultiSample(desc.format, desc.multiSample, &qualityLevels))) return D3DERR_NOTAVAILABLE;
+  if (desc.multiSampleQuality >= qualityLevels) return D3DERR_INVALIDCALL;
+  *samples = desc.multiSample == D3DMULTISAMPLE_NONMASKABLE ? AdapterLimits().sampleCounts[desc.multiSampleQuality]
+                                                            : static_cast<UINT>(desc.multiSample);
+  return D3D_OK;
 }
 
 // Packed rows: no padding between rows in what locks hand out and read-backs fill.
@@ -71,6 +79,18 @@ void PackedRows() {
 }
 
 }  // namespace
+
+TextureDesc SurfaceDesc(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool, bool lockable) {
+  TextureDesc desc;
+  desc.type = D3DRTYPE_SURFACE;
+  desc.width = width;
+  desc.height = height;
+  desc.format = format;
+  desc.usage = usage;
+  desc.pool = pool;
+  desc.lockable = lockable;
+  return desc;
+}
 
 HRESULT TextureStorage::Create(const TextureDesc& desc, UINT maxTextureSize, std::unique_ptr<TextureStorage>* storage) {
   const FormatInfo* format = LookupFormat(desc.format);
@@ -101,7 +121,8 @@ bool TextureStorage::Allocate() {
     for (UINT i = 0; i < subresources(); ++i) subresources_[i].memory.assign(SubresourceBytes(i), 0);
   }
   if (systemMemory) return true;
-  while (glGetError() != GL_NO_ERROR) {
+  // Errors left by earlier calls must not be taken for this allocation's.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
   if (samples_) {
     glGenRenderbuffers(1, &renderbuffer_);

@@ -5,35 +5,41 @@
 #include "RenderLIB/DX9/D9Render.h"
 
 namespace RENDER {
+namespace {
+
+// The write rule of the state caches: the device hears of a value only when the entry does not
+// know it yet.
+template <typename WRITE>
+void WriteCached(bool& known, DWORD& cached, DWORD value, WRITE write)
+{
+    if (known && cached == value)
+        return;
+    write();
+    known = true;
+    cached = value;
+}
+
+} // namespace
 
 void D9RENDER::SetRenderStateCached(D3DRENDERSTATETYPE state, DWORD value)
 {
     CORE_ASSERT(state < kRenderStates);
-    if (RenderStateKnown[state] && RenderStateValues[state] == value)
-        return;
-    pD3DDevice->SetRenderState(state, value);
-    RenderStateKnown[state] = true;
-    RenderStateValues[state] = value;
+    WriteCached(RenderStateKnown[state], RenderStateValues[state], value,
+                [&] { pD3DDevice->SetRenderState(state, value); });
 }
 
 void D9RENDER::SetTextureStageStateCached(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value)
 {
     CORE_ASSERT(stage < kStages && type < kStageStates);
-    if (TextureStageKnown[stage][type] && TextureStageValues[stage][type] == value)
-        return;
-    pD3DDevice->SetTextureStageState(stage, type, value);
-    TextureStageKnown[stage][type] = true;
-    TextureStageValues[stage][type] = value;
+    WriteCached(TextureStageKnown[stage][type], TextureStageValues[stage][type], value,
+                [&] { pD3DDevice->SetTextureStageState(stage, type, value); });
 }
 
 void D9RENDER::SetSamplerStateCached(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value)
 {
     CORE_ASSERT(sampler < kStages && type < kSamplerStates);
-    if (SamplerKnown[sampler][type] && SamplerValues[sampler][type] == value)
-        return;
-    pD3DDevice->SetSamplerState(sampler, type, value);
-    SamplerKnown[sampler][type] = true;
-    SamplerValues[sampler][type] = value;
+    WriteCached(SamplerKnown[sampler][type], SamplerValues[sampler][type], value,
+                [&] { pD3DDevice->SetSamplerState(sampler, type, value); });
 }
 
 void D9RENDER::SetTextureCached(DWORD stage, IDirect3DBaseTexture9* texture)

@@ -10,7 +10,9 @@
 #include "Core/Geometry/PIIIAlgebra.h"
 #include "RecordingRender.h"
 #include "Render/RenderVisitors.h"
+#include "RenderLIB/DX9/D9Render.h"
 #include "support/FatalCapture.h"
+#include "support/RenderOwner.h"
 
 namespace {
 
@@ -431,6 +433,41 @@ TEST(RenderObjects, SharedGeometryIsUnloadedOnceByItsLastHolder)
     root->Unload();  // nothing is left to give back
     EXPECT_EQ(app.Render.UnloadedVertexBuffers.size(), 3u);
     EXPECT_EQ(app.Render.UnloadedIndexBuffers.size(), 1u);
+}
+
+TEST(RenderObjects, SharedBuffersLeaveTheRenderersListsOnceAfterTheLastUnload)
+{
+    TESTS::RENDER_OWNER owner;
+    ASSERT_TRUE(owner.Initialize(TESTS::RENDER_OWNER::HeadlessSettings(16, 16)));
+    D9RENDER* render = owner.D9();
+    const size_t vertexBuffers = render->VertexBuffers.size();
+    const size_t indexBuffers = render->IndexBuffers.size();
+    TESTS::TEST_APPLICATION app;
+    HELD<RMESH> original(new RMESH(&app));
+    MATMESH* part = new MATMESH;
+    part->pGeometry = TakeRef(new VBIB(render));
+    VB_DESC vertices;
+    vertices.Format = 25;
+    vertices.MaxVertices = 3;
+    part->pGeometry->pVB = render->CreateVertexBuffer(&vertices);
+    IB_DESC indices;
+    indices.IndexFormat = INDEX_FORMAT_16;
+    indices.MaxIndices = 3;
+    part->pGeometry->pIB = render->CreateIndexBuffer(&indices);
+    original->Meshes.push_back(TakeRef(part));
+    ROBJECT* copy = nullptr;
+    const bool unique = true;
+    original->Instance(nullptr, copy, &unique);
+
+    original->Unload();
+    EXPECT_EQ(render->VertexBuffers.size(), vertexBuffers + 1);
+    EXPECT_EQ(render->IndexBuffers.size(), indexBuffers + 1);
+    copy->Unload();
+    EXPECT_EQ(render->VertexBuffers.size(), vertexBuffers);
+    EXPECT_EQ(render->IndexBuffers.size(), indexBuffers);
+    original->Unload();
+    copy->Unload();
+    ReleaseRef(copy);
 }
 
 TEST(RenderObjects, AGeometryDroppedWithoutUnloadStillGivesItsBuffersBack)

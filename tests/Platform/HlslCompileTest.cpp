@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 
 namespace PlatformTest {
 namespace {

@@ -46,8 +46,8 @@ void D9_BUFFER<BUFFER, DEVICE_BUFFER>::CreateDeviceObject()
     const uint64_t bytes = TotalBytes();
     DEVICE_BUFFER* created = nullptr;
     // Direct3D takes a buffer's length in 32 bits: a larger buffer cannot be had.
-    const HRESULT result =
-        bytes > UINT32_MAX ? D3DERR_OUTOFVIDEOMEMORY : Self().NewDeviceBuffer(static_cast<UINT>(bytes), usage, &created);
+    const HRESULT result = bytes > UINT32_MAX ? D3DERR_OUTOFVIDEOMEMORY
+                                              : Self().NewDeviceBuffer(static_cast<UINT>(bytes), usage, &created);
     if (FAILED(result)) {
         Self().LogCreationFailure(bytes, result);
         return;

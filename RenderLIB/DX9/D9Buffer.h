@@ -64,7 +64,10 @@ protected:
 
 private:
     BUFFER& Self() { return static_cast<BUFFER&>(*this); }
-    uint64_t TotalBytes() { return static_cast<uint64_t>(Self().MaxCount()) * static_cast<uint64_t>(Self().ElementSize()); }
+    uint64_t TotalBytes()
+    {
+        return static_cast<uint64_t>(Self().MaxCount()) * static_cast<uint64_t>(Self().ElementSize());
+    }
     void CheckRange(int64_t start, int64_t count);
     void CountLock(int32_t start, int32_t count);
     // Locks the whole device buffer and copies the system-memory copy into it, leaving the

@@ -31,6 +31,8 @@ public:
     // current shaders and vertex declaration; nothing while either buffer has no device
     // buffer. Begins the scene when it has not begun.
     void DrawIndexedRanges(D9_VERTEXBUFFER* vertices, const std::vector<PRIMITIVE_RANGE>& ranges);
+    // The capacity, under the name the code shared with vertex buffers uses.
+    int32_t MaxCount() const { return nMaxIndexCount; }
 
     uint32_t nIndexFormat;                 // INDEX_FORMAT
     IDirect3DIndexBuffer9* pIB = nullptr;  // one reference; null without a device buffer
@@ -44,7 +46,6 @@ private:
     friend class D9_BUFFER<D9_INDEXBUFFER, IDirect3DIndexBuffer9>;
     IDirect3DIndexBuffer9*& DeviceBuffer() { return pIB; }
     int32_t ElementSize() const { return nIndexSize; }
-    int32_t MaxCount() const { return nMaxIndexCount; }
     HRESULT NewDeviceBuffer(UINT bytes, DWORD usage, IDirect3DIndexBuffer9** created);
     void LogCreationFailure(uint64_t bytes, HRESULT result);
 };

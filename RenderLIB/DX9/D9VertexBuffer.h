@@ -35,6 +35,8 @@ public:
     void DrawRanges(const std::vector<PRIMITIVE_RANGE>& ranges);
     // Makes this buffer stream 0 through the renderer's cache (also for indexed draws).
     void BindAsStream0();
+    // The capacity, under the name the code shared with index buffers uses.
+    int32_t MaxCount() const { return nMaxVertexCount; }
 
     int32_t nFormat;                      // vertex-format id
     IDirect3DVertexBuffer9* pVB = nullptr;  // one reference; null without a device buffer
@@ -48,7 +50,6 @@ private:
     friend class D9_BUFFER<D9_VERTEXBUFFER, IDirect3DVertexBuffer9>;
     IDirect3DVertexBuffer9*& DeviceBuffer() { return pVB; }
     int32_t ElementSize() const { return nVertexSize; }
-    int32_t MaxCount() const { return nMaxVertexCount; }
     HRESULT NewDeviceBuffer(UINT bytes, DWORD usage, IDirect3DVertexBuffer9** created);
     void LogCreationFailure(uint64_t bytes, HRESULT result);
 };

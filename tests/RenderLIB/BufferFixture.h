@@ -68,7 +68,10 @@ protected:
     {
         return static_cast<RENDER::D9_VERTEXBUFFER*>(buffer);
     }
-    static RENDER::D9_INDEXBUFFER* D9(RENDER::INDEXBUFFER* buffer) { return static_cast<RENDER::D9_INDEXBUFFER*>(buffer); }
+    static RENDER::D9_INDEXBUFFER* D9(RENDER::INDEXBUFFER* buffer)
+    {
+        return static_cast<RENDER::D9_INDEXBUFFER*>(buffer);
+    }
 
     std::unique_ptr<TESTS::RENDER_OWNER> owner;
     RENDER::D9RENDER* render = nullptr;

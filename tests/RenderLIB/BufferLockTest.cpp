@@ -58,35 +58,34 @@ TEST_F(BufferLockTest, BrokenDescriptionsStopTheProgram)
 {
     const struct {
         const char* What;
-        std::function<void(RENDER::D9RENDER*)> Create;
+        bool Indices;         // an IB_DESC {Format, Count, Access}, else a VB_DESC
+        uint32_t Format, Count, Access;
         const char* Message;
     } cases[] = {
-        {"format 0 (stride 0)", [](RENDER::D9RENDER* r) { RENDER::VB_DESC d{0, 10, 0, nullptr}; r->CreateVertexBuffer(&d); },
-         "Assertion failed (nVertexSize>=12)"},
-        {"format 29", [](RENDER::D9RENDER* r) { RENDER::VB_DESC d{29, 10, 0, nullptr}; r->CreateVertexBuffer(&d); },
-         "Assertion failed (id>=0 && id<VB_FORMAT_COUNT)"},
-        {"no vertices", [](RENDER::D9RENDER* r) { RENDER::VB_DESC d{25, 0, 0, nullptr}; r->CreateVertexBuffer(&d); },
-         "Assertion failed (nMaxVertexCount>0)"},
-        {"a count above 2^31",
-         [](RENDER::D9RENDER* r) { RENDER::VB_DESC d{25, 0x80000000u, 0, nullptr}; r->CreateVertexBuffer(&d); },
-         "Assertion failed (nMaxVertexCount>0)"},
-        {"access type 2", [](RENDER::D9RENDER* r) { RENDER::VB_DESC d{25, 10, 2, nullptr}; r->CreateVertexBuffer(&d); },
-         "Assertion failed (0)"},
-        {"access type 4", [](RENDER::D9RENDER* r) { RENDER::VB_DESC d{25, 10, 4, nullptr}; r->CreateVertexBuffer(&d); },
-         "Assertion failed (0)"},
-        {"index format 0", [](RENDER::D9RENDER* r) { RENDER::IB_DESC d{0, 6, 0, nullptr}; r->CreateIndexBuffer(&d); },
-         "Assertion failed (0)"},
-        {"index format 3", [](RENDER::D9RENDER* r) { RENDER::IB_DESC d{3, 6, 0, nullptr}; r->CreateIndexBuffer(&d); },
-         "Assertion failed (0)"},
-        {"no indices", [](RENDER::D9RENDER* r) { RENDER::IB_DESC d{1, 0, 0, nullptr}; r->CreateIndexBuffer(&d); },
-         "Assertion failed (nMaxIndexCount>0)"},
-        {"index access type 2", [](RENDER::D9RENDER* r) { RENDER::IB_DESC d{1, 6, 2, nullptr}; r->CreateIndexBuffer(&d); },
-         "Assertion failed (0)"},
+        {"format 0 (stride 0)", false, 0, 10, 0, "Assertion failed (nVertexSize>=12)"},
+        {"format 29", false, 29, 10, 0, "Assertion failed (id>=0 && id<VB_FORMAT_COUNT)"},
+        {"no vertices", false, 25, 0, 0, "Assertion failed (nMaxVertexCount>0)"},
+        {"a count above 2^31", false, 25, 0x80000000u, 0, "Assertion failed (nMaxVertexCount>0)"},
+        {"access type 2", false, 25, 10, 2, "Assertion failed (0)"},
+        {"access type 4", false, 25, 10, 4, "Assertion failed (0)"},
+        {"index format 0", true, 0, 6, 0, "Assertion failed (0)"},
+        {"index format 3", true, 3, 6, 0, "Assertion failed (0)"},
+        {"no indices", true, 1, 0, 0, "Assertion failed (nMaxIndexCount>0)"},
+        {"index access type 2", true, 1, 6, 2, "Assertion failed (0)"},
     };
     const int resources = D3D9::DefaultPoolResourceCount(device);
     for (const auto& c : cases) {
-        RENDER::D9RENDER* r = render;
-        EXPECT_EQ(TESTS::ExpectFatal([&] { c.Create(r); }), c.Message) << c.What;
+        EXPECT_EQ(TESTS::ExpectFatal([&] {
+                      if (c.Indices) {
+                          RENDER::IB_DESC desc{c.Format, c.Count, c.Access, nullptr};
+                          render->CreateIndexBuffer(&desc);
+                      } else {
+                          RENDER::VB_DESC desc{c.Format, c.Count, c.Access, nullptr};
+                          render->CreateVertexBuffer(&desc);
+                      }
+                  }),
+                  c.Message)
+            << c.What;
         EXPECT_TRUE(render->VertexBuffers.empty()) << c.What;
         EXPECT_TRUE(render->IndexBuffers.empty()) << c.What;
     }

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Render/OwnerApplication.h"
 #include "TexdatabaseLIB/Texdatabase.h"
 
 struct TEXTURE_IMAGE;
@@ -32,15 +33,13 @@ class ROOT;
 
 namespace RENDER {
 
-class RENDER_INTERFACE;
-class TEXTURE;
 struct TEXTURE_DESC;
 
-// What the section needs of its owner: the renderer it creates textures with and the file-system
-// root of the open presentation. The application implements it and hands itself to SetOwner.
-class TEXDB_SECTION_OWNER {
+// The section's owner, the application: besides what every renderer object reaches through it
+// (the render interface), the section reads files through the file-system root of the open
+// presentation. The application implements it and hands itself to SetOwner.
+class TEXDB_SECTION_OWNER : public OWNER_APPLICATION {
 public:
-    virtual RENDER_INTERFACE* GetRenderInterface() = 0;
     virtual VFS::ROOT& GetFileSystemRoot() = 0;
 
 protected:

@@ -101,7 +101,7 @@ void SectionTest::GiveBack(RENDER::TEXTURE* texture)
     const auto found = std::find(held.rbegin(), held.rend(), texture);
     ASSERT_NE(found, held.rend()) << "a texture the test does not hold";
     held.erase(std::next(found).base());
-    Section().ReleaseTexture(texture);
+    owner->ReleaseSectionTexture(texture);
     render->UnloadTexture(texture);
 }
 

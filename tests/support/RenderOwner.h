@@ -48,6 +48,7 @@ public:
     void OpenPackage(const std::string& path);
 
     RENDER::RENDER_INTERFACE* GetRenderInterface() override { return Render; }
+    void ReleaseSectionTexture(RENDER::TEXTURE* texture) override { Textures.ReleaseTexture(texture); }
     VFS::ROOT& GetFileSystemRoot() override { return Root; }
 
     RENDER::RENDER_INTERFACE* Render = nullptr;

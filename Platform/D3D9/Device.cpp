@@ -78,6 +78,18 @@ HRESULT Device::Create(IDirect3D9* parent, D3DDEVTYPE type, HWND focusWindow, DW
   return D3D_OK;
 }
 
+bool Device::SwitchDisplay(const D3DPRESENT_PARAMETERS& params) {
+  const HWND window = DeviceWindow();
+  if (!params.Windowed) {
+    if (!EnterFullscreen(window, params)) return false;
+    if (window) fullscreenWindow_ = window;
+    return true;
+  }
+  if (fullscreenWindow_) Win32::SetWindowFullscreen(fullscreenWindow_, nullptr);
+  fullscreenWindow_ = nullptr;
+  return true;
+}
+
 Device::Device(IDirect3D9* parent, std::unique_ptr<Win32::GLContext> context, const D3DPRESENT_PARAMETERS& params,
                const D3DDEVICE_CREATION_PARAMETERS& creation)
     : parent_(parent), context_(std::move(context)), params_(params), creation_(creation) {

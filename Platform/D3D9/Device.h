@@ -188,7 +188,8 @@ class Device final : public ComObject<IDirect3DDevice9> {
   HRESULT Refuse(const std::string& why);
   // Makes the storage of a new texture or surface, recording why when it is refused.
   HRESULT CreateStorage(const char* call, const TextureDesc& desc, std::unique_ptr<TextureStorage>* storage);
-  // A windowed device without a size takes its window's client size; false for 0 x 0.
+  // Takes the display into or out of full screen for new present parameters (Reset).
+  bool SwitchDisplay(const D3DPRESENT_PARAMETERS& params);
   // For calls the layer does not offer yet: records it and returns D3DERR_NOTAVAILABLE.
   HRESULT NotAvailable(const char* call);
   void ReleaseState();
@@ -281,13 +282,6 @@ class Device final : public ComObject<IDirect3DDevice9> {
   uint64_t alphaTestSerial_ = 1;
   bool inScene_ = false;
   std::string lastError_;
-  HWND fullscreenWindow_ = nullptr;  // the window this device switched to full screen
-  CallCounts calls_;
-  // Counts one state call; changed says whether it changed the device's value.
-  void CountStateCall(bool changed) {
-    ++calls_.stateCalls;
-    if (changed) ++calls_.stateChanges;
-  }
   // Device loss (DevicePresent.cpp).
   enum class Loss { kNone, kAtNextPresent, kLost };
   Loss loss_ = Loss::kNone;
@@ -295,6 +289,13 @@ class Device final : public ComObject<IDirect3DDevice9> {
   int defaultPoolResources_ = 0;
   std::unique_ptr<TextureStorage> frontBuffer_;  // the frame presented last, A8R8G8B8
   GLuint copyFramebuffer_ = 0;                   // the draw side of surface copies
+  HWND fullscreenWindow_ = nullptr;  // the window this device switched to full screen
+  CallCounts calls_;
+  // Counts one state call; changed says whether it changed the device's value.
+  void CountStateCall(bool changed) {
+    ++calls_.stateCalls;
+    if (changed) ++calls_.stateChanges;
+  }
 };
 
 inline Device* AsDevice(IDirect3DDevice9* device) { return static_cast<Device*>(device); }

@@ -154,7 +154,8 @@ std::string Device::ResetBlocker() const {
 // so that the device always has a back buffer.
 HRESULT Device::ResetSwapChain(D3DPRESENT_PARAMETERS* requested) {
   D3DPRESENT_PARAMETERS params = *requested;
-  // Reset takes what CreateDevice takes; a 0 x 0 back buffer is never made.
+  // The OpenGL context stays on the window it was made for.
+  params.hDeviceWindow = params_.hDeviceWindow;
   std::string why;
   const HRESULT checked = CheckPresentParameters(&params, DeviceWindow(), &why);
   if (FAILED(checked)) {
@@ -163,6 +164,10 @@ HRESULT Device::ResetSwapChain(D3DPRESENT_PARAMETERS* requested) {
   }
   const std::string blocker = ResetBlocker();
   if (!blocker.empty()) return Refuse("Reset: " + blocker);
+  if (!SwitchDisplay(params)) {
+    Refuse("Reset: the display refuses the full-screen mode");
+    return D3DERR_NOTAVAILABLE;
+  }
   const D3DPRESENT_PARAMETERS previous = params_;
   ReleaseSwapChainSurfaces();
   params_ = params;

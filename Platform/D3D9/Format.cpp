@@ -129,10 +129,4 @@ bool SameLayout(D3DFORMAT a, D3DFORMAT b) {
   return false;
 }
 
-UINT SampleCount(D3DMULTISAMPLE_TYPE type, DWORD quality) {
-  if (type == D3DMULTISAMPLE_NONE) return 0;
-  if (type == D3DMULTISAMPLE_NONMASKABLE) return 2 * (std::min<DWORD>(quality, 7) + 1);
-  return static_cast<UINT>(type);
-}
-
 }  // namespace D3D9

@@ -45,8 +45,4 @@ uint64_t LevelBytes(const FormatInfo& info, UINT width, UINT height);
 // the same layout with and without alpha (A8R8G8B8 and X8R8G8B8).
 bool SameLayout(D3DFORMAT a, D3DFORMAT b);
 
-// OpenGL samples of a multisample type: 0 for none; the non-maskable type counts two samples
-// per quality level.
-UINT SampleCount(D3DMULTISAMPLE_TYPE type, DWORD quality);
-
 }  // namespace D3D9

@@ -1,17 +1,16 @@
 #pragma once
-// Hooks for tests of the code above the device.
-// - An adapter shaped as the test needs it (caps, display modes, refused formats and multisample
-//   types, or no runtime at all). The overrides are read whenever the adapter answers, so they
-//   reach every Direct3D object and device made while they are in force. The device's state
-//   call counts are on the device (Device::Calls).
-// - Device loss: OpenGL never loses its device, so these make a device behave as a Direct3D 9
-//   device does when another program takes the display, and let recovery code run for real.
+// Hooks for tests of the code above the device: an adapter shaped as the test needs it (caps,
+// display modes, refused formats and multisample types, or no runtime at all), and device
+// loss. The overrides are read whenever the adapter answers, so they reach every Direct3D
+// object and device made while they are in force. The device's call counts are on the device
+// (Device::Calls).
 
 #include <functional>
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "Platform/D3D9/D3D9Caps.h"
 #include "Platform/D3D9/D3D9Interfaces.h"
 
 namespace D3D9 {
@@ -48,11 +47,13 @@ class ScopedAdapterOverrides {
   AdapterOverrides previous_;
 };
 
-// The next Present of this device answers D3DERR_DEVICELOST, and so does every Present after
-// it until a Reset succeeds. TestCooperativeLevel then answers D3DERR_DEVICELOST
-// stillLostAnswers times (Reset meanwhile answers D3DERR_DEVICELOST too) and
-// D3DERR_DEVICENOTRESET after that. Reset is refused with D3DERR_INVALIDCALL while
-// default-pool resources, the back buffer or the automatic depth-stencil surface are held.
+// OpenGL never loses its device; this makes one behave as a Direct3D 9 device does when
+// another program takes the display, so that recovery code runs for real. The next Present of
+// the device answers D3DERR_DEVICELOST, and so does every Present after it until a Reset
+// succeeds. TestCooperativeLevel then answers D3DERR_DEVICELOST stillLostAnswers times (Reset
+// meanwhile answers D3DERR_DEVICELOST too) and D3DERR_DEVICENOTRESET after that. Reset is
+// refused with D3DERR_INVALIDCALL while default-pool resources, the back buffer or the
+// automatic depth-stencil surface are held.
 void SimulateDeviceLoss(IDirect3DDevice9* device, UINT stillLostAnswers = 0);
 
 // Default-pool textures, surfaces and buffers of the device that still exist.

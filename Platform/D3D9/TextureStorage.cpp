@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Platform/D3D9/Adapter.h"
+
 namespace D3D9 {
 namespace {
 
@@ -54,14 +56,20 @@ HRESULT CheckShape(const TextureDesc& desc, const FormatInfo& format, UINT maxTe
 }
 
 // Multisampled storage is a surface to draw into, never locked: Direct3D 9 resolves it with
-// StretchRect.
+// StretchRect. The types are those the adapter reports; the quality levels of the
+// non-maskable type are its sample counts, fewest first.
 HRESULT CheckSamples(const TextureDesc& desc, UINT* samples) {
-  *samples = SampleCount(desc.multiSample, desc.multiSampleQuality);
-  if (*samples == 0) return D3D_OK;
+  *samples = 0;
+  if (desc.multiSample == D3DMULTISAMPLE_NONE) return D3D_OK;
   if (desc.type != D3DRTYPE_SURFACE || !(desc.usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) ||
       desc.lockable || desc.multiSample > D3DMULTISAMPLE_16_SAMPLES)
     return D3DERR_INVALIDCALL;
-  return *samples <= GlLimit(GL_MAX_SAMPLES) ? D3D_OK : D3DERR_NOTAVAILABLE;
+  DWORD qualityLevels = 0;
+  if (FAILED(CheckAdapterMultiSample(desc.format, desc.multiSample, &qualityLevels))) return D3DERR_NOTAVAILABLE;
+  if (desc.multiSampleQuality >= qualityLevels) return D3DERR_INVALIDCALL;
+  *samples = desc.multiSample == D3DMULTISAMPLE_NONMASKABLE ? AdapterLimits().sampleCounts[desc.multiSampleQuality]
+                                                            : static_cast<UINT>(desc.multiSample);
+  return D3D_OK;
 }
 
 // Packed rows: no padding between rows in what locks hand out and read-backs fill.

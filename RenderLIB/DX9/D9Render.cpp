@@ -48,6 +48,17 @@ void D9RENDER::SetViewport(const VIEWPORT& viewport)
     pD3DDevice->SetViewport(&device);
 }
 
+void D9RENDER::CheckShutdown()
+{
+    if (State != RENDER_STATE_SHUTTING_DOWN)
+        return;
+    if (!VertexBuffers.empty() || !Textures.empty() || !IndexBuffers.empty() || !DepthStencilBuffers.empty() ||
+        !OffscreenBuffers.empty() || !RenderTargets.empty())
+        return;
+    State = RENDER_STATE_FINISHED;
+    LOG_INFO("RENDER: finished...\n");
+}
+
 // Operations built by the renderer's other parts: textures, buffers, surfaces, shaders, the
 // frame, clip planes, device loss and shutdown. Until then they stop the program.
 

@@ -68,12 +68,6 @@ void D9RENDER::Clear(const CLEAR_COMMAND*) { CORE_ASSERT(0); }
 
 void D9RENDER::EndFrame() { CORE_ASSERT(0); }
 
-bool D9RENDER::ReadScreen(std::vector<uint32_t>&, int32_t, int32_t)
-{
-    CORE_ASSERT(0);
-    return false;
-}
-
 TEXTURE* D9RENDER::CreateTexture(TEXTURE*&, const TEXTURE_DESC&)
 {
     CORE_ASSERT(0);

@@ -51,51 +51,15 @@ HRESULT BufferStorage::Unlock() {
   return D3D_OK;
 }
 
-VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : Resource<IDirect3DVertexBuffer9>(device, Ownership::kHandedOut),
-      storage_(length, usage),
-      fvf_(fvf),
-      pool_(pool),
-      poolMembership_(device, pool == D3DPOOL_DEFAULT) {}
-
-VertexBuffer::~VertexBuffer() { MakeDeviceCurrent(device()); }
-
-HRESULT VertexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) {
-  return storage_.Lock(OffsetToLock, SizeToLock, ppbData, Flags);
-}
-
-HRESULT VertexBuffer::Unlock() {
-  MakeDeviceCurrent(device());
-  return storage_.Unlock();
-}
-
 HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* pDesc) {
   if (!pDesc) return D3DERR_INVALIDCALL;
-  *pDesc = {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, storage_.usage(), pool_, storage_.length(), fvf_};
+  *pDesc = {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, storage().usage(), pool(), storage().length(), fvf_};
   return D3D_OK;
-}
-
-IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
-    : Resource<IDirect3DIndexBuffer9>(device, Ownership::kHandedOut),
-      storage_(length, usage),
-      format_(format),
-      pool_(pool),
-      poolMembership_(device, pool == D3DPOOL_DEFAULT) {}
-
-IndexBuffer::~IndexBuffer() { MakeDeviceCurrent(device()); }
-
-HRESULT IndexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) {
-  return storage_.Lock(OffsetToLock, SizeToLock, ppbData, Flags);
-}
-
-HRESULT IndexBuffer::Unlock() {
-  MakeDeviceCurrent(device());
-  return storage_.Unlock();
 }
 
 HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* pDesc) {
   if (!pDesc) return D3DERR_INVALIDCALL;
-  *pDesc = {format_, D3DRTYPE_INDEXBUFFER, storage_.usage(), pool_, storage_.length()};
+  *pDesc = {format_, D3DRTYPE_INDEXBUFFER, storage().usage(), pool(), storage().length()};
   return D3D_OK;
 }
 

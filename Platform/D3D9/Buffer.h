@@ -35,44 +35,62 @@ class BufferStorage {
   bool orphan_ = false;
 };
 
-class VertexBuffer final : public Resource<IDirect3DVertexBuffer9> {
+// Locks and the GL buffer, shared by vertex and index buffers.
+template <typename Interface>
+class BufferResource : public Resource<Interface> {
  public:
-  VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
-  ~VertexBuffer() override;
-
-  D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
-  HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) override;
-  HRESULT Unlock() override;
-  HRESULT GetDesc(D3DVERTEXBUFFER_DESC* pDesc) override;
+  HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) override {
+    return storage_.Lock(OffsetToLock, SizeToLock, ppbData, Flags);
+  }
+  HRESULT Unlock() override {
+    MakeDeviceCurrent(this->device());
+    return storage_.Unlock();
+  }
+  ~BufferResource() override { MakeDeviceCurrent(this->device()); }
 
   BufferStorage& storage() { return storage_; }
 
+ protected:
+  // Needs the device's context current.
+  BufferResource(Device* device, UINT length, DWORD usage, D3DPOOL pool)
+      : Resource<Interface>(device, Ownership::kHandedOut),
+        storage_(length, usage),
+        pool_(pool),
+        poolMembership_(device, pool == D3DPOOL_DEFAULT) {}
+
+  D3DPOOL pool() const { return pool_; }
+
  private:
   BufferStorage storage_;
-  DWORD fvf_;
   D3DPOOL pool_;
   DefaultPoolMembership poolMembership_;
 };
 
-class IndexBuffer final : public Resource<IDirect3DIndexBuffer9> {
+class VertexBuffer final : public BufferResource<IDirect3DVertexBuffer9> {
  public:
-  IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
-  ~IndexBuffer() override;
+  VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
+      : BufferResource(device, length, usage, pool), fvf_(fvf) {}
+
+  D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+  HRESULT GetDesc(D3DVERTEXBUFFER_DESC* pDesc) override;
+
+ private:
+  DWORD fvf_;
+};
+
+class IndexBuffer final : public BufferResource<IDirect3DIndexBuffer9> {
+ public:
+  IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
+      : BufferResource(device, length, usage, pool), format_(format) {}
 
   D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
-  HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) override;
-  HRESULT Unlock() override;
   HRESULT GetDesc(D3DINDEXBUFFER_DESC* pDesc) override;
 
-  BufferStorage& storage() { return storage_; }
   D3DFORMAT format() const { return format_; }
   UINT IndexSize() const { return format_ == D3DFMT_INDEX32 ? 4 : 2; }
 
  private:
-  BufferStorage storage_;
   D3DFORMAT format_;
-  D3DPOOL pool_;
-  DefaultPoolMembership poolMembership_;
 };
 
 inline VertexBuffer* AsVertexBuffer(IDirect3DVertexBuffer9* buffer) { return static_cast<VertexBuffer*>(buffer); }

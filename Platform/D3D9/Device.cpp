@@ -156,8 +156,6 @@ void Device::MakeCurrent() {
   currentDevice = this;
 }
 
-bool Device::HasWindow() const { return context_->HasWindow(); }
-
 void Device::ForgetShader(uint64_t shaderSerial) {
   MakeCurrent();
   programs_.Forget(shaderSerial);
@@ -180,12 +178,7 @@ UINT Device::GetAvailableTextureMem() { return AvailableTextureMemory(); }
 
 HRESULT Device::EvictManagedResources() { return D3D_OK; }
 
-HRESULT Device::GetDirect3D(IDirect3D9** ppD3D9) {
-  if (!ppD3D9) return D3DERR_INVALIDCALL;
-  *ppD3D9 = parent_;
-  parent_->AddRef();
-  return D3D_OK;
-}
+HRESULT Device::GetDirect3D(IDirect3D9** ppD3D9) { return HandOut(parent_, ppD3D9); }
 
 HRESULT Device::GetDeviceCaps(D3DCAPS9* pCaps) {
   if (!pCaps) return D3DERR_INVALIDCALL;

@@ -15,9 +15,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/D3D9/ComObject.h"
 #include "Platform/D3D9/D3D9Interfaces.h"
+#include "Platform/D3D9/DeviceChild.h"
 #include "Platform/D3D9/DeviceState.h"
 #include "Platform/D3D9/ProgramCache.h"
 
@@ -33,6 +35,8 @@ struct TextureDesc;
 // Whoever makes another GL context current calls this, so that the next device call makes
 // its own context current again.
 void ForgetCurrentDevice();
+
+struct TextureDesc;
 
 class Device final : public ComObject<IDirect3DDevice9> {
  public:
@@ -147,7 +151,6 @@ class Device final : public ComObject<IDirect3DDevice9> {
   void ForgetShader(uint64_t shaderSerial);
   // Why the last refused call was refused; also written to the standard error stream.
   const std::string& LastError() const { return lastError_; }
-  bool HasWindow() const;
   // Device loss as Direct3D 9 reports it, for tests (TestHooks.h): the next Present answers
   // D3DERR_DEVICELOST; TestCooperativeLevel then answers D3DERR_DEVICELOST stillLostAnswers
   // times and D3DERR_DEVICENOTRESET after that, until a Reset succeeds.
@@ -188,6 +191,10 @@ class Device final : public ComObject<IDirect3DDevice9> {
   HRESULT Refuse(const std::string& why);
   // Makes the storage of a new texture or surface, recording why when it is refused.
   HRESULT CreateStorage(const char* call, const TextureDesc& desc, std::unique_ptr<TextureStorage>* storage);
+  // A texture or surface (the layer's class Made) over new storage for the caller
+  // (DeviceResources.cpp).
+  template <typename Made, typename Interface>
+  HRESULT CreateResource(const char* call, const TextureDesc& desc, Interface** made, HANDLE* sharedHandle);
   // Takes the display into or out of full screen for new present parameters (Reset).
   bool SwitchDisplay(const D3DPRESENT_PARAMETERS& params);
   // For calls the layer does not offer yet: records it and returns D3DERR_NOTAVAILABLE.
@@ -195,8 +202,9 @@ class Device final : public ComObject<IDirect3DDevice9> {
   void ReleaseState();
 
   // DevicePresent.cpp
-  // Keeps a copy of the frame being presented for GetFrontBufferData.
+  // Keeps the frame being presented for GetFrontBufferData.
   void KeepFrontBuffer();
+  bool ReadFrontBuffer(std::vector<BYTE>* frame);
   // Why a Reset cannot run now; empty when it can.
   std::string ResetBlocker() const;
   HRESULT ResetSwapChain(D3DPRESENT_PARAMETERS* requested);
@@ -247,6 +255,19 @@ class Device final : public ComObject<IDirect3DDevice9> {
   // True when every stream the declaration reads holds the vertices first .. first + count - 1.
   bool StreamsHold(uint64_t firstVertex, uint64_t vertexCount);
 
+  // Hands a held object to a caller with a new reference (null stays null).
+  template <typename Interface>
+  static HRESULT HandOut(Interface* object, Interface** out) {
+    if (!out) return D3DERR_INVALIDCALL;
+    *out = object;
+    if (object) object->AddRef();
+    return D3D_OK;
+  }
+
+  // Makes a shader of the given code, or refuses with the reason.
+  template <typename Shader, typename Interface>
+  HRESULT CreateShader(const DWORD* function, Interface** shader, const char* call);
+
   template <typename T>
   static void Rebind(T*& slot, T* object) {
     if (slot == object) return;
@@ -287,7 +308,7 @@ class Device final : public ComObject<IDirect3DDevice9> {
   Loss loss_ = Loss::kNone;
   UINT stillLostAnswers_ = 0;
   int defaultPoolResources_ = 0;
-  std::unique_ptr<TextureStorage> frontBuffer_;  // the frame presented last, A8R8G8B8
+  std::unique_ptr<TextureStorage> frontBuffer_;  // the frame presented last
   GLuint copyFramebuffer_ = 0;                   // the draw side of surface copies
   HWND fullscreenWindow_ = nullptr;  // the window this device switched to full screen
   CallCounts calls_;

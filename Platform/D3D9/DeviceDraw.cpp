@@ -25,10 +25,7 @@ HRESULT Device::SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl) {
 }
 
 HRESULT Device::GetVertexDeclaration(IDirect3DVertexDeclaration9** ppDecl) {
-  if (!ppDecl) return D3DERR_INVALIDCALL;
-  *ppDecl = state_.declaration;
-  if (*ppDecl) (*ppDecl)->AddRef();
-  return D3D_OK;
+  return HandOut<IDirect3DVertexDeclaration9>(state_.declaration, ppDecl);
 }
 
 HRESULT Device::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes,
@@ -51,8 +48,7 @@ HRESULT Device::GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppSt
                                 UINT* pStride) {
   if (StreamNumber >= kMaxStreams || !ppStreamData || !pOffsetInBytes || !pStride) return D3DERR_INVALIDCALL;
   const StreamSource& stream = state_.streams[StreamNumber];
-  *ppStreamData = stream.buffer;
-  if (stream.buffer) stream.buffer->AddRef();
+  HandOut<IDirect3DVertexBuffer9>(stream.buffer, ppStreamData);
   *pOffsetInBytes = stream.offset;
   *pStride = stream.stride;
   return D3D_OK;
@@ -66,10 +62,7 @@ HRESULT Device::SetIndices(IDirect3DIndexBuffer9* pIndexData) {
 }
 
 HRESULT Device::GetIndices(IDirect3DIndexBuffer9** ppIndexData) {
-  if (!ppIndexData) return D3DERR_INVALIDCALL;
-  *ppIndexData = state_.indices;
-  if (*ppIndexData) (*ppIndexData)->AddRef();
-  return D3D_OK;
+  return HandOut<IDirect3DIndexBuffer9>(state_.indices, ppIndexData);
 }
 
 bool Device::StreamsHold(uint64_t firstVertex, uint64_t vertexCount) {

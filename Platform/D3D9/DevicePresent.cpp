@@ -33,29 +33,27 @@ HRESULT Device::EndScene() {
 
 HWND Device::DeviceWindow() const { return params_.hDeviceWindow ? params_.hDeviceWindow : creation_.hFocusWindow; }
 
-// The front buffer is what the window shows: the frame at the window's drawable size, or at
-// the back buffer's without a window. Rows are stored top first, as in every target.
+// The front buffer holds the frame presented last, at the back buffer's size and format
+// (single-sampled). With the discard and flip swap effects the back buffer may hold anything
+// after Present, so the two storages simply trade places; otherwise (or to resolve samples)
+// the frame is copied.
 void Device::KeepFrontBuffer() {
-  int width = static_cast<int>(backBuffer_->Width()), height = static_cast<int>(backBuffer_->Height());
-  if (context_->HasWindow()) context_->GetDrawableSize(&width, &height);
-  if (width <= 0 || height <= 0) return;
-  if (!frontBuffer_ || frontBuffer_->desc().width != static_cast<UINT>(width) ||
-      frontBuffer_->desc().height != static_cast<UINT>(height)) {
-    TextureDesc desc;
-    desc.type = D3DRTYPE_SURFACE;
-    desc.width = static_cast<UINT>(width);
-    desc.height = static_cast<UINT>(height);
-    desc.format = D3DFMT_A8R8G8B8;
-    desc.usage = D3DUSAGE_RENDERTARGET;
-    desc.pool = D3DPOOL_DEFAULT;
+  const TextureStorage& back = backBuffer_->storage();
+  if (!frontBuffer_ || frontBuffer_->desc().width != back.desc().width ||
+      frontBuffer_->desc().height != back.desc().height || frontBuffer_->desc().format != back.desc().format) {
+    TextureDesc desc = back.desc();
+    desc.multiSample = D3DMULTISAMPLE_NONE;
+    desc.multiSampleQuality = 0;
     frontBuffer_.reset();
     if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &frontBuffer_))) return;
   }
-  const RECT from{0, 0, static_cast<LONG>(backBuffer_->Width()), static_cast<LONG>(backBuffer_->Height())};
-  const RECT to{0, 0, width, height};
-  const bool sameSize = from.right == to.right && from.bottom == to.bottom;
-  Blit(backBuffer_->storage(), backBuffer_->subresource(), from, *frontBuffer_, 0, to, GL_COLOR_BUFFER_BIT,
-       sameSize ? GL_NEAREST : GL_LINEAR);
+  if (back.samples() == 0 && params_.SwapEffect != D3DSWAPEFFECT_COPY) {
+    backBuffer_->ExchangeStorage(&frontBuffer_);
+    dirty_ |= kDirtyFramebuffer;
+    return;
+  }
+  const RECT whole{0, 0, static_cast<LONG>(back.desc().width), static_cast<LONG>(back.desc().height)};
+  Blit(back, backBuffer_->subresource(), whole, *frontBuffer_, 0, whole, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 // The frame goes to the window upside down: its rows are stored top first, the window's
@@ -69,14 +67,18 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     glFlush();
     return D3D_OK;
   }
-  const GLint width = static_cast<GLint>(frontBuffer_->desc().width);
-  const GLint height = static_cast<GLint>(frontBuffer_->desc().height);
+  int width = 0, height = 0;
+  context_->GetDrawableSize(&width, &height);
+  const GLint sourceWidth = static_cast<GLint>(frontBuffer_->desc().width);
+  const GLint sourceHeight = static_cast<GLint>(frontBuffer_->desc().height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
   frontBuffer_->Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, 0);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const bool sameSize = width == sourceWidth && height == sourceHeight;
+  glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                    sameSize ? GL_NEAREST : GL_LINEAR);
   context_->SwapBuffers();
   glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
   dirty_ |= kDirtyScissor;
@@ -89,9 +91,25 @@ HRESULT Device::GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_T
   *ppBackBuffer = nullptr;
   if (iSwapChain != 0 || iBackBuffer != 0 || Type != D3DBACKBUFFER_TYPE_MONO)
     return Refuse("GetBackBuffer: the device has one swap chain with one mono back buffer");
-  *ppBackBuffer = backBuffer_;
-  backBuffer_->AddRef();
-  return D3D_OK;
+  return HandOut<IDirect3DSurface9>(backBuffer_, ppBackBuffer);
+}
+
+// The front buffer as A8R8G8B8 words; other formats are converted by a copy on the GPU.
+bool Device::ReadFrontBuffer(std::vector<BYTE>* frame) {
+  TextureStorage* source = frontBuffer_.get();
+  std::unique_ptr<TextureStorage> converted;
+  if (!SameLayout(source->desc().format, D3DFMT_A8R8G8B8)) {
+    TextureDesc desc = source->desc();
+    desc.format = D3DFMT_A8R8G8B8;
+    desc.lockable = false;
+    if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &converted))) return false;
+    const RECT whole{0, 0, static_cast<LONG>(desc.width), static_cast<LONG>(desc.height)};
+    Blit(*source, 0, whole, *converted, 0, whole, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = converted.get();
+  }
+  frame->resize(source->SubresourceBytes(0));
+  source->ReadLevel(0, frame->data());
+  return true;
 }
 
 // A screen-sized capture, as on Direct3D 9: the frame presented last at the window's place on
@@ -110,8 +128,8 @@ HRESULT Device::GetFrontBufferData(UINT iSwapChain, IDirect3DSurface9* pDestSurf
   }
   if (!frontBuffer_) return D3D_OK;
   MakeCurrent();
-  std::vector<BYTE> frame(frontBuffer_->SubresourceBytes(0));
-  frontBuffer_->ReadLevel(0, frame.data());
+  std::vector<BYTE> frame;
+  if (!ReadFrontBuffer(&frame)) return D3D_OK;
   POINT origin{0, 0};
   if (context_->HasWindow()) ClientToScreen(DeviceWindow(), &origin);
   const int64_t width = frontBuffer_->desc().width, height = frontBuffer_->desc().height;

@@ -20,16 +20,11 @@ RECT Intersect(const RECT& a, const RECT& b) {
 }  // namespace
 
 HRESULT Device::CreateSwapChainSurfaces() {
-  TextureDesc desc;
-  desc.type = D3DRTYPE_SURFACE;
-  desc.width = params_.BackBufferWidth;
-  desc.height = params_.BackBufferHeight;
-  desc.format = params_.BackBufferFormat;
-  desc.usage = D3DUSAGE_RENDERTARGET;
-  desc.pool = D3DPOOL_DEFAULT;
+  TextureDesc desc = SurfaceDesc(params_.BackBufferWidth, params_.BackBufferHeight, params_.BackBufferFormat,
+                                 D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
+                                 (params_.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0);
   desc.multiSample = params_.MultiSampleType;
   desc.multiSampleQuality = params_.MultiSampleQuality;
-  desc.lockable = (params_.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0;
   std::unique_ptr<TextureStorage> storage;
   HRESULT result = CreateStorage("the back buffer", desc, &storage);
   if (FAILED(result)) return result;
@@ -76,10 +71,8 @@ HRESULT Device::SetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9* pRen
 
 HRESULT Device::GetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9** ppRenderTarget) {
   if (!ppRenderTarget || RenderTargetIndex >= kMaxRenderTargets) return D3DERR_INVALIDCALL;
-  *ppRenderTarget = state_.renderTargets[RenderTargetIndex];
-  if (!*ppRenderTarget) return D3DERR_NOTFOUND;
-  (*ppRenderTarget)->AddRef();
-  return D3D_OK;
+  HandOut<IDirect3DSurface9>(state_.renderTargets[RenderTargetIndex], ppRenderTarget);
+  return *ppRenderTarget ? D3D_OK : D3DERR_NOTFOUND;
 }
 
 HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* pNewZStencil) {
@@ -92,10 +85,8 @@ HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* pNewZStencil) {
 
 HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** ppZStencilSurface) {
   if (!ppZStencilSurface) return D3DERR_INVALIDCALL;
-  *ppZStencilSurface = state_.depthStencil;
-  if (!*ppZStencilSurface) return D3DERR_NOTFOUND;
-  (*ppZStencilSurface)->AddRef();
-  return D3D_OK;
+  HandOut<IDirect3DSurface9>(state_.depthStencil, ppZStencilSurface);
+  return *ppZStencilSurface ? D3D_OK : D3DERR_NOTFOUND;
 }
 
 bool Device::ApplyFramebuffer() {

@@ -23,15 +23,15 @@ std::string Describe(const TextureDesc& desc) {
   return text + " " + (format ? format->name : unknown);
 }
 
-TextureDesc SurfaceDesc(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool) {
-  TextureDesc desc;
-  desc.type = D3DRTYPE_SURFACE;
-  desc.width = width;
-  desc.height = height;
-  desc.format = format;
-  desc.usage = usage;
-  desc.pool = pool;
-  return desc;
+// The layer's object over new storage: textures, or a surface of its own for the caller.
+template <typename Made>
+Made* Wrap(Device* device, std::unique_ptr<TextureStorage> storage) {
+  return new Made(device, std::move(storage));
+}
+
+template <>
+Surface* Wrap<Surface>(Device* device, std::unique_ptr<TextureStorage> storage) {
+  return new Surface(device, Ownership::kHandedOut, std::move(storage));
 }
 
 }  // namespace
@@ -47,44 +47,39 @@ HRESULT Device::CreateStorage(const char* call, const TextureDesc& desc, std::un
   return result;
 }
 
+template <typename Made, typename Interface>
+HRESULT Device::CreateResource(const char* call, const TextureDesc& desc, Interface** made, HANDLE* sharedHandle) {
+  if (!made || sharedHandle) return D3DERR_INVALIDCALL;
+  *made = nullptr;
+  std::unique_ptr<TextureStorage> storage;
+  const HRESULT result = CreateStorage(call, desc, &storage);
+  if (SUCCEEDED(result)) *made = Wrap<Made>(this, std::move(storage));
+  return result;
+}
+
 HRESULT Device::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
                               IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) {
-  if (!ppTexture || pSharedHandle) return D3DERR_INVALIDCALL;
-  *ppTexture = nullptr;
-  TextureDesc desc = SurfaceDesc(Width, Height, Format, Usage, Pool);
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, Usage, Pool, false);
   desc.type = D3DRTYPE_TEXTURE;
   desc.levels = Levels;
-  std::unique_ptr<TextureStorage> storage;
-  const HRESULT result = CreateStorage("CreateTexture", desc, &storage);
-  if (SUCCEEDED(result)) *ppTexture = new Texture2D(this, std::move(storage));
-  return result;
+  return CreateResource<Texture2D>("CreateTexture", desc, ppTexture, pSharedHandle);
 }
 
 HRESULT Device::CreateVolumeTexture(UINT Width, UINT Height, UINT Depth, UINT Levels, DWORD Usage, D3DFORMAT Format,
                                     D3DPOOL Pool, IDirect3DVolumeTexture9** ppVolumeTexture, HANDLE* pSharedHandle) {
-  if (!ppVolumeTexture || pSharedHandle) return D3DERR_INVALIDCALL;
-  *ppVolumeTexture = nullptr;
-  TextureDesc desc = SurfaceDesc(Width, Height, Format, Usage, Pool);
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, Usage, Pool, false);
   desc.type = D3DRTYPE_VOLUMETEXTURE;
   desc.depth = Depth;
   desc.levels = Levels;
-  std::unique_ptr<TextureStorage> storage;
-  const HRESULT result = CreateStorage("CreateVolumeTexture", desc, &storage);
-  if (SUCCEEDED(result)) *ppVolumeTexture = new VolumeTexture(this, std::move(storage));
-  return result;
+  return CreateResource<VolumeTexture>("CreateVolumeTexture", desc, ppVolumeTexture, pSharedHandle);
 }
 
 HRESULT Device::CreateCubeTexture(UINT EdgeLength, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
                                   IDirect3DCubeTexture9** ppCubeTexture, HANDLE* pSharedHandle) {
-  if (!ppCubeTexture || pSharedHandle) return D3DERR_INVALIDCALL;
-  *ppCubeTexture = nullptr;
-  TextureDesc desc = SurfaceDesc(EdgeLength, EdgeLength, Format, Usage, Pool);
+  TextureDesc desc = SurfaceDesc(EdgeLength, EdgeLength, Format, Usage, Pool, false);
   desc.type = D3DRTYPE_CUBETEXTURE;
   desc.levels = Levels;
-  std::unique_ptr<TextureStorage> storage;
-  const HRESULT result = CreateStorage("CreateCubeTexture", desc, &storage);
-  if (SUCCEEDED(result)) *ppCubeTexture = new CubeTexture(this, std::move(storage));
-  return result;
+  return CreateResource<CubeTexture>("CreateCubeTexture", desc, ppCubeTexture, pSharedHandle);
 }
 
 HRESULT Device::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
@@ -111,43 +106,29 @@ HRESULT Device::CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3
 HRESULT Device::CreateRenderTarget(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample,
                                    DWORD MultisampleQuality, BOOL Lockable, IDirect3DSurface9** ppSurface,
                                    HANDLE* pSharedHandle) {
-  if (!ppSurface || pSharedHandle) return D3DERR_INVALIDCALL;
-  *ppSurface = nullptr;
-  TextureDesc desc = SurfaceDesc(Width, Height, Format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, Lockable != FALSE);
   desc.multiSample = MultiSample;
   desc.multiSampleQuality = MultisampleQuality;
-  desc.lockable = Lockable != FALSE;
-  std::unique_ptr<TextureStorage> storage;
-  const HRESULT result = CreateStorage("CreateRenderTarget", desc, &storage);
-  if (SUCCEEDED(result)) *ppSurface = new Surface(this, Ownership::kHandedOut, std::move(storage));
-  return result;
+  return CreateResource<Surface>("CreateRenderTarget", desc, ppSurface, pSharedHandle);
 }
 
 HRESULT Device::CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample,
                                           DWORD MultisampleQuality, BOOL, IDirect3DSurface9** ppSurface,
                                           HANDLE* pSharedHandle) {
-  if (!ppSurface || pSharedHandle) return D3DERR_INVALIDCALL;
-  *ppSurface = nullptr;
-  TextureDesc desc = SurfaceDesc(Width, Height, Format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT);
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, false);
   desc.multiSample = MultiSample;
   desc.multiSampleQuality = MultisampleQuality;
-  std::unique_ptr<TextureStorage> storage;
-  const HRESULT result = CreateStorage("CreateDepthStencilSurface", desc, &storage);
-  if (SUCCEEDED(result)) *ppSurface = new Surface(this, Ownership::kHandedOut, std::move(storage));
-  return result;
+  return CreateResource<Surface>("CreateDepthStencilSurface", desc, ppSurface, pSharedHandle);
 }
 
+// Plain surfaces are lockable in every pool; the managed pool has none.
 HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
                                             IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) {
   if (!ppSurface || pSharedHandle) return D3DERR_INVALIDCALL;
   *ppSurface = nullptr;
   if (Pool == D3DPOOL_MANAGED) return Refuse("CreateOffscreenPlainSurface in the managed pool");
-  TextureDesc desc = SurfaceDesc(Width, Height, Format, 0, Pool);
-  desc.lockable = true;  // plain surfaces are lockable in every pool
-  std::unique_ptr<TextureStorage> storage;
-  const HRESULT result = CreateStorage("CreateOffscreenPlainSurface", desc, &storage);
-  if (SUCCEEDED(result)) *ppSurface = new Surface(this, Ownership::kHandedOut, std::move(storage));
-  return result;
+  TextureDesc desc = SurfaceDesc(Width, Height, Format, 0, Pool, true);
+  return CreateResource<Surface>("CreateOffscreenPlainSurface", desc, ppSurface, pSharedHandle);
 }
 
 }  // namespace D3D9

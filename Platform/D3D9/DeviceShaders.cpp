@@ -9,32 +9,27 @@ namespace D3D9 {
 
 static_assert(sizeof(std::array<float, 4>) == 4 * sizeof(float), "constant registers must be packed");
 
-HRESULT Device::CreateVertexShader(const DWORD* pFunction, IDirect3DVertexShader9** ppShader) {
-  if (!pFunction || !ppShader) return D3DERR_INVALIDCALL;
-  *ppShader = nullptr;
+template <typename Shader, typename Interface>
+HRESULT Device::CreateShader(const DWORD* function, Interface** shader, const char* call) {
+  if (!function || !shader) return D3DERR_INVALIDCALL;
+  *shader = nullptr;
   MakeCurrent();
   std::string error;
-  VertexShader* shader = new VertexShader(this, pFunction, &error);
-  if (!shader->glShader()) {
-    shader->Release();
-    return Refuse("CreateVertexShader: " + error);
+  Shader* created = new Shader(this, function, &error);
+  if (!created->glShader()) {
+    created->Release();
+    return Refuse(std::string(call) + ": " + error);
   }
-  *ppShader = shader;
+  *shader = created;
   return D3D_OK;
 }
 
+HRESULT Device::CreateVertexShader(const DWORD* pFunction, IDirect3DVertexShader9** ppShader) {
+  return CreateShader<VertexShader>(pFunction, ppShader, "CreateVertexShader");
+}
+
 HRESULT Device::CreatePixelShader(const DWORD* pFunction, IDirect3DPixelShader9** ppShader) {
-  if (!pFunction || !ppShader) return D3DERR_INVALIDCALL;
-  *ppShader = nullptr;
-  MakeCurrent();
-  std::string error;
-  PixelShader* shader = new PixelShader(this, pFunction, &error);
-  if (!shader->glShader()) {
-    shader->Release();
-    return Refuse("CreatePixelShader: " + error);
-  }
-  *ppShader = shader;
-  return D3D_OK;
+  return CreateShader<PixelShader>(pFunction, ppShader, "CreatePixelShader");
 }
 
 HRESULT Device::SetVertexShader(IDirect3DVertexShader9* pShader) {
@@ -56,17 +51,11 @@ HRESULT Device::SetPixelShader(IDirect3DPixelShader9* pShader) {
 }
 
 HRESULT Device::GetVertexShader(IDirect3DVertexShader9** ppShader) {
-  if (!ppShader) return D3DERR_INVALIDCALL;
-  *ppShader = state_.vertexShader;
-  if (*ppShader) (*ppShader)->AddRef();
-  return D3D_OK;
+  return HandOut<IDirect3DVertexShader9>(state_.vertexShader, ppShader);
 }
 
 HRESULT Device::GetPixelShader(IDirect3DPixelShader9** ppShader) {
-  if (!ppShader) return D3DERR_INVALIDCALL;
-  *ppShader = state_.pixelShader;
-  if (*ppShader) (*ppShader)->AddRef();
-  return D3D_OK;
+  return HandOut<IDirect3DPixelShader9>(state_.pixelShader, ppShader);
 }
 
 HRESULT Device::SetConstants(std::array<float, 4>* file, UINT registers, UINT start, const float* data, UINT count,

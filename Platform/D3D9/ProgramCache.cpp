@@ -5,14 +5,6 @@
 namespace D3D9 {
 namespace {
 
-std::string ProgramLog(GLuint program) {
-  GLint length = 0;
-  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-  std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-  glGetProgramInfoLog(program, length, nullptr, &log[0]);
-  return log.c_str();
-}
-
 bool CheckSemantics(const ShaderFunction& vertex, const ShaderFunction& pixel, std::string* error) {
   for (const std::string& input : pixel.inputs) {
     if (std::find(vertex.outputs.begin(), vertex.outputs.end(), input) == vertex.outputs.end()) {
@@ -31,7 +23,7 @@ std::unique_ptr<LinkedProgram> Link(const VertexShader& vertex, const PixelShade
   GLint linked = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (!linked) {
-    *error = "the shaders do not link: " + ProgramLog(program);
+    *error = "the shaders do not link: " + GlProgramLog(program);
     glDeleteProgram(program);
     return nullptr;
   }

@@ -1,5 +1,6 @@
 #include "Platform/D3D9/Shader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace D3D9 {
@@ -10,15 +11,19 @@ uint64_t NextSerial() {
   return ++serial;
 }
 
-std::string ShaderLog(GLuint shader) {
+template <typename GetLength, typename GetLog>
+std::string InfoLog(GLuint object, GetLength getLength, GetLog getLog) {
   GLint length = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  getLength(object, GL_INFO_LOG_LENGTH, &length);
   std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-  glGetShaderInfoLog(shader, length, nullptr, &log[0]);
+  getLog(object, length, nullptr, &log[0]);
   return log.c_str();
 }
 
 }  // namespace
+
+std::string GlShaderLog(GLuint shader) { return InfoLog(shader, glGetShaderiv, glGetShaderInfoLog); }
+std::string GlProgramLog(GLuint program) { return InfoLog(program, glGetProgramiv, glGetProgramInfoLog); }
 
 ShaderCode::ShaderCode(const DWORD* tokens, ShaderStage stage, std::string* error) : serial_(NextSerial()) {
   if (!DecodeShaderFunction(tokens, &function_, error)) return;
@@ -35,7 +40,7 @@ ShaderCode::ShaderCode(const DWORD* tokens, ShaderStage stage, std::string* erro
   GLint compiled = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
   if (!compiled) {
-    *error = "the GL shader does not compile: " + ShaderLog(shader);
+    *error = "the GL shader does not compile: " + GlShaderLog(shader);
     glDeleteShader(shader);
     return;
   }

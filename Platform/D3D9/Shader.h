@@ -13,6 +13,10 @@
 
 namespace D3D9 {
 
+// The GL compile or link log of a shader or program object.
+std::string GlShaderLog(GLuint shader);
+std::string GlProgramLog(GLuint program);
+
 // Forgets the linked programs of a shader that is going away (defined with the device).
 void ForgetShaderPrograms(Device* device, uint64_t shaderSerial);
 

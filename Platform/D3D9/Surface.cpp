@@ -23,6 +23,11 @@ Surface::~Surface() {
   ownStorage_.reset();
 }
 
+void Surface::ExchangeStorage(std::unique_ptr<TextureStorage>* other) {
+  ownStorage_.swap(*other);
+  storage_ = ownStorage_.get();
+}
+
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* pDesc) {
   if (!pDesc) return D3DERR_INVALIDCALL;
   storage_->FillSurfaceDesc(subresource_, pDesc);

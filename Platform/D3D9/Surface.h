@@ -24,6 +24,9 @@ class Surface final : public ContainedChild<Resource<IDirect3DSurface9>> {
   HRESULT UnlockRect() override;
 
   TextureStorage& storage() const { return *storage_; }
+  // Trades the storage of a surface of its own for another of the same description (the
+  // device's flip of back and front buffer).
+  void ExchangeStorage(std::unique_ptr<TextureStorage>* other);
   UINT subresource() const { return subresource_; }
   UINT Width() const { return storage_->LevelWidth(storage_->LevelOf(subresource_)); }
   UINT Height() const { return storage_->LevelHeight(storage_->LevelOf(subresource_)); }

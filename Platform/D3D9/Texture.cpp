@@ -18,16 +18,6 @@ HRESULT Texture2D::GetSurfaceLevel(UINT Level, IDirect3DSurface9** ppSurfaceLeve
   return HandOut(levels_, Level, ppSurfaceLevel);
 }
 
-HRESULT Texture2D::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
-  MakeDeviceCurrent(device());
-  return storage().LockRect(Level, pLockedRect, pRect, Flags);
-}
-
-HRESULT Texture2D::UnlockRect(UINT Level) {
-  MakeDeviceCurrent(device());
-  return storage().Unlock(Level);
-}
-
 CubeTexture::CubeTexture(Device* device, std::unique_ptr<TextureStorage> storage)
     : TextureResource<IDirect3DCubeTexture9>(device, std::move(storage)) {
   for (UINT subresource = 0; subresource < this->storage().subresources(); ++subresource)
@@ -49,17 +39,6 @@ HRESULT CubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES FaceType, UINT Level, ID
   return HandOut(surfaces_, Subresource(FaceType, Level), ppCubeMapSurface);
 }
 
-HRESULT CubeTexture::LockRect(D3DCUBEMAP_FACES FaceType, UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
-                              DWORD Flags) {
-  MakeDeviceCurrent(device());
-  return storage().LockRect(Subresource(FaceType, Level), pLockedRect, pRect, Flags);
-}
-
-HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES FaceType, UINT Level) {
-  MakeDeviceCurrent(device());
-  return storage().Unlock(Subresource(FaceType, Level));
-}
-
 VolumeTexture::VolumeTexture(Device* device, std::unique_ptr<TextureStorage> storage)
     : TextureResource<IDirect3DVolumeTexture9>(device, std::move(storage)) {
   for (UINT level = 0; level < this->storage().levels(); ++level)
@@ -79,11 +58,6 @@ HRESULT VolumeTexture::GetVolumeLevel(UINT Level, IDirect3DVolume9** ppVolumeLev
 HRESULT VolumeTexture::LockBox(UINT Level, D3DLOCKED_BOX* pLockedVolume, const D3DBOX* pBox, DWORD Flags) {
   MakeDeviceCurrent(device());
   return storage().LockBox(Level, pLockedVolume, pBox, Flags);
-}
-
-HRESULT VolumeTexture::UnlockBox(UINT Level) {
-  MakeDeviceCurrent(device());
-  return storage().Unlock(Level);
 }
 
 BaseTexture* AsBaseTexture(IDirect3DBaseTexture9* texture) {

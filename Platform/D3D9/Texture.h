@@ -65,6 +65,15 @@ class TextureResource : public Resource<Interface>, public BaseTexture {
         BaseTexture(std::move(storage)),
         poolMembership_(device, this->storage().desc().pool == D3DPOOL_DEFAULT) {}
 
+  HRESULT LockSubresource(UINT subresource, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
+    MakeDeviceCurrent(this->device());
+    return storage().LockRect(subresource, locked, rect, flags);
+  }
+  HRESULT UnlockSubresource(UINT subresource) {
+    MakeDeviceCurrent(this->device());
+    return storage().Unlock(subresource);
+  }
+
   // Hands out one of the level objects with one more reference.
   template <typename Level, typename Out>
   static HRESULT HandOut(const std::vector<std::unique_ptr<Level>>& levels, UINT index, Out** out) {
@@ -87,8 +96,10 @@ class Texture2D final : public TextureResource<IDirect3DTexture9> {
   D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
   HRESULT GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) override;
   HRESULT GetSurfaceLevel(UINT Level, IDirect3DSurface9** ppSurfaceLevel) override;
-  HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) override;
-  HRESULT UnlockRect(UINT Level) override;
+  HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) override {
+    return LockSubresource(Level, pLockedRect, pRect, Flags);
+  }
+  HRESULT UnlockRect(UINT Level) override { return UnlockSubresource(Level); }
   HRESULT AddDirtyRect(const RECT*) override { return D3D_OK; }
 
  private:
@@ -104,8 +115,12 @@ class CubeTexture final : public TextureResource<IDirect3DCubeTexture9> {
   HRESULT GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) override;
   HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES FaceType, UINT Level, IDirect3DSurface9** ppCubeMapSurface) override;
   HRESULT LockRect(D3DCUBEMAP_FACES FaceType, UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
-                   DWORD Flags) override;
-  HRESULT UnlockRect(D3DCUBEMAP_FACES FaceType, UINT Level) override;
+                   DWORD Flags) override {
+    return LockSubresource(Subresource(FaceType, Level), pLockedRect, pRect, Flags);
+  }
+  HRESULT UnlockRect(D3DCUBEMAP_FACES FaceType, UINT Level) override {
+    return UnlockSubresource(Subresource(FaceType, Level));
+  }
   HRESULT AddDirtyRect(D3DCUBEMAP_FACES, const RECT*) override { return D3D_OK; }
 
  private:
@@ -123,7 +138,7 @@ class VolumeTexture final : public TextureResource<IDirect3DVolumeTexture9> {
   HRESULT GetLevelDesc(UINT Level, D3DVOLUME_DESC* pDesc) override;
   HRESULT GetVolumeLevel(UINT Level, IDirect3DVolume9** ppVolumeLevel) override;
   HRESULT LockBox(UINT Level, D3DLOCKED_BOX* pLockedVolume, const D3DBOX* pBox, DWORD Flags) override;
-  HRESULT UnlockBox(UINT Level) override;
+  HRESULT UnlockBox(UINT Level) override { return UnlockSubresource(Level); }
   HRESULT AddDirtyBox(const D3DBOX*) override { return D3D_OK; }
 
  private:

@@ -80,6 +80,18 @@ void PackedRows() {
 
 }  // namespace
 
+TextureDesc SurfaceDesc(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool, bool lockable) {
+  TextureDesc desc;
+  desc.type = D3DRTYPE_SURFACE;
+  desc.width = width;
+  desc.height = height;
+  desc.format = format;
+  desc.usage = usage;
+  desc.pool = pool;
+  desc.lockable = lockable;
+  return desc;
+}
+
 HRESULT TextureStorage::Create(const TextureDesc& desc, UINT maxTextureSize, std::unique_ptr<TextureStorage>* storage) {
   const FormatInfo* format = LookupFormat(desc.format);
   if (!format || !format->internalFormat) return D3DERR_INVALIDCALL;
@@ -109,7 +121,8 @@ bool TextureStorage::Allocate() {
     for (UINT i = 0; i < subresources(); ++i) subresources_[i].memory.assign(SubresourceBytes(i), 0);
   }
   if (systemMemory) return true;
-  while (glGetError() != GL_NO_ERROR) {
+  // Errors left by earlier calls must not be taken for this allocation's.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
   if (samples_) {
     glGenRenderbuffers(1, &renderbuffer_);

@@ -28,6 +28,9 @@ struct TextureDesc {
   bool lockable = false;  // a render target surface created lockable
 };
 
+// A single-level surface of its own (render target, depth-stencil, plain surface).
+TextureDesc SurfaceDesc(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool, bool lockable);
+
 class TextureStorage {
  public:
   // Checks the description as Direct3D 9 does and makes the storage: D3DERR_INVALIDCALL for

@@ -2,6 +2,7 @@
 
 #include <spirv_cross/spirv_cross_c.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -27,7 +28,14 @@ struct ContextDeleter {
 // under which semantic it travels.
 struct Varying {
   std::string privateName;  // the name the translated program uses (dx9o_ / dx9i_)
-  std::string semantic;     // "TEXCOORD0"
+  D3D9::Semantic semantic;
+};
+
+// What the wrapper main() adds around the translated program.
+struct WrapperParts {
+  std::string declarations;
+  std::string beforeMain;  // statements before dx9_main()
+  std::string afterMain;   // statements after it
 };
 
 class Translator {
@@ -60,7 +68,13 @@ class Translator {
   bool MapSamplers();
   bool MapInputs();
   bool MapOutputs();
+  // The semantic of a stage variable and its canonical name ("TEXCOORD0").
+  bool ReadSemantic(const spvc_reflected_resource& variable, const char* kind, D3D9::Semantic* semantic,
+                    std::string* name);
   bool Emit();
+  bool RouteVaryings(std::string* glsl, WrapperParts* parts);
+  std::string VertexMain(const WrapperParts& parts) const;
+  std::string PixelMain(const WrapperParts& parts) const;
 
   spvc_context context_;
   ShaderStage stage_;
@@ -209,15 +223,22 @@ bool Translator::MapSamplers() {
   return true;
 }
 
+bool Translator::ReadSemantic(const spvc_reflected_resource& variable, const char* kind, D3D9::Semantic* semantic,
+                              std::string* name) {
+  const char* text = spvc_compiler_get_decoration_string(compiler_, variable.id, SpvDecorationUserSemantic);
+  if (!text || !*text) return Fail(std::string(kind) + " '" + variable.name + "' has no semantic");
+  if (!D3D9::ParseSemantic(text, semantic)) return Fail(std::string("unknown ") + kind + " semantic " + text);
+  *name = D3D9::SemanticName(*semantic);
+  return true;
+}
+
 bool Translator::MapInputs() {
   size_t count = 0;
   const spvc_reflected_resource* inputs = Resources(SPVC_RESOURCE_TYPE_STAGE_INPUT, &count);
   for (size_t i = 0; i < count; ++i) {
-    const char* text = spvc_compiler_get_decoration_string(compiler_, inputs[i].id, SpvDecorationUserSemantic);
     D3D9::Semantic semantic;
-    if (!text || !*text) return Fail(std::string("input '") + inputs[i].name + "' has no semantic");
-    if (!D3D9::ParseSemantic(text, &semantic)) return Fail(std::string("unknown input semantic ") + text);
-    const std::string name = D3D9::SemanticName(semantic);
+    std::string name;
+    if (!ReadSemantic(inputs[i], "input", &semantic, &name)) return false;
     function_->inputs.push_back(name);
     if (stage_ == ShaderStage::Vertex) {
       const int slot = D3D9::AttributeSlot(semantic);
@@ -226,7 +247,7 @@ bool Translator::MapInputs() {
       spvc_compiler_set_name(compiler_, inputs[i].id, ("dx9a_" + name).c_str());
     } else {
       spvc_compiler_unset_decoration(compiler_, inputs[i].id, SpvDecorationLocation);
-      varyings_.push_back({"dx9i_" + name, name});
+      varyings_.push_back({"dx9i_" + name, semantic});
       spvc_compiler_set_name(compiler_, inputs[i].id, varyings_.back().privateName.c_str());
     }
   }
@@ -237,11 +258,9 @@ bool Translator::MapOutputs() {
   size_t count = 0;
   const spvc_reflected_resource* outputs = Resources(SPVC_RESOURCE_TYPE_STAGE_OUTPUT, &count);
   for (size_t i = 0; i < count; ++i) {
-    const char* text = spvc_compiler_get_decoration_string(compiler_, outputs[i].id, SpvDecorationUserSemantic);
     D3D9::Semantic semantic;
-    if (!text || !*text) return Fail(std::string("output '") + outputs[i].name + "' has no semantic");
-    if (!D3D9::ParseSemantic(text, &semantic)) return Fail(std::string("unknown output semantic ") + text);
-    const std::string name = D3D9::SemanticName(semantic);
+    std::string name;
+    if (!ReadSemantic(outputs[i], "output", &semantic, &name)) return false;
     if (stage_ == ShaderStage::Pixel) {
       if (semantic.usage == D3DDECLUSAGE_DEPTH) {
         spvc_compiler_set_decoration(compiler_, outputs[i].id, SpvDecorationBuiltIn, SpvBuiltInFragDepth);
@@ -262,7 +281,7 @@ bool Translator::MapOutputs() {
     } else {
       spvc_compiler_unset_decoration(compiler_, outputs[i].id, SpvDecorationLocation);
       function_->outputs.push_back(name);
-      varyings_.push_back({"dx9o_" + name, name});
+      varyings_.push_back({"dx9o_" + name, semantic});
       spvc_compiler_set_name(compiler_, outputs[i].id, varyings_.back().privateName.c_str());
     }
   }
@@ -312,15 +331,74 @@ std::string Narrow(const std::string& carrier, int components) {
   return carrier + swizzles[components];
 }
 
-// The wrapper main() of each stage. The vertex side keeps Direct3D's conventions:
+// Values between the stages travel in vec4 carriers named after their semantic, so that a
+// vertex output and a pixel input meet whatever their sizes, as Direct3D 9 registers do.
+bool Translator::RouteVaryings(std::string* glsl, WrapperParts* parts) {
+  for (const Varying& varying : varyings_) {
+    const int components = MakePrivate(glsl, varying.privateName);
+    const std::string semantic = D3D9::SemanticName(varying.semantic);
+    if (components == 0) return Fail(semantic + " must be a float scalar or vector");
+    const std::string carrier = D3D9::VaryingName(varying.semantic);
+    if (stage_ == ShaderStage::Vertex) {
+      parts->declarations += "out vec4 " + carrier + ";\n";
+      std::string value = Widen(varying.privateName, components);
+      if (varying.semantic.usage == D3DDECLUSAGE_COLOR) value = "clamp(" + value + ", 0.0, 1.0)";
+      parts->afterMain += "    " + carrier + " = " + value + ";\n";
+    } else {
+      parts->declarations += "in vec4 " + carrier + ";\n";
+      parts->beforeMain += "    " + varying.privateName + " = " + Narrow(carrier, components) + ";\n";
+    }
+  }
+  return true;
+}
+
+// The vertex side keeps Direct3D's conventions:
 // - dx9_PosFixup = (1/w, -s/h, s, 0) for a viewport of w x h pixels, s = -1 when the target's
 //   rows are stored top first (every target of this device): pixel centres as Direct3D places
 //   them and row 0 at the top;
 // - depth from Direct3D's 0..w clip range to OpenGL's -w..w;
 // - user clip planes, given in Direct3D clip space, measured before the fix-up;
 // - colours leave the vertex program saturated, as Direct3D 9's colour registers are.
+std::string Translator::VertexMain(const WrapperParts& parts) const {
+  return parts.declarations +
+         "uniform vec4 dx9_PosFixup;\n"
+         "uniform vec4 dx9_ClipPlane[6];\n"
+         "out float gl_ClipDistance[6];\n"
+         "\nvoid main()\n{\n" +
+         parts.beforeMain + "    dx9_main();\n" + parts.afterMain +
+         "    for (int i = 0; i < 6; ++i)\n"
+         "        gl_ClipDistance[i] = dot(gl_Position, dx9_ClipPlane[i]);\n"
+         "    gl_Position.y *= dx9_PosFixup.z;\n"
+         "    gl_Position.xy += dx9_PosFixup.xy * gl_Position.w;\n"
+         "    gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;\n"
+         "}\n";
+}
+
 // The pixel side runs the fixed-function alpha test as a discard driven by dx9_AlphaTest
 // (x: D3DCMPFUNC, y: reference 0..255), comparing the 8-bit value Direct3D compares.
+std::string Translator::PixelMain(const WrapperParts& parts) const {
+  const bool writesColor0 = std::find(colorOutputs_.begin(), colorOutputs_.end(), "COLOR0") != colorOutputs_.end();
+  return parts.declarations +
+         "uniform ivec2 dx9_AlphaTest;\n"
+         "\nbool dx9_AlphaPasses(float alpha)\n{\n"
+         "    int a = int(clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);\n"
+         "    int ref = dx9_AlphaTest.y;\n"
+         "    switch (dx9_AlphaTest.x) {\n"
+         "    case 1: return false;\n"
+         "    case 2: return a < ref;\n"
+         "    case 3: return a == ref;\n"
+         "    case 4: return a <= ref;\n"
+         "    case 5: return a > ref;\n"
+         "    case 6: return a != ref;\n"
+         "    case 7: return a >= ref;\n"
+         "    default: return true;\n"
+         "    }\n}\n"
+         "\nvoid main()\n{\n" +
+         parts.beforeMain + "    dx9_main();\n" +
+         (writesColor0 ? "    if (!dx9_AlphaPasses(dx9p_COLOR0.a))\n        discard;\n" : "") + "}\n";
+}
+
+// The translated program's main() becomes dx9_main(), called by a wrapper main() of ours.
 bool Translator::Emit() {
   const char* text = nullptr;
   if (!Check(spvc_compiler_compile(compiler_, &text))) return false;
@@ -329,58 +407,9 @@ bool Translator::Emit() {
   const size_t at = glsl.find(entry);
   if (at == std::string::npos) return Fail("SPIR-V translation produced no main()");
   glsl.replace(at, entry.size(), "\nvoid dx9_main()\n");
-
-  std::ostringstream wrapper;
-  std::ostringstream before, after;
-  for (const Varying& varying : varyings_) {
-    const int components = MakePrivate(&glsl, varying.privateName);
-    if (components == 0) return Fail(varying.semantic + " must be a float scalar or vector");
-    const std::string carrier = "dx9v_" + varying.semantic;
-    if (stage_ == ShaderStage::Vertex) {
-      wrapper << "out vec4 " << carrier << ";\n";
-      std::string value = Widen(varying.privateName, components);
-      if (varying.semantic.compare(0, 5, "COLOR") == 0) value = "clamp(" + value + ", 0.0, 1.0)";
-      after << "    " << carrier << " = " << value << ";\n";
-    } else {
-      wrapper << "in vec4 " << carrier << ";\n";
-      before << "    " << varying.privateName << " = " << Narrow(carrier, components) << ";\n";
-    }
-  }
-  if (stage_ == ShaderStage::Vertex) {
-    wrapper << "uniform vec4 dx9_PosFixup;\n"
-               "uniform vec4 dx9_ClipPlane[6];\n"
-               "out float gl_ClipDistance[6];\n"
-               "\nvoid main()\n{\n"
-            << before.str() << "    dx9_main();\n"
-            << after.str()
-            << "    for (int i = 0; i < 6; ++i)\n"
-               "        gl_ClipDistance[i] = dot(gl_Position, dx9_ClipPlane[i]);\n"
-               "    gl_Position.y *= dx9_PosFixup.z;\n"
-               "    gl_Position.xy += dx9_PosFixup.xy * gl_Position.w;\n"
-               "    gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;\n"
-               "}\n";
-  } else {
-    wrapper << "uniform ivec2 dx9_AlphaTest;\n"
-               "\nbool dx9_AlphaPasses(float alpha)\n{\n"
-               "    int a = int(clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);\n"
-               "    int ref = dx9_AlphaTest.y;\n"
-               "    switch (dx9_AlphaTest.x) {\n"
-               "    case 1: return false;\n"
-               "    case 2: return a < ref;\n"
-               "    case 3: return a == ref;\n"
-               "    case 4: return a <= ref;\n"
-               "    case 5: return a > ref;\n"
-               "    case 6: return a != ref;\n"
-               "    case 7: return a >= ref;\n"
-               "    default: return true;\n"
-               "    }\n}\n"
-               "\nvoid main()\n{\n"
-            << before.str() << "    dx9_main();\n";
-    for (const std::string& color : colorOutputs_)
-      if (color == "COLOR0") wrapper << "    if (!dx9_AlphaPasses(dx9p_COLOR0.a))\n        discard;\n";
-    wrapper << "}\n";
-  }
-  function_->glsl = glsl + wrapper.str();
+  WrapperParts parts;
+  if (!RouteVaryings(&glsl, &parts)) return false;
+  function_->glsl = glsl + (stage_ == ShaderStage::Vertex ? VertexMain(parts) : PixelMain(parts));
   return true;
 }
 

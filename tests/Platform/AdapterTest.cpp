@@ -359,6 +359,7 @@ TEST_F(AdapterTest, StatesAreRecordedAndCounted) {
 // xvfb-run -a calls of other programs may race for its display number) SDL falls back to its
 // offscreen driver, which has no display modes: nothing to switch, so the test is skipped.
 TEST(WindowDevice, FullScreenDeviceTakesTheDisplayMode) {
+  [[maybe_unused]] IgnoreWindowSystemLeaks ignoreWindowSystemLeaks;
   Win32::DisplayMode desktop;
   if (!Win32::GetDesktopDisplayMode(&desktop)) GTEST_SKIP() << "no physical display";
   Win32::WindowDesc desc;

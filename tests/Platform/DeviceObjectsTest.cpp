@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 
 #include "DeviceTestSupport.h"
@@ -242,12 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IDirect3DVertexShader9* shader = nullptr;
                       return d->CreateVertexShader(static_cast<const DWORD*>(pixel.code->GetBufferPointer()), &shader);
                     }}),
-    [](const ::testing::TestParamInfo<RefusedCall>& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    [](const ::testing::TestParamInfo<RefusedCall>& info) { return TestNameOf(info.param.what); });
 
 TEST(DeviceCreation, HeadlessDeviceNeedsABackBufferSize) {
   ComPtr<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));

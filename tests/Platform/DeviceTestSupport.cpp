@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "Platform/D3D9/Device.h"
@@ -124,6 +125,13 @@ std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device) {
   EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
   ComPtr<IDirect3DSurface9> target(backBuffer);
   return ReadSurface(device, target.get());
+}
+
+std::string TestNameOf(const char* description) {
+  std::string name = description;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
 }
 
 std::string LastDeviceError(IDirect3DDevice9* device) { return D3D9::AsDevice(device)->LastError(); }

@@ -9,7 +9,21 @@
 
 #include "Platform/D3DX9/d3dx9.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace PlatformTest {
+
+// SDL's video drivers, D-Bus and Mesa's window-system libraries leave small allocations behind
+// when they are loaded and unloaded; LeakSanitizer cannot even name them once unloaded. They
+// are not this program's, so the window tests do not count them.
+struct IgnoreWindowSystemLeaks {
+#if defined(__SANITIZE_ADDRESS__)
+  IgnoreWindowSystemLeaks() { __lsan_disable(); }
+  ~IgnoreWindowSystemLeaks() { __lsan_enable(); }
+#endif
+};
 
 struct Releaser {
   void operator()(IUnknown* object) const {
@@ -77,6 +91,9 @@ std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device);
 
 // The device's last refusal ("" for devices of another kind).
 std::string LastDeviceError(IDirect3DDevice9* device);
+
+// A test name made of a case description ("empty texture" -> "empty_texture").
+std::string TestNameOf(const char* description);
 
 inline int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
 

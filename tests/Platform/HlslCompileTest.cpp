@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include "DeviceTestSupport.h"
 
 namespace PlatformTest {
@@ -100,12 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedSource{"unsupported vertex input",
                       "float4 main(float4 p : POSITION0, float f : FOG) : POSITION { return p * f; }", "vs_2_0",
                       "FOG0"}),
-    [](const ::testing::TestParamInfo<RefusedSource>& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    [](const ::testing::TestParamInfo<RefusedSource>& info) { return TestNameOf(info.param.what); });
 
 TEST(HlslCompile, MacroNamesMustBeIdentifiers) {
   CompiledShader compiled = Compile("float4 main() : COLOR0 { return 1; }", "ps_2_0", {"BAD\n#define X"});

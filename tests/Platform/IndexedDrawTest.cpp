@@ -18,18 +18,13 @@ constexpr UINT kSize = 16;
 using Point = std::array<float, 2>;  // Direct3D screen coordinates: pixel centres are integers
 using PixelList = std::vector<std::array<int, 2>>;
 
-class DrawTest : public ::testing::Test {
+class DrawTest : public DrawingTest {
  protected:
+  DrawTest() : DrawingTest(kSize) {}
+
   void SetUp() override {
-    std::string why;
-    device_ = CreateHeadlessDevice(kSize, kSize, &why);
-    ASSERT_TRUE(device_) << why;
-    IDirect3DVertexDeclaration9* declaration = nullptr;
-    ASSERT_EQ(device_->CreateVertexDeclaration(kQuadElements, &declaration), D3D_OK);
-    declaration_.reset(declaration);
-    program_ = BuildProgram(device_.get(), kColorVertex, kColorPixel);
-    UseProgram(device_.get(), program_, declaration_.get());
-    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
+    DrawingTest::SetUp();
+    UseColourProgram();
   }
 
   ComPtr<IDirect3DVertexBuffer9> VertexBuffer(const std::vector<QuadVertex>& vertices, DWORD usage = 0) {
@@ -67,10 +62,6 @@ class DrawTest : public ::testing::Test {
     for (const auto& p : lit) EXPECT_EQ(pixels[p[1] * kSize + p[0]], colour) << "lit " << p[0] << "," << p[1];
     for (const auto& p : unlit) EXPECT_EQ(pixels[p[1] * kSize + p[0]], 0xFF000000u) << "unlit " << p[0] << "," << p[1];
   }
-
-  ComPtr<IDirect3DDevice9> device_;
-  ComPtr<IDirect3DVertexDeclaration9> declaration_;
-  Program program_;
 };
 
 enum class Source { kVertices, kIndices16, kIndices32 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace PlatformTest {
 
@@ -37,6 +38,21 @@ const char* const kTexturedPixel = R"(
 sampler2D sMain : register(s0);
 float4 main(float4 color : COLOR0, float2 uv : TEXCOORD0) : COLOR0 { return tex2D(sMain, uv) * color; }
 )";
+
+void DrawingTest::SetUp() {
+  std::string why;
+  device_ = CreateHeadlessDevice(side_, side_, &why);
+  ASSERT_TRUE(device_) << why;
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  ASSERT_EQ(device_->CreateVertexDeclaration(kQuadElements, &declaration), D3D_OK);
+  declaration_.reset(declaration);
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
+}
+
+void DrawingTest::UseColourProgram() {
+  if (!colour_.vertexShader) colour_ = BuildProgram(device_.get(), kColorVertex, kColorPixel);
+  Use(colour_);
+}
 
 ComPtr<IDirect3DTexture9> CreateFilledTexture(IDirect3DDevice9* device, UINT width, UINT height,
                                               const std::function<DWORD(UINT, UINT)>& texel) {
@@ -89,9 +105,19 @@ void CheckTexturedBlendedQuad(IDirect3DDevice9* device, UINT size) {
   ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, background, 1.0f, 0), D3D_OK);
   ASSERT_EQ(device->BeginScene(), D3D_OK);
   const UINT left = 8, top = 12;
-  auto quad = PixelQuad(left, top, left + 16, top + 16, size, size);
-  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(QuadVertex)), D3D_OK)
-      << LastDeviceError(device);
+  const auto quad = PixelQuad(left, top, left + 16, top + 16, size, size);
+  IDirect3DVertexBuffer9* rawBuffer = nullptr;
+  ASSERT_EQ(device->CreateVertexBuffer(static_cast<UINT>(quad.size() * sizeof(QuadVertex)), D3DUSAGE_WRITEONLY, 0,
+                                       D3DPOOL_DEFAULT, &rawBuffer, nullptr),
+            D3D_OK);
+  ComPtr<IDirect3DVertexBuffer9> buffer(rawBuffer);
+  void* data = nullptr;
+  ASSERT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+  std::memcpy(data, quad.data(), quad.size() * sizeof(QuadVertex));
+  ASSERT_EQ(buffer->Unlock(), D3D_OK);
+  ASSERT_EQ(device->SetStreamSource(0, buffer.get(), 0, sizeof(QuadVertex)), D3D_OK);
+  ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK) << LastDeviceError(device);
+  device->SetStreamSource(0, nullptr, 0, 0);
   ASSERT_EQ(device->EndScene(), D3D_OK);
   const auto pixels = ReadBackBuffer(device);
   for (UINT y = 0; y < size; ++y) {

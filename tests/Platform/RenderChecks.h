@@ -1,6 +1,8 @@
 #pragma once
 // Drawing checks shared by the headless tests and the window test.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 #include "DeviceTestSupport.h"
@@ -14,6 +16,23 @@ extern const char* const kColorPixel;
 // The textured program: texture 0 times the vertex colour.
 extern const char* const kTexturedVertex;
 extern const char* const kTexturedPixel;
+
+// A headless device of side x side pixels with the quad declaration set and its back buffer
+// and depth cleared (black, 1.0).
+class DrawingTest : public ::testing::Test {
+ protected:
+  explicit DrawingTest(UINT side) : side_(side) {}
+  void SetUp() override;
+
+  void Use(const Program& program) { UseProgram(device_.get(), program, declaration_.get()); }
+  // The colour program, compiled on first use.
+  void UseColourProgram();
+
+  const UINT side_;
+  ComPtr<IDirect3DDevice9> device_;
+  ComPtr<IDirect3DVertexDeclaration9> declaration_;
+  Program colour_;
+};
 
 // A managed A8R8G8B8 texture of one level filled with texel(x, y).
 ComPtr<IDirect3DTexture9> CreateFilledTexture(IDirect3DDevice9* device, UINT width, UINT height,

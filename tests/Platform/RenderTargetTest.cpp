@@ -14,18 +14,13 @@ namespace {
 
 constexpr UINT kSize = 64;
 
-class RenderTargetTest : public ::testing::Test {
+class RenderTargetTest : public DrawingTest {
  protected:
+  RenderTargetTest() : DrawingTest(kSize) {}
+
   void SetUp() override {
-    std::string why;
-    device_ = CreateHeadlessDevice(kSize, kSize, &why);
-    ASSERT_TRUE(device_) << why;
-    IDirect3DVertexDeclaration9* declaration = nullptr;
-    ASSERT_EQ(device_->CreateVertexDeclaration(kQuadElements, &declaration), D3D_OK);
-    declaration_.reset(declaration);
-    colour_ = BuildProgram(device_.get(), kColorVertex, kColorPixel);
-    UseProgram(device_.get(), colour_, declaration_.get());
-    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
+    DrawingTest::SetUp();
+    UseColourProgram();
   }
 
   ComPtr<IDirect3DTexture9> TargetTexture(UINT width, UINT height, D3DFORMAT format = D3DFMT_A8R8G8B8) {
@@ -59,10 +54,6 @@ class RenderTargetTest : public ::testing::Test {
     EXPECT_EQ(device_->CreateOffscreenPlainSurface(width, height, format, D3DPOOL_SYSTEMMEM, &surface, nullptr), D3D_OK);
     return ComPtr<IDirect3DSurface9>(surface);
   }
-
-  ComPtr<IDirect3DDevice9> device_;
-  ComPtr<IDirect3DVertexDeclaration9> declaration_;
-  Program colour_;
 };
 
 // A white triangle whose long edge crosses pixels: resolved samples give those pixels
@@ -221,6 +212,23 @@ TEST_F(RenderTargetTest, FrontBufferDataIsTheLastPresentedFrame) {
   EXPECT_EQ(pixel(10, 10), 0xFF00FF00u);
 }
 
+// A 16-bit frame reaches the A8R8G8B8 capture converted.
+TEST(FrontBuffer, SixteenBitFrameIsCapturedAsA8R8G8B8) {
+  std::string why;
+  auto device = CreateHeadlessDevice(16, 16, &why, D3DFMT_R5G6B5);
+  ASSERT_TRUE(device) << why;
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  IDirect3DSurface9* raw = nullptr;
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(16, 16, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &raw, nullptr), D3D_OK);
+  ComPtr<IDirect3DSurface9> screen(raw);
+  ASSERT_EQ(device->GetFrontBufferData(0, screen.get()), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(screen->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(*static_cast<const DWORD*>(locked.pBits), 0xFFFF0000u);
+  screen->UnlockRect();
+}
+
 // Quadrants red, green / blue, white copied whole (doubled) and as one rectangle.
 TEST_F(RenderTargetTest, StretchRectScalesAndCopiesRectangles) {
   auto source = TargetTexture(4, 4);
@@ -246,6 +254,28 @@ TEST_F(RenderTargetTest, StretchRectScalesAndCopiesRectangles) {
   pixels = ReadSurface(device_.get(), destinationLevel.get());
   EXPECT_EQ(pixels[7 * 8 + 7], colours[1]);
   EXPECT_EQ(pixels[5 * 8 + 7], colours[3]);
+}
+
+// Video frames as Direct3D 9 shows them: a YUY2 plain surface stretched onto an RGB target.
+TEST_F(RenderTargetTest, StretchRectConvertsYuy2ToRgb) {
+  IDirect3DSurface9* raw = nullptr;
+  ASSERT_EQ(device_->CreateOffscreenPlainSurface(4, 2, D3DFMT_YUY2, D3DPOOL_DEFAULT, &raw, nullptr), D3D_OK);
+  ComPtr<IDirect3DSurface9> video(raw);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(video->LockRect(&locked, nullptr, 0), D3D_OK);
+  ASSERT_EQ(locked.Pitch, 8);
+  // Each row: white and black, then two pixels of the colour bars' red (Y 81, U 90, V 240).
+  const BYTE row[8] = {235, 128, 16, 128, 81, 90, 81, 240};
+  for (int y = 0; y < 2; ++y) std::memcpy(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, row, sizeof(row));
+  ASSERT_EQ(video->UnlockRect(), D3D_OK);
+  auto texture = TargetTexture(8, 4);
+  auto level = Level0(texture.get());
+  ASSERT_EQ(device_->StretchRect(video.get(), nullptr, level.get(), nullptr, D3DTEXF_POINT), D3D_OK)
+      << LastDeviceError(device_.get());
+  const auto pixels = ReadSurface(device_.get(), level.get());
+  EXPECT_TRUE(ColorNear(pixels[0], 0xFFFFFFFF, 2));
+  EXPECT_TRUE(ColorNear(pixels[3 * 8 + 2], 0xFF000000, 2));
+  EXPECT_TRUE(ColorNear(pixels[3 * 8 + 7], 0xFFFF0000, 2));
 }
 
 // A system-memory chain of 8 x 8 (red), 4 x 4 (green), 2 x 2 (blue) fills a default-pool

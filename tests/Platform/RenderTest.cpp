@@ -13,19 +13,9 @@ namespace {
 
 constexpr UINT kSize = 64;
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public DrawingTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    device_ = CreateHeadlessDevice(kSize, kSize, &why);
-    ASSERT_TRUE(device_) << why;
-    IDirect3DVertexDeclaration9* declaration = nullptr;
-    ASSERT_EQ(device_->CreateVertexDeclaration(kQuadElements, &declaration), D3D_OK);
-    declaration_.reset(declaration);
-    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
-  }
-
-  void Use(const Program& program) { UseProgram(device_.get(), program, declaration_.get()); }
+  RenderTest() : DrawingTest(kSize) {}
 
   HRESULT Draw(const std::vector<QuadVertex>& quad) {
     return device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, static_cast<UINT>(quad.size() - 2), quad.data(),
@@ -36,9 +26,6 @@ class RenderTest : public ::testing::Test {
   std::vector<QuadVertex> FullQuad(float z, DWORD color) { return PixelQuad(0, 0, kSize, kSize, kSize, kSize, z, color); }
 
   uint32_t Pixel(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[y * kSize + x]; }
-
-  ComPtr<IDirect3DDevice9> device_;
-  ComPtr<IDirect3DVertexDeclaration9> declaration_;
 };
 
 TEST_F(RenderTest, TexturedAlphaBlendedQuadMatchesCpuBlend) { CheckTexturedBlendedQuad(device_.get(), kSize); }

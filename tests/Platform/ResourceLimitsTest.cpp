@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 
 #include "DeviceTestSupport.h"
@@ -231,12 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](IDirect3DDevice9* d) { return DrawIndices(d, 2, true); }},
         LimitCase{"indexed draw without indices", D3DERR_INVALIDCALL,
                   [](IDirect3DDevice9* d) { return DrawIndices(d, 0, false); }}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return TestNameOf(info.param.what); });
 
 }  // namespace
 }  // namespace PlatformTest

@@ -14,6 +14,7 @@ namespace PlatformTest {
 namespace {
 
 TEST(WindowDevice, DrawsTheBlendedQuadAndPresents) {
+  [[maybe_unused]] IgnoreWindowSystemLeaks ignoreWindowSystemLeaks;
   if (!Win32::DisplayAvailable()) {
     if (std::getenv("ORVANTA_WINDOW_TESTS")) FAIL() << "no display for the window test";
     GTEST_SKIP() << "no display";

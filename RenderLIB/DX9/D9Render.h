@@ -4,7 +4,8 @@
 // D9PresentParameters.cpp (present parameters and depth format), D9DefaultStates.cpp and
 // D9StateCache.cpp (the redundant-state caches, scene bracketing and filter modes),
 // D9RenderTextures.cpp and D9RenderSurfaces.cpp (creating and unloading textures, render
-// targets, off-screen and depth-stencil buffers).
+// targets, off-screen and depth-stencil buffers), D9RenderBuffers.cpp (creating and unloading
+// vertex and index buffers).
 //
 // Its members are public: the renderer's resources, shader programs and tests work on the
 // device, the caches and the adapter data directly.
@@ -132,6 +133,9 @@ public:
     // Resources (D9RenderTextures.cpp, D9RenderSurfaces.cpp)
     // "[R] White" and "[R] Black", 1 x 1, made by Initialize.
     void CreateDefaultTextures();
+    // Resources that callers still hold when the renderer is destroyed must not reach it when
+    // they go: they are told to forget it.
+    void ForgetRegisteredResources();
     // Ends every unload operation: a renderer shutting down with resources still loaded
     // (state 6) finishes when the last registry list has emptied.
     void CheckShutdown();

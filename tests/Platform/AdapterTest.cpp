@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "Platform/D3D9/Adapter.h"
 #include "Platform/D3D9/Device.h"
 #include "Platform/D3D9/TestHooks.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 
 namespace PlatformTest {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "Platform/D3D9/TestHooks.h"
 #include "RenderChecks.h"
 #include "TargetDrawing.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "RenderChecks.h"
 
 namespace PlatformTest {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DeviceTestSupport.h"
+#include <cctype>
+
+#include "support/DeviceTestSupport.h"
 
 namespace PlatformTest {
 namespace {

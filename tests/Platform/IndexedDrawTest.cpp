@@ -7,7 +7,7 @@
 #include <array>
 #include <cstring>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "RenderChecks.h"
 
 namespace PlatformTest {

@@ -54,23 +54,6 @@ void DrawingTest::UseColourProgram() {
   Use(colour_);
 }
 
-ComPtr<IDirect3DTexture9> CreateFilledTexture(IDirect3DDevice9* device, UINT width, UINT height,
-                                              const std::function<DWORD(UINT, UINT)>& texel) {
-  IDirect3DTexture9* texture = nullptr;
-  if (FAILED(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
-    return nullptr;
-  ComPtr<IDirect3DTexture9> result(texture);
-  D3DLOCKED_RECT locked;
-  if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) return nullptr;
-  EXPECT_EQ(locked.Pitch, static_cast<INT>(width * 4));
-  for (UINT y = 0; y < height; ++y) {
-    DWORD* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
-    for (UINT x = 0; x < width; ++x) row[x] = texel(x, y);
-  }
-  texture->UnlockRect(0);
-  return result;
-}
-
 namespace {
 
 DWORD PatternTexel(UINT x, UINT y) {

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 
 namespace PlatformTest {
 
@@ -33,10 +31,6 @@ class DrawingTest : public ::testing::Test {
   ComPtr<IDirect3DVertexDeclaration9> declaration_;
   Program colour_;
 };
-
-// A managed A8R8G8B8 texture of one level filled with texel(x, y).
-ComPtr<IDirect3DTexture9> CreateFilledTexture(IDirect3DDevice9* device, UINT width, UINT height,
-                                              const std::function<DWORD(UINT, UINT)>& texel);
 
 // Draws a 16 x 16 texture with varied alpha 1:1 (linear filtering, the "-0.5 pixel" quad)
 // over a cleared size x size back buffer with SRCALPHA / INVSRCALPHA blending and compares

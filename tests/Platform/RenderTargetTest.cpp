@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "RenderChecks.h"
 #include "TargetDrawing.h"
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "RenderChecks.h"
 
 namespace PlatformTest {

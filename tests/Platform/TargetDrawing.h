@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 
 namespace PlatformTest {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "RenderChecks.h"
 #include "TargetDrawing.h"
 

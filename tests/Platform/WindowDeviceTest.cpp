@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 #include "RenderChecks.h"
 #include "Platform/Win32/Window.h"
 

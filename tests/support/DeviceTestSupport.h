@@ -3,6 +3,7 @@
 // a textured quad vertex format and back buffer read-back.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,8 +58,13 @@ struct CompiledShader {
   std::string messages;
 };
 
-CompiledShader Compile(const std::string& source, const char* profile,
-                       const std::vector<std::string>& defines = {});
+// Runs one D3DX compile call with the defines as a macro array (no values) and collects its
+// outputs.
+using CompileCall = std::function<HRESULT(const D3DXMACRO* macros, LPD3DXBUFFER* code, LPD3DXBUFFER* errors,
+                                          LPD3DXCONSTANTTABLE* constants)>;
+CompiledShader CompileWithDefines(const std::vector<std::string>& defines, const CompileCall& compile);
+
+CompiledShader Compile(const std::string& source, const char* profile, const std::vector<std::string>& defines = {});
 
 struct Program {
   ComPtr<IDirect3DVertexShader9> vertexShader;
@@ -69,6 +75,8 @@ struct Program {
 
 // Compiles both stages for vs_2_0 / ps_2_0 and creates the shaders; fails the test on error.
 Program BuildProgram(IDirect3DDevice9* device, const std::string& vertexSource, const std::string& pixelSource);
+// Creates the shaders of two compiled stages; fails the test when either did not compile.
+Program CreateProgram(IDirect3DDevice9* device, CompiledShader vertex, CompiledShader pixel);
 
 // Sets the program and the quad declaration.
 void UseProgram(IDirect3DDevice9* device, const Program& program, IDirect3DVertexDeclaration9* declaration);
@@ -85,6 +93,10 @@ QuadVertex PixelCentre(float x, float y, UINT width, UINT height, DWORD color = 
 
 // A render-target surface (A8R8G8B8 or X8R8G8B8) as A8R8G8B8 words, rows top first.
 std::vector<uint32_t> ReadSurface(IDirect3DDevice9* device, IDirect3DSurface9* target);
+
+// A managed A8R8G8B8 texture of one level filled with texel(x, y).
+ComPtr<IDirect3DTexture9> CreateFilledTexture(IDirect3DDevice9* device, UINT width, UINT height,
+                                              const std::function<DWORD(UINT, UINT)>& texel);
 
 // The back buffer as A8R8G8B8 words, rows top first.
 std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device);

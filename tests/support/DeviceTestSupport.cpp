@@ -1,4 +1,4 @@
-#include "DeviceTestSupport.h"
+#include "support/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,10 @@
 
 namespace PlatformTest {
 
-const D3DVERTEXELEMENT9 kQuadElements[] = {
-    {0, 0, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
-    {0, 16, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
-    {0, 20, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
-    D3DDECL_END()};
+const D3DVERTEXELEMENT9 kQuadElements[] = {{0, 0, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                           {0, 16, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+                                           {0, 20, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+                                           D3DDECL_END()};
 
 D3DPRESENT_PARAMETERS HeadlessParameters(UINT width, UINT height, D3DFORMAT backBufferFormat) {
   D3DPRESENT_PARAMETERS params{};
@@ -37,13 +36,13 @@ ComPtr<IDirect3DDevice9> CreateHeadlessDevice(UINT width, UINT height, std::stri
   }
   D3DPRESENT_PARAMETERS params = HeadlessParameters(width, height, backBufferFormat);
   IDirect3DDevice9* device = nullptr;
-  const HRESULT result =
-      d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device);
+  const HRESULT result = d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
+                                           D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device);
   if (FAILED(result)) *whyNot = std::string("CreateDevice: ") + DXGetErrorString9A(result);
   return ComPtr<IDirect3DDevice9>(device);
 }
 
-CompiledShader Compile(const std::string& source, const char* profile, const std::vector<std::string>& defines) {
+CompiledShader CompileWithDefines(const std::vector<std::string>& defines, const CompileCall& compile) {
   std::vector<D3DXMACRO> macros;
   for (const std::string& name : defines) macros.push_back({name.c_str(), nullptr});
   macros.push_back({nullptr, nullptr});
@@ -51,8 +50,7 @@ CompiledShader Compile(const std::string& source, const char* profile, const std
   ID3DXBuffer* code = nullptr;
   ID3DXBuffer* errors = nullptr;
   ID3DXConstantTable* constants = nullptr;
-  compiled.result = D3DXCompileShader(source.c_str(), static_cast<UINT>(source.size()), macros.data(), nullptr, "main",
-                                      profile, 0, &code, &errors, &constants);
+  compiled.result = compile(macros.data(), &code, &errors, &constants);
   compiled.code.reset(code);
   compiled.constants.reset(constants);
   if (errors) {
@@ -62,10 +60,20 @@ CompiledShader Compile(const std::string& source, const char* profile, const std
   return compiled;
 }
 
+CompiledShader Compile(const std::string& source, const char* profile, const std::vector<std::string>& defines) {
+  return CompileWithDefines(
+      defines, [&](const D3DXMACRO* macros, LPD3DXBUFFER* code, LPD3DXBUFFER* errors, LPD3DXCONSTANTTABLE* constants) {
+        return D3DXCompileShader(source.c_str(), static_cast<UINT>(source.size()), macros, nullptr, "main", profile, 0,
+                                 code, errors, constants);
+      });
+}
+
 Program BuildProgram(IDirect3DDevice9* device, const std::string& vertexSource, const std::string& pixelSource) {
+  return CreateProgram(device, Compile(vertexSource, "vs_2_0"), Compile(pixelSource, "ps_2_0"));
+}
+
+Program CreateProgram(IDirect3DDevice9* device, CompiledShader vertex, CompiledShader pixel) {
   Program program;
-  CompiledShader vertex = Compile(vertexSource, "vs_2_0");
-  CompiledShader pixel = Compile(pixelSource, "ps_2_0");
   EXPECT_EQ(vertex.result, D3D_OK) << vertex.messages;
   EXPECT_EQ(pixel.result, D3D_OK) << pixel.messages;
   if (FAILED(vertex.result) || FAILED(pixel.result)) return program;
@@ -98,6 +106,23 @@ std::vector<QuadVertex> PixelQuad(float left, float top, float right, float bott
           {clipX(right), clipY(bottom), z, 1.0f, color, u1, v1}};
 }
 
+ComPtr<IDirect3DTexture9> CreateFilledTexture(IDirect3DDevice9* device, UINT width, UINT height,
+                                              const std::function<DWORD(UINT, UINT)>& texel) {
+  IDirect3DTexture9* texture = nullptr;
+  if (FAILED(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
+    return nullptr;
+  ComPtr<IDirect3DTexture9> result(texture);
+  D3DLOCKED_RECT locked;
+  if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) return nullptr;
+  EXPECT_EQ(locked.Pitch, static_cast<INT>(width * 4));
+  for (UINT y = 0; y < height; ++y) {
+    DWORD* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
+    for (UINT x = 0; x < width; ++x) row[x] = texel(x, y);
+  }
+  texture->UnlockRect(0);
+  return result;
+}
+
 QuadVertex PixelCentre(float x, float y, UINT width, UINT height, DWORD color) {
   return {x / width * 2.0f - 1.0f, 1.0f - y / height * 2.0f, 0.5f, 1.0f, color, 0.0f, 0.0f};
 }
@@ -106,8 +131,9 @@ std::vector<uint32_t> ReadSurface(IDirect3DDevice9* device, IDirect3DSurface9* t
   D3DSURFACE_DESC desc;
   target->GetDesc(&desc);
   IDirect3DSurface9* copy = nullptr;
-  EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr),
-            D3D_OK);
+  EXPECT_EQ(
+      device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+      D3D_OK);
   ComPtr<IDirect3DSurface9> memory(copy);
   EXPECT_EQ(device->GetRenderTargetData(target, memory.get()), D3D_OK) << LastDeviceError(device);
   D3DLOCKED_RECT locked;

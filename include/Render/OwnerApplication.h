@@ -1,0 +1,22 @@
+// RENDER::OWNER_APPLICATION: the application as the renderer's own objects see it. Texture
+// slots, meshes, lights and the texture section are made with the application as owner and
+// reach the services it holds through it; the application shell implements it.
+#pragma once
+
+namespace RENDER {
+
+class RENDER_INTERFACE;
+class TEXTURE;
+
+class OWNER_APPLICATION {
+public:
+    virtual RENDER_INTERFACE* GetRenderInterface() = 0;
+    // The texture section forgets the key of a texture it loaded (TEXDB_SECTION::ReleaseTexture);
+    // the texture itself is left to the caller.
+    virtual void ReleaseSectionTexture(TEXTURE* texture) = 0;
+
+protected:
+    ~OWNER_APPLICATION() = default;
+};
+
+} // namespace RENDER

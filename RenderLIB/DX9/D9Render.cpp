@@ -62,10 +62,8 @@ void D9RENDER::CheckShutdown()
     LOG_INFO("RENDER: finished...\n");
 }
 
-// Operations built by the renderer's other parts: shaders, the frame, clip planes, device
-// loss and shutdown. Until then they stop the program.
-
-void D9RENDER::Deinitialize() { CORE_ASSERT(0); }
+// Operations built by the renderer's other parts: shaders, the frame and clip planes. Until
+// then they stop the program.
 
 void D9RENDER::Clear(const CLEAR_COMMAND* command)
 {
@@ -118,8 +116,6 @@ void D9RENDER::SetClipPlaneFromPoints(int32_t, const GEOMETRY::V3&, const GEOMET
 }
 
 void D9RENDER::DisableClipPlane(int32_t) { CORE_ASSERT(0); }
-
-void D9RENDER::Resize(int32_t, int32_t, int32_t, int32_t) { CORE_ASSERT(0); }
 
 bool D9RENDER::SetShader(SHADER*)
 {

@@ -5,7 +5,8 @@
 // D9StateCache.cpp (the redundant-state caches, scene bracketing and filter modes),
 // D9RenderTextures.cpp and D9RenderSurfaces.cpp (creating and unloading textures, render
 // targets, off-screen and depth-stencil buffers), D9RenderBuffers.cpp (creating and unloading
-// vertex and index buffers).
+// vertex and index buffers), D9RenderReset.cpp (device reset and resize),
+// D9RenderShutdown.cpp (Deinitialize and the leak report), D9Screenshot.cpp (screenshots).
 //
 // Its members are public: the renderer's resources, shader programs and tests work on the
 // device, the caches and the adapter data directly.
@@ -142,6 +143,22 @@ public:
 
     // The vertex declaration of a vertex-format id 1 to 28.
     IDirect3DVertexDeclaration9* GetVertexDeclaration(int32_t formatId) const;
+
+    // Render-target switching (D9RenderTargetSwitch.cpp): makes the surface render target
+    // `index` (null clears it), holding one reference, and applies the kept viewport to it.
+    // Asking for the target already set is logged and ignored.
+    void SetRenderTargetSurface(IDirect3DSurface9* surface, int32_t index);
+
+    // Device reset and shutdown (D9RenderReset.cpp, D9RenderShutdown.cpp)
+    // Releases the device objects of every registered resource, resets the device (waiting
+    // while it is still lost) and restores the resources and the cached states. A resize
+    // gives the new client rectangle, whose size the back buffer takes.
+    void ResetDevice(const char* reason, const RECT* newClient = nullptr);
+    void ReleaseUnmanagedResources();
+    void RestoreUnmanagedResources();
+    void WaitAndReset();
+    // The leak report of Deinitialize: one line per registry list that is not empty.
+    void ReportUnloaded();
 
     // Screenshots (D9Screenshot.cpp)
     // Writes the frame presented last, at the display mode's size, to the first free

@@ -131,7 +131,7 @@ public:
     static D3DTEXTUREFILTERTYPE MinFilterOfMode(int32_t mode);
     static D3DTEXTUREFILTERTYPE MipFilterOfMode(int32_t mode);
 
-    // Resources (D9RenderTextures.cpp, D9RenderSurfaces.cpp)
+    // Resources (D9RenderTextures.cpp, D9RenderSurfaces.cpp; the shutdown check in D9Render.cpp)
     // "[R] White" and "[R] Black", 1 x 1, made by Initialize.
     void CreateDefaultTextures();
     // Resources that callers still hold when the renderer is destroyed must not reach it when

@@ -1,6 +1,7 @@
 #include "RenderLIB/DX9/D9Texture.h"
 
 #include "Core/NewBug/NewBug.h"
+#include "RenderLIB/DX9/D9Calls.h"
 #include "RenderLIB/DX9/D9Formats.h"
 #include "RenderLIB/DX9/D9Render.h"
 #include "RenderLIB/DX9/D9TextureFormats.h"
@@ -40,8 +41,7 @@ D3DFORMAT D9_TEXTURE::SupportedFormat(TFMT format)
 
 void D9_TEXTURE::CheckReferences(IUnknown* object, const char* kind)
 {
-    object->AddRef();
-    const ULONG references = object->Release();
+    const ULONG references = ReferenceCount(object);
     if (references != 1)
         LOG_ERROR("d9: [%s]: %s has %d references instead of 1\n", Name.c_str(), kind, static_cast<int>(references));
 }

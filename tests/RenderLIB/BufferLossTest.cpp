@@ -5,9 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "BufferFixture.h"
-#include "Platform/D3D9/Device.h"
-#include "Platform/D3D9/TestHooks.h"
-#include "ReferenceHelper.h"
+#include "DeviceReset.h"
 #include "support/LogCapture.h"
 
 namespace BUFFER_TESTS {
@@ -15,39 +13,11 @@ namespace {
 
 class BufferLossTest : public BufferTest {
 protected:
-    // The device is lost at the next Present and then reset, with the buffers' hooks called in
-    // the order of a device reset: waits, releases, the back buffer and depth surface let go,
-    // Reset, the surfaces taken again, re-creation, the cached states written back.
+    // The device is lost at the next Present and reset with every resource carried through it,
+    // then the colour program is current again on a black screen.
     void LoseAndResetDevice()
     {
-        D3D9::SimulateDeviceLoss(device);
-        render->EndSceneIfBegun();
-        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
-        ASSERT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
-
-        for (RENDER::D9_VERTEXBUFFER* buffer : render->VertexBuffers)
-            buffer->WaitForUnlock(true);
-        for (RENDER::D9_INDEXBUFFER* buffer : render->IndexBuffers)
-            buffer->WaitForUnlock(true);
-        render->ClearCachedDeviceObjects();
-        for (RENDER::D9_VERTEXBUFFER* buffer : render->VertexBuffers)
-            buffer->ReleaseDeviceObject();
-        for (RENDER::D9_INDEXBUFFER* buffer : render->IndexBuffers)
-            buffer->ReleaseDeviceObject();
-        for (IDirect3DSurface9*& target : render->pCurrentRenderTarget)
-            ReleaseRef(target);
-        ReleaseRef(render->pZStencil);
-        ReleaseRef(render->pBackBuffer);
-        // Refused while any default-pool buffer is still alive.
-        ASSERT_EQ(device->Reset(&render->PresentationParameters), D3D_OK) << D3D9::AsDevice(device)->LastError();
-        ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &render->pBackBuffer), D3D_OK);
-        ASSERT_EQ(device->GetDepthStencilSurface(&render->pZStencil), D3D_OK);
-        render->pCurrentRenderTarget[0] = TakeRef(render->pBackBuffer);
-        for (RENDER::D9_VERTEXBUFFER* buffer : render->VertexBuffers)
-            buffer->CreateDeviceObject();
-        for (RENDER::D9_INDEXBUFFER* buffer : render->IndexBuffers)
-            buffer->CreateDeviceObject();
-        render->RestoreCachedStates();
+        TESTS::LoseAndResetDevice(render);
         program->Use(kColorFormat);
         ClearScreen();
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "MeshMaterials.h"
+#include "Render/OneFrame.h"
 
 namespace RENDER {
 
@@ -44,7 +44,7 @@ void SetColor(LIGHT& record, const RLIGHT& light, float w)
 
 void SetProjectionMap(LIGHT& record, const RLIGHT& light)
 {
-    AssignRef(record.pProjectionMap, light.pProjectionFrame ? CurrentTextureOf(light.pProjectionFrame) : nullptr);
+    AssignRef(record.pProjectionMap, light.pProjectionFrame ? light.pProjectionFrame->GetTexture() : nullptr);
 }
 
 void UpdateRecord(const LIGHT_KEY& key, LIGHT& record)

@@ -1,14 +1,14 @@
 #include "Render/RenderObjects.h"
 
-#include "MeshMaterials.h"
+#include "Render/OneFrame.h"
 
 namespace RENDER {
 
-RLIGHT::RLIGHT(APPLICATION* owner) : pOwner(owner) {}
+RLIGHT::RLIGHT(SCENE_OWNER* owner) : pOwner(owner) {}
 
-RLIGHT::~RLIGHT() { ReleaseFrame(pProjectionFrame); }
+RLIGHT::~RLIGHT() { ReleaseRef(pProjectionFrame); }
 
-void RLIGHT::Unload() { ReleaseFrame(pProjectionFrame); }
+void RLIGHT::Unload() { ReleaseRef(pProjectionFrame); }
 
 void RLIGHT::Instance(OBJECT*, ROBJECT*& out, const bool*) { AssignRef<ROBJECT>(out, this); }
 

@@ -1,8 +1,6 @@
 #include "Render/LightRegistry.h"
 #include "Render/RenderObjects.h"
 
-#include "MeshMaterials.h"
-
 namespace RENDER {
 
 namespace {
@@ -15,7 +13,7 @@ void ReleaseAll(std::vector<MATMESH*>& meshes)
 
 } // namespace
 
-RMESH::RMESH(APPLICATION* owner) : pOwner(owner) {}
+RMESH::RMESH(SCENE_OWNER* owner) : pOwner(owner) {}
 
 RMESH::~RMESH() { ReleaseAll(Meshes); }
 
@@ -42,11 +40,11 @@ std::vector<MATMESH*> RMESH::InstanceMeshes(bool unique) const
     std::vector<MATMESH*> meshes;
     meshes.reserve(Meshes.size());
     for (MATMESH* mesh : Meshes)
-        meshes.push_back(TakeRef(unique && mesh ? CopyMaterialMesh(*mesh) : mesh));
+        meshes.push_back(TakeRef(unique && mesh ? mesh->InstanceCopy() : mesh));
     return meshes;
 }
 
-void RMESH::Draw(OBJECT* node, APPLICATION* owner)
+void RMESH::Draw(OBJECT* node, SCENE_OWNER* owner)
 {
     LIGHT_REGISTRY* registry = owner->GetLightRegistry();
     for (MATMESH* mesh : Meshes)
@@ -58,7 +56,7 @@ void RMESH::Draw(OBJECT* node, APPLICATION* owner)
     list.Meshes.reserve(Meshes.size());
     for (MATMESH* mesh : Meshes)
         list.Meshes.push_back(TakeRef(mesh));
-    owner->GetRender()->Submit(&list);
+    owner->GetRenderInterface()->Submit(&list);
     ReleaseAll(list.Meshes);
 }
 

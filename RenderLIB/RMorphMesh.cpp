@@ -13,11 +13,11 @@ void ReleaseTargets(std::vector<MORPH_TARGET_LIST>& lists)
 
 } // namespace
 
-RMORPHMESH::RMORPHMESH(APPLICATION* owner) : RMESH(owner) {}
+RMORPHMESH::RMORPHMESH(SCENE_OWNER* owner) : RMESH(owner) {}
 
 RMORPHMESH::~RMORPHMESH() { ReleaseTargets(MorphTargets); }
 
-RMORPHSKINMESH::RMORPHSKINMESH(APPLICATION* owner) : RSKINMESH(owner) {}
+RMORPHSKINMESH::RMORPHSKINMESH(SCENE_OWNER* owner) : RSKINMESH(owner) {}
 
 RMORPHSKINMESH::~RMORPHSKINMESH() { ReleaseTargets(MorphTargets); }
 

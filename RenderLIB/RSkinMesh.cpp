@@ -1,7 +1,6 @@
 #include "Render/RenderObjects.h"
 
 #include "Core/Geometry/PIIIAlgebra.h"
-#include "MeshMaterials.h"
 
 namespace RENDER {
 
@@ -41,7 +40,7 @@ GEOMETRY::MATRIX InverseWorld(const OBJECT* node)
 
 } // namespace
 
-RSKINMESH::RSKINMESH(APPLICATION* owner) : RMESH(owner) {}
+RSKINMESH::RSKINMESH(SCENE_OWNER* owner) : RMESH(owner) {}
 
 void RSKINMESH::Instance(OBJECT* target, ROBJECT*& out, const bool* unique)
 {
@@ -63,7 +62,7 @@ void RSKINMESH::ComputePalette(OBJECT* node)
     }
 }
 
-RSKINMESH_SW::RSKINMESH_SW(APPLICATION* owner) : pOwner(owner) {}
+RSKINMESH_SW::RSKINMESH_SW(SCENE_OWNER* owner) : pOwner(owner) {}
 
 RSKINMESH_SW::~RSKINMESH_SW()
 {
@@ -84,7 +83,7 @@ void RSKINMESH_SW::Instance(OBJECT* target, ROBJECT*& out, const bool* unique)
     RSKINMESH_SW* copy = new RSKINMESH_SW(pOwner);
     copy->Meshes.reserve(Meshes.size());
     for (MATMESH_SW* mesh : Meshes)
-        copy->Meshes.push_back(TakeRef(copyMaterials && mesh ? CopyMaterialMesh(*mesh) : mesh));
+        copy->Meshes.push_back(TakeRef(copyMaterials && mesh ? mesh->InstanceCopy() : mesh));
     copy->Skin = Skin.Rebound(target);
     AssignRef<ROBJECT>(out, copy);
 }

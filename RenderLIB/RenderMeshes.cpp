@@ -1,8 +1,27 @@
 #include "Render/RenderMeshes.h"
 
-#include "MeshMaterials.h"
+#include "Render/ShaderData.h"
 
 namespace RENDER {
+
+namespace {
+
+// What every instanced copy of a material mesh copies; the geometry is the caller's.
+template <class PART>
+PART* CopyRangesAndMaterial(const PART& source)
+{
+    PART* copy = new PART;
+    copy->Ranges = source.Ranges;
+    copy->BoneLists = source.BoneLists;
+    if (source.pMaterial) {
+        SHADERDATA* material = TakeRef(new SHADERDATA);
+        source.pMaterial->CopyTo(material);
+        copy->pMaterial = material;
+    }
+    return copy;
+}
+
+} // namespace
 
 VBIB::VBIB(RENDER_INTERFACE* render) : pRender(render) {}
 
@@ -19,40 +38,44 @@ VBIB::~VBIB()
 MATMESH::~MATMESH()
 {
     ReleaseRef(pGeometry);
-    ReleaseMaterial(pMaterial);
+    ReleaseRef(pMaterial);
 }
 
 void MATMESH::Unload()
 {
     if (pMaterial) {
-        ReleaseMaterialTextures(pMaterial);
-        ReleaseMaterial(pMaterial);
+        pMaterial->ReleaseTextures();
+        ReleaseRef(pMaterial);
     }
     ReleaseRef(pGeometry);
 }
 
-void MATMESH::SetGeometryOf(const MATMESH& other)
+MATMESH* MATMESH::InstanceCopy() const
 {
-    AssignRef(pGeometry, other.pGeometry);
+    MATMESH* copy = CopyRangesAndMaterial(*this);
+    copy->pGeometry = TakeRef(pGeometry);
+    return copy;
 }
 
 MATMESH_SW::~MATMESH_SW()
 {
     ReleaseRef(pGeometry[1]);
     ReleaseRef(pGeometry[0]);
-    ReleaseMaterial(pMaterial);
+    ReleaseRef(pMaterial);
 }
 
 void MATMESH_SW::Unload()
 {
-    ReleaseMaterial(pMaterial);
+    ReleaseRef(pMaterial);
     ReleaseRef(pGeometry[1]);
 }
 
-void MATMESH_SW::SetGeometryOf(const MATMESH_SW& other)
+MATMESH_SW* MATMESH_SW::InstanceCopy() const
 {
-    for (int i = 0; i < 2; ++i)
-        AssignRef(pGeometry[i], other.pGeometry[i]);
+    MATMESH_SW* copy = CopyRangesAndMaterial(*this);
+    copy->pGeometry[0] = TakeRef(pGeometry[0]);
+    copy->pGeometry[1] = TakeRef(pGeometry[1]);
+    return copy;
 }
 
 } // namespace RENDER

@@ -4,7 +4,7 @@
 
 namespace RENDER {
 
-OBJECT::OBJECT(APPLICATION* owner) : pOwner(owner) {}
+OBJECT::OBJECT(SCENE_OWNER* owner) : pOwner(owner) {}
 
 OBJECT::~OBJECT()
 {

@@ -1,6 +1,6 @@
 #include "Render/RenderVisitors.h"
 
-#include "MeshMaterials.h"
+#include "Render/ShaderData.h"
 
 namespace RENDER {
 
@@ -36,8 +36,8 @@ void PROCESS_OPACITY_MULT::Visit(OBJECT* node)
 void PROCESS_OPACITY_MULT::VisitRMesh(RMESH* mesh)
 {
     for (MATMESH* part : mesh->Meshes)
-        if (part && part->pMaterial)
-            SetOpacityMultiplier(part->pMaterial, Opacity);
+        if (SHADERDATA* material = part ? dynamic_cast<SHADERDATA*>(part->pMaterial) : nullptr)
+            material->OpacityMultiplier = Opacity;
 }
 
 void PROCESS_SHADOW::Visit(OBJECT* node)

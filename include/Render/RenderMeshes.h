@@ -74,8 +74,9 @@ public:
     // dropped, and the geometry is dropped (its buffers go when no other mesh shares it).
     // A second call finds nothing left to give back.
     void Unload();
-    // Shares the geometry of another material mesh.
-    void SetGeometryOf(const MATMESH& other);
+    // A new material mesh for an instanced copy: the geometry shared, the ranges and bone
+    // lists copied, and a new standard material filled from this one's.
+    MATMESH* InstanceCopy() const;
 
     ASHADERDATA* pMaterial = nullptr;  // counted; in practice a RENDER::SHADERDATA
     VBIB* pGeometry = nullptr;         // counted
@@ -96,8 +97,8 @@ public:
     // Drops the material (its textures stay with their other holders) and the second geometry,
     // the one whose device buffers are drawn.
     void Unload();
-    // Shares both geometries of another material mesh.
-    void SetGeometryOf(const MATMESH_SW& other);
+    // As MATMESH::InstanceCopy, sharing both geometries.
+    MATMESH_SW* InstanceCopy() const;
 
     ASHADERDATA* pMaterial = nullptr;         // counted
     VBIB* pGeometry[2] = {nullptr, nullptr};  // counted

@@ -17,7 +17,7 @@
 #include "Core/Geometry/Matrix.h"
 #include "Core/NewBug/NewBug.h"
 #include "ReferenceHelper.h"
-#include "Render/RenderApplication.h"
+#include "Render/SceneOwner.h"
 #include "Render/RenderMeshes.h"
 
 namespace RENDER {
@@ -69,7 +69,7 @@ enum OBJECT_KIND : int32_t {
 
 class OBJECT : public REFERENCEABLE {
 public:
-    explicit OBJECT(APPLICATION* owner);
+    explicit OBJECT(SCENE_OWNER* owner);
     ~OBJECT() override;
     OBJECT(const OBJECT&) = delete;
     OBJECT& operator=(const OBJECT&) = delete;
@@ -97,7 +97,7 @@ public:
     void SetRenderObject(ROBJECT* renderObject);
     void AddChild(OBJECT* child);
 
-    APPLICATION* pOwner;
+    SCENE_OWNER* pOwner;
     std::string Name = "UNNAMED";
     int32_t KindCode = OBJECT_KIND_NOT_SET;
     ROBJECT* pRenderObject = nullptr;         // counted
@@ -124,7 +124,7 @@ public:
 // A static mesh: a list of material meshes drawn with the node's world matrix.
 class RMESH : public ROBJECT {
 public:
-    explicit RMESH(APPLICATION* owner);
+    explicit RMESH(SCENE_OWNER* owner);
     ~RMESH() override;
     RMESH(const RMESH&) = delete;
     RMESH& operator=(const RMESH&) = delete;
@@ -138,9 +138,9 @@ public:
 
     // Gives every material mesh the lights of the owner's registry, then submits the whole list
     // with the node's world matrix to the owner's render interface in one call.
-    void Draw(OBJECT* node, APPLICATION* owner);
+    void Draw(OBJECT* node, SCENE_OWNER* owner);
 
-    APPLICATION* pOwner;
+    SCENE_OWNER* pOwner;
     std::vector<MATMESH*> Meshes;  // counted
 
 protected:
@@ -171,7 +171,7 @@ struct BONE_ROWS {
 // A skinned mesh. Its walks compute the bone palette; its geometry is not drawn.
 class RSKINMESH : public RMESH {
 public:
-    explicit RSKINMESH(APPLICATION* owner);
+    explicit RSKINMESH(SCENE_OWNER* owner);
 
     void Render(OBJECT* node) override { ComputePalette(node); }
     // Always a new skinned mesh: materials copied when unique, else the material meshes shared;
@@ -188,7 +188,7 @@ public:
 // A skinned mesh whose vertices are skinned on the processor; its palette keeps whole matrices.
 class RSKINMESH_SW : public ROBJECT {
 public:
-    explicit RSKINMESH_SW(APPLICATION* owner);
+    explicit RSKINMESH_SW(SCENE_OWNER* owner);
     ~RSKINMESH_SW() override;
     RSKINMESH_SW(const RSKINMESH_SW&) = delete;
     RSKINMESH_SW& operator=(const RSKINMESH_SW&) = delete;
@@ -200,7 +200,7 @@ public:
 
     void ComputePalette(OBJECT* node);
 
-    APPLICATION* pOwner;
+    SCENE_OWNER* pOwner;
     std::vector<MATMESH_SW*> Meshes;  // counted
     BONE_TABLE Skin;
     std::vector<GEOMETRY::MATRIX> Palette;
@@ -219,7 +219,7 @@ using MORPH_TARGET_LIST = std::vector<VBIB*>;
 // A mesh with morph targets; held for the morph controller, not drawn.
 class RMORPHMESH : public RMESH {
 public:
-    explicit RMORPHMESH(APPLICATION* owner);
+    explicit RMORPHMESH(SCENE_OWNER* owner);
     ~RMORPHMESH() override;
 
     void Render(OBJECT*) override {}
@@ -233,7 +233,7 @@ public:
 // A skinned mesh with morph targets; its walks compute the palette only.
 class RMORPHSKINMESH : public RSKINMESH {
 public:
-    explicit RMORPHSKINMESH(APPLICATION* owner);
+    explicit RMORPHSKINMESH(SCENE_OWNER* owner);
     ~RMORPHSKINMESH() override;
 
     void Instance(OBJECT*, ROBJECT*&, const bool*) override { CORE_ASSERT(0); }
@@ -247,7 +247,7 @@ public:
 // from its node's world matrix.
 class RLIGHT : public ROBJECT {
 public:
-    explicit RLIGHT(APPLICATION* owner);
+    explicit RLIGHT(SCENE_OWNER* owner);
     ~RLIGHT() override;
     RLIGHT(const RLIGHT&) = delete;
     RLIGHT& operator=(const RLIGHT&) = delete;
@@ -259,7 +259,7 @@ public:
     void Instance(OBJECT* target, ROBJECT*& out, const bool* unique) override;
     void Accept(ROBJECT_VISITOR* visitor) override { visitor->VisitRLight(this); }
 
-    APPLICATION* pOwner;
+    SCENE_OWNER* pOwner;
     int32_t LightType = 0;                // RENDER::LIGHT_TYPE
     float Color[3] = {0.0f, 0.0f, 0.0f};
     float Intensity = 0.0f;               // multiplies the colour
@@ -275,7 +275,7 @@ public:
 // An empty placeholder (dummies, sounds and cameras of the scene).
 class RDUMMY : public ROBJECT {
 public:
-    explicit RDUMMY(APPLICATION* owner = nullptr) { (void)owner; }
+    explicit RDUMMY(SCENE_OWNER* owner = nullptr) { (void)owner; }
 
     void Unload() override {}
     void Render(OBJECT*) override {}

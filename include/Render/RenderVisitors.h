@@ -20,14 +20,14 @@ protected:
 // skinned meshes get their bone palettes.
 class PROCESS_MESHES : public OBJECT_WALKER {
 public:
-    explicit PROCESS_MESHES(APPLICATION* owner) : pOwner(owner) {}
+    explicit PROCESS_MESHES(SCENE_OWNER* owner) : pOwner(owner) {}
 
     void Visit(OBJECT* node) override;
     void VisitRMesh(RMESH* mesh) override;
     void VisitRSkinMesh(RSKINMESH* mesh) override;
     void VisitRSkinMeshSW(RSKINMESH_SW* mesh) override;
 
-    APPLICATION* pOwner;
+    SCENE_OWNER* pOwner;
     OBJECT* pCurrent = nullptr;
 };
 

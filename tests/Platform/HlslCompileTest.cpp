@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include "support/DeviceTestSupport.h"
 
 namespace PlatformTest {

@@ -7,7 +7,8 @@
 #include <set>
 #include <vector>
 
-#include "RecordingRender.h"
+#include "Render/OneFrame.h"
+#include "SceneTestOwner.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ protected:
         return Record();
     }
 
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     HELD<OBJECT> root{new OBJECT(&app)};
     OBJECT* lamp = new OBJECT(&app);
     RLIGHT* light = new RLIGHT(&app);
@@ -178,6 +179,35 @@ TEST_F(LightRecordTest, AProjectedLightIsASpotWithoutAMapWhenItHasNoFrame)
     EXPECT_EQ(record.pProjectionMap, nullptr);
 }
 
+TEST_F(LightRecordTest, AProjectedLightShowsItsFramesCurrentTextureUntilItIsUnloaded)
+{
+    HELD<TEXTURE> texture(new RenderTest::TEST_TEXTURE);
+    light->pProjectionFrame = TakeRef(new ONE_FRAME(&app));
+    light->pProjectionFrame->SetTexture(texture.get());
+    const LIGHT& record = UpdateWith(LIGHT_PROJECTED, MATRIX::Identity);
+    EXPECT_EQ(record.pProjectionMap, texture.get());
+    EXPECT_EQ(texture->GetRefs(), 3u);  // the test's, the frame's and the record's
+
+    // The unloaded light has no frame; the next update gives the record's map back.
+    root->Unload();
+    EXPECT_EQ(light->pProjectionFrame, nullptr);
+    app.Lights.Update();
+    EXPECT_EQ(record.pProjectionMap, nullptr);
+    EXPECT_EQ(texture->GetRefs(), 1u);
+}
+
+TEST_F(LightRecordTest, RemovingALightReleasesItsRecordsMap)
+{
+    HELD<TEXTURE> texture(new RenderTest::TEST_TEXTURE);
+    light->pProjectionFrame = TakeRef(new ONE_FRAME(&app));
+    light->pProjectionFrame->SetTexture(texture.get());
+    UpdateWith(LIGHT_PROJECTED, MATRIX::Identity);
+    EXPECT_EQ(texture->GetRefs(), 3u);
+    app.Lights.RemoveLights(root.get());
+    EXPECT_TRUE(app.Lights.Records().empty());
+    EXPECT_EQ(texture->GetRefs(), 2u);
+}
+
 TEST_F(LightRecordTest, AnUnknownLightTypeKeepsItsEmptyRecord)
 {
     light->Range = 1.0f;
@@ -188,7 +218,7 @@ TEST_F(LightRecordTest, AnUnknownLightTypeKeepsItsEmptyRecord)
 
 // A tree "root(l0,l1,...)" with one light of each given type.
 struct LIGHT_TREE {
-    LIGHT_TREE(APPLICATION* owner, const std::vector<int32_t>& types) : root(new OBJECT(owner))
+    LIGHT_TREE(SCENE_OWNER* owner, const std::vector<int32_t>& types) : root(new OBJECT(owner))
     {
         for (int32_t type : types) {
             OBJECT* node = new OBJECT(owner);
@@ -204,7 +234,7 @@ struct LIGHT_TREE {
 
 TEST(LightRegistry, EveryMeshGetsTheSameFirstLightsOfEachKindUpToItsLimits)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     std::vector<int32_t> types(8, LIGHT_OMNI);
     types.insert(types.end(), {LIGHT_SPOT, LIGHT_SPOT, LIGHT_SPOT, LIGHT_PROJECTED, LIGHT_PROJECTED,
                                LIGHT_PROJECTED, LIGHT_DIRECTIONAL, LIGHT_DIRECTIONAL, 4});
@@ -242,7 +272,7 @@ TEST(LightRegistry, EveryMeshGetsTheSameFirstLightsOfEachKindUpToItsLimits)
 
 TEST(LightRegistry, AnEmptyRegistryGivesEveryMeshNoLights)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     HELD<MATMESH> mesh(new MATMESH);
     mesh->Lights.NumOmni = 3;
     mesh->Lights.NumSpot = 1;
@@ -255,7 +285,7 @@ TEST(LightRegistry, AnEmptyRegistryGivesEveryMeshNoLights)
 
 TEST(LightRegistry, LightsAreRegisteredPerTreeOnceAndRemovedPerTree)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     LIGHT_TREE first(&app, {LIGHT_OMNI, LIGHT_SPOT});
     first.root->Children[1]->Visible = 0;  // invisible lights are registered too
     // A second tree showing the first tree's omni light, as an instanced copy does.

@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "Core/Geometry/PIIIAlgebra.h"
-#include "RecordingRender.h"
+#include "Render/OneFrame.h"
 #include "Render/RenderVisitors.h"
+#include "Render/ShaderData.h"
+#include "RenderLIB/DX9/D9Render.h"
+#include "SceneTestOwner.h"
 #include "support/FatalCapture.h"
+#include "support/RenderOwner.h"
 
 namespace {
 
@@ -21,7 +25,7 @@ using TESTS::HELD;
 
 // Builds a tree from "name(child,child(grandchild))"; `nodes` lists the nodes in depth-first
 // order.
-OBJECT* ParseNode(const char*& text, APPLICATION* owner, std::vector<OBJECT*>& nodes)
+OBJECT* ParseNode(const char*& text, SCENE_OWNER* owner, std::vector<OBJECT*>& nodes)
 {
     OBJECT* node = new OBJECT(owner);
     node->Name.clear();
@@ -38,7 +42,7 @@ OBJECT* ParseNode(const char*& text, APPLICATION* owner, std::vector<OBJECT*>& n
     return node;
 }
 
-OBJECT* BuildTree(const char* text, APPLICATION* owner, std::vector<OBJECT*>& nodes)
+OBJECT* BuildTree(const char* text, SCENE_OWNER* owner, std::vector<OBJECT*>& nodes)
 {
     return ParseNode(text, owner, nodes);
 }
@@ -70,7 +74,7 @@ TEST(RenderObjects, FindByNameTakesTheLastMatchAndNeverLooksBelowOne)
         {"root(Bone,x)", "bone", -1},                   // exact, case-sensitive
         {"root(Bone,x)", "Bon", -1},
     };
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     for (const FIND_CASE& c : cases) {
         SCOPED_TRACE(std::string(c.tree) + " / " + c.name);
         std::vector<OBJECT*> nodes;
@@ -93,7 +97,7 @@ TEST(RenderObjects, FindByNameTakesTheLastMatchAndNeverLooksBelowOne)
 
 TEST(RenderObjects, WorldIsLocalTimesParentWorldDownTheTree)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     std::vector<OBJECT*> nodes;
     HELD<OBJECT> root(BuildTree("root(arm(hand),leg)", &app, nodes));
     OBJECT* arm = nodes[1];
@@ -120,12 +124,12 @@ TEST(RenderObjects, WorldIsLocalTimesParentWorldDownTheTree)
 
 // `count` counted material meshes, each with its own geometry (vertex buffers numbered from
 // `firstBuffer`) and one range.
-std::vector<MATMESH*> MakeParts(APPLICATION* owner, int count, uintptr_t firstBuffer = 1)
+std::vector<MATMESH*> MakeParts(SCENE_OWNER* owner, int count, uintptr_t firstBuffer = 1)
 {
     std::vector<MATMESH*> parts;
     for (int i = 0; i < count; ++i) {
         MATMESH* part = new MATMESH;
-        part->pGeometry = TakeRef(new VBIB(owner->GetRender()));
+        part->pGeometry = TakeRef(new VBIB(owner->GetRenderInterface()));
         part->pGeometry->pVB = TESTS::FakeVertexBuffer(firstBuffer + i);
         part->Ranges.push_back(PRIMITIVE_RANGE{PRIM_TRIANGLELIST, uint32_t(i), 3});
         parts.push_back(TakeRef(part));
@@ -133,14 +137,14 @@ std::vector<MATMESH*> MakeParts(APPLICATION* owner, int count, uintptr_t firstBu
     return parts;
 }
 
-RMESH* MakeMesh(APPLICATION* owner, int parts, uintptr_t firstBuffer = 1)
+RMESH* MakeMesh(SCENE_OWNER* owner, int parts, uintptr_t firstBuffer = 1)
 {
     RMESH* mesh = new RMESH(owner);
     mesh->Meshes = MakeParts(owner, parts, firstBuffer);
     return mesh;
 }
 
-RLIGHT* MakeLight(APPLICATION* owner, int32_t type)
+RLIGHT* MakeLight(SCENE_OWNER* owner, int32_t type)
 {
     RLIGHT* light = new RLIGHT(owner);
     light->LightType = type;
@@ -150,7 +154,7 @@ RLIGHT* MakeLight(APPLICATION* owner, int32_t type)
 
 TEST(RenderObjects, AMeshOfThreeMaterialsIsOneSubmitOfThreeEntriesWithTheirLights)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     std::vector<OBJECT*> nodes;
     HELD<OBJECT> root(BuildTree("root(model,lamp1,lamp2,sun)", &app, nodes));
     nodes[1]->SetRenderObject(MakeMesh(&app, 3));
@@ -189,7 +193,7 @@ TEST(RenderObjects, AMeshOfThreeMaterialsIsOneSubmitOfThreeEntriesWithTheirLight
 
 TEST(RenderObjects, AnInvisibleNodeHidesItsWholeSubtree)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     std::vector<OBJECT*> nodes;
     HELD<OBJECT> root(BuildTree("root(hidden(child),shown)", &app, nodes));
     for (OBJECT* node : nodes)
@@ -206,7 +210,7 @@ TEST(RenderObjects, AnInvisibleNodeHidesItsWholeSubtree)
 
 // A skinned-mesh scene: the skin node at (10,0,0) and bones "Hip" and "Knee".
 struct SKIN_SCENE {
-    explicit SKIN_SCENE(APPLICATION* owner) : root(BuildTree("scene(Hip(Knee),skin)", owner, nodes))
+    explicit SKIN_SCENE(SCENE_OWNER* owner) : root(BuildTree("scene(Hip(Knee),skin)", owner, nodes))
     {
         nodes[0]->Local = MATRIX::Identity;
         nodes[1]->Local = MATRIX().RotationZ(1.5707964f) * Translation(10, 5, 0);
@@ -224,7 +228,7 @@ struct SKIN_SCENE {
 
 TEST(RenderObjects, BonePaletteRowsAreTheColumnsOfOffsetTimesBoneTimesInverseSkin)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     SKIN_SCENE scene(&app);
     RSKINMESH* skin = new RSKINMESH(&app);
     skin->Meshes = MakeParts(&app, 1);
@@ -246,7 +250,7 @@ TEST(RenderObjects, BonePaletteRowsAreTheColumnsOfOffsetTimesBoneTimesInverseSki
 
 TEST(RenderObjects, SoftwareSkinPaletteKeepsWholeMatrices)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     SKIN_SCENE scene(&app);
     RSKINMESH_SW* skin = new RSKINMESH_SW(&app);
     skin->Skin.Bones = {scene.Knee()};
@@ -263,7 +267,7 @@ TEST(RenderObjects, SoftwareSkinPaletteKeepsWholeMatrices)
 
 TEST(RenderObjects, MorphMeshesAreHeldButNotDrawn)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     std::vector<OBJECT*> nodes;
     HELD<OBJECT> root(BuildTree("root(morph,morphskin)", &app, nodes));
     RMORPHMESH* morph = new RMORPHMESH(&app);
@@ -288,7 +292,7 @@ TEST(RenderObjects, MorphMeshesAreHeldButNotDrawn)
 
 TEST(RenderObjects, InstanceSharesOrCopiesAMesh)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     HELD<RMESH> mesh(MakeMesh(&app, 2));
     mesh->Meshes[1]->BoneLists.push_back(INDEX_LIST{7, {1, 2, 3}});
 
@@ -323,9 +327,86 @@ TEST(RenderObjects, InstanceSharesOrCopiesAMesh)
     EXPECT_EQ(mesh->Meshes[0]->pGeometry->GetRefs(), 1u);
 }
 
+// A standard material whose diffuse frame holds `texture`.
+SHADERDATA* MakeMaterial(SCENE_OWNER* owner, TEXTURE* texture, float opacity = 1.0f)
+{
+    SHADERDATA* material = new SHADERDATA;
+    material->Name = "steel";
+    material->Opacity = opacity;
+    material->pDiffuseFrame = TakeRef(new ONE_FRAME(owner));
+    material->pDiffuseFrame->SetTexture(texture);
+    material->BuildDefines();
+    return material;
+}
+
+TEST(RenderObjects, AUniqueInstanceCopiesTheMaterialsAndSharesTheirFrames)
+{
+    TESTS::TEST_SCENE_OWNER app;
+    HELD<TEXTURE> texture(new RenderTest::TEST_TEXTURE);
+    HELD<RMESH> mesh(MakeMesh(&app, 1));
+    mesh->Meshes[0]->pMaterial = TakeRef<ASHADERDATA>(MakeMaterial(&app, texture.get(), 0.5f));
+
+    const bool unique = true;
+    ROBJECT* out = nullptr;
+    mesh->Instance(nullptr, out, &unique);
+    const SHADERDATA* source = static_cast<SHADERDATA*>(mesh->Meshes[0]->pMaterial);
+    const SHADERDATA* copy = dynamic_cast<SHADERDATA*>(static_cast<RMESH*>(out)->Meshes[0]->pMaterial);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, source);
+    EXPECT_EQ(copy->GetRefs(), 1u);
+    EXPECT_EQ(copy->Name, "steel");
+    EXPECT_EQ(copy->Opacity, 0.5f);
+    EXPECT_EQ(copy->pDiffuseFrame, source->pDiffuseFrame);
+    EXPECT_EQ(copy->PixelDefines, source->PixelDefines);
+    ReleaseRef(out);
+    EXPECT_EQ(source->pDiffuseFrame->GetRefs(), 1u);
+}
+
+TEST(RenderObjects, UnloadGivesTheMaterialTexturesBackAndDropsTheMaterial)
+{
+    TESTS::TEST_SCENE_OWNER app;
+    TEXTURE* texture = new RenderTest::TEST_TEXTURE;
+    HELD<RMESH> mesh(MakeMesh(&app, 1));
+    HELD<SHADERDATA> material(MakeMaterial(&app, texture));
+    mesh->Meshes[0]->pMaterial = TakeRef<ASHADERDATA>(material.get());
+
+    mesh->Unload();
+
+    EXPECT_EQ(mesh->Meshes[0]->pMaterial, nullptr);
+    EXPECT_EQ(material->GetRefs(), 1u);
+    EXPECT_EQ(material->pDiffuseFrame, nullptr);
+    EXPECT_EQ(app.Forgotten, (std::vector<TEXTURE*>{texture}));  // the only holder gave it back
+    EXPECT_EQ(app.Render.Unloaded, (std::vector<TEXTURE*>{texture}));
+}
+
+TEST(RenderObjects, OpacityReachesTheMaterialsOfVisibleStaticMeshesOnly)
+{
+    TESTS::TEST_SCENE_OWNER app;
+    std::vector<OBJECT*> nodes;
+    HELD<OBJECT> root(BuildTree("root(shown,hidden(below),skin)", &app, nodes));
+    std::vector<SHADERDATA*> materials;
+    for (int i : {1, 2, 3, 4}) {
+        RMESH* mesh = i == 4 ? new RSKINMESH(&app) : new RMESH(&app);
+        mesh->Meshes = MakeParts(&app, 2);
+        for (MATMESH* part : mesh->Meshes) {
+            materials.push_back(MakeMaterial(&app, nullptr));
+            part->pMaterial = TakeRef<ASHADERDATA>(materials.back());
+        }
+        nodes[i]->SetRenderObject(mesh);
+    }
+    nodes[2]->Visible = 0;
+
+    PROCESS_OPACITY_MULT fade(0.25f);
+    root->Accept(&fade);
+
+    const float expected[] = {0.25f, 0.25f, 1, 1, 1, 1, 1, 1};  // shown; hidden, below, skin untouched
+    for (size_t i = 0; i < materials.size(); ++i)
+        EXPECT_EQ(materials[i]->OpacityMultiplier, expected[i]) << "material " << i;
+}
+
 TEST(RenderObjects, LightsAndPlaceholdersInstanceAsThemselves)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     HELD<RLIGHT> light(MakeLight(&app, LIGHT_OMNI));
     HELD<RDUMMY> dummy(new RDUMMY(&app));
     const bool unique = true;
@@ -340,7 +421,7 @@ TEST(RenderObjects, LightsAndPlaceholdersInstanceAsThemselves)
 
 TEST(RenderObjects, SkinnedInstancesRebindBonesByNameAndAMissingBoneStandsStill)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     SKIN_SCENE source(&app);
     HELD<RSKINMESH> skin(new RSKINMESH(&app));
     skin->Meshes = MakeParts(&app, 1);
@@ -389,7 +470,7 @@ TEST(RenderObjects, SkinnedInstancesRebindBonesByNameAndAMissingBoneStandsStill)
 
 TEST(RenderObjects, InstancingAMorphMeshIsFatalAtItsHeader)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     HELD<RMORPHMESH> morph(new RMORPHMESH(&app));
     HELD<RMORPHSKINMESH> morphSkin(new RMORPHSKINMESH(&app));
     ROBJECT* out = nullptr;
@@ -403,7 +484,7 @@ TEST(RenderObjects, InstancingAMorphMeshIsFatalAtItsHeader)
 
 TEST(RenderObjects, SharedGeometryIsUnloadedOnceByItsLastHolder)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     std::vector<OBJECT*> nodes;
     HELD<OBJECT> root(BuildTree("root(original,copy,hidden(plain))", &app, nodes));
     RMESH* original = MakeMesh(&app, 2, 1);
@@ -433,9 +514,44 @@ TEST(RenderObjects, SharedGeometryIsUnloadedOnceByItsLastHolder)
     EXPECT_EQ(app.Render.UnloadedIndexBuffers.size(), 1u);
 }
 
+TEST(RenderObjects, SharedBuffersLeaveTheRenderersListsOnceAfterTheLastUnload)
+{
+    TESTS::RENDER_OWNER owner;
+    ASSERT_TRUE(owner.Initialize(TESTS::RENDER_OWNER::HeadlessSettings(16, 16)));
+    D9RENDER* render = owner.D9();
+    const size_t vertexBuffers = render->VertexBuffers.size();
+    const size_t indexBuffers = render->IndexBuffers.size();
+    TESTS::TEST_SCENE_OWNER app;
+    HELD<RMESH> original(new RMESH(&app));
+    MATMESH* part = new MATMESH;
+    part->pGeometry = TakeRef(new VBIB(render));
+    VB_DESC vertices;
+    vertices.Format = 25;
+    vertices.MaxVertices = 3;
+    part->pGeometry->pVB = render->CreateVertexBuffer(&vertices);
+    IB_DESC indices;
+    indices.IndexFormat = INDEX_FORMAT_16;
+    indices.MaxIndices = 3;
+    part->pGeometry->pIB = render->CreateIndexBuffer(&indices);
+    original->Meshes.push_back(TakeRef(part));
+    ROBJECT* copy = nullptr;
+    const bool unique = true;
+    original->Instance(nullptr, copy, &unique);
+
+    original->Unload();
+    EXPECT_EQ(render->VertexBuffers.size(), vertexBuffers + 1);
+    EXPECT_EQ(render->IndexBuffers.size(), indexBuffers + 1);
+    copy->Unload();
+    EXPECT_EQ(render->VertexBuffers.size(), vertexBuffers);
+    EXPECT_EQ(render->IndexBuffers.size(), indexBuffers);
+    original->Unload();
+    copy->Unload();
+    ReleaseRef(copy);
+}
+
 TEST(RenderObjects, AGeometryDroppedWithoutUnloadStillGivesItsBuffersBack)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     {
         HELD<RMESH> mesh(MakeMesh(&app, 1, 3));
         mesh->Meshes[0]->pGeometry->pIB = TESTS::FakeIndexBuffer(4);
@@ -446,7 +562,7 @@ TEST(RenderObjects, AGeometryDroppedWithoutUnloadStillGivesItsBuffersBack)
 
 TEST(RenderObjects, SoftwareSkinUnloadGivesBackItsSecondGeometry)
 {
-    TESTS::TEST_APPLICATION app;
+    TESTS::TEST_SCENE_OWNER app;
     HELD<RSKINMESH_SW> skin(new RSKINMESH_SW(&app));
     MATMESH_SW* part = new MATMESH_SW;
     part->pGeometry[0] = TakeRef(new VBIB(&app.Render));

@@ -1,8 +1,8 @@
-#include "RecordingRender.h"
+#include "SceneTestOwner.h"
 
 namespace TESTS {
 
-void RECORDING_RENDER::Submit(const RENDER::DRAW_LIST* list)
+void SCENE_RENDERER::Submit(const RENDER::DRAW_LIST* list)
 {
     SUBMISSION submission;
     submission.pMatrix = list->pMatrix;
@@ -11,13 +11,13 @@ void RECORDING_RENDER::Submit(const RENDER::DRAW_LIST* list)
     Submissions.push_back(submission);
 }
 
-void RECORDING_RENDER::UnloadVertexBuffer(RENDER::VERTEXBUFFER*& buffer)
+void SCENE_RENDERER::UnloadVertexBuffer(RENDER::VERTEXBUFFER*& buffer)
 {
     UnloadedVertexBuffers.push_back(buffer);
     buffer = nullptr;
 }
 
-void RECORDING_RENDER::UnloadIndexBuffer(RENDER::INDEXBUFFER*& buffer)
+void SCENE_RENDERER::UnloadIndexBuffer(RENDER::INDEXBUFFER*& buffer)
 {
     UnloadedIndexBuffers.push_back(buffer);
     buffer = nullptr;

@@ -1,7 +1,7 @@
 #include "Render/Render2D.h"
 
 #include "Core/NewBug/NewBug.h"
-#include "Render/RenderApplication.h"
+#include "Render/OwnerApplication.h"
 #include "Render/ShaderData.h"
 
 namespace RENDER {
@@ -45,7 +45,7 @@ void ONE_PAGE::ClearRequests()
 
 RENDER2D::RENDER2D() : Pages(kPagesMade) {}
 
-void RENDER2D::Initialize(APPLICATION* owner, int32_t pageCount, uint32_t pageSize)
+void RENDER2D::Initialize(OWNER_APPLICATION* owner, int32_t pageCount, uint32_t pageSize)
 {
     CORE_ASSERT(pageCount > 0 && pageCount <= static_cast<int32_t>(Pages.size()));
     pOwner = owner;
@@ -82,7 +82,7 @@ void RENDER2D::Flush()
     if (page.PendingRequests.empty())
         return;
 
-    RENDER_INTERFACE* render = pOwner->GetRender();
+    RENDER_INTERFACE* render = pOwner->GetRenderInterface();
     FlushPosition = 0;
     int32_t completedAtOnce = 0;
     for (const RENDER2D_REQUEST& request : page.PendingRequests) {
@@ -126,7 +126,7 @@ void RENDER2D::Stop()
         ONE_PAGE& page = Pages[i];
         if (page.pVB) {
             page.pRelock = nullptr;
-            pOwner->GetRender()->UnloadVertexBuffer(page.pVB);
+            pOwner->GetRenderInterface()->UnloadVertexBuffer(page.pVB);
             page.pVB = nullptr;
         }
     }

@@ -22,7 +22,7 @@
 
 namespace RENDER {
 
-class APPLICATION;
+class OWNER_APPLICATION;
 
 constexpr int32_t RENDER2D_MAX_RANGES = 16;
 
@@ -63,7 +63,7 @@ public:
     RENDER2D& operator=(const RENDER2D&) = delete;
 
     // Starts the ring with the first pageCount pages (at most the 10 made) of pageSize bytes.
-    void Initialize(APPLICATION* owner, int32_t pageCount, uint32_t pageSize);
+    void Initialize(OWNER_APPLICATION* owner, int32_t pageCount, uint32_t pageSize);
     // Draws the current page's requests and advances the ring; nothing unless running.
     void Flush();
     // Forgets draws still in flight and queued requests (logged), gives the pages' buffers back.
@@ -73,7 +73,7 @@ public:
     // ranges.
     void AddRequest(ASHADERDATA* shaderData, const std::vector<PRIMITIVE_RANGE>& ranges);
 
-    APPLICATION* pOwner = nullptr;
+    OWNER_APPLICATION* pOwner = nullptr;
     int32_t State = STATE_STOPPED;
     int32_t PageCount = 10;
     int32_t CurrentPage = 0;

@@ -58,6 +58,12 @@ protected:
         ASSERT_NE(render->CreateRenderTarget(target, 16, 16, true, false), nullptr);
         ASSERT_NE(render->CreateOffscreenBuffer(offscreen, 16, 16), nullptr);
         ASSERT_NE(render->CreateDepthStencilBuffer(depth, 64, 64), nullptr);
+        // Default-pool textures still bound to the device when it is lost.
+        RENDER::TEXTURE2D* targetTexture = nullptr;
+        target->GetTexture(targetTexture);
+        render->BindTexture(1, targetTexture);
+        render->BindTexture(2, paint);
+        ReleaseRef(targetTexture);
 
         // Only red is written: green and blue triangles come out black unless it is restored.
         render->SetRenderStateCached(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_ALPHA);

@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "RecordingRender.h"
 #include "Render/Render2D.h"
-#include "Render/RenderApplication.h"
+#include "Render/OwnerApplication.h"
 #include "Render/ShaderData.h"
+#include "SceneTestOwner.h"
 #include "support/FatalCapture.h"
 #include "support/LogCapture.h"
 
@@ -37,7 +37,7 @@ struct DRAWN {
 // Draws with a relock address are kept until EndFrame, which writes a fresh lock into each
 // address and reports the completion, as the renderer does after its presentation. With
 // bCompleteAtOnce, Draw reports every buffer free at once instead.
-class PAGE_RENDER : public TESTS::RECORDING_RENDER {
+class PAGE_RENDER : public TESTS::SCENE_RENDERER {
 public:
     bool Draw(const RENDER::DRAW_ITEM* item) override
     {
@@ -67,10 +67,10 @@ public:
     int Locks = 0;
 };
 
-class PAGE_APPLICATION : public RENDER::APPLICATION {
+class PAGE_APPLICATION : public RENDER::OWNER_APPLICATION {
 public:
-    RENDER::RENDER_INTERFACE* GetRender() override { return &Render; }
-    RENDER::LIGHT_REGISTRY* GetLightRegistry() override { return nullptr; }
+    RENDER::RENDER_INTERFACE* GetRenderInterface() override { return &Render; }
+    void ReleaseSectionTexture(RENDER::TEXTURE*) override {}
 
     PAGE_RENDER Render;
 };

@@ -89,6 +89,10 @@ public:
     int32_t FindDisplayMode();
     bool Activate(int32_t displayModeIndex, const QUALITY& request);
     void CreateDeviceAndSurfaces();
+    // The back buffer and the depth-stencil surface of the device (guarded calls, the second
+    // written as depthStencilCall in its failure), each checked for other holders; the back
+    // buffer becomes render target 0.
+    void TakeSwapChainSurfaces(const char* depthStencilCall);
     void ReadDeviceCaps();
     void ReleaseDevice();
     void ReleaseInterfaces();

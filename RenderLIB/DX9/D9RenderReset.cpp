@@ -3,7 +3,6 @@
 
 #include "Core/NewBug/NewBug.h"
 #include "Platform/Win32/System.h"
-#include "RenderLIB/DX9/D9Calls.h"
 #include "RenderLIB/DX9/D9DepthStencilBuffer.h"
 #include "RenderLIB/DX9/D9IndexBuffer.h"
 #include "RenderLIB/DX9/D9OffscreenBuffer.h"
@@ -58,16 +57,7 @@ void D9RENDER::ResetDevice(const char* reason, const RECT* newClient)
     }
 
     LOG_INFO("    d9: restoring BackBuffer...\n");
-    IDirect3DSurface9* pBackBufferA = nullptr;
-    GuardCall(pD3DDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pBackBufferA),
-              "pD3DDevice->GetBackBuffer(0,0,D3DBACKBUFFER_TYPE_MONO,&pBackBufferA)");
-    pBackBuffer = pBackBufferA;
-    CheckSoleReference(pBackBuffer, "d9: back buffer has %d references instead of 1\n");
-    IDirect3DSurface9* pZStencilA = nullptr;
-    GuardCall(pD3DDevice->GetDepthStencilSurface(&pZStencilA), "pD3DDevice->GetDepthStencilSurface( &pZStencilA )");
-    pZStencil = pZStencilA;
-    CheckSoleReference(pZStencil, "d9: zstencil buffer has %d references instead of 1\n");
-    pCurrentRenderTarget[0] = TakeRef(pBackBuffer);
+    TakeSwapChainSurfaces("pD3DDevice->GetDepthStencilSurface( &pZStencilA )");
 
     RestoreUnmanagedResources();
     LOG_INFO("    d9: restoring the stateblock...\n");

@@ -5,12 +5,12 @@
 // window's place (at the top left without a window), black elsewhere.
 
 #include <cstdio>
-#include <cstring>
 
 #include "Core/NewBug/NewBug.h"
 #include "Platform/Win32/FileApi.h"
 #include "Platform/Win32/Files.h"
 #include "RenderLIB/DX9/D9Calls.h"
+#include "RenderLIB/DX9/D9ReadBack.h"
 #include "RenderLIB/DX9/D9Render.h"
 #include "vfs/SyncOStream.h"
 
@@ -23,34 +23,6 @@ namespace {
 
 constexpr int32_t kMaxScreenshotNumber = 15000;
 constexpr size_t kTargaHeaderSize = 18;
-
-// Rows of 32-bit formats are copied as they are; 16-bit formats are refused with the info line.
-// Any other format never reaches a back buffer or a display mode of this renderer.
-bool HasCopyableRows(D3DFORMAT format)
-{
-    switch (format) {
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-        return true;
-    case D3DFMT_R5G6B5:
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-    case D3DFMT_A4R4G4B4:
-        LOG_INFO("d9: screenshots are not supported in 16-bit mode\n");
-        return false;
-    default:
-        CORE_ASSERT(0);
-        return false;
-    }
-}
-
-// Copies height rows of width words from a locked surface, top row first.
-void CopyRows(const D3DLOCKED_RECT& locked, UINT width, UINT height, uint32_t* pixels)
-{
-    const auto* row = static_cast<const uint8_t*>(locked.pBits);
-    for (UINT y = 0; y < height; ++y, row += locked.Pitch)
-        std::memcpy(pixels + static_cast<size_t>(y) * width, row, static_cast<size_t>(width) * 4);
-}
 
 bool FileExists(const std::string& name)
 {
@@ -112,9 +84,9 @@ bool CaptureFrontBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels,
         if (FAILED(result) || !locked.pBits) {
             LogFailedCall("pSurface->LockRect(&locked, NULL, D3DLOCK_READONLY)", result);
         } else {
-            captured = HasCopyableRows(mode.Format);
+            captured = HasReadableRows(mode.Format);
             if (captured)
-                CopyRows(locked, mode.Width, mode.Height, pixels.data());
+                CopyLockedRows(locked, mode.Width, mode.Height, pixels.data());
             surface->UnlockRect();
         }
     }
@@ -187,12 +159,12 @@ bool D9RENDER::ReadScreen(std::vector<uint32_t>& pixels, int32_t, int32_t)
     D3DLOCKED_RECT locked = {};
     if (FAILED(pBackBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY)) || !locked.pBits)
         return false;
-    const bool copyable = HasCopyableRows(desc.Format);
+    const bool copyable = HasReadableRows(desc.Format);
     if (copyable) {
         const size_t needed = static_cast<size_t>(desc.Width) * desc.Height;
         if (pixels.size() < needed)
             pixels.resize(needed);
-        CopyRows(locked, desc.Width, desc.Height, pixels.data());
+        CopyLockedRows(locked, desc.Width, desc.Height, pixels.data());
     }
     pBackBuffer->UnlockRect();
     return copyable;

@@ -36,18 +36,6 @@ void HEADLESS_RENDER_TEST::Present() const
     ASSERT_EQ(Device()->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 
-D3DCOLOR HEADLESS_RENDER_TEST::BackBufferPixel(UINT x, UINT y) const
-{
-    std::vector<uint32_t> pixels;
-    D3DSURFACE_DESC desc = {};
-    Render()->pBackBuffer->GetDesc(&desc);
-    if (!Render()->ReadScreen(pixels, 0, 0) || x >= desc.Width || y >= desc.Height) {
-        ADD_FAILURE() << "no back-buffer pixel at " << x << ", " << y;
-        return 0;
-    }
-    return pixels[static_cast<size_t>(y) * desc.Width + x];
-}
-
 SCOPED_CURRENT_FOLDER::SCOPED_CURRENT_FOLDER(const std::string& folder)
 {
     std::vector<char> buffer(4096);

@@ -30,8 +30,6 @@ protected:
     // to an 0xAARRGGBB colour, and present.
     void ClearBackBuffer(D3DCOLOR color, const D3DRECT* rect = nullptr) const;
     void Present() const;
-    // The back buffer's pixel at (x, y), 0xAARRGGBB, read with ReadScreen.
-    D3DCOLOR BackBufferPixel(UINT x, UINT y) const;
 
     D3D9::AdapterOverrides overrides;
     std::unique_ptr<D3D9::ScopedAdapterOverrides> scoped;  // outlives the owner

@@ -95,6 +95,17 @@ void Take(const LIGHT* (&slots)[CAPACITY], int32_t& count, const LIGHT& record)
 
 } // namespace
 
+LIGHT MakeSunLight(const float color[4], const GEOMETRY::V3& direction)
+{
+    LIGHT sun;
+    sun.Type = LIGHT_DIRECTIONAL;
+    for (int i = 0; i < 4; ++i)
+        sun.Color[i] = color[i];
+    const float length = Length(direction);
+    SetVector(sun.Position, length > 0.0f ? direction * (1.0f / length) : direction, 0.0f);
+    return sun;
+}
+
 LIGHT_REGISTRY::LIGHT_REGISTRY() : Lights(INITIAL_BUCKETS) {}
 
 LIGHT_REGISTRY::~LIGHT_REGISTRY() { Clear(); }

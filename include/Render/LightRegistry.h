@@ -36,6 +36,11 @@ struct LIGHT_KEY_HASH {
     size_t operator()(const LIGHT_KEY& key) const;
 };
 
+// The light the application hands to SetLights every frame: a directional light of the sun's
+// colour (four floats as stored) shining along the sun direction made unit length; every other
+// field zero. A zero direction stays zero rather than becoming NaN.
+LIGHT MakeSunLight(const float color[4], const GEOMETRY::V3& direction);
+
 // cos(x) from the 8192-entry sine table: entry (round(x / 2pi x 8192) + 2048) mod 8192.
 float TableCos(float x);
 // Entry i of the table: sin(2pi i / 8192) to six decimal places.

@@ -53,6 +53,24 @@ TEST(LightRegistry, TheSineTableHoldsSixDecimalsAndGivesCosinesWithinOneThousand
     EXPECT_GT(worst, 1e-5f);  // it is a table, not the library cosine
 }
 
+TEST(LightRegistry, TheSunLightIsADirectionalLightAlongTheUnitSunDirection)
+{
+    const float color[4] = {0.9f, 0.8f, 0.7f, 0.5f};
+    const LIGHT sun = MakeSunLight(color, V3(0, 3, -4));
+    EXPECT_EQ(sun.Type, LIGHT_DIRECTIONAL);
+    EXPECT_EQ(std::vector<float>(sun.Color, sun.Color + 4), std::vector<float>(color, color + 4));
+    EXPECT_FLOAT_EQ(sun.Position[1], 0.6f);
+    EXPECT_FLOAT_EQ(sun.Position[2], -0.8f);
+    EXPECT_EQ(sun.Position[0], 0.0f);
+    EXPECT_EQ(sun.Position[3], 0.0f);
+    EXPECT_EQ(std::vector<float>(sun.Cone, sun.Cone + 4), std::vector<float>(4, 0.0f));
+    EXPECT_FALSE(sun.bEnabled);
+    EXPECT_EQ(sun.pNodeMatrix, nullptr);
+
+    const LIGHT none = MakeSunLight(color, V3(0, 0, 0));
+    EXPECT_EQ(std::vector<float>(none.Position, none.Position + 4), std::vector<float>(4, 0.0f));
+}
+
 // One light on node "lamp" of a tree "root(lamp)", registered with a registry.
 class LightRecordTest : public ::testing::Test {
 protected:

@@ -34,10 +34,15 @@ HRESULT GuardCall(HRESULT result, const char* call)
     FATAL("d9: failed to [%s]: %s\n", call, ErrorName(result).c_str());
 }
 
-void CheckSoleReference(IUnknown* object, const char* format)
+ULONG ReferenceCount(IUnknown* object)
 {
     object->AddRef();
-    const ULONG references = object->Release();
+    return object->Release();
+}
+
+void CheckSoleReference(IUnknown* object, const char* format)
+{
+    const ULONG references = ReferenceCount(object);
     if (references != 1)
         LOG_ERROR(format, static_cast<int>(references));
 }

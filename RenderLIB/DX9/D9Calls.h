@@ -22,6 +22,8 @@ void LogFailedCall(const char* call, HRESULT result);
 // A guarded call: on failure the error line above, a break into an attached debugger, then
 // the fatal error of the same text. Returns the result otherwise.
 HRESULT GuardCall(HRESULT result, const char* call);
+// The references an object has, read without changing them.
+ULONG ReferenceCount(IUnknown* object);
 // Logs the error format (one %d, the count) when the object has other holders than the caller.
 void CheckSoleReference(IUnknown* object, const char* format);
 

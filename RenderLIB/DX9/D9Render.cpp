@@ -22,6 +22,9 @@ D9RENDER::D9RENDER()
 // Lets go of every device object the renderer still holds, the device and Direct3D last.
 D9RENDER::~D9RENDER()
 {
+    ReleaseRef(pWhiteTexture);
+    ReleaseRef(pBlackTexture);
+    ForgetRegisteredResources();
     ReleaseDevice();
     ReleaseRef(pD3D);
 }
@@ -48,12 +51,36 @@ void D9RENDER::SetViewport(const VIEWPORT& viewport)
     pD3DDevice->SetViewport(&device);
 }
 
-// Operations built by the renderer's other parts: textures, buffers, surfaces, shaders, the
-// frame, clip planes, device loss and shutdown. Until then they stop the program.
+void D9RENDER::CheckShutdown()
+{
+    if (State != RENDER_STATE_SHUTTING_DOWN)
+        return;
+    if (!VertexBuffers.empty() || !Textures.empty() || !IndexBuffers.empty() || !DepthStencilBuffers.empty() ||
+        !OffscreenBuffers.empty() || !RenderTargets.empty())
+        return;
+    State = RENDER_STATE_FINISHED;
+    LOG_INFO("RENDER: finished...\n");
+}
+
+// Operations built by the renderer's other parts: shaders, the frame, clip planes, device
+// loss and shutdown. Until then they stop the program.
 
 void D9RENDER::Deinitialize() { CORE_ASSERT(0); }
 
-void D9RENDER::Clear(const CLEAR_COMMAND*) { CORE_ASSERT(0); }
+void D9RENDER::Clear(const CLEAR_COMMAND* command)
+{
+    Flush();
+    bPersistingDisplay = false;
+    EndSceneIfBegun();
+    DWORD flags = 0;
+    if (command->bClearDepth)
+        flags |= D3DCLEAR_ZBUFFER;
+    if (command->bClearColor)
+        flags |= D3DCLEAR_TARGET;
+    if (command->bClearStencil && StencilBits > 0)
+        flags |= D3DCLEAR_STENCIL;
+    pD3DDevice->Clear(0, nullptr, flags, command->Color, command->Depth, command->Stencil);
+}
 
 void D9RENDER::EndFrame() { CORE_ASSERT(0); }
 
@@ -63,51 +90,7 @@ bool D9RENDER::ReadScreen(std::vector<uint32_t>&, int32_t, int32_t)
     return false;
 }
 
-TEXTURE* D9RENDER::CreateTexture(TEXTURE*&, const TEXTURE_DESC&)
-{
-    CORE_ASSERT(0);
-    return nullptr;
-}
-
-void D9RENDER::RecreateTexture(TEXTURE*&, const TEXTURE_DESC&) { CORE_ASSERT(0); }
-
-TEXTURE2D* D9RENDER::CreateDynamicTexture2D(TEXTURE2D*&, const TEXTURE_DESC&)
-{
-    CORE_ASSERT(0);
-    return nullptr;
-}
-
-VERTEXBUFFER* D9RENDER::CreateVertexBuffer(const VB_DESC*)
-{
-    CORE_ASSERT(0);
-    return nullptr;
-}
-
 SHADER* D9RENDER::GetShader(const SHADER_COMMAND*)
-{
-    CORE_ASSERT(0);
-    return nullptr;
-}
-
-INDEXBUFFER* D9RENDER::CreateIndexBuffer(const IB_DESC*)
-{
-    CORE_ASSERT(0);
-    return nullptr;
-}
-
-DEPTH_STENCIL_BUFFER* D9RENDER::CreateDepthStencilBuffer(DEPTH_STENCIL_BUFFER*&, uint32_t, uint32_t)
-{
-    CORE_ASSERT(0);
-    return nullptr;
-}
-
-OFFSCREEN_BUFFER* D9RENDER::CreateOffscreenBuffer(OFFSCREEN_BUFFER*&, uint32_t, uint32_t)
-{
-    CORE_ASSERT(0);
-    return nullptr;
-}
-
-RENDER_TARGET* D9RENDER::CreateRenderTarget(RENDER_TARGET*&, uint32_t, uint32_t, bool, bool)
 {
     CORE_ASSERT(0);
     return nullptr;
@@ -130,20 +113,6 @@ void D9RENDER::SetLights(const std::vector<LIGHT>&) { CORE_ASSERT(0); }
 void D9RENDER::SetRenderTarget(const RENDER_TARGET_COMMAND*) { CORE_ASSERT(0); }
 
 void D9RENDER::SetPrimaryRenderTarget(const RENDER_TARGET_COMMAND*) { CORE_ASSERT(0); }
-
-void D9RENDER::UnloadTexture(TEXTURE*&) { CORE_ASSERT(0); }
-
-void D9RENDER::UnloadTextures(std::vector<TEXTURE*>&) { CORE_ASSERT(0); }
-
-void D9RENDER::UnloadVertexBuffer(VERTEXBUFFER*&) { CORE_ASSERT(0); }
-
-void D9RENDER::UnloadIndexBuffer(INDEXBUFFER*&) { CORE_ASSERT(0); }
-
-void D9RENDER::UnloadDepthStencilBuffer(DEPTH_STENCIL_BUFFER*&) { CORE_ASSERT(0); }
-
-void D9RENDER::UnloadOffscreenBuffer(OFFSCREEN_BUFFER*&) { CORE_ASSERT(0); }
-
-void D9RENDER::UnloadRenderTarget(RENDER_TARGET*&) { CORE_ASSERT(0); }
 
 void D9RENDER::SetClipPlane(int32_t, const float*) { CORE_ASSERT(0); }
 

@@ -2,13 +2,17 @@
 // D9Render.cpp (construction, destruction, operations of other parts still to come),
 // D9RenderStart.cpp (loading Direct3D, display modes, probing, Initialize, Activate),
 // D9PresentParameters.cpp (present parameters and depth format), D9DefaultStates.cpp and
-// D9StateCache.cpp (the redundant-state caches, scene bracketing and filter modes).
+// D9StateCache.cpp (the redundant-state caches, scene bracketing and filter modes),
+// D9RenderTextures.cpp and D9RenderSurfaces.cpp (creating and unloading textures, render
+// targets, off-screen and depth-stencil buffers), D9RenderBuffers.cpp (creating and unloading
+// vertex and index buffers).
 //
 // Its members are public: the renderer's resources, shader programs and tests work on the
 // device, the caches and the adapter data directly.
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,13 @@
 #include "RenderLIB/DX9/Quality.h"
 
 namespace RENDER {
+
+class D9_TEXTURE;
+class D9_VERTEXBUFFER;
+class D9_INDEXBUFFER;
+class D9_DEPTH_STENCIL_BUFFER;
+class D9_OFFSCREEN_BUFFER;
+class D9_RENDER_TARGET;
 
 class D9RENDER : public RENDER_INTERFACE {
 public:
@@ -119,6 +130,16 @@ public:
     static D3DTEXTUREFILTERTYPE MinFilterOfMode(int32_t mode);
     static D3DTEXTUREFILTERTYPE MipFilterOfMode(int32_t mode);
 
+    // Resources (D9RenderTextures.cpp, D9RenderSurfaces.cpp)
+    // "[R] White" and "[R] Black", 1 x 1, made by Initialize.
+    void CreateDefaultTextures();
+    // Resources that callers still hold when the renderer is destroyed must not reach it when
+    // they go: they are told to forget it.
+    void ForgetRegisteredResources();
+    // Ends every unload operation: a renderer shutting down with resources still loaded
+    // (state 6) finishes when the last registry list has emptied.
+    void CheckShutdown();
+
     // The vertex declaration of a vertex-format id 1 to 28.
     IDirect3DVertexDeclaration9* GetVertexDeclaration(int32_t formatId) const;
 
@@ -152,6 +173,18 @@ public:
 
     // Frame
     const GEOMETRY::MATRIX* pCurrentTransform = nullptr;
+
+    // Registry of the device resources handed out, in creation order, carried across device
+    // resets and reported at shutdown. Each object appends itself when it is made and leaves
+    // its list at the latest when it is destroyed; the lists never own their objects.
+    std::list<D9_TEXTURE*> Textures;
+    std::list<D9_VERTEXBUFFER*> VertexBuffers;
+    std::list<D9_INDEXBUFFER*> IndexBuffers;
+    std::list<D9_DEPTH_STENCIL_BUFFER*> DepthStencilBuffers;
+    std::list<D9_OFFSCREEN_BUFFER*> OffscreenBuffers;
+    std::list<D9_RENDER_TARGET*> RenderTargets;
+    TEXTURE2D* pWhiteTexture = nullptr;  // counted
+    TEXTURE2D* pBlackTexture = nullptr;  // counted
 
     // Redundant-state caches
     static constexpr int kRenderStates = 256;

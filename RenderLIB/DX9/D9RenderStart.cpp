@@ -232,6 +232,7 @@ bool D9RENDER::Initialize(const VIDEO_SETTINGS* settings)
     }
     FrameBuffer = FrameBufferBits();
     SetViewport(VIEWPORT());
+    CreateDefaultTextures();
     CreateVertexDeclarations();
     State = RENDER_STATE_RUNNING;
     LOG_INFO("d9: Depth Of Field enable: %d, one pass: %d, refl: %d, frefl: %d\n", bDepthOfField, bOnePass,

@@ -13,7 +13,9 @@
 
 #include "Core/Geometry/Matrix.h"
 #include "Core/Geometry/V3.h"
+#include "Render/RenderBuffers.h"
 #include "Render/RenderLight.h"
+#include "Render/RenderSurfaces.h"
 #include "Render/RenderTexture.h"
 #include "Render/VideoSettings.h"
 
@@ -114,12 +116,12 @@ struct TEXTURE_DESC {
 struct VB_DESC {
     uint32_t Format = 0;       // vertex-format id (Render/VertexFormats.h)
     uint32_t MaxVertices = 0;
-    uint32_t Access = 0;       // access type
+    uint32_t Access = 0;       // access type (RENDER_ACCESS_TYPE)
     void** ppLockTarget = nullptr;  // receives the data pointer of a first write lock of the whole buffer
 };
 
 struct IB_DESC {
-    uint32_t IndexFormat = 0;  // 1: 16-bit indices, 2: 32-bit indices
+    uint32_t IndexFormat = 0;  // INDEX_FORMAT: 1 for 16-bit indices, 2 for 32-bit indices
     uint32_t MaxIndices = 0;
     uint32_t Access = 0;
     void** ppLockTarget = nullptr;

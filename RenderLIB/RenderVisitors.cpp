@@ -1,0 +1,49 @@
+#include "Render/RenderVisitors.h"
+
+#include "MeshMaterials.h"
+
+namespace RENDER {
+
+void OBJECT_WALKER::WalkInto(OBJECT* node)
+{
+    if (node->pRenderObject)
+        node->pRenderObject->Accept(this);
+    for (OBJECT* child : node->Children)
+        if (child)
+            child->Accept(this);
+}
+
+void PROCESS_MESHES::Visit(OBJECT* node)
+{
+    if (!node->Visible)
+        return;
+    pCurrent = node;
+    WalkInto(node);
+}
+
+void PROCESS_MESHES::VisitRMesh(RMESH* mesh) { mesh->Draw(pCurrent, pOwner); }
+
+void PROCESS_MESHES::VisitRSkinMesh(RSKINMESH* mesh) { mesh->ComputePalette(pCurrent); }
+
+void PROCESS_MESHES::VisitRSkinMeshSW(RSKINMESH_SW* mesh) { mesh->ComputePalette(pCurrent); }
+
+void PROCESS_OPACITY_MULT::Visit(OBJECT* node)
+{
+    if (node->Visible)
+        WalkInto(node);
+}
+
+void PROCESS_OPACITY_MULT::VisitRMesh(RMESH* mesh)
+{
+    for (MATMESH* part : mesh->Meshes)
+        if (part && part->pMaterial)
+            SetOpacityMultiplier(part->pMaterial, Opacity);
+}
+
+void PROCESS_SHADOW::Visit(OBJECT* node)
+{
+    pMatrix = &node->World;
+    WalkInto(node);
+}
+
+} // namespace RENDER

@@ -1,0 +1,108 @@
+// The parts of a mesh: the geometry (RENDER::VBIB, a vertex buffer with its optional index
+// buffer), the material mesh that pairs one geometry with one material and its primitive ranges
+// (RENDER::MATMESH, and RENDER::MATMESH_SW for software skinning), and the light set the light
+// registry fills for a material mesh before it is drawn.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ReferenceHelper.h"
+#include "Render/RenderInterface.h"
+
+namespace RENDER {
+
+class ASHADERDATA;
+struct LIGHT;
+
+// Puts `value` into the counted holder, taking its reference before the old one is released (so
+// assigning what the holder already has is safe).
+template <class T>
+inline void AssignRef(T*& holder, T* value)
+{
+    T* previous = holder;
+    holder = TakeRef(value);
+    ReleaseRef(previous);
+}
+
+// A vertex and index buffer pair made by the scene loader. Several material meshes may share one
+// geometry (instanced copies do); the geometry owns its buffers and gives them back to the render
+// interface when its last reference goes, so shared buffers are unloaded exactly once.
+class VBIB : public REFERENCEABLE {
+public:
+    // `render` made the buffers and takes them back.
+    explicit VBIB(RENDER_INTERFACE* render);
+    ~VBIB() override;
+    VBIB(const VBIB&) = delete;
+    VBIB& operator=(const VBIB&) = delete;
+
+    RENDER_INTERFACE* pRender;
+    VERTEXBUFFER* pVB = nullptr;
+    INDEXBUFFER* pIB = nullptr;  // null for geometry drawn without indices
+};
+
+// A list of indices under an id; material meshes keep the bone lists of the scene file in it.
+struct INDEX_LIST {
+    uint32_t Id = 0;
+    std::vector<uint32_t> Indices;
+};
+
+constexpr int32_t MAX_OMNI_LIGHTS = 6;
+constexpr int32_t MAX_PROJECTED_LIGHTS = 2;
+constexpr int32_t MAX_SPOT_LIGHTS = 2;
+
+// The registry lights a material mesh may use, pointing at the registry's own records. Refilled
+// each time the mesh is drawn; valid until the registry next changes.
+struct LIGHT_SET {
+    int32_t NumOmni = 0;
+    int32_t NumProjected = 0;
+    int32_t NumSpot = 0;
+    const LIGHT* Omni[MAX_OMNI_LIGHTS] = {};
+    const LIGHT* Projected[MAX_PROJECTED_LIGHTS] = {};
+    const LIGHT* Spot[MAX_SPOT_LIGHTS] = {};
+};
+
+// One geometry drawn with one material over its primitive ranges.
+class MATMESH : public REFERENCEABLE {
+public:
+    MATMESH() = default;
+    ~MATMESH() override;
+    MATMESH(const MATMESH&) = delete;
+    MATMESH& operator=(const MATMESH&) = delete;
+
+    // Gives the device resources back: the material's textures are released and the material
+    // dropped, and the geometry is dropped (its buffers go when no other mesh shares it).
+    // A second call finds nothing left to give back.
+    void Unload();
+    // Shares the geometry of another material mesh.
+    void SetGeometryOf(const MATMESH& other);
+
+    ASHADERDATA* pMaterial = nullptr;  // counted; in practice a RENDER::SHADERDATA
+    VBIB* pGeometry = nullptr;         // counted
+    std::vector<PRIMITIVE_RANGE> Ranges;
+    std::vector<INDEX_LIST> BoneLists;
+    LIGHT_SET Lights;
+};
+
+// The material mesh of a software-skinned mesh: a material, two geometries and the skinning data
+// of the loader.
+class MATMESH_SW : public REFERENCEABLE {
+public:
+    MATMESH_SW() = default;
+    ~MATMESH_SW() override;
+    MATMESH_SW(const MATMESH_SW&) = delete;
+    MATMESH_SW& operator=(const MATMESH_SW&) = delete;
+
+    // Drops the material (its textures stay with their other holders) and the second geometry,
+    // the one whose device buffers are drawn.
+    void Unload();
+    // Shares both geometries of another material mesh.
+    void SetGeometryOf(const MATMESH_SW& other);
+
+    ASHADERDATA* pMaterial = nullptr;         // counted
+    VBIB* pGeometry[2] = {nullptr, nullptr};  // counted
+    std::vector<PRIMITIVE_RANGE> Ranges;
+    std::vector<INDEX_LIST> BoneLists;
+};
+
+} // namespace RENDER

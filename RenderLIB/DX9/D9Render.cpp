@@ -84,12 +84,6 @@ void D9RENDER::Clear(const CLEAR_COMMAND* command)
 
 void D9RENDER::EndFrame() { CORE_ASSERT(0); }
 
-bool D9RENDER::ReadScreen(std::vector<uint32_t>&, int32_t, int32_t)
-{
-    CORE_ASSERT(0);
-    return false;
-}
-
 SHADER* D9RENDER::GetShader(const SHADER_COMMAND*)
 {
     CORE_ASSERT(0);

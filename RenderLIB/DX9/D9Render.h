@@ -143,6 +143,18 @@ public:
     // The vertex declaration of a vertex-format id 1 to 28.
     IDirect3DVertexDeclaration9* GetVertexDeclaration(int32_t formatId) const;
 
+    // Screenshots (D9Screenshot.cpp)
+    // Writes the frame presented last, at the display mode's size, to the first free
+    // "screenshots//ss%06d.tga" from ScreenshotNumber on.
+    void SaveScreenshot();
+    // An uncompressed 24-bit TARGA file, bottom row first, of 0xAARRGGBB pixels given top row first.
+    static void WriteTarga(int32_t width, int32_t height, const std::vector<uint32_t>& pixels,
+                           const std::string& path);
+    // The number the next screenshot's search for a free name starts at, for the whole process.
+    static int32_t ScreenshotNumber;
+    // The last screenshot file name tried.
+    static std::string ScreenshotName;
+
     // Device side
     IDirect3D9* pD3D = nullptr;  // held while probing and while the device lives
     UINT Adapter = D3DADAPTER_DEFAULT;
@@ -173,6 +185,7 @@ public:
 
     // Frame
     const GEOMETRY::MATRIX* pCurrentTransform = nullptr;
+    std::vector<uint32_t> ScreenshotPixels;  // sized to the display mode before each capture
 
     // Registry of the device resources handed out, in creation order, carried across device
     // resets and reported at shutdown. Each object appends itself when it is made and leaves

@@ -1,17 +1,10 @@
 #include "MeshMaterials.h"
 
 #include "ReferenceHelper.h"
-
-#if __has_include("Render/RenderShader.h")
-#include "Render/RenderShader.h"
-#define ORVANTA_HAVE_SHADERDATA 1
-#else
-#include "Core/NewBug/NewBug.h"
-#endif
+#include "Render/OneFrame.h"
+#include "Render/ShaderData.h"
 
 namespace RENDER {
-
-#if ORVANTA_HAVE_SHADERDATA
 
 void ReleaseMaterial(ASHADERDATA*& material) { ReleaseRef(material); }
 
@@ -32,26 +25,6 @@ void SetOpacityMultiplier(ASHADERDATA* material, float opacity)
 
 void ReleaseFrame(ONE_FRAME*& frame) { ReleaseRef(frame); }
 
-TEXTURE* CurrentTextureOf(ONE_FRAME* frame) { return frame->pTexture; }
-
-#else
-
-// Without the shader-data classes nothing can make a material or a frame: every holder is null.
-void ReleaseMaterial(ASHADERDATA*& material) { CORE_ASSERT(!material); }
-void ReleaseMaterialTextures(ASHADERDATA* material) { CORE_ASSERT(!material); }
-ASHADERDATA* CopyMaterial(ASHADERDATA* source)
-{
-    CORE_ASSERT(!source);
-    return nullptr;
-}
-void SetOpacityMultiplier(ASHADERDATA* material, float) { CORE_ASSERT(!material); }
-void ReleaseFrame(ONE_FRAME*& frame) { CORE_ASSERT(!frame); }
-TEXTURE* CurrentTextureOf(ONE_FRAME* frame)
-{
-    CORE_ASSERT(!frame);
-    return nullptr;
-}
-
-#endif
+TEXTURE* CurrentTextureOf(ONE_FRAME* frame) { return frame->GetTexture(); }
 
 } // namespace RENDER

@@ -76,8 +76,10 @@ void D9RENDER::ReleaseUnmanagedResources()
     ForEach(DepthStencilBuffers, [](D9_DEPTH_STENCIL_BUFFER& buffer) { buffer.OnLostDevice(); });
     ForEach(OffscreenBuffers, [](D9_OFFSCREEN_BUFFER& buffer) { buffer.OnLostDevice(); });
     ForEach(RenderTargets, [](D9_RENDER_TARGET& target) { target.OnLostDevice(); });
+    // The device forgets its shaders: the next draw makes its shader current again.
     pCurrentVertexShader = nullptr;
     pCurrentPixelShader = nullptr;
+    pCurrentShader = nullptr;
 }
 
 void D9RENDER::RestoreUnmanagedResources()

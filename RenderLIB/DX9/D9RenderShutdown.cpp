@@ -25,6 +25,8 @@ void D9RENDER::Deinitialize()
         ReleaseRef(pBlackTexture);
     }
     ReleaseVertexDeclarations();
+    DeleteShaderObjects();
+    ReleaseShaderPrograms();
     ReportUnloaded();
     CheckShutdown();
 }

@@ -105,7 +105,7 @@ public:
     {
         std::vector<PRIMITIVE_RANGE> ranges;
         for (uint32_t i = 0; i < count; ++i)
-            ranges.push_back(PRIMITIVE_RANGE{RENDER::PRIM_TRIANGLESTRIP, 4 * i, 2});
+            ranges.push_back(PRIMITIVE_RANGE{RENDER::PRIM_TRIANGLESTRIP, 4 * i, 4});
         return ranges;
     }
 

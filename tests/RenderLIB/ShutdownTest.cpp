@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapAndTexLIB/BitmapStorage.h"
+#include "DrawTestSupport.h"
 #include "HeadlessRender.h"
 #include "support/LogCapture.h"
 
@@ -114,6 +115,27 @@ TEST_F(ShutdownTest, AnUnloadOfNothingStillFinishesWhenTheListsHaveEmptied)
     Render()->UnloadTexture(nothing);
     EXPECT_EQ(Render()->State, RENDER_STATE_FINISHED);
     EXPECT_EQ(log.Text(), "RENDER: finished...\n");
+}
+
+class ShutdownDrawTest : public TESTS::DRAW_TEST {};
+
+TEST_F(ShutdownDrawTest, ShaderObjectsAndCompiledProgramsGoWithIt)
+{
+    StartDrawing(16, 16);
+    DrawHudQuad(NewHudBlock(), TESTS::PixelRect(0, 0, 8, 8, width, height));
+    ASSERT_NE(Render()->pShaders[0], nullptr);
+    ASSERT_FALSE(Render()->PixelPrograms.empty());
+    ASSERT_FALSE(Render()->VertexPrograms.empty());
+
+    TESTS::LOG_CAPTURE log;
+    Render()->Deinitialize();
+    EXPECT_THAT(log.Text(), testing::Not(testing::HasSubstr("rc must be 0")));
+    EXPECT_EQ(log.Count("RENDER: Not unloaded vertex buffers: 1\n"), 1u);  // the quad's, given back at the end
+    for (RENDER::SHADER* shader : Render()->pShaders)
+        EXPECT_EQ(shader, nullptr);
+    EXPECT_EQ(Render()->pCurrentShader, nullptr);
+    EXPECT_TRUE(Render()->PixelPrograms.empty());
+    EXPECT_TRUE(Render()->VertexPrograms.empty());
 }
 
 } // namespace

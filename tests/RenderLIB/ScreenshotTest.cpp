@@ -139,6 +139,29 @@ TEST_F(ScreenshotTest, CapturesTheFramePresentedLastAtTheDisplayModeSize)
     EXPECT_EQ(Render()->ScreenshotPixels.size(), 20u * 14u);
 }
 
+// The request is served at the next presentation, before the frame is presented: the file
+// shows the frame presented before it.
+TEST_F(ScreenshotTest, ARequestIsServedAtTheNextEndOfFrame)
+{
+    RENDER::CLEAR_COMMAND clear;
+    clear.bClearColor = true;
+    clear.Color = kGreen;
+    Render()->Clear(&clear);
+    Render()->EndFrame();
+    clear.Color = kBlue;
+    Render()->Clear(&clear);
+    Render()->bScreenshotRequested = true;
+    Render()->EndFrame();
+    EXPECT_FALSE(Render()->bScreenshotRequested);
+    const TARGA shot("screenshots/ss000000.tga");
+    ASSERT_TRUE(shot.Valid());
+    EXPECT_EQ(shot.Pixel(0, 0), kGreen);
+    EXPECT_EQ(shot.Pixel(8, 0), kBlack);
+
+    Render()->EndFrame();  // served once
+    EXPECT_FALSE(std::filesystem::exists("screenshots/ss000001.tga"));
+}
+
 TEST_F(ScreenshotTest, NumberingSkipsExistingFilesAndNeverLooksBack)
 {
     folder.WriteFile("screenshots/ss000000.tga", "taken earlier");

@@ -71,14 +71,7 @@ TEST_F(ClipPlaneTest, APlaneFromThreePointsKeepsHalfTheQuadAndTheReversedOrderTh
     EXPECT_NEAR(std::fabs(x), 1.0f, 1e-5f) << "normalised";
 
     Render()->DisableClipPlane(0);
-    const PARTS all = DrawQuad();
-    EXPECT_TRUE((all == PARTS{true, true, true, true})) << all.Left << all.Right << all.Top << all.Bottom;
-    { DWORD v=0; Device()->GetRenderState(D3DRS_CLIPPLANEENABLE, &v); printf("mask %u\n", (unsigned)v); }
-    { const float keep[4] = {0,0,0,1}; Device()->SetClipPlane(0, keep); const PARTS k = DrawQuad(); printf("keepplane %d%d%d%d\n", k.Left, k.Right, k.Top, k.Bottom); }
-    { const PARTS again = DrawQuad(); printf("again %d%d%d%d\n", again.Left, again.Right, again.Top, again.Bottom); }
-    { RENDER::CLEAR_COMMAND clear; clear.bClearColor = true; Render()->Clear(&clear);
-      RENDER::SHADERDATA_HUD* b = NewHudBlock(1); b->pMainTexture = UploadTexture(RenderTest::MakeTexture(1,1,[](uint32_t,uint32_t){return 0xFFFFFFFFu;})); b->BuildDefines();
-      DrawHudQuad(b, LocalRect(-1, 1, 1, -1)); const auto px = ReadPixels(); printf("textured %x %x\n", PixelAt(px,20,32), PixelAt(px,44,32)); }
+    EXPECT_TRUE((DrawQuad() == PARTS{true, true, true, true})) << "the quad whole again";
 }
 
 TEST_F(ClipPlaneTest, APlaneFromAPointAndANormalKeepsTheSideTheNormalPointsTo)

@@ -189,24 +189,35 @@ HRESULT D9RENDER::CompileShaderSource(const D3DXMACRO* defines, int32_t resource
     return result;
 }
 
-void D9RENDER::CompilePixelProgram(int32_t resource, const D3DXMACRO* defines, SHADER_PROGRAM& program)
+namespace {
+
+// Compiles the resource for the profile and makes the device shader from the byte code with
+// `create`; `call` names that call in the failure report.
+template <class CREATE>
+void CompileProgram(D9RENDER* render, int32_t resource, const D3DXMACRO* defines, const char* profile,
+                    SHADER_PROGRAM& program, CREATE create, const char* call)
 {
     ID3DXBuffer* code = nullptr;
-    CompileShaderSource(defines, resource, "ps_2_0", &code, &program.pConstants);
-    const HRESULT result =
-        pD3DDevice->CreatePixelShader(static_cast<const DWORD*>(code->GetBufferPointer()), &program.pPixelShader);
+    render->CompileShaderSource(defines, resource, profile, &code, &program.pConstants);
+    const HRESULT result = create(static_cast<const DWORD*>(code->GetBufferPointer()));
     code->Release();
-    GuardCall(result, "pD3DDevice->CreatePixelShader((DWORD*)pCode->GetBufferPointer(), &program.pPixelShader)");
+    GuardCall(result, call);
+}
+
+} // namespace
+
+void D9RENDER::CompilePixelProgram(int32_t resource, const D3DXMACRO* defines, SHADER_PROGRAM& program)
+{
+    CompileProgram(this, resource, defines, "ps_2_0", program,
+                   [&](const DWORD* code) { return pD3DDevice->CreatePixelShader(code, &program.pPixelShader); },
+                   "pD3DDevice->CreatePixelShader((DWORD*)pCode->GetBufferPointer(), &program.pPixelShader)");
 }
 
 void D9RENDER::CompileVertexProgram(int32_t resource, const D3DXMACRO* defines, SHADER_PROGRAM& program)
 {
-    ID3DXBuffer* code = nullptr;
-    CompileShaderSource(defines, resource, "vs_2_0", &code, &program.pConstants);
-    const HRESULT result =
-        pD3DDevice->CreateVertexShader(static_cast<const DWORD*>(code->GetBufferPointer()), &program.pVertexShader);
-    code->Release();
-    GuardCall(result, "pD3DDevice->CreateVertexShader((DWORD*)pCode->GetBufferPointer(), &program.pVertexShader)");
+    CompileProgram(this, resource, defines, "vs_2_0", program,
+                   [&](const DWORD* code) { return pD3DDevice->CreateVertexShader(code, &program.pVertexShader); },
+                   "pD3DDevice->CreateVertexShader((DWORD*)pCode->GetBufferPointer(), &program.pVertexShader)");
 }
 
 } // namespace RENDER

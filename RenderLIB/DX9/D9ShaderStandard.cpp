@@ -15,8 +15,13 @@ namespace {
 
 TEXTURE* CurrentTexture(const ONE_FRAME* frame) { return frame ? frame->GetTexture() : nullptr; }
 
-// Forced tiling replaces the material's address modes: a tile flag wraps, no flag clamps.
-D3DTEXTUREADDRESS TiledAddress(bool tile) { return tile ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP; }
+// Forced tiling replaces the material's address mode: a tile flag wraps, no flag clamps.
+D3DTEXTUREADDRESS Addressing(bool forced, bool tile, int32_t mode)
+{
+    if (forced)
+        return tile ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP;
+    return AddressOfMode(mode);
+}
 
 // Constants the walk over the define list asks for, written once after it.
 struct REQUESTS {
@@ -68,8 +73,8 @@ void D9_SHADER_STANDARD::SetVertexConstants(const SHADERDATA& block, const SHADE
     vertex.pConstants->SetMatrix(device, "mWorldViewProjection", &worldViewProjection);
 
     const bool bump = block.pBumpFrame != nullptr;
-    const D3DTEXTUREADDRESS diffuseU = block.bForceDiffuseTiling ? TiledAddress(block.bTileDiffuseU) : AddressOfMode(block.AddressU);
-    const D3DTEXTUREADDRESS diffuseV = block.bForceDiffuseTiling ? TiledAddress(block.bTileDiffuseV) : AddressOfMode(block.AddressV);
+    const D3DTEXTUREADDRESS diffuseU = Addressing(block.bForceDiffuseTiling, block.bTileDiffuseU, block.AddressU);
+    const D3DTEXTUREADDRESS diffuseV = Addressing(block.bForceDiffuseTiling, block.bTileDiffuseV, block.AddressV);
     const D3DTEXTUREFILTERTYPE mag = D9RENDER::MagFilterOfMode(block.Filter);
     const D3DTEXTUREFILTERTYPE min = D9RENDER::MinFilterOfMode(block.Filter);
     const D3DTEXTUREFILTERTYPE mip = D9RENDER::MipFilterOfMode(block.Filter);
@@ -78,8 +83,8 @@ void D9_SHADER_STANDARD::SetVertexConstants(const SHADERDATA& block, const SHADE
         if (define == DEFINE_TEXTURE) {
             SetSampler(0, CurrentTexture(block.pDiffuseFrame), diffuseU, diffuseV, mag, min, mip);
         } else if (define == DEFINE_MASK_TEXTURE) {
-            const D3DTEXTUREADDRESS maskU = block.bForceMaskTiling ? TiledAddress(block.bTileMaskU) : AddressOfMode(block.AddressU);
-            const D3DTEXTUREADDRESS maskV = block.bForceMaskTiling ? TiledAddress(block.bTileMaskV) : AddressOfMode(block.AddressV);
+            const D3DTEXTUREADDRESS maskU = Addressing(block.bForceMaskTiling, block.bTileMaskU, block.AddressU);
+            const D3DTEXTUREADDRESS maskV = Addressing(block.bForceMaskTiling, block.bTileMaskV, block.AddressV);
             SetSampler(bump ? 3 : 2, block.pMaskTexture, maskU, maskV, mag, min, mip);
         } else if (define == DEFINE_REFLECTION2D) {
             SetSampler(bump ? 2 : 1, CurrentTexture(block.pReflectionFrame), D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP,

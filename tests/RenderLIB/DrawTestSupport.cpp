@@ -13,8 +13,8 @@ std::vector<HUD_VERTEX> PixelRect(float left, float top, float right, float bott
                                   float z, uint32_t color)
 {
     std::vector<HUD_VERTEX> quad;
-    for (const PlatformTest::QuadVertex& v :
-         PlatformTest::PixelQuad(left, top, right, bottom, static_cast<UINT>(width), static_cast<UINT>(height), z, color))
+    const UINT w = static_cast<UINT>(width), h = static_cast<UINT>(height);
+    for (const PlatformTest::QuadVertex& v : PlatformTest::PixelQuad(left, top, right, bottom, w, h, z, color))
         quad.push_back({v.x, v.y, v.z, v.color, v.u, v.v, v.u, v.v});
     return quad;
 }

@@ -79,7 +79,8 @@ protected:
     void ExpectTheCpuEvaluation(RENDER::SHADERDATA* material, const std::vector<uint32_t>& pixels,
                                 const StandardTextures& textures)
     {
-        const StandardFeatures features = StandardFeatures::FromDefines(material->VertexDefines, material->PixelDefines);
+        const StandardFeatures features =
+            StandardFeatures::FromDefines(material->VertexDefines, material->PixelDefines);
         std::vector<std::string> mismatches;
         const int compared = CompareStandardDraw(features, constants, matrices, mesh, textures,
                                                  material->pBumpFrame != nullptr, pixels, kSize, 2, &mismatches, false);

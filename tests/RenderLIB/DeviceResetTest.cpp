@@ -20,17 +20,17 @@ namespace {
 
 using namespace BUFFER_TESTS;
 
-// Each piece is found in the text after the one before it.
-void ExpectInOrder(const std::string& text, std::initializer_list<const char*> pieces)
+// Each snippet is found in the text after the one before it.
+void ExpectInOrder(const std::string& text, std::initializer_list<const char*> snippets)
 {
     size_t at = 0;
-    for (const char* piece : pieces) {
-        const size_t found = text.find(piece, at);
+    for (const char* snippet : snippets) {
+        const size_t found = text.find(snippet, at);
         if (found == std::string::npos) {
-            ADD_FAILURE() << "missing, or out of order: \"" << piece << "\" in\n" << text;
+            ADD_FAILURE() << "missing, or out of order: \"" << snippet << "\" in\n" << text;
             return;
         }
-        at = found + std::string(piece).size();
+        at = found + std::string(snippet).size();
     }
 }
 

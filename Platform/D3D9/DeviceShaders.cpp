@@ -1,5 +1,6 @@
 // Shaders, their constant registers, and the uniforms of the linked program.
 
+#include <array>
 #include <cstring>
 
 #include "Platform/D3D9/Device.h"
@@ -131,7 +132,12 @@ void Device::UploadUniforms(LinkedProgram& program) {
     program.fixupSerial = fixupSerial_;
   }
   if (program.clipPlanesSerial != clipPlanesSerial_) {
-    glUniform4fv(program.clipPlanes, kMaxClipPlanes, state_.clipPlanes[0].data());
+    // llvmpipe keeps clipping against a distance the program writes after its GL_CLIP_DISTANCE
+    // enable is gone, so a disabled plane is sent as (0, 0, 0, 0): a distance of 0 keeps everything.
+    std::array<std::array<float, 4>, kMaxClipPlanes> planes{};
+    for (UINT i = 0; i < kMaxClipPlanes; ++i)
+      if (state_.renderStates[D3DRS_CLIPPLANEENABLE] & (1u << i)) planes[i] = state_.clipPlanes[i];
+    glUniform4fv(program.clipPlanes, kMaxClipPlanes, planes[0].data());
     program.clipPlanesSerial = clipPlanesSerial_;
   }
   if (program.alphaTestSerial != alphaTestSerial_) {

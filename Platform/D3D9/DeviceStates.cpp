@@ -62,7 +62,10 @@ void Device::MarkRenderStateDirty(D3DRENDERSTATETYPE state) {
     case D3DRS_COLORWRITEENABLE1:
     case D3DRS_COLORWRITEENABLE2:
     case D3DRS_COLORWRITEENABLE3: dirty_ |= kDirtyColorMask; break;
-    case D3DRS_CLIPPLANEENABLE: dirty_ |= kDirtyClipEnable; break;
+    case D3DRS_CLIPPLANEENABLE:
+      dirty_ |= kDirtyClipEnable;
+      ++clipPlanesSerial_;  // the planes a program receives depend on the mask
+      break;
     case D3DRS_SCISSORTESTENABLE: dirty_ |= kDirtyScissor; break;
     case D3DRS_ALPHATESTENABLE:
     case D3DRS_ALPHAFUNC:

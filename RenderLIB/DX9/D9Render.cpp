@@ -25,6 +25,8 @@ D9RENDER::~D9RENDER()
     ReleaseRef(pWhiteTexture);
     ReleaseRef(pBlackTexture);
     ForgetRegisteredResources();
+    DeleteShaderObjects();
+    ReleaseShaderPrograms();
     ReleaseDevice();
     ReleaseRef(pD3D);
 }
@@ -62,11 +64,6 @@ void D9RENDER::CheckShutdown()
     LOG_INFO("RENDER: finished...\n");
 }
 
-// Operations built by the renderer's other parts: shaders, the frame, clip planes, device
-// loss and shutdown. Until then they stop the program.
-
-void D9RENDER::Deinitialize() { CORE_ASSERT(0); }
-
 void D9RENDER::Clear(const CLEAR_COMMAND* command)
 {
     Flush();
@@ -80,57 +77,6 @@ void D9RENDER::Clear(const CLEAR_COMMAND* command)
     if (command->bClearStencil && StencilBits > 0)
         flags |= D3DCLEAR_STENCIL;
     pD3DDevice->Clear(0, nullptr, flags, command->Color, command->Depth, command->Stencil);
-}
-
-void D9RENDER::EndFrame() { CORE_ASSERT(0); }
-
-bool D9RENDER::ReadScreen(std::vector<uint32_t>&, int32_t, int32_t)
-{
-    CORE_ASSERT(0);
-    return false;
-}
-
-SHADER* D9RENDER::GetShader(const SHADER_COMMAND*)
-{
-    CORE_ASSERT(0);
-    return nullptr;
-}
-
-bool D9RENDER::Draw(const DRAW_ITEM*)
-{
-    CORE_ASSERT(0);
-    return false;
-}
-
-void D9RENDER::SetCamera(const GEOMETRY::MATRIX&, const GEOMETRY::MATRIX&) { CORE_ASSERT(0); }
-
-void D9RENDER::Submit(const DRAW_LIST*) { CORE_ASSERT(0); }
-
-void D9RENDER::SetAmbient(const float*) { CORE_ASSERT(0); }
-
-void D9RENDER::SetLights(const std::vector<LIGHT>&) { CORE_ASSERT(0); }
-
-void D9RENDER::SetRenderTarget(const RENDER_TARGET_COMMAND*) { CORE_ASSERT(0); }
-
-void D9RENDER::SetPrimaryRenderTarget(const RENDER_TARGET_COMMAND*) { CORE_ASSERT(0); }
-
-void D9RENDER::SetClipPlane(int32_t, const float*) { CORE_ASSERT(0); }
-
-void D9RENDER::SetClipPlaneFromPointNormal(int32_t, const GEOMETRY::V3&, const GEOMETRY::V3&) { CORE_ASSERT(0); }
-
-void D9RENDER::SetClipPlaneFromPoints(int32_t, const GEOMETRY::V3&, const GEOMETRY::V3&, const GEOMETRY::V3&)
-{
-    CORE_ASSERT(0);
-}
-
-void D9RENDER::DisableClipPlane(int32_t) { CORE_ASSERT(0); }
-
-void D9RENDER::Resize(int32_t, int32_t, int32_t, int32_t) { CORE_ASSERT(0); }
-
-bool D9RENDER::SetShader(SHADER*)
-{
-    CORE_ASSERT(0);
-    return false;
 }
 
 } // namespace RENDER

@@ -5,7 +5,11 @@
 // D9StateCache.cpp (the redundant-state caches, scene bracketing and filter modes),
 // D9RenderTextures.cpp and D9RenderSurfaces.cpp (creating and unloading textures, render
 // targets, off-screen and depth-stencil buffers), D9RenderBuffers.cpp (creating and unloading
-// vertex and index buffers).
+// vertex and index buffers), D9RenderFrame.cpp (drawing, the end of the frame, camera and
+// lights), D9RenderTargetSwitch.cpp (switching render targets), D9ClipPlanes.cpp (user clip
+// planes), D9RenderShaders.cpp (shader objects, the program cache and the compile routine),
+// D9RenderReset.cpp (device reset and resize), D9RenderShutdown.cpp (Deinitialize and the
+// leak report), D9Screenshot.cpp (screenshots).
 //
 // Its members are public: the renderer's resources, shader programs and tests work on the
 // device, the caches and the adapter data directly.
@@ -13,10 +17,13 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Platform/D3D9/d3d9.h"
+#include "Platform/D3DX9/d3dx9math.h"
+#include "Platform/D3DX9/d3dx9shader.h"
 #include "Render/RenderInterface.h"
 #include "RenderLIB/DX9/D9Formats.h"
 #include "RenderLIB/DX9/Quality.h"
@@ -29,6 +36,28 @@ class D9_INDEXBUFFER;
 class D9_DEPTH_STENCIL_BUFFER;
 class D9_OFFSCREEN_BUFFER;
 class D9_RENDER_TARGET;
+
+// A compiled program of one stage: the device shader (the one of its stage, the other null)
+// and the constant table that sets its constants by name. Both hold one reference.
+struct SHADER_PROGRAM {
+    IDirect3DVertexShader9* pVertexShader = nullptr;
+    IDirect3DPixelShader9* pPixelShader = nullptr;
+    ID3DXConstantTable* pConstants = nullptr;
+};
+
+// The compiled programs of one stage: by the resource compiled, then by the define key of the
+// shader-data block. The resource is part of the key so that blocks whose keys agree but which
+// are drawn from different sources (a material with a normal map and the same material
+// without) never share a program.
+using SHADER_PROGRAM_CACHE = std::map<int32_t, std::map<std::string, SHADER_PROGRAM>>;
+
+// A draw item waiting for the presentation: its vertex buffer is locked again afterwards into
+// the relock address, and the completion response is told.
+struct RELOCK_ENTRY {
+    VERTEXBUFFER* pVB = nullptr;
+    void** ppRelock = nullptr;
+    RENDER_VB_COMPLETE_RESP* pResponse = nullptr;
+};
 
 class D9RENDER : public RENDER_INTERFACE {
 public:
@@ -79,6 +108,45 @@ public:
     // Keeps the viewport in normalised device coordinates and sets the device viewport on
     // render target 0 from it, so that it follows every render-target switch.
     void SetViewport(const VIEWPORT& viewport);
+    // Makes the surface render target `index` (0 or 1) and applies the kept viewport to it; the
+    // surface the target already is only logs an error.
+    void SetRenderTargetSurface(IDirect3DSurface9* surface, int32_t index);
+    // Makes the world matrix of the next draws current, with its mirroring.
+    void SetCurrentTransform(const GEOMETRY::MATRIX* world);
+
+    // The end of the frame (D9RenderFrame.cpp)
+    // Clears the back buffer while nothing has been cleared or drawn, logging each change.
+    void ShowPersistingDisplay();
+    // Present, and the recovery of a lost device.
+    void PresentFrame();
+    void ResetSamplersAfterPresent();
+    // Locks the buffers of the draw items waiting for the presentation again and tells their
+    // owners; the list is emptied.
+    void RelockDrawnBuffers();
+    // Drops the waiting draw items of a buffer that is being unloaded.
+    void ForgetRelocks(const VERTEXBUFFER* buffer);
+
+    // Clip planes (D9ClipPlanes.cpp): a world-space plane into clip space, normalised, then set.
+    void SetWorldClipPlane(int32_t index, const D3DXPLANE& worldPlane);
+
+    // Shader objects and programs (D9RenderShaders.cpp)
+    // The program compiled from `resource` with the block's define list, from the cache under
+    // the block's key; compiled and stored on the first request.
+    const SHADER_PROGRAM& GetVertexProgram(int32_t resource, const std::string& key,
+                                           const std::vector<std::string>& defines);
+    const SHADER_PROGRAM& GetPixelProgram(int32_t resource, const std::string& key,
+                                          const std::vector<std::string>& defines);
+    // The compile routine: the program resource with the macro array (ended by {null, null}),
+    // for "vs_2_0" or "ps_2_0". A failed compile stops the program with the compiler's message;
+    // the messages of one that succeeded are logged.
+    HRESULT CompileShaderSource(const D3DXMACRO* defines, int32_t resource, const char* profile, ID3DXBuffer** code,
+                                ID3DXConstantTable** constants);
+    void CompilePixelProgram(int32_t resource, const D3DXMACRO* defines, SHADER_PROGRAM& program);
+    void CompileVertexProgram(int32_t resource, const D3DXMACRO* defines, SHADER_PROGRAM& program);
+    // No shader current, and the shader objects deleted.
+    void DeleteShaderObjects();
+    // Every compiled program released; both caches empty.
+    void ReleaseShaderPrograms();
 
     // Device start (D9RenderStart.cpp)
     bool ProbeInterfaces();
@@ -88,6 +156,10 @@ public:
     int32_t FindDisplayMode();
     bool Activate(int32_t displayModeIndex, const QUALITY& request);
     void CreateDeviceAndSurfaces();
+    // The back buffer and the depth-stencil surface of the device (guarded calls, the second
+    // written as depthStencilCall in its failure), each checked for other holders; the back
+    // buffer becomes render target 0.
+    void TakeSwapChainSurfaces(const char* depthStencilCall);
     void ReadDeviceCaps();
     void ReleaseDevice();
     void ReleaseInterfaces();
@@ -143,6 +215,30 @@ public:
     // The vertex declaration of a vertex-format id 1 to 28.
     IDirect3DVertexDeclaration9* GetVertexDeclaration(int32_t formatId) const;
 
+    // Device reset and shutdown (D9RenderReset.cpp, D9RenderShutdown.cpp)
+    // The reset after a lost device or a resize (reason "DEVICE_LOST", "WINDOW_RESIZE"):
+    // releases the device objects of every registered resource, resets the device (waiting
+    // while it is still lost) and restores the resources and the cached states. A resize
+    // gives the new client rectangle, whose size the back buffer takes.
+    void ResetDevice(const char* reason, const RECT* newClient = nullptr);
+    void ReleaseUnmanagedResources();
+    void RestoreUnmanagedResources();
+    void WaitAndReset();
+    // The leak report of Deinitialize: one line per registry list that is not empty.
+    void ReportUnloaded();
+
+    // Screenshots (D9Screenshot.cpp)
+    // Writes the frame presented last, at the display mode's size, to the first free
+    // "screenshots//ss%06d.tga" from ScreenshotNumber on.
+    void SaveScreenshot();
+    // An uncompressed 24-bit TARGA file, bottom row first, of 0xAARRGGBB pixels given top row first.
+    static void WriteTarga(int32_t width, int32_t height, const std::vector<uint32_t>& pixels,
+                           const std::string& path);
+    // The number the next screenshot's search for a free name starts at, for the whole process.
+    static int32_t ScreenshotNumber;
+    // The last screenshot file name tried.
+    static std::string ScreenshotName;
+
     // Device side
     IDirect3D9* pD3D = nullptr;  // held while probing and while the device lives
     UINT Adapter = D3DADAPTER_DEFAULT;
@@ -172,7 +268,23 @@ public:
     bool bFarReflections = false;
 
     // Frame
-    const GEOMETRY::MATRIX* pCurrentTransform = nullptr;
+    const GEOMETRY::MATRIX* pCurrentTransform = nullptr;  // the shaders' "Transform_LTG"
+    bool bMirroredTransform = false;  // the current transform's 3 x 3 part has a negative determinant
+    std::vector<LIGHT> Lights;        // of the last SetLights
+    int32_t MaxLights = 6;
+    std::vector<RELOCK_ENTRY> RelockList;
+    bool bDepthSurfaceReplaced = false;  // SetRenderTarget put another depth-stencil surface on the device
+    // The enabled user clip planes, bit i for plane i. Kept here rather than read back from the
+    // device: a pure device cannot answer GetRenderState.
+    DWORD ClipPlaneMask = 0;
+
+    // Shaders
+    SHADER* pShaders[SHAD_TOTAL] = {};  // one per shader type, made on the first request
+    SHADER* pCurrentShader = nullptr;
+    SHADER_PROGRAM_CACHE PixelPrograms;
+    SHADER_PROGRAM_CACHE VertexPrograms;
+    uint64_t ProgramCompiles = 0;  // programs compiled so far, both stages
+    std::vector<uint32_t> ScreenshotPixels;  // sized to the display mode before each capture
 
     // Registry of the device resources handed out, in creation order, carried across device
     // resets and reported at shutdown. Each object appends itself when it is made and leaves

@@ -61,6 +61,7 @@ INDEXBUFFER* D9RENDER::CreateIndexBuffer(const IB_DESC* desc)
 
 void D9RENDER::UnloadVertexBuffer(VERTEXBUFFER*& buffer)
 {
+    ForgetRelocks(buffer);
     Unload(buffer);
     CheckShutdown();
 }

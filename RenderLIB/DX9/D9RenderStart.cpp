@@ -313,14 +313,18 @@ void D9RENDER::CreateDeviceAndSurfaces()
     pD3DDevice = pD3DDeviceA;
     CORE_ASSERT(pD3DDevice);
     CheckSoleReference(pD3DDevice, "d9: device has %d references instead of 1\n");
+    TakeSwapChainSurfaces("pD3DDevice->GetDepthStencilSurface(&pZStencilA)");
+}
 
+void D9RENDER::TakeSwapChainSurfaces(const char* depthStencilCall)
+{
     IDirect3DSurface9* pBackBufferA = nullptr;
     GuardCall(pD3DDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pBackBufferA),
               "pD3DDevice->GetBackBuffer(0,0,D3DBACKBUFFER_TYPE_MONO,&pBackBufferA)");
     pBackBuffer = pBackBufferA;
     CheckSoleReference(pBackBuffer, "d9: back buffer has %d references instead of 1\n");
     IDirect3DSurface9* pZStencilA = nullptr;
-    GuardCall(pD3DDevice->GetDepthStencilSurface(&pZStencilA), "pD3DDevice->GetDepthStencilSurface(&pZStencilA)");
+    GuardCall(pD3DDevice->GetDepthStencilSurface(&pZStencilA), depthStencilCall);
     pZStencil = pZStencilA;
     CheckSoleReference(pZStencil, "d9: zstencil buffer has %d references instead of 1\n");
     pCurrentRenderTarget[0] = TakeRef(pBackBuffer);

@@ -5,6 +5,7 @@
 #include "Core/NewBug/NewBug.h"
 #include "RenderLIB/DX9/D9Calls.h"
 #include "RenderLIB/DX9/D9Formats.h"
+#include "RenderLIB/DX9/D9ReadBack.h"
 #include "RenderLIB/DX9/D9Render.h"
 #include "RenderLIB/DX9/D9TextureFormats.h"
 
@@ -157,19 +158,8 @@ bool D9_TEXTURE2D::ReadPixels(std::vector<uint32_t>& pixels, int32_t, int32_t)
         return false;
     D3DSURFACE_DESC desc = {};
     pTex->GetLevelDesc(0, &desc);
-    switch (desc.Format) {
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-        break;
-    case D3DFMT_R5G6B5:
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-    case D3DFMT_A4R4G4B4:
-        LOG_INFO("d9: screenshots are not supported in 16-bit mode\n");
+    if (!HasReadableRows(desc.Format))
         return false;
-    default:
-        CORE_ASSERT(0);
-    }
     const uint64_t needed = uint64_t(desc.Width) * desc.Height;
     if (pixels.size() < needed) {
         LOG_ERROR("d9: [%s]: failed to read pixels -- %llu pixels do not hold %u x %u\n", Name.c_str(),
@@ -189,10 +179,7 @@ bool D9_TEXTURE2D::ReadPixels(std::vector<uint32_t>& pixels, int32_t, int32_t)
     if (SUCCEEDED(result))
         result = copy->LockRect(&locked, nullptr, D3DLOCK_READONLY | D3DLOCK_NOSYSLOCK | D3DLOCK_NO_DIRTY_UPDATE);
     if (SUCCEEDED(result)) {
-        const size_t rowBytes = size_t(desc.Width) * 4;
-        for (UINT row = 0; row < desc.Height; ++row)
-            std::memcpy(pixels.data() + size_t(row) * desc.Width,
-                        static_cast<const uint8_t*>(locked.pBits) + size_t(row) * locked.Pitch, rowBytes);
+        CopyLockedRows(locked, desc.Width, desc.Height, pixels.data());
         copy->UnlockRect();
     } else {
         LOG_ERROR("d9: [%s]: failed to read pixels: %s\n", Name.c_str(), ErrorName(result).c_str());

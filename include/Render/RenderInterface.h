@@ -53,13 +53,28 @@ public:
     virtual ~RENDER_VB_COMPLETE_RESP() = default;
 };
 
+// An immediate draw of ranges of a vertex buffer (RenderLIB/Render2D/DrawItem.cpp). The item
+// holds its own reference on the shader data.
 struct DRAW_ITEM {
+    DRAW_ITEM() = default;
+    // Takes a reference on the shader data and copies the ranges.
+    DRAW_ITEM(ASHADERDATA* shaderData, const GEOMETRY::MATRIX* matrix, VERTEXBUFFER* vb,
+              const std::vector<PRIMITIVE_RANGE>& ranges, void** relock, RENDER_VB_COMPLETE_RESP* response);
+    DRAW_ITEM(const DRAW_ITEM& item);
+    DRAW_ITEM& operator=(const DRAW_ITEM&) = delete;
+    // Releases the shader data.
+    ~DRAW_ITEM();
+    // Makes this item a copy of `item` (a new reference, copied ranges) carrying `flag`; the
+    // reference this item held before is released.
+    void CopyConstruct(const DRAW_ITEM& item, uint8_t flag);
+
     ASHADERDATA* pShaderData = nullptr;             // counted
     const GEOMETRY::MATRIX* pMatrix = nullptr;      // kept alive by the caller until Draw returns
     VERTEXBUFFER* pVB = nullptr;
     std::vector<PRIMITIVE_RANGE> Ranges;
     void** ppRelock = nullptr;                      // may be null
     RENDER_VB_COMPLETE_RESP* pResponse = nullptr;   // may be null
+    uint8_t Flag = 0;                               // 1 on the copies the 2D pages hand to Draw
 };
 
 struct DRAW_LIST {

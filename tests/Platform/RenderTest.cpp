@@ -204,10 +204,12 @@ TEST_F(RenderTest, UserClipPlaneKeepsOneHalfAndItsReverseTheOther) {
     for (int x = 0; x < static_cast<int>(kSize); ++x)
       ASSERT_EQ(Pixel(pixels, x, y), x >= 33 ? 0xFFFF0000u : 0xFF00FF00u) << x << "," << y;
 
-  // Without the plane enabled both draws cover everything.
+  // Without the plane enabled a draw covers everything, on both sides of the last plane.
   device_->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
   ASSERT_EQ(Draw(FullQuad(0.5f, 0xFF0000FF)), D3D_OK);
-  EXPECT_EQ(Pixel(ReadBackBuffer(device_.get()), 5, 5), 0xFF00FFFFu);
+  const auto unclipped = ReadBackBuffer(device_.get());
+  EXPECT_EQ(Pixel(unclipped, 5, 5), 0xFF00FFFFu);
+  EXPECT_EQ(Pixel(unclipped, 50, 5), 0xFFFF00FFu);
 }
 
 // Texel alphas 0..255 drawn 1:1 with the alpha test GREATER 128: exactly 129..255 remain.

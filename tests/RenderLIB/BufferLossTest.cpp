@@ -37,7 +37,8 @@ TEST_F(BufferLossTest, WriteOnceBuffersKeepTheirContentsThroughAReset)
     {
         TESTS::LOG_CAPTURE log;
         LoseAndResetDevice();
-        EXPECT_EQ(log.Count("ERROR"), 0u) << log.Text();  // nothing was locked
+        // Nothing was locked: the reset's own "Perform reset" line is the only error.
+        EXPECT_EQ(log.Count("ERROR"), 1u) << log.Text();
         if (HasFailure())
             ADD_FAILURE() << "captured: " << log.Text();
     }

@@ -370,4 +370,36 @@ std::string CompareColor(uint32_t pixel, Float4 expected, int tolerance, bool co
   return "";
 }
 
+int CompareStandardDraw(const StandardFeatures& features, const StandardConstants& constants,
+                        const SceneMatrices& matrices, const std::vector<MeshVertex>& mesh,
+                        const StandardTextures& textures, bool bump, const std::vector<uint32_t>& pixels, int size,
+                        int tolerance, std::vector<std::string>* mismatches, bool compareAlpha) {
+  std::vector<StandardVertexOut> outputs;
+  std::vector<Float4> clip;
+  for (const MeshVertex& vertex : mesh) {
+    outputs.push_back(bump ? RunStandardBumpVertex(features, constants, matrices, vertex)
+                           : RunStandardVertex(features, constants, matrices, vertex));
+    clip.push_back(outputs.back().position);
+  }
+  int compared = 0;
+  for (int y = 2; y < size - 2; y += 4) {
+    for (int x = 2; x < size - 2; x += 4) {
+      PixelHit hit, neighbour;
+      if (!FindPixel(clip, x, y, size, size, &hit)) continue;
+      if (!FindPixel(clip, x - 1, y, size, size, &neighbour) || !FindPixel(clip, x + 1, y, size, size, &neighbour) ||
+          !FindPixel(clip, x, y - 1, size, size, &neighbour) || !FindPixel(clip, x, y + 1, size, size, &neighbour))
+        continue;
+      const StandardVertexOut in = Interpolate(outputs, hit);
+      const Float4 expected = bump ? ShadeStandardBumpPixel(features, constants, matrices.view, textures, in)
+                                   : ShadeStandardPixel(features, constants, textures, in);
+      const std::string mismatch = CompareColor(pixels[static_cast<size_t>(y) * size + x], expected, tolerance,
+                                                compareAlpha);
+      ++compared;
+      if (!mismatch.empty())
+        mismatches->push_back("pixel " + std::to_string(x) + "," + std::to_string(y) + ": " + mismatch);
+    }
+  }
+  return compared;
+}
+
 }  // namespace RenderTest

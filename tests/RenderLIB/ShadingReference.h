@@ -153,6 +153,16 @@ bool FindPixel(const std::vector<Float4>& clipPositions, int x, int y, int width
 // Vertex outputs interpolated at a hit.
 StandardVertexOut Interpolate(const std::vector<StandardVertexOut>& vertices, const PixelHit& hit);
 
+// A STANDARD draw of a triangle-list mesh (the plain programs, or with `bump` the bump
+// programs) read back from a size x size target, against the CPU evaluation at every fourth
+// interior pixel whose four neighbours are covered too (silhouette pixels may be covered on one
+// side only). Colours are compared within the tolerance, alpha too when compareAlpha is set.
+// Returns how many pixels were compared; each mismatch is described in `mismatches`.
+int CompareStandardDraw(const StandardFeatures& features, const StandardConstants& constants,
+                        const SceneMatrices& matrices, const std::vector<MeshVertex>& mesh,
+                        const StandardTextures& textures, bool bump, const std::vector<uint32_t>& pixels, int size,
+                        int tolerance, std::vector<std::string>* mismatches, bool compareAlpha = true);
+
 // A read-back pixel (A8R8G8B8) against an expected colour: each channel within tolerance of
 // the colour stored as 8 bits. Returns a description of the first mismatch, or "".
 std::string CompareColor(uint32_t pixel, Float4 expected, int tolerance, bool compareAlpha = true);

@@ -125,34 +125,11 @@ class StandardProgramTest : public ProgramTest {
   // The CPU evaluation at every fourth interior pixel; returns how many were compared.
   int CompareWithReference(const StandardScene& scene, const std::vector<uint32_t>& pixels, int tolerance) {
     const StandardFeatures features = StandardFeatures::FromDefines(scene.vertexDefines, scene.pixelDefines);
-    std::vector<StandardVertexOut> outputs;
-    std::vector<Float4> clip;
-    for (const MeshVertex& vertex : scene.mesh) {
-      outputs.push_back(scene.bump ? RunStandardBumpVertex(features, scene.constants, scene.matrices, vertex)
-                                   : RunStandardVertex(features, scene.constants, scene.matrices, vertex));
-      clip.push_back(outputs.back().position);
-    }
     const StandardTextures textures{&scene.diffuse, &scene.reflection, &scene.mask, &scene.normalMap};
-    int compared = 0, mismatches = 0;
-    for (int y = 2; y < kSize - 2; y += 4) {
-      for (int x = 2; x < kSize - 2; x += 4) {
-        PixelHit hit, neighbour;
-        if (!FindPixel(clip, x, y, kSize, kSize, &hit)) continue;
-        // Pixels at the silhouette may be covered on one side only.
-        if (!FindPixel(clip, x - 1, y, kSize, kSize, &neighbour) ||
-            !FindPixel(clip, x + 1, y, kSize, kSize, &neighbour) ||
-            !FindPixel(clip, x, y - 1, kSize, kSize, &neighbour) ||
-            !FindPixel(clip, x, y + 1, kSize, kSize, &neighbour))
-          continue;
-        const StandardVertexOut in = Interpolate(outputs, hit);
-        const Float4 expected =
-            scene.bump ? ShadeStandardBumpPixel(features, scene.constants, scene.matrices.view, textures, in)
-                       : ShadeStandardPixel(features, scene.constants, textures, in);
-        const std::string mismatch = CompareColor(pixels[y * kSize + x], expected, tolerance);
-        ++compared;
-        if (!mismatch.empty() && ++mismatches <= 5) ADD_FAILURE() << "pixel " << x << "," << y << ": " << mismatch;
-      }
-    }
+    std::vector<std::string> mismatches;
+    const int compared = CompareStandardDraw(features, scene.constants, scene.matrices, scene.mesh, textures,
+                                             scene.bump, pixels, kSize, tolerance, &mismatches);
+    for (size_t i = 0; i < mismatches.size() && i < 5; ++i) ADD_FAILURE() << mismatches[i];
     return compared;
   }
 };

@@ -5,6 +5,7 @@
 
 #include "DrawTestSupport.h"
 #include "RenderLIB/DX9/D9Shader.h"
+#include "support/ColorCompare.h"
 
 namespace TESTS {
 namespace {
@@ -75,12 +76,9 @@ TEST_F(HudDrawTest, OnlyTheItemBlendPairsBlend)
     const std::vector<uint32_t> pixels = ReadPixels();
     left = 0;
     for (const CASE& c : cases) {
-        const uint32_t pixel = PixelAt(pixels, left + 4, 4);
-        for (int shift : {0, 8, 16}) {
-            const int actual = static_cast<int>((pixel >> shift) & 0xFF);
-            const int expected = static_cast<int>((c.Expected >> shift) & 0xFF);
-            EXPECT_NEAR(actual, expected, 1) << std::hex << c.Source << ", " << c.Destination << ": " << pixel;
-        }
+        // The back buffer has no alpha of its own: it reads opaque.
+        EXPECT_TRUE(ColorNear(PixelAt(pixels, left + 4, 4), 0xFF000000u | c.Expected, 1))
+            << std::hex << c.Source << ", " << c.Destination;
         left += 8;
     }
 }

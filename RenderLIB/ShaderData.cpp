@@ -40,18 +40,6 @@ constexpr float kNoSelfIllumination = 0.011764706f;
 constexpr float kSpecularThreshold = 0.05f;
 constexpr float kMultiplierThreshold = 0.05f;
 
-// Replaces a counted reference; the new one is taken before the old one is dropped, so a
-// slot may be assigned what it already holds.
-template <class T>
-void AssignRef(T*& slot, T* value)
-{
-    TakeRef(value);
-    T* old = slot;
-    slot = value;
-    if (old)
-        old->Release();
-}
-
 template <size_t N>
 void CopyArray(float (&to)[N], const float (&from)[N])
 {

@@ -61,5 +61,15 @@ inline T* TakeRef(T* p)
     return p;
 }
 
+// Puts `value` into the counted holder, taking its reference before the old one is released (so
+// assigning what the holder already has is safe).
+template <class T>
+inline void AssignRef(T*& holder, T* value)
+{
+    T* previous = holder;
+    holder = TakeRef(value);
+    ReleaseRef(previous);
+}
+
 // The class name as run-time type information spells it in the system's reports: "class VFS::ROOT".
 const char* ClassNameOf(const std::type_info& type);

@@ -15,16 +15,6 @@ namespace RENDER {
 class ASHADERDATA;
 struct LIGHT;
 
-// Puts `value` into the counted holder, taking its reference before the old one is released (so
-// assigning what the holder already has is safe).
-template <class T>
-inline void AssignRef(T*& holder, T* value)
-{
-    T* previous = holder;
-    holder = TakeRef(value);
-    ReleaseRef(previous);
-}
-
 // A vertex and index buffer pair made by the scene loader. Several material meshes may share one
 // geometry (instanced copies do); the geometry owns its buffers and gives them back to the render
 // interface when its last reference goes, so shared buffers are unloaded exactly once.

@@ -1,9 +1,9 @@
 #include "Core/Compression.h"
 
-#include <csignal>
 #include <zlib.h>
 
 #include "Core/NewBug/NewBug.h"
+#include "Platform/Win32/System.h"
 
 uint32_t Decompress(void* destination, uint32_t destinationSize, const void* source, uint32_t sourceSize)
 {
@@ -18,7 +18,7 @@ uint32_t Decompress(void* destination, uint32_t destinationSize, const void* sou
     LOG_ERROR("zlib: decompression routine failed (%d)", result);
     // Damaged data is worth a look while debugging: stop in the debugger when one is attached.
     if (IsDebuggerAttached())
-        std::raise(SIGTRAP);
+        DebugBreak();
     return 0;
 }
 

@@ -69,6 +69,24 @@ uint32_t GetDxtBlockBytes(TFMT format)
     }
 }
 
+namespace {
+
+// Two 32-bit sides always multiply within 64 bits, but the bytes per pixel or block can carry
+// the product past it: such a size stands as UINT64_MAX, which no buffer or file can hold.
+uint64_t MultiplySaturated(uint64_t a, uint64_t b)
+{
+    uint64_t product;
+    return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
+}
+
+uint64_t AddSaturated(uint64_t a, uint64_t b)
+{
+    uint64_t sum;
+    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
+}
+
+} // namespace
+
 uint64_t GetLevelSize(TFMT format, uint32_t width, uint32_t height)
 {
     const uint64_t w = width, h = height;
@@ -78,16 +96,16 @@ uint64_t GetLevelSize(TFMT format, uint32_t width, uint32_t height)
     case TFMT_A4R4G4B4:
     case TFMT_R5G6B5:
     case TFMT_YUY2:
-        return w * h * 2;
+        return MultiplySaturated(w * h, 2);
     case TFMT_A8R8G8B8:
     case TFMT_X8R8G8B8:
     case TFMT_G16R16F:
     case TFMT_R32F:
-        return w * h * 4;
+        return MultiplySaturated(w * h, 4);
     case TFMT_DXT1:
     case TFMT_DXT3:
     case TFMT_DXT5:
-        return ((w + 3) / 4) * ((h + 3) / 4) * GetDxtBlockBytes(format);
+        return MultiplySaturated(((w + 3) / 4) * ((h + 3) / 4), GetDxtBlockBytes(format));
     default:
         CORE_ASSERT(0);
     }
@@ -98,7 +116,7 @@ uint64_t GetMipChainSize(TFMT format, uint32_t width, uint32_t height, uint32_t 
 {
     uint64_t size = 0;
     for (uint32_t level = 0; level < levels; ++level) {
-        size += GetLevelSize(format, width, height);
+        size = AddSaturated(size, GetLevelSize(format, width, height));
         width = width > 1 ? width / 2 : 1;
         height = height > 1 ? height / 2 : 1;
     }

@@ -43,11 +43,12 @@ RENDER::TFMT EnableAlphaChannel(RENDER::TFMT format);
 
 // Bytes per 4 x 4 block of a DXT format, 0 for every other format.
 uint32_t GetDxtBlockBytes(RENDER::TFMT format);
-// Bytes of one level of width x height pixels (64-bit: no header size can wrap it). Fatal "0"
-// for a code that has no storage size.
+// Bytes of one level of width x height pixels. A size beyond 64 bits (sides near 2^32) comes
+// back as UINT64_MAX rather than wrapped, so a check of it against what a file holds still
+// fails. Fatal "0" for a code that has no storage size.
 uint64_t GetLevelSize(RENDER::TFMT format, uint32_t width, uint32_t height);
 // Bytes of a mip chain of `levels` levels, largest first, each level halving width and height
-// but never below 1.
+// but never below 1; UINT64_MAX as above when the sum does not fit.
 uint64_t GetMipChainSize(RENDER::TFMT format, uint32_t width, uint32_t height, uint32_t levels);
 
 // Largest width or height an image file may declare: a larger one is refused before anything

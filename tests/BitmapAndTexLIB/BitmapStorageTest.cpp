@@ -93,8 +93,14 @@ TEST(PixelFormat, LevelSizes)
         {TFMT_DXT3, 5, 4, 32},        {TFMT_A8R8G8B8, 3, 5, 60},    {TFMT_X8R8G8B8, 1, 1, 4},
         {TFMT_R5G6B5, 3, 5, 30},      {TFMT_A4R4G4B4, 2, 2, 8},     {TFMT_YUY2, 4, 2, 16},
         {TFMT_R32F, 2, 2, 16},        {TFMT_DXT1, 0, 0, 0},
-        // 64-bit: a declared size can never wrap.
+        // 64-bit: sizes past 32 bits come out whole ...
         {TFMT_A8R8G8B8, 65535, 65535, 65535ull * 65535 * 4},
+        {TFMT_A8R8G8B8, UINT32_MAX, 1u << 30, UINT64_MAX - UINT32_MAX},
+        // ... and sizes past 64 bits stand as the largest value instead of wrapping to a small one.
+        {TFMT_A8R8G8B8, 1u << 31, 1u << 31, UINT64_MAX},
+        {TFMT_R5G6B5, UINT32_MAX, UINT32_MAX, UINT64_MAX},
+        {TFMT_DXT5, UINT32_MAX, UINT32_MAX, UINT64_MAX},
+        {TFMT_DXT1, UINT32_MAX, UINT32_MAX, (1ull << 60) * 8},
     };
     for (const CASE& c : cases)
         EXPECT_EQ(GetLevelSize(c.format, c.width, c.height), c.bytes) << c.format << " " << c.width << "x" << c.height;
@@ -108,6 +114,9 @@ TEST(PixelFormat, MipChainHalvesDownToOnePixel)
     // A non-square chain keeps its short side at 1: 4x1, 2x1, 1x1.
     EXPECT_EQ(GetMipChainSize(TFMT_A8R8G8B8, 4, 1, 3), (4 + 2 + 1) * 4u);
     EXPECT_EQ(GetMipChainSize(TFMT_A8R8G8B8, 4, 4, 0), 0u);
+    // Each level fits in 64 bits, their sum does not: the chain saturates too.
+    EXPECT_EQ(GetMipChainSize(TFMT_A8R8G8B8, UINT32_MAX, 1u << 30, 1), UINT64_MAX - UINT32_MAX);
+    EXPECT_EQ(GetMipChainSize(TFMT_A8R8G8B8, UINT32_MAX, 1u << 30, 2), UINT64_MAX);
 }
 
 TEST(BitmapStorage, BlankImageIsZeroWordsOfTheGivenSize)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "Core/CpuInfo.h"
@@ -8,6 +7,7 @@
 #include "Core/SystemInfo.h"
 #include "Platform/Win32/System.h"
 #include "support/FatalCapture.h"
+#include "support/LogCapture.h"
 
 using ARGS = std::vector<std::string>;
 
@@ -59,23 +59,13 @@ TEST(CommandLine, RebuiltFromArgumentsSplitsBackIntoThem)
     SetCommandLineText(saved);
 }
 
-namespace {
-
-void DebuggerToStandardError(const char* text)
-{
-    std::fputs(text, stderr);
-}
-
-} // namespace
-
 TEST(StartupInfo, ReadsAndLogsTheCommandLineOnce)
 {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     // The command line is outside text: a conversion in it must come out as written.
     EXPECT_EXIT(
         {
-            SetDebugOutputSink(DebuggerToStandardError);
-            CORE::SetLogSinkMask(4);
+            TESTS::SendLogToStandardError();
             SetCommandLineText("prog  \"%s %n\"  c");
             InitStartupInfo();
             SetCommandLineText("changed");
@@ -118,11 +108,10 @@ TEST(Cpu, SwitchesAfterTheProgramPathTurnTheProbeOff)
 TEST(Cpu, ProbeReadsVendorAndFeaturesAndLogsThem)
 {
     TESTS::FATAL_CAPTURE freshLog;
-    CORE::SetLogSinkMask(2);
-    ::testing::internal::CaptureStdout();
+    TESTS::LOG_CAPTURE log;
     CPU_INFO info;
     const bool probed = DetectCpu({"prog"}, info);
-    const std::string console = ::testing::internal::GetCapturedStdout();
+    const std::string console = log.Text();
     ASSERT_TRUE(probed);
     EXPECT_TRUE(info.Probed);
     EXPECT_EQ(std::string(info.Vendor).size(), 12u);

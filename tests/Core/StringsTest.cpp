@@ -5,6 +5,7 @@
 
 #include "Core/Strings.h"
 #include "support/FatalCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -13,10 +14,9 @@ template <class ACTION>
 std::string ConsoleOf(ACTION action)
 {
     TESTS::FATAL_CAPTURE freshLog;
-    CORE::SetLogSinkMask(2);
-    ::testing::internal::CaptureStdout();
+    TESTS::LOG_CAPTURE log;
     action();
-    return ::testing::internal::GetCapturedStdout();
+    return log.Text();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Core/Timer.h"
 #include "Platform/Win32/System.h"
 #include "support/FatalCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -68,11 +69,10 @@ TEST(Timer, ClockChoiceIsLogged)
 {
     for (bool counter : {true, false}) {
         TESTS::FATAL_CAPTURE freshLog;
-        CORE::SetLogSinkMask(2);
-        ::testing::internal::CaptureStdout();
+        TESTS::LOG_CAPTURE log;
         FAKE_CLOCK clock;
         CORE::FRAME_TIMER(clock).Init(counter);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(log.Text(),
                   counter ? "timer: using RDTSC\n" : "timer: using GetTickCount()\n");
     }
 }

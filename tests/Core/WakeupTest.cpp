@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "Platform/Win32/System.h"
 #include "Wakeup.h"
 #include "support/FatalCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -89,14 +88,13 @@ TEST_F(WakeupTest, RegistryLogsItsStartAndFinish)
     WakeUpAll();
     CalmDownAll();
     TESTS::FATAL_CAPTURE freshLog;
-    CORE::SetLogSinkMask(2);
-    ::testing::internal::CaptureStdout();
+    TESTS::LOG_CAPTURE log;
     {
         WAKEUP<RECORDER<21>, 0> holder;
         WakeUpAll();
         CalmDownAll();
     }
-    const std::string console = ::testing::internal::GetCapturedStdout();
+    const std::string console = log.Text();
     EXPECT_EQ(console.rfind("wakeup: started\n", 0), 0u) << console;
     EXPECT_EQ(console.substr(console.size() - 15), "wakeup: finish\n") << console;
 }
@@ -110,23 +108,13 @@ TEST_F(WakeupTest, CreatingTwiceOrDestroyingNothingIsFatal)
     EXPECT_EQ(TESTS::ExpectFatal([&] { holder.Destroy(); }), "Assertion failed (pStatic!=NULL)");
 }
 
-namespace {
-
-void DebuggerToStandardError(const char* text)
-{
-    std::fputs(text, stderr);
-}
-
-} // namespace
-
 TEST(WakeupAtExit, RunWithoutWakeUpEndsThroughTheAutomaticCalmDown)
 {
     // A fresh process: this one has long since woken its singletons up.
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         {
-            SetDebugOutputSink(DebuggerToStandardError);
-            CORE::SetLogSinkMask(4);
+            TESTS::SendLogToStandardError();
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "core: auto calmdown -- wakeup was not used\n");

@@ -2,13 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "Core/NewBug/NewBug.h"
+#include "Platform/Win32/System.h"
 
 namespace TESTS {
 
 namespace {
 constexpr uint32_t ALL_CHANNELS = 0xF;
 constexpr uint32_t CONSOLE_SINK = 2;
+constexpr uint32_t DEBUGGER_SINK = 4;
+
+void DebuggerToStandardError(const char* text)
+{
+    std::fputs(text, stderr);
+}
 } // namespace
 
 LOG_CAPTURE::LOG_CAPTURE()
@@ -41,6 +50,12 @@ size_t LOG_CAPTURE::Count(const std::string& piece)
     for (size_t at = Text().find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
         ++count;
     return count;
+}
+
+void SendLogToStandardError()
+{
+    SetDebugOutputSink(DebuggerToStandardError);
+    CORE::SetLogSinkMask(DEBUGGER_SINK);
 }
 
 } // namespace TESTS

@@ -33,4 +33,8 @@ private:
     std::string text;
 };
 
+// For death tests, in the child: from here on the log writes through its debugger output alone,
+// and that output goes to standard error, where EXPECT_EXIT matches it.
+void SendLogToStandardError();
+
 } // namespace TESTS

@@ -26,11 +26,11 @@ WAKEUP<JPEG_BITMAP_FILE_FORMAT, 0, 3> jpegReaderHolder;
 const std::vector<uint8_t>* input_stream = nullptr;
 int64_t input_pos = -1;
 
-constexpr uint32_t PIECE_SIZE = 4096;
-// The source buffer holds several pieces: libjpeg's fast Huffman path runs only while a few
-// kilobytes are buffered, and a single 4096-byte piece would keep it on the slow path most of
+constexpr uint32_t CHUNK_SIZE = 4096;
+// The source buffer holds several chunks: libjpeg's fast Huffman path runs only while a few
+// kilobytes are buffered, and a single 4096-byte chunk would keep it on the slow path most of
 // the time.
-constexpr uint32_t PIECES_PER_FILL = 16;
+constexpr uint32_t CHUNKS_PER_FILL = 16;
 
 // What a step is asked to do and what it found.
 struct JPEG_REQUEST {
@@ -54,12 +54,12 @@ struct ERROR_MANAGER {
     jmp_buf jump;
 };
 
-// The data source: the request's read function, in pieces of up to 4096 bytes.
-struct PIECE_SOURCE {
+// The data source: the request's read function, in chunks of up to 4096 bytes.
+struct CHUNK_SOURCE {
     jpeg_source_mgr pub;
     JPEG_REQUEST* request;
     boolean startOfFile;
-    JOCTET buffer[PIECE_SIZE * PIECES_PER_FILL];
+    JOCTET buffer[CHUNK_SIZE * CHUNKS_PER_FILL];
 };
 
 uint32_t ReadJpegInput(uint8_t* destination, uint32_t count)
@@ -80,17 +80,17 @@ void JumpBack(j_common_ptr cinfo)
 
 void InitSource(j_decompress_ptr cinfo)
 {
-    reinterpret_cast<PIECE_SOURCE*>(cinfo->src)->startOfFile = TRUE;
+    reinterpret_cast<CHUNK_SOURCE*>(cinfo->src)->startOfFile = TRUE;
 }
 
 boolean FillInputBuffer(j_decompress_ptr cinfo)
 {
-    PIECE_SOURCE* source = reinterpret_cast<PIECE_SOURCE*>(cinfo->src);
+    CHUNK_SOURCE* source = reinterpret_cast<CHUNK_SOURCE*>(cinfo->src);
     uint32_t count = 0;
-    for (uint32_t piece = 0; piece < PIECES_PER_FILL; ++piece) {
-        const uint32_t got = source->request->Read(source->buffer + count, PIECE_SIZE);
+    for (uint32_t chunk = 0; chunk < CHUNKS_PER_FILL; ++chunk) {
+        const uint32_t got = source->request->Read(source->buffer + count, CHUNK_SIZE);
         count += got;
-        if (got < PIECE_SIZE)
+        if (got < CHUNK_SIZE)
             break;
     }
     if (count == 0) {
@@ -125,8 +125,8 @@ void TermSource(j_decompress_ptr) {}
 
 void InstallSource(j_decompress_ptr cinfo, JPEG_REQUEST* request)
 {
-    void* memory = (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(PIECE_SOURCE));
-    PIECE_SOURCE* source = static_cast<PIECE_SOURCE*>(memory);
+    void* memory = (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(CHUNK_SOURCE));
+    CHUNK_SOURCE* source = static_cast<CHUNK_SOURCE*>(memory);
     source->request = request;
     source->pub.init_source = InitSource;
     source->pub.fill_input_buffer = FillInputBuffer;

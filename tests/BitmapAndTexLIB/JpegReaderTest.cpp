@@ -57,7 +57,7 @@ TEST(JpegReader, GreyRgbAndCmykFiles)
 TEST(JpegReader, RowsArriveTopDown)
 {
     // A white band on top, a black band at the bottom and noise between them, so that the file
-    // comes in several 4096-byte pieces.
+    // comes in several 4096-byte chunks.
     const uint32_t width = 256, height = 128;
     std::vector<uint8_t> samples(width * height);
     for (uint32_t y = 0; y < height; ++y)

@@ -72,7 +72,7 @@ TEST(Checksums, MatchTheStandardCheckValuesAndContinue)
     const std::string check = "123456789";
     EXPECT_EQ(ComputeCrc32(CRC32_INITIAL, check.data(), check.size()), 0xCBF43926u);
     EXPECT_EQ(ComputeAdler32(ADLER32_INITIAL, check.data(), check.size()), 0x091E01DEu);
-    // A running value over two pieces equals the value over the whole.
+    // A running value over the text split in two equals the value over the whole.
     uint32_t crc = ComputeCrc32(CRC32_INITIAL, check.data(), 4);
     uint32_t adler = ComputeAdler32(ADLER32_INITIAL, check.data(), 4);
     EXPECT_EQ(ComputeCrc32(crc, check.data() + 4, 5), 0xCBF43926u);

@@ -44,10 +44,10 @@ const std::string& LOG_CAPTURE::Text()
     return text;
 }
 
-size_t LOG_CAPTURE::Count(const std::string& piece)
+size_t LOG_CAPTURE::Count(const std::string& fragment)
 {
     size_t count = 0;
-    for (size_t at = Text().find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+    for (size_t at = Text().find(fragment); at != std::string::npos; at = text.find(fragment, at + fragment.size()))
         ++count;
     return count;
 }

@@ -23,8 +23,8 @@ public:
 
     // Ends the capture at the first call and returns everything written until then.
     const std::string& Text();
-    // How many times `piece` occurs in Text().
-    size_t Count(const std::string& piece);
+    // How many times `fragment` occurs in Text().
+    size_t Count(const std::string& fragment);
 
 private:
     uint32_t previousChannels;

@@ -35,16 +35,17 @@ struct TEXDB_ENTRY {
 class TEXDATABASE {
 public:
     // Reads the index of the package open in root; once only (fatal "!IsOpen" the second time).
-    // Without an index the cache stays closed and empty ("Failed to open texdb"). Records that do
-    // not lie wholly inside the file, or whose header describes no texture, are left out with an
-    // error line; the first record of a key wins.
+    // Without an index the cache stays closed and empty ("Failed to open texdb"). Reading stops,
+    // with an error line, at the first record that does not lie wholly inside the file; the
+    // records before it are kept. The first record of a key wins.
     void OpenTextureDatabase(VFS::ROOT& root);
     bool Opened() const { return IsOpen; }
 
     // Whether the index holds exactly this key text.
     bool HasTexture(const std::string& key) const;
     // The texture of an indexed key, or null: when the key is not indexed, and with an error
-    // line when its data file is missing or shorter than the levels its record announces.
+    // line when its record describes no texture, or its data file is missing or shorter than
+    // the levels its record announces.
     std::unique_ptr<TEXTURE_IMAGE> LoadCachedTexture(const std::string& key, VFS::ROOT& root) const;
     // The SourceWidth and SourceHeight of the key's record; 0 x 0 when the key is not indexed.
     void GetTextureSize(const std::string& key, uint32_t& width, uint32_t& height) const;

@@ -131,28 +131,31 @@ void CopyIntoRingWhenKept(const char* text)
         AppendWarning(text);
 }
 
-// The position of this thread as "file(line)", consumed; empty without one.
-std::string TakeLinePosition()
+// The position of this thread, consumed: "file(line)" for a log line, "file(line): timestamp"
+// as the source of a fatal report; empty without one.
+std::string TakePosition(bool withTimestamp)
 {
     CORE::SOURCE_POSITION* position = state.positions.Find();
     if (position == nullptr)
         return std::string();
+    const char* file = position->file ? position->file : "";
     char text[SOURCE_SIZE];
-    FormatCut(text, sizeof text, "%s(%i)", position->file ? position->file : "", position->line);
+    if (withTimestamp)
+        FormatCut(text, sizeof text, "%s(%i): %s", file, position->line, position->timestamp ? position->timestamp : "");
+    else
+        FormatCut(text, sizeof text, "%s(%i)", file, position->line);
     position->threadId = 0;
     return text;
 }
 
+std::string TakeLinePosition()
+{
+    return TakePosition(false);
+}
+
 std::string TakeFatalSource()
 {
-    CORE::SOURCE_POSITION* position = state.positions.Find();
-    if (position == nullptr)
-        return std::string();
-    char text[SOURCE_SIZE];
-    FormatCut(text, sizeof text, "%s(%i): %s", position->file ? position->file : "", position->line,
-                  position->timestamp ? position->timestamp : "");
-    position->threadId = 0;
-    return text;
+    return TakePosition(true);
 }
 
 // When the debugger output stands at a line start, it gets the text prefixed with this thread's

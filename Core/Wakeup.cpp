@@ -53,10 +53,7 @@ WAKEUP_BASE::WAKEUP_BASE()
 
 WAKEUP_BASE::~WAKEUP_BASE()
 {
-    if (pAll != nullptr && wakeup_used) {
-        SetAssertPosition(__FILE__, __LINE__, __TIMESTAMP__);
-        FatalError("Assertion failed (%s)", "!pAll || !wakeup_used");
-    }
+    CORE_ASSERT(!pAll || !wakeup_used);
     // A holder that goes away leaves the registry, so no later wake-up calls a dead holder.
     if (pAll != nullptr)
         pAll->erase(std::remove(pAll->begin(), pAll->end(), this), pAll->end());

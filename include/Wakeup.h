@@ -6,6 +6,8 @@
 // the order in which the linker laid out the translation units.
 #pragma once
 
+#include <cstddef>
+
 #include "Core/NewBug/NewBug.h"
 
 class WAKEUP_BASE {
@@ -24,27 +26,18 @@ class WAKEUP : public WAKEUP_BASE {
 public:
     ~WAKEUP() override
     {
-        if (pStatic != nullptr) {
-            SetAssertPosition(__FILE__, __LINE__, __TIMESTAMP__);
-            FatalError("Assertion failed (%s)", "pStatic==NULL");
-        }
+        CORE_ASSERT(pStatic==NULL);
     }
     int GetPriority() const override { return P; }
     int GetOrder() const override { return ORDER; }
     void Create() override
     {
-        if (pStatic != nullptr) {
-            SetAssertPosition(__FILE__, __LINE__, __TIMESTAMP__);
-            FatalError("Assertion failed (%s)", "pStatic==NULL");
-        }
+        CORE_ASSERT(pStatic==NULL);
         pStatic = new T();
     }
     void Destroy() override
     {
-        if (pStatic == nullptr) {
-            SetAssertPosition(__FILE__, __LINE__, __TIMESTAMP__);
-            FatalError("Assertion failed (%s)", "pStatic!=NULL");
-        }
+        CORE_ASSERT(pStatic!=NULL);
         delete pStatic;
         pStatic = nullptr;
     }

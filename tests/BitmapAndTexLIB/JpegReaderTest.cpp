@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ReaderTesting.h"
+#include "support/ColorCompare.h"
 #include "support/ImageWriters.h"
 
 using testing::AnyOf;
@@ -16,8 +17,7 @@ void ExpectFlat(const BITMAP_STORAGE& bitmap, uint32_t colour, int tolerance)
     std::vector<uint32_t> pixels = TESTS::PixelsOf(bitmap);
     ASSERT_FALSE(pixels.empty());
     for (size_t i = 0; i < pixels.size(); ++i)
-        ASSERT_TRUE(TESTS::NearColour(pixels[i], colour, tolerance))
-            << std::hex << "pixel " << i << ": " << pixels[i] << " expected " << colour;
+        ASSERT_TRUE(TESTS::ColorNear(pixels[i], colour, tolerance)) << "pixel " << i;
 }
 
 std::vector<uint8_t> Repeat(std::vector<uint8_t> sample, size_t count)
@@ -68,8 +68,8 @@ TEST(JpegReader, RowsArriveTopDown)
     TESTS::READ_RESULT read = TESTS::ReadAs("a.jpg", file);
     ASSERT_TRUE(read.result);
     std::vector<uint32_t> pixels = TESTS::PixelsOf(read.bitmap);
-    EXPECT_TRUE(TESTS::NearColour(pixels[0], 0xFFFFFFFF, 2));
-    EXPECT_TRUE(TESTS::NearColour(pixels[(height - 1) * width], 0xFF000000, 2));
+    EXPECT_TRUE(TESTS::ColorNear(pixels[0], 0xFFFFFFFF, 2));
+    EXPECT_TRUE(TESTS::ColorNear(pixels[(height - 1) * width], 0xFF000000, 2));
 }
 
 TEST(JpegReader, ProgressiveFilesDecode)
@@ -80,7 +80,7 @@ TEST(JpegReader, ProgressiveFilesDecode)
     EXPECT_TRUE(read.result);
     std::vector<uint32_t> pixels = TESTS::PixelsOf(read.bitmap);
     ASSERT_EQ(pixels.size(), picture.size());
-    EXPECT_TRUE(TESTS::NearColour(pixels[100], 0xFF000000 | picture[100], 24));
+    EXPECT_TRUE(TESTS::ColorNear(pixels[100], 0xFF000000 | picture[100], 24));
 }
 
 TEST(JpegReader, NotAJpegAndOversizedHeaders)

@@ -1,7 +1,5 @@
 #include "ReaderTesting.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "BitmapAndTexLIB/BitmapFileFormat.h"
@@ -40,14 +38,6 @@ std::vector<uint32_t> PixelsOf(const BITMAP_STORAGE& bitmap)
     for (size_t i = 0; i < words.size(); ++i)
         words[i] = bitmap.GetPixel(i);
     return words;
-}
-
-bool NearColour(uint32_t a, uint32_t b, int tolerance)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
-            return false;
-    return true;
 }
 
 } // namespace TESTS

@@ -22,7 +22,4 @@ READ_RESULT ReadAs(const std::string& name, const std::vector<uint8_t>& bytes);
 // The record's pixels as words, row 0 first.
 std::vector<uint32_t> PixelsOf(const BITMAP_STORAGE& bitmap);
 
-// Whether every channel of two words differs by at most `tolerance`.
-bool NearColour(uint32_t a, uint32_t b, int tolerance);
-
 } // namespace TESTS

@@ -107,7 +107,7 @@ std::string LOG_FILE::GetFileName(int index)
 // that no file holds more than its limits allow (beyond a single text longer than the limit).
 void LOG_FILE::CountAndRotate(size_t length)
 {
-    const int textBytes = int(length > LOG_TEXT_SIZE ? LOG_TEXT_SIZE : length) + 2;
+    const int64_t textBytes = int64_t(length > LOG_TEXT_SIZE ? LOG_TEXT_SIZE : length) + 2;
     bytesWritten += textBytes;
     linesWritten += 1;
     const bool overBytes = byteLimit != 0 && bytesWritten > byteLimit;

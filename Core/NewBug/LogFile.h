@@ -1,6 +1,7 @@
 // The log-file sink: numbered files that are reused in a circle.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -38,9 +39,10 @@ private:
     std::string namePattern;
     int fileIndex = 0;
     int maxIndex;
-    int bytesWritten = 0;
+    // 64-bit: without a limit the counts keep growing for as long as the program logs.
+    int64_t bytesWritten = 0;
     int byteLimit;
-    int linesWritten = 0;
+    int64_t linesWritten = 0;
     int lineLimit;
     std::string stamp;
     bool timestamps;

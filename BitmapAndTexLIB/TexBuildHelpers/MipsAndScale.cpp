@@ -187,18 +187,18 @@ void BleedIntoTransparent(int w, int h, uint32_t* pixels)
     // centres overwrite earlier fills. A transparent texel therefore ends with the colour of the
     // last centre in that order within 3 of it: the largest column, and in it the largest row.
     // Centres never change (only alpha-0 texels are written), so that centre is found by
-    // looking, per column, at the lowest centre row seen so far, kept up to date row by row.
+    // looking, per column, at the last (largest) centre row seen so far, kept up to date row by row.
     const int firstCentre = 3;
     const int lastCentreX = w - 4;
     const int lastCentreY = h - 4;
-    std::vector<int> lowestCentreRow(static_cast<size_t>(w), -1);
+    std::vector<int> lastCentreRow(static_cast<size_t>(w), -1);
     int nextCentreRow = firstCentre;
     for (int y = 0; y < h; ++y) {
         for (; nextCentreRow <= std::min(y + 3, lastCentreY); ++nextCentreRow) {
             const uint32_t* row = pixels + static_cast<size_t>(nextCentreRow) * w;
             for (int x = firstCentre; x <= lastCentreX; ++x)
                 if ((row[x] >> 24) != 0)
-                    lowestCentreRow[x] = nextCentreRow;
+                    lastCentreRow[x] = nextCentreRow;
         }
         const int topCentre = std::max(y - 3, firstCentre);
         uint32_t* row = pixels + static_cast<size_t>(y) * w;
@@ -206,7 +206,7 @@ void BleedIntoTransparent(int w, int h, uint32_t* pixels)
             if ((row[x] >> 24) != 0)
                 continue;
             for (int cx = std::min(x + 3, lastCentreX); cx >= std::max(x - 3, firstCentre); --cx) {
-                const int cy = lowestCentreRow[cx];
+                const int cy = lastCentreRow[cx];
                 if (cy >= topCentre) {
                     row[x] = pixels[static_cast<size_t>(cy) * w + cx] & 0x00FFFFFFu;
                     break;

@@ -16,14 +16,19 @@ void HEADLESS_RENDER_TEST::Start(int32_t width, int32_t height)
     Start(RENDER_OWNER::HeadlessSettings(width, height));
 }
 
-// The previous renderer goes first, then its overrides, so each start sees the ones set now.
 void HEADLESS_RENDER_TEST::Start(const RENDER::VIDEO_SETTINGS& settings)
+{
+    MakeOwner();
+    ASSERT_TRUE(owner->Initialize(settings));
+}
+
+// The previous renderer goes first, then its overrides, so each renderer sees the ones set now.
+void HEADLESS_RENDER_TEST::MakeOwner()
 {
     owner.reset();
     scoped.reset();
     scoped = std::make_unique<D3D9::ScopedAdapterOverrides>(overrides);
     owner = std::make_unique<RENDER_OWNER>();
-    ASSERT_TRUE(owner->Initialize(settings));
 }
 
 void HEADLESS_RENDER_TEST::ClearBackBuffer(D3DCOLOR color, const D3DRECT* rect) const

@@ -22,6 +22,9 @@ protected:
     // window, with a back buffer of this size.
     void Start(int32_t width, int32_t height);
     void Start(const RENDER::VIDEO_SETTINGS& settings);
+    // Makes the renderer under the overrides as they stand, its display modes listed, without
+    // starting it.
+    void MakeOwner();
 
     RENDER::D9RENDER* Render() const { return owner->D9(); }
     IDirect3DDevice9* Device() const { return owner->D9()->pD3DDevice; }

@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
+#include "HeadlessRender.h"
 #include "Platform/D3D9/Device.h"
 #include "RenderLIB/DX9/D9Render.h"
-#include "support/RenderOwner.h"
 
 namespace {
 
@@ -19,20 +17,18 @@ ULONG References(IUnknown* object)
     return object->Release();
 }
 
-class StateCacheTest : public ::testing::Test {
+class StateCacheTest : public TESTS::HEADLESS_RENDER_TEST {
 protected:
     void SetUp() override
     {
-        owner = std::make_unique<TESTS::RENDER_OWNER>();
-        ASSERT_TRUE(owner->Initialize(TESTS::RENDER_OWNER::HeadlessSettings(32, 32)));
-        render = owner->D9();
-        device = render->pD3DDevice;
+        Start(32, 32);
+        render = Render();
+        device = Device();
     }
 
     // State calls the device has received so far.
     uint64_t DeviceCalls() const { return D3D9::AsDevice(device)->Calls().stateCalls; }
 
-    std::unique_ptr<TESTS::RENDER_OWNER> owner;
     D9RENDER* render = nullptr;
     IDirect3DDevice9* device = nullptr;
 };

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(ResizeTest, BeforeInitializeNothingHappens)
 {
-    owner = std::make_unique<TESTS::RENDER_OWNER>();
+    MakeOwner();
     TESTS::LOG_CAPTURE log;
     owner->Render->Resize(0, 0, 200, 100);
     EXPECT_EQ(log.Text(), "");

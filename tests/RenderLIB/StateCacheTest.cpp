@@ -5,17 +5,13 @@
 
 #include "HeadlessRender.h"
 #include "Platform/D3D9/Device.h"
+#include "RenderLIB/DX9/D9Calls.h"
 #include "RenderLIB/DX9/D9Render.h"
 
 namespace {
 
 using RENDER::D9RENDER;
-
-ULONG References(IUnknown* object)
-{
-    object->AddRef();
-    return object->Release();
-}
+using RENDER::ReferenceCount;
 
 class StateCacheTest : public TESTS::HEADLESS_RENDER_TEST {
 protected:
@@ -139,12 +135,12 @@ TEST_F(StateCacheTest, StreamZeroIsCachedWithAReferenceOtherStreamsAreNot)
     EXPECT_EQ(DeviceCalls() - before, 1u);
     render->SetStreamSourceCached(0, buffer, 32);
     EXPECT_EQ(DeviceCalls() - before, 2u);
-    const ULONG held = References(buffer);
+    const ULONG held = ReferenceCount(buffer);
     EXPECT_GE(held, 2u);  // ours and the cache's
 
     // Around a reset the cache lets go of its device objects; the next write reaches the device.
     render->ClearCachedDeviceObjects();
-    EXPECT_EQ(References(buffer), held - 1);
+    EXPECT_EQ(ReferenceCount(buffer), held - 1);
     before = DeviceCalls();
     render->SetStreamSourceCached(0, buffer, 32);
     EXPECT_EQ(DeviceCalls() - before, 1u);

@@ -41,6 +41,20 @@ void HEADLESS_RENDER_TEST::Present() const
     ASSERT_EQ(Device()->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 
+DWORD HEADLESS_RENDER_TEST::DeviceRenderState(D3DRENDERSTATETYPE state) const
+{
+    DWORD value = 0xDEADBEEF;
+    EXPECT_EQ(Device()->GetRenderState(state, &value), D3D_OK);
+    return value;
+}
+
+D3DVIEWPORT9 HEADLESS_RENDER_TEST::DeviceViewport() const
+{
+    D3DVIEWPORT9 viewport = {};
+    EXPECT_EQ(Device()->GetViewport(&viewport), D3D_OK);
+    return viewport;
+}
+
 SCOPED_CURRENT_FOLDER::SCOPED_CURRENT_FOLDER(const std::string& folder)
 {
     std::vector<char> buffer(4096);

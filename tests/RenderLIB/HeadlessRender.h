@@ -33,6 +33,9 @@ protected:
     // to an 0xAARRGGBB colour, and present.
     void ClearBackBuffer(D3DCOLOR color, const D3DRECT* rect = nullptr) const;
     void Present() const;
+    // What the device holds, read below the renderer's caches.
+    DWORD DeviceRenderState(D3DRENDERSTATETYPE state) const;
+    D3DVIEWPORT9 DeviceViewport() const;
 
     D3D9::AdapterOverrides overrides;
     std::unique_ptr<D3D9::ScopedAdapterOverrides> scoped;  // outlives the owner

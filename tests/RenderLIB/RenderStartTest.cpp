@@ -64,13 +64,6 @@ protected:
         EXPECT_EQ(Render()->pD3DDevice, nullptr);
         EXPECT_EQ(Render()->pD3D, nullptr);
     }
-
-    DWORD DeviceRenderState(D3DRENDERSTATETYPE state) const
-    {
-        DWORD value = 0xDEADBEEF;
-        EXPECT_EQ(Render()->pD3DDevice->GetRenderState(state, &value), D3D_OK);
-        return value;
-    }
 };
 
 TEST_F(RenderStartTest, ListsTheFullScreenModesBeforeAnyWindowAndLeavesNoDevice)

@@ -41,6 +41,18 @@ void HEADLESS_RENDER_TEST::Present() const
     ASSERT_EQ(Device()->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 
+void HEADLESS_RENDER_TEST::LoseAndResetDevice() const
+{
+    IDirect3DDevice9* device = Device();
+    D3D9::SimulateDeviceLoss(device);
+    Render()->EndSceneIfBegun();
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    ASSERT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+    Render()->ResetDevice("DEVICE_LOST");
+    // Reset is refused while any default-pool resource is still alive.
+    ASSERT_EQ(device->TestCooperativeLevel(), D3D_OK);
+}
+
 DWORD HEADLESS_RENDER_TEST::DeviceRenderState(D3DRENDERSTATETYPE state) const
 {
     DWORD value = 0xDEADBEEF;

@@ -33,6 +33,10 @@ protected:
     // to an 0xAARRGGBB colour, and present.
     void ClearBackBuffer(D3DCOLOR color, const D3DRECT* rect = nullptr) const;
     void Present() const;
+    // A device loss on the stand-in's loss hook, found at a presentation, and the renderer's
+    // reset (D9RENDER::ResetDevice), which carries every registered resource and the cached
+    // states through it.
+    void LoseAndResetDevice() const;
     // What the device holds, read below the renderer's caches.
     DWORD DeviceRenderState(D3DRENDERSTATETYPE state) const;
     D3DVIEWPORT9 DeviceViewport() const;

@@ -11,7 +11,6 @@
 
 #include "BitmapAndTexLIB/BitmapStorage.h"
 #include "Render/RenderInterface.h"
-#include "DeviceReset.h"
 #include "HeadlessRender.h"
 
 namespace TESTS {
@@ -30,8 +29,6 @@ protected:
 
     // Gives the texture back through UnloadTexture.
     void UnloadTexture(RENDER::TEXTURE* texture);
-
-    void LoseAndResetDevice() { TESTS::LoseAndResetDevice(Render()); }
 
     // Whether the registry list holds the object.
     template <class LIST, class OBJECT>

@@ -1,28 +1,14 @@
 #include "Render/LightRegistry.h"
 #include "Render/RenderObjects.h"
+#include "RenderLIB/MeshPartLists.h"
 
 namespace RENDER {
 
-namespace {
-
-void ReleaseAll(std::vector<MATMESH*>& meshes)
-{
-    for (MATMESH*& mesh : meshes)
-        ReleaseRef(mesh);
-}
-
-} // namespace
-
 RMESH::RMESH(SCENE_OWNER* owner) : pOwner(owner) {}
 
-RMESH::~RMESH() { ReleaseAll(Meshes); }
+RMESH::~RMESH() { ReleaseParts(Meshes); }
 
-void RMESH::Unload()
-{
-    for (MATMESH* mesh : Meshes)
-        if (mesh)
-            mesh->Unload();
-}
+void RMESH::Unload() { UnloadParts(Meshes); }
 
 void RMESH::Instance(OBJECT*, ROBJECT*& out, const bool* unique)
 {
@@ -35,14 +21,7 @@ void RMESH::Instance(OBJECT*, ROBJECT*& out, const bool* unique)
     AssignRef<ROBJECT>(out, copy);
 }
 
-std::vector<MATMESH*> RMESH::InstanceMeshes(bool unique) const
-{
-    std::vector<MATMESH*> meshes;
-    meshes.reserve(Meshes.size());
-    for (MATMESH* mesh : Meshes)
-        meshes.push_back(TakeRef(unique && mesh ? mesh->InstanceCopy() : mesh));
-    return meshes;
-}
+std::vector<MATMESH*> RMESH::InstanceMeshes(bool unique) const { return InstanceParts(Meshes, unique); }
 
 void RMESH::Draw(OBJECT* node, SCENE_OWNER* owner)
 {
@@ -57,7 +36,7 @@ void RMESH::Draw(OBJECT* node, SCENE_OWNER* owner)
     for (MATMESH* mesh : Meshes)
         list.Meshes.push_back(TakeRef(mesh));
     owner->GetRenderInterface()->Submit(&list);
-    ReleaseAll(list.Meshes);
+    ReleaseParts(list.Meshes);
 }
 
 } // namespace RENDER

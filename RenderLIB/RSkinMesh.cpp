@@ -1,6 +1,7 @@
 #include "Render/RenderObjects.h"
 
 #include "Core/Geometry/PIIIAlgebra.h"
+#include "RenderLIB/MeshPartLists.h"
 
 namespace RENDER {
 
@@ -64,26 +65,14 @@ void RSKINMESH::ComputePalette(OBJECT* node)
 
 RSKINMESH_SW::RSKINMESH_SW(SCENE_OWNER* owner) : pOwner(owner) {}
 
-RSKINMESH_SW::~RSKINMESH_SW()
-{
-    for (MATMESH_SW*& mesh : Meshes)
-        ReleaseRef(mesh);
-}
+RSKINMESH_SW::~RSKINMESH_SW() { ReleaseParts(Meshes); }
 
-void RSKINMESH_SW::Unload()
-{
-    for (MATMESH_SW* mesh : Meshes)
-        if (mesh)
-            mesh->Unload();
-}
+void RSKINMESH_SW::Unload() { UnloadParts(Meshes); }
 
 void RSKINMESH_SW::Instance(OBJECT* target, ROBJECT*& out, const bool* unique)
 {
-    const bool copyMaterials = unique && *unique;
     RSKINMESH_SW* copy = new RSKINMESH_SW(pOwner);
-    copy->Meshes.reserve(Meshes.size());
-    for (MATMESH_SW* mesh : Meshes)
-        copy->Meshes.push_back(TakeRef(copyMaterials && mesh ? mesh->InstanceCopy() : mesh));
+    copy->Meshes = InstanceParts(Meshes, unique && *unique);
     copy->Skin = Skin.Rebound(target);
     AssignRef<ROBJECT>(out, copy);
 }

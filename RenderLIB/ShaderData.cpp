@@ -175,8 +175,7 @@ void SHADERDATA::BuildDefines()
         VertexDefines.push_back(DEFINE_DIFFUSE_TEX_MATRIX);
 
     if (pMaskTexture) {
-        PixelDefines.push_back(DEFINE_MASK_TEXTURE);
-        VertexDefines.push_back(DEFINE_MASK_TEXTURE);
+        AddToBoth(this, DEFINE_MASK_TEXTURE);
         if (bMaskMatrix)
             VertexDefines.push_back(DEFINE_MASK_TEX_MATRIX);
     }

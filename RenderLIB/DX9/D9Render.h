@@ -1,5 +1,5 @@
 // RENDER::D9RENDER: the render interface on Direct3D 9. Its code is split by concern:
-// D9Render.cpp (construction, destruction, operations of other parts still to come),
+// D9Render.cpp (construction, destruction, viewport, clear and the shutdown check),
 // D9RenderStart.cpp (loading Direct3D, display modes, probing, Initialize, Activate),
 // D9PresentParameters.cpp (present parameters and depth format), D9DefaultStates.cpp and
 // D9StateCache.cpp (the redundant-state caches, scene bracketing and filter modes),

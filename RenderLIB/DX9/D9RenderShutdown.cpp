@@ -2,28 +2,34 @@
 // given back is reported. The renderer is finished once the last registered resource is
 // unloaded, which may be after Deinitialize; the device stays until the renderer is deleted.
 
+#include <list>
+
 #include "Core/NewBug/NewBug.h"
 #include "RenderLIB/DX9/D9Render.h"
 #include "RenderLIB/DX9/D9Texture.h"
 
 namespace RENDER {
 
+namespace {
+
+// A default texture leaves the registry, so that a holder elsewhere does not keep it counted
+// as not unloaded, and the renderer gives its own reference back.
+void ReleaseDefaultTexture(std::list<D9_TEXTURE*>& registry, TEXTURE2D*& texture)
+{
+    D9_TEXTURE* tex = dynamic_cast<D9_TEXTURE*>(texture);
+    CORE_ASSERT(!texture || tex);
+    registry.remove(tex);
+    ReleaseRef(texture);
+}
+
+} // namespace
+
 void D9RENDER::Deinitialize()
 {
     Flush();
     State = RENDER_STATE_SHUTTING_DOWN;
-    {
-        D9_TEXTURE* tex = dynamic_cast<D9_TEXTURE*>(pWhiteTexture);
-        CORE_ASSERT(!pWhiteTexture || tex);
-        Textures.remove(tex);
-        ReleaseRef(pWhiteTexture);
-    }
-    {
-        D9_TEXTURE* tex = dynamic_cast<D9_TEXTURE*>(pBlackTexture);
-        CORE_ASSERT(!pBlackTexture || tex);
-        Textures.remove(tex);
-        ReleaseRef(pBlackTexture);
-    }
+    ReleaseDefaultTexture(Textures, pWhiteTexture);
+    ReleaseDefaultTexture(Textures, pBlackTexture);
     ReleaseVertexDeclarations();
     DeleteShaderObjects();
     ReleaseShaderPrograms();

@@ -22,6 +22,16 @@ D9_TEXTURE2D* MakeDefaultTexture(D9RENDER* render, const char* name, uint32_t co
     return tex;
 }
 
+// The texture must be of the kind the descriptor names: a texture is rebuilt, never changed
+// into another kind.
+template <class KIND>
+void RecreateAs(TEXTURE* texture, const TEXTURE_DESC& desc)
+{
+    KIND* tex = dynamic_cast<KIND*>(texture);
+    CORE_ASSERT(tex);
+    tex->Recreate(desc);
+}
+
 } // namespace
 
 TEXTURE* D9RENDER::CreateTexture(TEXTURE*& holder, const TEXTURE_DESC& desc)
@@ -59,24 +69,15 @@ TEXTURE2D* D9RENDER::CreateDynamicTexture2D(TEXTURE2D*& holder, const TEXTURE_DE
 void D9RENDER::RecreateTexture(TEXTURE*& texture, const TEXTURE_DESC& desc)
 {
     switch (desc.Type) {
-    case TEXTURE_TYPE_2D: {
-        D9_TEXTURE2D* tex = dynamic_cast<D9_TEXTURE2D*>(texture);
-        CORE_ASSERT(tex);
-        tex->Recreate(desc);
+    case TEXTURE_TYPE_2D:
+        RecreateAs<D9_TEXTURE2D>(texture, desc);
         break;
-    }
-    case TEXTURE_TYPE_VOLUME: {
-        D9_TEXTURE3D* tex = dynamic_cast<D9_TEXTURE3D*>(texture);
-        CORE_ASSERT(tex);
-        tex->Recreate(desc);
+    case TEXTURE_TYPE_VOLUME:
+        RecreateAs<D9_TEXTURE3D>(texture, desc);
         break;
-    }
-    case TEXTURE_TYPE_CUBE: {
-        D9_TEXTURECUBE* tex = dynamic_cast<D9_TEXTURECUBE*>(texture);
-        CORE_ASSERT(tex);
-        tex->Recreate(desc);
+    case TEXTURE_TYPE_CUBE:
+        RecreateAs<D9_TEXTURECUBE>(texture, desc);
         break;
-    }
     default:
         CORE_ASSERT(0);
     }

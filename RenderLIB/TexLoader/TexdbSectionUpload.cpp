@@ -29,7 +29,7 @@ LEVEL_LAYOUT LayoutOf(uint32_t format, uint32_t bytesPerPixel, uint32_t width, u
         const uint64_t pitch = uint64_t(bytesPerPixel) * width;
         return {pitch, pitch * height};
     }
-    const uint64_t blockBytes = format == TFMT_DXT1 ? 8 : 16;
+    const uint64_t blockBytes = GetDxtBlockBytes(static_cast<TFMT>(format));
     const uint64_t pitch = (uint64_t(width) + 3) / 4 * blockBytes;
     return {pitch, pitch * ((uint64_t(height) + 3) / 4)};
 }

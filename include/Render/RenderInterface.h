@@ -24,11 +24,6 @@ namespace RENDER {
 class ASHADERDATA;
 class MATMESH;
 class SHADER;
-class VERTEXBUFFER;
-class INDEXBUFFER;
-class RENDER_TARGET;
-class OFFSCREEN_BUFFER;
-class DEPTH_STENCIL_BUFFER;
 
 // Direct3D primitive-type numbers.
 enum PRIMITIVE_TYPE : uint32_t {

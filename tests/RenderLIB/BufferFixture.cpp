@@ -33,10 +33,9 @@ std::vector<COLOR_VERTEX> ThreeTriangles(uint32_t a, uint32_t b, uint32_t c)
 
 void BufferTest::SetUp()
 {
-    owner = std::make_unique<TESTS::RENDER_OWNER>();
-    ASSERT_TRUE(owner->Initialize(TESTS::RENDER_OWNER::HeadlessSettings(kSize, kSize)));
-    render = owner->D9();
-    device = render->pD3DDevice;
+    Start(kSize, kSize);
+    render = Render();
+    device = Device();
     program = std::make_unique<TESTS::COLOR_PROGRAM>(render);
     program->Use(kColorFormat);
     ClearScreen();

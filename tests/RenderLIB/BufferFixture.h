@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "HeadlessRender.h"
 #include "Render/RenderBuffers.h"
 #include "Render/RenderInterface.h"
 #include "RenderLIB/DX9/D9IndexBuffer.h"
 #include "RenderLIB/DX9/D9Render.h"
 #include "RenderLIB/DX9/D9VertexBuffer.h"
 #include "support/ColorProgram.h"
-#include "support/RenderOwner.h"
 
 namespace BUFFER_TESTS {
 
@@ -39,7 +39,7 @@ constexpr uint32_t kBlue = 0xFF0000FFu;
 // Nine vertices: triangle A (vertices 0-2), B (3-5) and C (6-8), left to right.
 std::vector<COLOR_VERTEX> ThreeTriangles(uint32_t a = kRed, uint32_t b = kGreen, uint32_t c = kBlue);
 
-class BufferTest : public ::testing::Test {
+class BufferTest : public TESTS::HEADLESS_RENDER_TEST {
 protected:
     void SetUp() override;
     // Gives back every buffer a test left registered, so that a failing test leaks nothing.
@@ -73,7 +73,6 @@ protected:
         return static_cast<RENDER::D9_INDEXBUFFER*>(buffer);
     }
 
-    std::unique_ptr<TESTS::RENDER_OWNER> owner;
     RENDER::D9RENDER* render = nullptr;
     IDirect3DDevice9* device = nullptr;
     std::unique_ptr<TESTS::COLOR_PROGRAM> program;

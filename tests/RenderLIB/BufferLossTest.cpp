@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 
 #include "BufferFixture.h"
-#include "DeviceReset.h"
 #include "support/LogCapture.h"
 
 namespace BUFFER_TESTS {
@@ -17,7 +16,7 @@ protected:
     // then the colour program is current again on a black screen.
     void LoseAndResetDevice()
     {
-        TESTS::LoseAndResetDevice(render);
+        HEADLESS_RENDER_TEST::LoseAndResetDevice();
         program->Use(kColorFormat);
         ClearScreen();
     }

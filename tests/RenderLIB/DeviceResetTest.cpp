@@ -98,13 +98,6 @@ protected:
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
     }
 
-    DWORD DeviceRenderState(D3DRENDERSTATETYPE state) const
-    {
-        DWORD value = 0;
-        EXPECT_EQ(device->GetRenderState(state, &value), D3D_OK);
-        return value;
-    }
-
     using TEXTURE = RENDER::TEXTURE;
     RENDER::VERTEXBUFFER* vertices = nullptr;
     RENDER::INDEXBUFFER* indices = nullptr;

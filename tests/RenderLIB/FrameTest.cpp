@@ -28,13 +28,6 @@ class FrameTest : public DRAW_TEST {
 protected:
     void SetUp() override { StartDrawing(kWidth, kHeight); }
 
-    D3DVIEWPORT9 DeviceViewport() const
-    {
-        D3DVIEWPORT9 viewport = {};
-        EXPECT_EQ(Device()->GetViewport(&viewport), D3D_OK);
-        return viewport;
-    }
-
     // A render-target texture through CreateTexture, given back at the end of the test.
     RENDER::TEXTURE* MakeTarget(uint32_t targetWidth, uint32_t targetHeight)
     {

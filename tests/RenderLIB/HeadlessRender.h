@@ -22,6 +22,9 @@ protected:
     // window, with a back buffer of this size.
     void Start(int32_t width, int32_t height);
     void Start(const RENDER::VIDEO_SETTINGS& settings);
+    // Makes the renderer under the overrides as they stand, its display modes listed, without
+    // starting it.
+    void MakeOwner();
 
     RENDER::D9RENDER* Render() const { return owner->D9(); }
     IDirect3DDevice9* Device() const { return owner->D9()->pD3DDevice; }
@@ -30,6 +33,13 @@ protected:
     // to an 0xAARRGGBB colour, and present.
     void ClearBackBuffer(D3DCOLOR color, const D3DRECT* rect = nullptr) const;
     void Present() const;
+    // A device loss on the stand-in's loss hook, found at a presentation, and the renderer's
+    // reset (D9RENDER::ResetDevice), which carries every registered resource and the cached
+    // states through it.
+    void LoseAndResetDevice() const;
+    // What the device holds, read below the renderer's caches.
+    DWORD DeviceRenderState(D3DRENDERSTATETYPE state) const;
+    D3DVIEWPORT9 DeviceViewport() const;
 
     D3D9::AdapterOverrides overrides;
     std::unique_ptr<D3D9::ScopedAdapterOverrides> scoped;  // outlives the owner

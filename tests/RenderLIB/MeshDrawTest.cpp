@@ -233,15 +233,19 @@ TEST_F(MeshDrawTest, MaterialsSetTheirRenderStates)
         Submit(MakeMesh(material, ToMeshVertices(mesh)), &world);
         const DWORD* states = Render()->RenderStateValues;
         EXPECT_EQ(states[D3DRS_ALPHATESTENABLE], c.AlphaTest) << c.What;
-        if (c.AlphaFunction != keep)
+        if (c.AlphaFunction != keep) {
             EXPECT_EQ(states[D3DRS_ALPHAFUNC], c.AlphaFunction) << c.What;
-        if (c.AlphaReference != keep)
+        }
+        if (c.AlphaReference != keep) {
             EXPECT_EQ(states[D3DRS_ALPHAREF], c.AlphaReference) << c.What;
+        }
         EXPECT_EQ(states[D3DRS_ALPHABLENDENABLE], c.Blend) << c.What;
-        if (c.SourceBlend != keep)
+        if (c.SourceBlend != keep) {
             EXPECT_EQ(states[D3DRS_SRCBLEND], c.SourceBlend) << c.What;
-        if (c.DestinationBlend != keep)
+        }
+        if (c.DestinationBlend != keep) {
             EXPECT_EQ(states[D3DRS_DESTBLEND], c.DestinationBlend) << c.What;
+        }
         EXPECT_EQ(states[D3DRS_ZFUNC], c.DepthFunction) << c.What;
         EXPECT_EQ(states[D3DRS_ZWRITEENABLE], c.DepthWrite) << c.What;
     }

@@ -13,6 +13,7 @@
 #include "Platform/D3D9/TestHooks.h"
 #include "Platform/Win32/Window.h"
 #include "Render/VertexFormats.h"
+#include "HeadlessRender.h"
 #include "RenderLIB/DX9/D9Render.h"
 #include "support/FatalCapture.h"
 #include "support/LogCapture.h"
@@ -25,33 +26,24 @@ using RENDER::VIDEO_SETTINGS;
 using testing::HasSubstr;
 using testing::Not;
 
-// A deterministic adapter whatever the machine: a 1024 x 768 desktop at 60 Hz and a few
-// full-screen modes.
-class RenderStartTest : public ::testing::Test {
+// A deterministic adapter whatever the machine: the fixture's 1024 x 768 desktop at 60 Hz and a
+// few full-screen modes.
+class RenderStartTest : public TESTS::HEADLESS_RENDER_TEST {
 protected:
     void SetUp() override
     {
-        overrides.desktopMode = D3DDISPLAYMODE{1024, 768, 60, D3DFMT_X8R8G8B8};
         overrides.modes = std::vector<D3DDISPLAYMODE>{
             {640, 480, 60, D3DFMT_X8R8G8B8}, {1024, 768, 60, D3DFMT_X8R8G8B8}, {1024, 768, 75, D3DFMT_X8R8G8B8},
             {800, 600, 70, D3DFMT_X8R8G8B8}, {800, 600, 80, D3DFMT_X8R8G8B8},  {800, 600, 85, D3DFMT_R5G6B5}};
     }
 
     // The renderer made, its modes listed and started as the application does, under the
-    // overrides as they stand.
+    // overrides as they stand. Unlike the fixture's Start, it answers whether the start
+    // succeeded: many tests here expect a refusal.
     bool Start(const VIDEO_SETTINGS& settings)
     {
         MakeOwner();
         return owner->Initialize(settings);
-    }
-
-    // The previous renderer goes first, then its overrides, so each start sees the ones set now.
-    void MakeOwner()
-    {
-        owner.reset();
-        scoped.reset();
-        scoped = std::make_unique<D3D9::ScopedAdapterOverrides>(overrides);
-        owner = std::make_unique<TESTS::RENDER_OWNER>();
     }
 
     static VIDEO_SETTINGS FullScreen(int32_t width, int32_t height, int32_t bits, int32_t refresh)
@@ -65,8 +57,6 @@ protected:
         return settings;
     }
 
-    D9RENDER* Render() const { return owner->D9(); }
-
     // The start failed and left nothing behind.
     void ExpectNothingStarted() const
     {
@@ -74,17 +64,6 @@ protected:
         EXPECT_EQ(Render()->pD3DDevice, nullptr);
         EXPECT_EQ(Render()->pD3D, nullptr);
     }
-
-    DWORD DeviceRenderState(D3DRENDERSTATETYPE state) const
-    {
-        DWORD value = 0xDEADBEEF;
-        EXPECT_EQ(Render()->pD3DDevice->GetRenderState(state, &value), D3D_OK);
-        return value;
-    }
-
-    D3D9::AdapterOverrides overrides;
-    std::unique_ptr<D3D9::ScopedAdapterOverrides> scoped;  // outlives the owner
-    std::unique_ptr<TESTS::RENDER_OWNER> owner;
 };
 
 TEST_F(RenderStartTest, ListsTheFullScreenModesBeforeAnyWindowAndLeavesNoDevice)

@@ -160,7 +160,7 @@ TEST_F(RenderTargetTest, AnAntialiasedTargetNeedsAMultisampledDevice)
 
     VIDEO_SETTINGS settings = TESTS::RENDER_OWNER::HeadlessSettings(kBackBufferWidth, kBackBufferHeight);
     settings.nAntialiasing = 2;
-    Restart(settings);
+    Start(settings);
     ASSERT_EQ(Render()->PresentationParameters.MultiSampleType, D3DMULTISAMPLE_4_SAMPLES);
     D9_RENDER_TARGET* antialiased = CreateTarget(32, 16, true, true);
     EXPECT_TRUE(antialiased->bAntialiazing);

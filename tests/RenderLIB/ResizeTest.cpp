@@ -30,13 +30,6 @@ protected:
         return desc;
     }
 
-    D3DVIEWPORT9 DeviceViewport() const
-    {
-        D3DVIEWPORT9 viewport = {};
-        EXPECT_EQ(Device()->GetViewport(&viewport), D3D_OK);
-        return viewport;
-    }
-
     // Level 0 of a new render target's texture, with a reference the caller releases.
     IDirect3DSurface9* TargetSurface()
     {
@@ -50,7 +43,7 @@ protected:
 
 TEST_F(ResizeTest, BeforeInitializeNothingHappens)
 {
-    owner = std::make_unique<TESTS::RENDER_OWNER>();
+    MakeOwner();
     TESTS::LOG_CAPTURE log;
     owner->Render->Resize(0, 0, 200, 100);
     EXPECT_EQ(log.Text(), "");

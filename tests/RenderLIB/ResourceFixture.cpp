@@ -1,18 +1,10 @@
 #include "ResourceFixture.h"
 
-
 namespace TESTS {
 
-void RenderResourceTest::SetUp() { Restart(RENDER_OWNER::HeadlessSettings(kBackBufferWidth, kBackBufferHeight)); }
+void RenderResourceTest::SetUp() { Start(kBackBufferWidth, kBackBufferHeight); }
 
 void RenderResourceTest::TearDown() { owner.reset(); }
-
-void RenderResourceTest::Restart(const RENDER::VIDEO_SETTINGS& settings)
-{
-    owner.reset();
-    owner = std::make_unique<RENDER_OWNER>();
-    ASSERT_TRUE(owner->Initialize(settings));
-}
 
 RENDER::TEXTURE2D* RenderResourceTest::Create2D(RENDER::TFMT format, uint32_t width, uint32_t height, uint32_t levels,
                                                 bool renderTarget, uint32_t usage, const std::string& name)

@@ -298,12 +298,6 @@ Float4 ShadeHudPixel(bool selection, Float4 vertexColor, Float3 selectionColor, 
   return result;
 }
 
-Float4 ShadeSelectionPixel(Float3 selectionColor, const Float4* opacityTexel, bool testPixel) {
-  float alpha = opacityTexel ? opacityTexel->w : 1.0f;
-  if (opacityTexel && testPixel) alpha = alpha > 0.01f ? 1.0f : 0.0f;
-  return {selectionColor.x, selectionColor.y, selectionColor.z, alpha};
-}
-
 bool FindPixel(const std::vector<Float4>& clip, int x, int y, int width, int height, PixelHit* hit) {
   const float px = 2.0f * x / width - 1.0f, py = 1.0f - 2.0f * y / height;
   bool found = false;

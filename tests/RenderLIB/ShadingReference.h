@@ -137,8 +137,6 @@ Float4 ShadeStandardBumpPixel(const StandardFeatures& features, const StandardCo
 // PSHud (320): vertex colour already multiplied by mColor; texels null when the define is off.
 Float4 ShadeHudPixel(bool selection, Float4 vertexColor, Float3 selectionColor, const Float4* mainTexel,
                      const Float4* maskTexel);
-// PSSelection (317).
-Float4 ShadeSelectionPixel(Float3 selectionColor, const Float4* opacityTexel, bool testPixel);
 
 // The triangle under a pixel centre and the perspective-correct weights of its three vertices.
 struct PixelHit {

@@ -3,36 +3,28 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
+#include "HeadlessRender.h"
 #include "Platform/D3D9/Device.h"
+#include "RenderLIB/DX9/D9Calls.h"
 #include "RenderLIB/DX9/D9Render.h"
-#include "support/RenderOwner.h"
 
 namespace {
 
 using RENDER::D9RENDER;
+using RENDER::ReferenceCount;
 
-ULONG References(IUnknown* object)
-{
-    object->AddRef();
-    return object->Release();
-}
-
-class StateCacheTest : public ::testing::Test {
+class StateCacheTest : public TESTS::HEADLESS_RENDER_TEST {
 protected:
     void SetUp() override
     {
-        owner = std::make_unique<TESTS::RENDER_OWNER>();
-        ASSERT_TRUE(owner->Initialize(TESTS::RENDER_OWNER::HeadlessSettings(32, 32)));
-        render = owner->D9();
-        device = render->pD3DDevice;
+        Start(32, 32);
+        render = Render();
+        device = Device();
     }
 
     // State calls the device has received so far.
     uint64_t DeviceCalls() const { return D3D9::AsDevice(device)->Calls().stateCalls; }
 
-    std::unique_ptr<TESTS::RENDER_OWNER> owner;
     D9RENDER* render = nullptr;
     IDirect3DDevice9* device = nullptr;
 };
@@ -143,12 +135,12 @@ TEST_F(StateCacheTest, StreamZeroIsCachedWithAReferenceOtherStreamsAreNot)
     EXPECT_EQ(DeviceCalls() - before, 1u);
     render->SetStreamSourceCached(0, buffer, 32);
     EXPECT_EQ(DeviceCalls() - before, 2u);
-    const ULONG held = References(buffer);
+    const ULONG held = ReferenceCount(buffer);
     EXPECT_GE(held, 2u);  // ours and the cache's
 
     // Around a reset the cache lets go of its device objects; the next write reaches the device.
     render->ClearCachedDeviceObjects();
-    EXPECT_EQ(References(buffer), held - 1);
+    EXPECT_EQ(ReferenceCount(buffer), held - 1);
     before = DeviceCalls();
     render->SetStreamSourceCached(0, buffer, 32);
     EXPECT_EQ(DeviceCalls() - before, 1u);

@@ -16,6 +16,7 @@
 #include "RenderLIB/DX9/D9Render.h"
 #include "TexdbSectionFixture.h"
 #include "support/ColorCompare.h"
+#include "support/DeviceTestSupport.h"
 #include "support/ImageWriters.h"
 #include "support/ShaderPair.h"
 
@@ -187,15 +188,13 @@ private:
     // pixel up and left, where Direct3D 9 puts texel edges.
     void DrawQuad(uint32_t left)
     {
-        const float width = 2.0f * kSide, height = kSide;
-        auto corner = [&](float px, float py, float u, float v) {
-            return TEXTURED_VERTEX{(px - 0.5f) * 2.0f / width - 1.0f, 1.0f - (py - 0.5f) * 2.0f / height, 0.5f, u, v};
-        };
-        const float l = static_cast<float>(left), r = l + kSide;
-        const TEXTURED_VERTEX quad[4] = {corner(l, 0, 0, 0), corner(r, 0, 1, 0), corner(l, kSide, 0, 1),
-                                         corner(r, kSide, 1, 1)};
+        const float l = static_cast<float>(left);
+        std::vector<TEXTURED_VERTEX> quad;
+        for (const PlatformTest::QuadVertex& v : PlatformTest::PixelQuad(l, 0, l + kSide, kSide, 2 * kSide, kSide))
+            quad.push_back({v.x, v.y, v.z, v.u, v.v});
         d9->BeginSceneIfNeeded();
-        EXPECT_EQ(d9->pD3DDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TEXTURED_VERTEX)), D3D_OK);
+        EXPECT_EQ(d9->pD3DDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(TEXTURED_VERTEX)),
+                  D3D_OK);
     }
 };
 

@@ -40,8 +40,7 @@ TEXTURE_IMAGE FlatImage(uint32_t width, uint32_t height, uint32_t color, uint32_
 
 void SectionTest::SetUp()
 {
-    owner = std::make_unique<TESTS::RENDER_OWNER>();
-    ASSERT_TRUE(owner->Initialize(TESTS::RENDER_OWNER::HeadlessSettings(16, 16)));
+    Start(16, 16);
     render = owner->Render;
 }
 

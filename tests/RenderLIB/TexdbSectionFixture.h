@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "BitmapAndTexLIB/TexBuildHelpers/TextureImage.h"
+#include "HeadlessRender.h"
 #include "Render/RenderTexture.h"
 #include "RenderLIB/TexLoader/TexdbSection.h"
 #include "support/PackageWriter.h"
-#include "support/RenderOwner.h"
 #include "support/TempFolder.h"
 #include "support/TexdbWriter.h"
 
@@ -31,7 +31,7 @@ std::vector<uint8_t> FlatPng(uint32_t width, uint32_t height, uint32_t color, bo
 TEXTURE_IMAGE FlatImage(uint32_t width, uint32_t height, uint32_t color, uint32_t sourceWidth,
                         uint32_t sourceHeight);
 
-class SectionTest : public ::testing::Test {
+class SectionTest : public TESTS::HEADLESS_RENDER_TEST {
 protected:
     void SetUp() override;
     // Gives back every texture the test still holds, then stops the renderer.
@@ -63,7 +63,6 @@ protected:
     TESTS::TEMP_FOLDER folder;
     TESTS::PACKAGE_WRITER package;
     TESTS::TEXDB_WRITER texdb;
-    std::unique_ptr<TESTS::RENDER_OWNER> owner;
     RENDER::RENDER_INTERFACE* render = nullptr;
     std::vector<RENDER::TEXTURE*> held;
 };

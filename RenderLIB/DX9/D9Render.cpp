@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "RenderLIB/DX9/D9Render.h"
 
 #include <new>
@@ -43,11 +45,17 @@ void D9RENDER::SetViewport(const VIEWPORT& viewport)
         return;
     const float width = static_cast<float>(target.Width);
     const float height = static_cast<float>(target.Height);
+    // The device viewport lies inside the target: a rectangle reaching past clip space is cut at
+    // its edges (a negative pixel offset has no DWORD value).
+    const float left = std::clamp(viewport.Left, -1.0f, 1.0f);
+    const float right = std::clamp(viewport.Right, left, 1.0f);
+    const float top = std::clamp(viewport.Top, -1.0f, 1.0f);
+    const float bottom = std::clamp(viewport.Bottom, -1.0f, top);
     D3DVIEWPORT9 device;
-    device.X = static_cast<DWORD>((viewport.Left + 1.0f) * width / 2.0f);
-    device.Y = static_cast<DWORD>((1.0f - viewport.Top) * height / 2.0f);
-    device.Width = static_cast<DWORD>((viewport.Right - viewport.Left) * width / 2.0f);
-    device.Height = static_cast<DWORD>((viewport.Top - viewport.Bottom) * height / 2.0f);
+    device.X = static_cast<DWORD>((left + 1.0f) * width / 2.0f);
+    device.Y = static_cast<DWORD>((1.0f - top) * height / 2.0f);
+    device.Width = static_cast<DWORD>((right - left) * width / 2.0f);
+    device.Height = static_cast<DWORD>((top - bottom) * height / 2.0f);
     device.MinZ = viewport.MinZ;
     device.MaxZ = viewport.MaxZ;
     pD3DDevice->SetViewport(&device);

@@ -82,6 +82,8 @@ TEST_F(FrameTest, SetViewportMapsNormalisedCoordinatesOntoRenderTargetZero)
         {{-1, -1, 0, 1, 1, 1}, {0, 0, 320, 240, 0, 1}},
         {{0, 0, 0, 1, 1, 1}, {160, 0, 160, 120, 0, 1}},
         {{-0.5f, -1, 0.25f, 0.5f, 0, 0.75f}, {80, 120, 160, 120, 0.25f, 0.75f}},
+        // Reaching past clip space: cut at the target's edges.
+        {{-2, -3, 0, 0, 2, 1}, {0, 0, 160, 240, 0, 1}},
     };
     for (const VIEWPORT_CASE& c : cases) {
         Render()->SetViewport(c.Viewport);

@@ -156,15 +156,6 @@ bool IsBackBufferFormat(D3DFORMAT format) {
   }
 }
 
-// The display format a back buffer format is shown on in full screen.
-D3DFORMAT DisplayFormatOf(D3DFORMAT backBuffer) {
-  switch (backBuffer) {
-    case D3DFMT_A8R8G8B8: return D3DFMT_X8R8G8B8;
-    case D3DFMT_A1R5G5B5: return D3DFMT_X1R5G5B5;
-    default: return backBuffer;
-  }
-}
-
 void FillShaderAndTargetCaps(const GlLimits& limits, D3DCAPS9* caps) {
   // The programs are compiled for shader model 2.0; the layer offers nothing above it.
   caps->VertexShaderVersion = D3DVS_VERSION(2, 0);
@@ -309,6 +300,14 @@ HRESULT CheckAdapterFormat(DWORD usage, D3DRESOURCETYPE type, D3DFORMAT format) 
 
 bool IsDisplayFormat(D3DFORMAT format) {
   return format == D3DFMT_X8R8G8B8 || format == D3DFMT_R5G6B5 || format == D3DFMT_X1R5G5B5;
+}
+
+D3DFORMAT DisplayFormatOf(D3DFORMAT backBuffer) {
+  switch (backBuffer) {
+    case D3DFMT_A8R8G8B8: return D3DFMT_X8R8G8B8;
+    case D3DFMT_A1R5G5B5: return D3DFMT_X1R5G5B5;
+    default: return backBuffer;
+  }
 }
 
 HRESULT CheckAdapterDeviceType(D3DFORMAT adapterFormat, D3DFORMAT backBufferFormat, bool windowed) {

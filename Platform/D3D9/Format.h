@@ -26,7 +26,6 @@ struct FormatInfo {
   GLenum uploadFormat;    // for glTexImage / glGetTexImage (after decoding, when decode is set)
   GLenum uploadType;
   GLint swizzle[4];       // what sampling returns for red, green, blue, alpha
-  bool textureFormat;     // may be a texture or plain surface
   bool renderTarget;      // may be drawn into
   RowDecoder decode;      // set for formats that OpenGL receives converted (YUY2, UYVY)
 };

@@ -205,7 +205,8 @@ bool Translator::MapSamplers() {
     D3D9::ShaderSampler sampler;
     sampler.unit = spvc_compiler_get_decoration(compiler_, samplers[i].id, SpvDecorationBinding);
     sampler.type = SamplerType(spvc_type_get_image_dimension(type));
-    if (sampler.unit >= 16) return Fail(std::string("sampler register above s15: ") + samplers[i].name);
+    if (sampler.unit >= D3D9::kMaxSamplers)
+      return Fail(std::string("sampler register above s15: ") + samplers[i].name);
     function_->samplers.push_back(sampler);
 
     ShaderConstantInfo info;

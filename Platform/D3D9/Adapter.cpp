@@ -103,7 +103,12 @@ LARGE_INTEGER DriverVersionOf(const std::string& version) {
   return result;
 }
 
-D3DFORMAT DisplayFormatOfBits(int bits) { return bits == 16 ? D3DFMT_R5G6B5 : D3DFMT_X8R8G8B8; }
+// A display's mode as Direct3D names it: 16-bit displays are R5G6B5, all others X8R8G8B8.
+D3DDISPLAYMODE D3DModeOf(const Win32::DisplayMode& mode) {
+  return {static_cast<UINT>(mode.width), static_cast<UINT>(mode.height),
+          static_cast<UINT>(std::max(mode.refreshRate, 0)),
+          mode.bitsPerPixel == 16 ? D3DFMT_R5G6B5 : D3DFMT_X8R8G8B8};
+}
 
 // Offered when no display can be asked: the sizes of common monitors at 60 Hz, and the 4:3
 // and 5:4 ones also at 75 Hz, in both display depths.
@@ -133,9 +138,7 @@ std::vector<D3DDISPLAYMODE> AllModes() {
   if (!Win32::GetDisplayModes(&display) || display.empty()) return FixedModes();
   std::vector<D3DDISPLAYMODE> modes;
   for (const Win32::DisplayMode& mode : display) {
-    if (mode.width <= 0 || mode.height <= 0) continue;
-    modes.push_back({static_cast<UINT>(mode.width), static_cast<UINT>(mode.height),
-                     static_cast<UINT>(std::max(mode.refreshRate, 0)), DisplayFormatOfBits(mode.bitsPerPixel)});
+    if (mode.width > 0 && mode.height > 0) modes.push_back(D3DModeOf(mode));
   }
   return modes;
 }
@@ -150,15 +153,6 @@ bool IsBackBufferFormat(D3DFORMAT format) {
     case D3DFMT_X1R5G5B5:
     case D3DFMT_R5G6B5: return true;
     default: return false;
-  }
-}
-
-// The display format a back buffer format is shown on in full screen.
-D3DFORMAT DisplayFormatOf(D3DFORMAT backBuffer) {
-  switch (backBuffer) {
-    case D3DFMT_A8R8G8B8: return D3DFMT_X8R8G8B8;
-    case D3DFMT_A1R5G5B5: return D3DFMT_X1R5G5B5;
-    default: return backBuffer;
   }
 }
 
@@ -308,6 +302,14 @@ bool IsDisplayFormat(D3DFORMAT format) {
   return format == D3DFMT_X8R8G8B8 || format == D3DFMT_R5G6B5 || format == D3DFMT_X1R5G5B5;
 }
 
+D3DFORMAT DisplayFormatOf(D3DFORMAT backBuffer) {
+  switch (backBuffer) {
+    case D3DFMT_A8R8G8B8: return D3DFMT_X8R8G8B8;
+    case D3DFMT_A1R5G5B5: return D3DFMT_X1R5G5B5;
+    default: return backBuffer;
+  }
+}
+
 HRESULT CheckAdapterDeviceType(D3DFORMAT adapterFormat, D3DFORMAT backBufferFormat, bool windowed) {
   if (!IsDisplayFormat(adapterFormat) || Refused(adapterFormat)) return D3DERR_NOTAVAILABLE;
   if (backBufferFormat == D3DFMT_UNKNOWN) backBufferFormat = adapterFormat;
@@ -354,15 +356,9 @@ UINT AvailableTextureMemory() {
 D3DDISPLAYMODE DesktopDisplayMode() {
   const AdapterOverrides& overrides = CurrentAdapterOverrides();
   if (overrides.desktopMode) return *overrides.desktopMode;
-  D3DDISPLAYMODE mode{1024, 768, 60, D3DFMT_X8R8G8B8};
   Win32::DisplayMode desktop;
-  if (Win32::GetDesktopDisplayMode(&desktop) && desktop.width > 0 && desktop.height > 0) {
-    mode.Width = static_cast<UINT>(desktop.width);
-    mode.Height = static_cast<UINT>(desktop.height);
-    mode.RefreshRate = static_cast<UINT>(std::max(desktop.refreshRate, 0));
-    mode.Format = DisplayFormatOfBits(desktop.bitsPerPixel);
-  }
-  return mode;
+  if (Win32::GetDesktopDisplayMode(&desktop) && desktop.width > 0 && desktop.height > 0) return D3DModeOf(desktop);
+  return D3DDISPLAYMODE{1024, 768, 60, D3DFMT_X8R8G8B8};
 }
 
 std::vector<D3DDISPLAYMODE> AdapterModes(D3DFORMAT format) {

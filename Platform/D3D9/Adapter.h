@@ -49,5 +49,7 @@ D3DDISPLAYMODE DesktopDisplayMode();
 // common modes when no display exists. Sorted by width, height and refresh rate.
 std::vector<D3DDISPLAYMODE> AdapterModes(D3DFORMAT format);
 bool IsDisplayFormat(D3DFORMAT format);
+// The display format a back buffer format is shown on in full screen.
+D3DFORMAT DisplayFormatOf(D3DFORMAT backBuffer);
 
 }  // namespace D3D9

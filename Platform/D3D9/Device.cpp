@@ -112,11 +112,18 @@ HRESULT Device::Initialise() {
   context_->SetSwapInterval(params_.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
   const HRESULT surfaces = CreateSwapChainSurfaces();
   if (FAILED(surfaces)) return surfaces;
+  RestoreDefaultState();
+  return D3D_OK;
+}
+
+void Device::RestoreDefaultState() {
   SetDefaultStates(&state_, autoDepthStencil_ != nullptr);
   BindRenderTarget(0, backBuffer_);
   BindDepthStencil(autoDepthStencil_);
   ResetViewportToTarget();
-  return D3D_OK;
+  dirty_ = kDirtyAll;
+  dirtySamplers_ = dirtyTextures_ = 0xFFFF;
+  ++alphaTestSerial_;
 }
 
 // Every bound object is held privately; letting go of them may destroy them, and their

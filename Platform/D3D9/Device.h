@@ -200,6 +200,8 @@ class Device final : public ComObject<IDirect3DDevice9> {
   // For calls the layer does not offer yet: records it and returns D3DERR_NOTAVAILABLE.
   HRESULT NotAvailable(const char* call);
   void ReleaseState();
+  // Default states, the swap chain's surfaces bound, and every GL state group marked dirty.
+  void RestoreDefaultState();
 
   // DevicePresent.cpp
   // Keeps the frame being presented for GetFrontBufferData.

@@ -210,13 +210,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
   MakeCurrent();
   ReleaseState();
   const HRESULT result = ResetSwapChain(pPresentationParameters);
-  SetDefaultStates(&state_, autoDepthStencil_ != nullptr);
-  BindRenderTarget(0, backBuffer_);
-  BindDepthStencil(autoDepthStencil_);
-  ResetViewportToTarget();
-  dirty_ = kDirtyAll;
-  dirtySamplers_ = dirtyTextures_ = 0xFFFF;
-  ++alphaTestSerial_;
+  RestoreDefaultState();
   inScene_ = false;
   loss_ = SUCCEEDED(result) ? Loss::kNone : Loss::kLost;
   return result;

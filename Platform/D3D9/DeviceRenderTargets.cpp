@@ -4,6 +4,7 @@
 
 #include "Platform/D3D9/Adapter.h"
 #include "Platform/D3D9/Device.h"
+#include "Platform/D3D9/GLTranslate.h"
 #include "Platform/D3D9/Surface.h"
 
 namespace D3D9 {
@@ -136,8 +137,8 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
 
   GLbitfield mask = 0;
   if (Flags & D3DCLEAR_TARGET) {
-    glClearColor(((Color >> 16) & 0xFF) / 255.0f, ((Color >> 8) & 0xFF) / 255.0f, (Color & 0xFF) / 255.0f,
-                 ((Color >> 24) & 0xFF) / 255.0f);
+    const std::array<GLfloat, 4> color = GlColor(Color);
+    glClearColor(color[0], color[1], color[2], color[3]);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     mask |= GL_COLOR_BUFFER_BIT;
   }

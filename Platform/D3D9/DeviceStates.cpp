@@ -99,9 +99,8 @@ void Device::ApplyBlend() {
     glBlendFunc(source, destination);
     glBlendEquation(GlBlendOp(rs[D3DRS_BLENDOP]));
   }
-  const DWORD factor = rs[D3DRS_BLENDFACTOR];
-  glBlendColor(((factor >> 16) & 0xFF) / 255.0f, ((factor >> 8) & 0xFF) / 255.0f, (factor & 0xFF) / 255.0f,
-               ((factor >> 24) & 0xFF) / 255.0f);
+  const std::array<GLfloat, 4> factor = GlColor(rs[D3DRS_BLENDFACTOR]);
+  glBlendColor(factor[0], factor[1], factor[2], factor[3]);
 }
 
 void Device::ApplyDepth() {
@@ -253,10 +252,7 @@ void Device::ApplySampler(UINT unit) {
   glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GlAddressMode(ss[D3DSAMP_ADDRESSW]));
   glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GlMagFilter(ss[D3DSAMP_MAGFILTER]));
   glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GlMinFilter(ss[D3DSAMP_MINFILTER], ss[D3DSAMP_MIPFILTER]));
-  const DWORD border = ss[D3DSAMP_BORDERCOLOR];
-  const GLfloat borderColor[4] = {((border >> 16) & 0xFF) / 255.0f, ((border >> 8) & 0xFF) / 255.0f,
-                                  (border & 0xFF) / 255.0f, ((border >> 24) & 0xFF) / 255.0f};
-  glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, borderColor);
+  glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, GlColor(ss[D3DSAMP_BORDERCOLOR]).data());
   glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, BitsToFloat(ss[D3DSAMP_MIPMAPLODBIAS]));
   // MAXMIPLEVEL names the largest level that may be sampled.
   glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(ss[D3DSAMP_MAXMIPLEVEL]));

@@ -75,13 +75,9 @@ void Device::Blit(const TextureStorage& source, UINT sourceSubresource, const RE
     BlitOnce(source, sourceSubresource, from, destination, destinationSubresource, to, mask, filter);
     return;
   }
-  TextureDesc desc;
-  desc.type = D3DRTYPE_SURFACE;
-  desc.width = static_cast<UINT>(from.right - from.left);
-  desc.height = static_cast<UINT>(from.bottom - from.top);
-  desc.format = source.desc().format;
-  desc.usage = source.desc().usage;
-  desc.pool = D3DPOOL_DEFAULT;
+  const UINT width = static_cast<UINT>(from.right - from.left);
+  const UINT height = static_cast<UINT>(from.bottom - from.top);
+  const TextureDesc desc = SurfaceDesc(width, height, source.desc().format, source.desc().usage, D3DPOOL_DEFAULT, false);
   std::unique_ptr<TextureStorage> resolved;
   if (FAILED(TextureStorage::Create(desc, AdapterLimits().maxTextureSize, &resolved))) return;
   const RECT whole{0, 0, static_cast<LONG>(desc.width), static_cast<LONG>(desc.height)};

@@ -18,24 +18,24 @@ constexpr FormatInfo Pixel(D3DFORMAT format, const char* name, UINT bytes, GLenu
   return FormatInfo{format,       name,         bytes,      1,
                     1,            false,        false,      0,
                     internalFormat, uploadFormat, uploadType, {swizzle.red, swizzle.green, swizzle.blue, swizzle.alpha},
-                    true,         renderTarget, nullptr};
+                    renderTarget, nullptr};
 }
 
 constexpr FormatInfo Dxt(D3DFORMAT format, const char* name, UINT blockBytes, GLenum internalFormat) {
   return FormatInfo{format, name,  blockBytes, 4,     4,   true, false, 0, internalFormat, 0, 0,
-                    {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, true, false, nullptr};
+                    {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, false, nullptr};
 }
 
 constexpr FormatInfo Depth(D3DFORMAT format, const char* name, UINT bytes, UINT stencilBits, GLenum internalFormat,
                            GLenum uploadFormat, GLenum uploadType) {
   return FormatInfo{format, name, bytes, 1, 1, false, true, stencilBits, internalFormat, uploadFormat, uploadType,
-                    {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, false, false, nullptr};
+                    {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, false, nullptr};
 }
 
 // Two pixels share a 4-byte block of two lumas and one chroma pair; OpenGL gets them as BGRA.
 constexpr FormatInfo YuvPair(D3DFORMAT format, const char* name, RowDecoder decode) {
   return FormatInfo{format, name,  4,    2,     1, false, false, 0, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                    {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}, true, false, decode};
+                    {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}, false, decode};
 }
 
 BYTE Clamp255(int value) { return static_cast<BYTE>(std::clamp(value, 0, 255)); }

@@ -23,10 +23,9 @@ struct FormatInfo {
   bool depth;        // a depth (and maybe stencil) format
   UINT stencilBits;
   GLenum internalFormat;  // 0: OpenGL cannot hold the format
-  GLenum uploadFormat;    // for glTexImage / glReadPixels (after decoding, when decode is set)
+  GLenum uploadFormat;    // for glTexImage / glGetTexImage (after decoding, when decode is set)
   GLenum uploadType;
   GLint swizzle[4];       // what sampling returns for red, green, blue, alpha
-  bool textureFormat;     // may be a texture or plain surface
   bool renderTarget;      // may be drawn into
   RowDecoder decode;      // set for formats that OpenGL receives converted (YUY2, UYVY)
 };

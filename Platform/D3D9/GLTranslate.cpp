@@ -2,6 +2,11 @@
 
 namespace D3D9 {
 
+std::array<GLfloat, 4> GlColor(D3DCOLOR color) {
+  return {((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
+          ((color >> 24) & 0xFF) / 255.0f};
+}
+
 GLenum GlBlendFactor(DWORD blend) {
   switch (blend) {
     case D3DBLEND_ZERO: return GL_ZERO;

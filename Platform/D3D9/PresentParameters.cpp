@@ -13,12 +13,6 @@ HRESULT Fail(HRESULT result, const std::string& text, std::string* why) {
   return result;
 }
 
-D3DFORMAT DisplayFormatOf(D3DFORMAT backBuffer) {
-  if (backBuffer == D3DFMT_A8R8G8B8) return D3DFMT_X8R8G8B8;
-  if (backBuffer == D3DFMT_A1R5G5B5) return D3DFMT_X1R5G5B5;
-  return backBuffer;
-}
-
 HRESULT CheckSwapChain(D3DPRESENT_PARAMETERS* params, std::string* why) {
   if (params->SwapEffect < D3DSWAPEFFECT_DISCARD || params->SwapEffect > D3DSWAPEFFECT_COPY)
     return Fail(D3DERR_INVALIDCALL, "unknown swap effect", why);

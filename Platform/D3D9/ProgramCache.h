@@ -40,7 +40,8 @@ class ProgramCache {
   ProgramCache(const ProgramCache&) = delete;
   ProgramCache& operator=(const ProgramCache&) = delete;
 
-  // The program of the pair, linked on first use and left bound; null with the reason in error.
+  // The program of the pair, linked on first use; null with the reason in error. Binding it is
+  // the caller's work.
   LinkedProgram* Get(const VertexShader& vertex, const PixelShader& pixel, std::string* error);
   // Drops every program that uses the shader (its context must be current).
   void Forget(uint64_t shaderSerial);

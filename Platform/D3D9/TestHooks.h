@@ -23,7 +23,8 @@ struct AdapterOverrides {
   // Replaces the display modes of every format (each mode carries its format).
   std::optional<std::vector<D3DDISPLAYMODE>> modes;
   std::optional<D3DDISPLAYMODE> desktopMode;
-  // CheckDeviceFormat, CheckDeviceType and CheckDepthStencilMatch refuse these formats.
+  // CheckDeviceFormat, CheckDeviceType, CheckDepthStencilMatch and CheckDeviceMultiSampleType
+  // refuse these formats.
   std::set<D3DFORMAT> refusedFormats;
   // CheckDepthStencilMatch refuses these depth formats, while CheckDeviceFormat accepts them.
   std::set<D3DFORMAT> unmatchedDepthFormats;

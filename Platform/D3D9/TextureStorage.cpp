@@ -72,6 +72,22 @@ HRESULT CheckSamples(const TextureDesc& desc, UINT* samples) {
   return D3D_OK;
 }
 
+// Keeps a texture bound on the scratch unit while one upload, read-back or parameter change
+// runs, and leaves the unit empty afterwards.
+class ScratchBinding {
+ public:
+  ScratchBinding(GLenum target, GLuint texture) : target_(target) {
+    glActiveTexture(kScratchTextureUnit);
+    glBindTexture(target, texture);
+  }
+  ~ScratchBinding() { glBindTexture(target_, 0); }
+  ScratchBinding(const ScratchBinding&) = delete;
+  ScratchBinding& operator=(const ScratchBinding&) = delete;
+
+ private:
+  GLenum target_;
+};
+
 // Packed rows: no padding between rows in what locks hand out and read-backs fill.
 void PackedRows() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -170,8 +186,7 @@ uint64_t TextureStorage::SubresourceBytes(UINT subresource) const {
 // a texture whose missing levels OpenGL waits for would sample black.
 void TextureStorage::AllocateTextureLevels() {
   glGenTextures(1, &glTexture_);
-  glActiveTexture(kScratchTextureUnit);
-  glBindTexture(glTarget(), glTexture_);
+  const ScratchBinding binding(glTarget(), glTexture_);
   glTexParameteri(glTarget(), GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(glTarget(), GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels() - 1));
   glTexParameteriv(glTarget(), GL_TEXTURE_SWIZZLE_RGBA, format_->swizzle);
@@ -194,7 +209,6 @@ void TextureStorage::AllocateTextureLevels() {
                    height, 0, format_->uploadFormat, format_->uploadType, nullptr);
     }
   }
-  glBindTexture(glTarget(), 0);
 }
 
 void TextureStorage::FillSurfaceDesc(UINT subresource, D3DSURFACE_DESC* out) const {
@@ -294,8 +308,7 @@ void TextureStorage::Upload(UINT subresource, const BYTE* data) {
       format_->decode(data + row * rowPitch, decoded.data() + row * width * 4, static_cast<UINT>(width));
     data = decoded.data();
   }
-  glActiveTexture(kScratchTextureUnit);
-  glBindTexture(glTarget(), glTexture_);
+  const ScratchBinding binding(glTarget(), glTexture_);
   PackedRows();
   if (format_->compressed) {
     glCompressedTexSubImage2D(FaceTarget(subresource), static_cast<GLint>(level), 0, 0, width, height,
@@ -307,7 +320,6 @@ void TextureStorage::Upload(UINT subresource, const BYTE* data) {
     glTexSubImage2D(FaceTarget(subresource), static_cast<GLint>(level), 0, 0, width, height, format_->uploadFormat,
                     format_->uploadType, data);
   }
-  glBindTexture(glTarget(), 0);
   subresources_[subresource].written = true;
 }
 
@@ -318,15 +330,13 @@ void TextureStorage::ReadLevel(UINT subresource, void* destination) {
     return;
   }
   if (samples_) return;
-  glActiveTexture(kScratchTextureUnit);
-  glBindTexture(glTarget(), glTexture_);
+  const ScratchBinding binding(glTarget(), glTexture_);
   PackedRows();
   const GLint level = static_cast<GLint>(LevelOf(subresource));
   if (format_->compressed)
     glGetCompressedTexImage(FaceTarget(subresource), level, destination);
   else
     glGetTexImage(FaceTarget(subresource), level, format_->uploadFormat, format_->uploadType, destination);
-  glBindTexture(glTarget(), 0);
 }
 
 void TextureStorage::WriteLevel(UINT subresource, const BYTE* data) {
@@ -350,10 +360,8 @@ void TextureStorage::Attach(GLenum framebufferTarget, GLenum attachment, UINT su
 
 void TextureStorage::SetBaseLevel(UINT level) {
   if (!glTexture_) return;
-  glActiveTexture(kScratchTextureUnit);
-  glBindTexture(glTarget(), glTexture_);
+  const ScratchBinding binding(glTarget(), glTexture_);
   glTexParameteri(glTarget(), GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(std::min(level, levels() - 1)));
-  glBindTexture(glTarget(), 0);
 }
 
 }  // namespace D3D9

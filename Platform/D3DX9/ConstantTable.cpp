@@ -144,10 +144,14 @@ HRESULT ConstantTable::SetDefaults(LPDIRECT3DDEVICE9 pDevice) { return pDevice ?
 
 HRESULT ConstantTable::WriteScalars(IDirect3DDevice9* device, D3DXHANDLE handle, const float* values,
                                     size_t count) const {
-  if (!device) return D3DERR_INVALIDCALL;
   const Record* record = Find(handle);
-  if (!record) return D3D_OK;  // the program lost this constant to its defines
-  const D3D9::ShaderConstantInfo& info = record->info;
+  if (!record) return device ? D3D_OK : D3DERR_INVALIDCALL;  // the program lost this constant to its defines
+  return WriteValues(device, record->info, values, count);
+}
+
+HRESULT ConstantTable::WriteValues(IDirect3DDevice9* device, const D3D9::ShaderConstantInfo& info, const float* values,
+                                   size_t count) const {
+  if (!device) return D3DERR_INVALIDCALL;
   if (info.registerSet != D3DXRS_FLOAT4) return D3DERR_INVALIDCALL;
   const size_t perElement = static_cast<size_t>(info.rows) * info.columns;
   count = std::min(count, perElement * info.elements);
@@ -186,7 +190,7 @@ HRESULT ConstantTable::WriteMatrices(IDirect3DDevice9* device, D3DXHANDLE handle
   for (UINT e = 0; e < count; ++e)
     for (UINT r = 0; r < info.rows; ++r)
       for (UINT c = 0; c < info.columns; ++c) values.push_back(value(e, r, c));
-  return WriteScalars(device, handle, values.data(), values.size());
+  return WriteValues(device, info, values.data(), values.size());
 }
 
 HRESULT ConstantTable::SetValue(LPDIRECT3DDEVICE9 pDevice, D3DXHANDLE hConstant, LPCVOID pData, UINT Bytes) {
@@ -244,7 +248,7 @@ HRESULT ConstantTable::SetVectorArray(LPDIRECT3DDEVICE9 pDevice, D3DXHANDLE hCon
     const float* v = pVector[e];
     values.insert(values.end(), v, v + info.columns);
   }
-  return WriteScalars(pDevice, hConstant, values.data(), values.size());
+  return WriteValues(pDevice, info, values.data(), values.size());
 }
 
 HRESULT ConstantTable::SetMatrix(LPDIRECT3DDEVICE9 pDevice, D3DXHANDLE hConstant, const D3DXMATRIX* pMatrix) {

@@ -57,6 +57,9 @@ class ConstantTable final : public D3D9::ComObject<ID3DXConstantTable> {
   // Writes values in logical order (element, row, column) into the device's registers;
   // a handle that names nothing writes nothing.
   HRESULT WriteScalars(IDirect3DDevice9* device, D3DXHANDLE handle, const float* values, size_t count) const;
+  // The same for a constant already found.
+  HRESULT WriteValues(IDirect3DDevice9* device, const D3D9::ShaderConstantInfo& info, const float* values,
+                      size_t count) const;
   // Matrices: value(element, row, column) of each of count elements.
   HRESULT WriteMatrices(IDirect3DDevice9* device, D3DXHANDLE handle, UINT count,
                         const std::function<float(UINT, UINT, UINT)>& value) const;

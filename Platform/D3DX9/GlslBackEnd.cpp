@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "Platform/D3D9/DeviceState.h"
 #include "Platform/D3D9/Semantics.h"
 #include "Platform/D3DX9/d3dx9shader.h"
 
@@ -15,10 +16,6 @@ namespace {
 using D3D9::ShaderConstantInfo;
 using D3D9::ShaderFunction;
 using D3D9::ShaderStage;
-
-// Sizes of the Direct3D 9 constant register files (vs_3_0 and ps_3_0).
-constexpr size_t kMaxVertexRegisters = 256;
-constexpr size_t kMaxPixelRegisters = 224;
 
 struct ContextDeleter {
   void operator()(spvc_context_s* context) const { spvc_context_destroy(context); }
@@ -131,7 +128,8 @@ bool Translator::MapConstants() {
   size_t bytes = 0;
   if (!Check(spvc_compiler_get_declared_struct_size(compiler_, block, &bytes))) return false;
   const size_t registers = (bytes + 15) / 16;
-  const size_t limit = stage_ == ShaderStage::Vertex ? kMaxVertexRegisters : kMaxPixelRegisters;
+  // The device's register files (vs_3_0 and ps_3_0 sizes) must hold them.
+  const size_t limit = stage_ == ShaderStage::Vertex ? D3D9::kVertexRegisters : D3D9::kPixelRegisters;
   if (registers > limit)
     return Fail("the constants need " + std::to_string(registers) + " registers; the stage has " +
                 std::to_string(limit));
@@ -207,7 +205,8 @@ bool Translator::MapSamplers() {
     D3D9::ShaderSampler sampler;
     sampler.unit = spvc_compiler_get_decoration(compiler_, samplers[i].id, SpvDecorationBinding);
     sampler.type = SamplerType(spvc_type_get_image_dimension(type));
-    if (sampler.unit >= 16) return Fail(std::string("sampler register above s15: ") + samplers[i].name);
+    if (sampler.unit >= D3D9::kMaxSamplers)
+      return Fail(std::string("sampler register above s15: ") + samplers[i].name);
     function_->samplers.push_back(sampler);
 
     ShaderConstantInfo info;

@@ -29,8 +29,10 @@ class DeviceLossTest : public ::testing::Test {
     IDirect3DSurface9* surface = nullptr;
     EXPECT_EQ(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface), D3D_OK);
     D3DSURFACE_DESC desc{};
-    if (surface) surface->GetDesc(&desc);
-    if (surface) EXPECT_EQ(surface->Release(), 0u);  // the caller's reference was the only one
+    if (surface) {
+      surface->GetDesc(&desc);
+      EXPECT_EQ(surface->Release(), 0u);  // the caller's reference was the only one
+    }
     return desc;
   }
 

@@ -127,21 +127,35 @@ QuadVertex PixelCentre(float x, float y, UINT width, UINT height, DWORD color) {
   return {x / width * 2.0f - 1.0f, 1.0f - y / height * 2.0f, 0.5f, 1.0f, color, 0.0f, 0.0f};
 }
 
+// A read that fails is a test failure and gives black (zero) pixels of the surface's size, so
+// callers that index the result stay within it.
 std::vector<uint32_t> ReadSurface(IDirect3DDevice9* device, IDirect3DSurface9* target) {
   D3DSURFACE_DESC desc;
-  target->GetDesc(&desc);
-  IDirect3DSurface9* copy = nullptr;
-  EXPECT_EQ(
-      device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr),
-      D3D_OK);
-  ComPtr<IDirect3DSurface9> memory(copy);
-  EXPECT_EQ(device->GetRenderTargetData(target, memory.get()), D3D_OK) << LastDeviceError(device);
-  D3DLOCKED_RECT locked;
-  EXPECT_EQ(memory->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  if (FAILED(target->GetDesc(&desc))) {
+    ADD_FAILURE() << "GetDesc of the surface to read failed";
+    return {};
+  }
   std::vector<uint32_t> pixels(static_cast<size_t>(desc.Width) * desc.Height);
+  IDirect3DSurface9* copy = nullptr;
+  if (FAILED(
+          device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr))) {
+    ADD_FAILURE() << "CreateOffscreenPlainSurface failed: " << LastDeviceError(device);
+    return pixels;
+  }
+  ComPtr<IDirect3DSurface9> memory(copy);
+  if (FAILED(device->GetRenderTargetData(target, memory.get()))) {
+    ADD_FAILURE() << "GetRenderTargetData failed: " << LastDeviceError(device);
+    return pixels;
+  }
+  D3DLOCKED_RECT locked;
+  if (FAILED(memory->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+    ADD_FAILURE() << "LockRect of the read-back copy failed";
+    return pixels;
+  }
   for (UINT y = 0; y < desc.Height; ++y)
-    std::memcpy(&pixels[static_cast<size_t>(y) * desc.Width], static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch,
-                desc.Width * 4);
+    std::memcpy(&pixels[static_cast<size_t>(y) * desc.Width],
+                static_cast<const BYTE*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
+                static_cast<size_t>(desc.Width) * 4);
   memory->UnlockRect();
   return pixels;
 }

@@ -91,7 +91,8 @@ std::vector<QuadVertex> PixelQuad(float left, float top, float right, float bott
 // A vertex on the centre of pixel (x, y), where Direct3D 9 puts integer screen coordinates.
 QuadVertex PixelCentre(float x, float y, UINT width, UINT height, DWORD color = 0xFFFFFFFF);
 
-// A render-target surface (A8R8G8B8 or X8R8G8B8) as A8R8G8B8 words, rows top first.
+// A render-target surface (A8R8G8B8 or X8R8G8B8) as A8R8G8B8 words, rows top first; a read
+// that fails is a test failure.
 std::vector<uint32_t> ReadSurface(IDirect3DDevice9* device, IDirect3DSurface9* target);
 
 // A managed A8R8G8B8 texture of one level filled with texel(x, y).

@@ -13,10 +13,6 @@ class D9RENDER;
 
 namespace TESTS {
 
-// A render-target surface of an A8R8G8B8 or X8R8G8B8 format; empty (and a test failure) when
-// it cannot be read.
-std::vector<uint32_t> ReadSurfacePixels(IDirect3DDevice9* device, IDirect3DSurface9* surface);
-
 // The back buffer; an open scene is ended first, as a frame would before presenting.
 std::vector<uint32_t> ReadBackBuffer(RENDER::D9RENDER* render);
 

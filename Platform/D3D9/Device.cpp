@@ -124,6 +124,7 @@ void Device::RestoreDefaultState() {
   dirty_ = kDirtyAll;
   dirtySamplers_ = dirtyTextures_ = 0xFFFF;
   ++alphaTestSerial_;
+  ++clipPlanesSerial_;  // Reset turns the clip planes off; programs must see that
 }
 
 // Every bound object is held privately; letting go of them may destroy them, and their

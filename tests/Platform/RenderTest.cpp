@@ -212,6 +212,24 @@ TEST_F(RenderTest, UserClipPlaneKeepsOneHalfAndItsReverseTheOther) {
   EXPECT_EQ(Pixel(unclipped, 50, 5), 0xFFFF00FFu);
 }
 
+// Reset turns the clip planes off; a program that clipped before the Reset clips no more.
+TEST_F(RenderTest, ResetTurnsTheClipPlanesOffForProgramsThatUsedThem) {
+  Program program = BuildProgram(device_.get(), kColorVertex, kColorPixel);
+  Use(program);
+  const float everything[4] = {0.0f, 0.0f, 0.0f, -1.0f};  // no point lies on its kept side
+  ASSERT_EQ(device_->SetClipPlane(0, everything), D3D_OK);
+  device_->SetRenderState(D3DRS_CLIPPLANEENABLE, D3DCLIPPLANE0);
+  ASSERT_EQ(Draw(FullQuad(0.5f, 0xFFFF0000)), D3D_OK);
+  EXPECT_EQ(Pixel(ReadBackBuffer(device_.get()), 5, 5), 0xFF000000u);  // control: all clipped
+
+  D3DPRESENT_PARAMETERS params = HeadlessParameters(kSize, kSize);
+  ASSERT_EQ(device_->Reset(&params), D3D_OK) << LastDeviceError(device_.get());
+  Use(program);
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(Draw(FullQuad(0.5f, 0xFF00FF00)), D3D_OK);
+  EXPECT_EQ(Pixel(ReadBackBuffer(device_.get()), 5, 5), 0xFF00FF00u);
+}
+
 // Texel alphas 0..255 drawn 1:1 with the alpha test GREATER 128: exactly 129..255 remain.
 TEST_F(RenderTest, AlphaTestGreaterDiscardsExactlyTheTexelsAtOrBelowReference) {
   auto texture = CreateFilledTexture(device_.get(), 16, 16, [](UINT x, UINT y) {

@@ -1,22 +1,10 @@
 #include "SlimLIB/XRObject.h"
 
-#include <cstring>
-
+#include "Core/ByteCursor.h"
 #include "Core/NewBug/NewBug.h"
 #include "SlimLIB/XRMesh.h"
 
 namespace SLIM {
-
-namespace {
-
-float FloatFromBits(uint32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-} // namespace
 
 void XROBJECT::GetBounds(AABB&, const GEOMETRY::MATRIX&, XOBJECT*) const {}
 
@@ -77,7 +65,7 @@ void XRSOUND::Read(const uint8_t* body, uint32_t size)
         Factor = in.F32();
 }
 
-XRCAMERA::XRCAMERA(const std::string& name) : XROBJECT(name, XR_CAMERA), Aspect(FloatFromBits(0x3FAAAA8F)) {}
+XRCAMERA::XRCAMERA(const std::string& name) : XROBJECT(name, XR_CAMERA), Aspect(CORE::FloatFromBits(0x3FAAAA8F)) {}
 
 uint32_t XRCAMERA::Write(CORE::BYTE_WRITER& out) const
 {

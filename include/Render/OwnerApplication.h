@@ -1,6 +1,8 @@
 // RENDER::OWNER_APPLICATION: the application as the renderer's own objects see it. Texture
 // slots, meshes, lights and the texture section are made with the application as owner and
-// reach the services it holds through it; the application shell implements it.
+// reach the services it holds through it; the application shell implements it. The owner
+// interfaces of the renderer's parts (SCENE_OWNER, MODEL_OWNER, TEXDB_SECTION_OWNER) derive from
+// it virtually, so an application implementing all of them is one OWNER_APPLICATION.
 #pragma once
 
 namespace RENDER {

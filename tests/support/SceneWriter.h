@@ -2,16 +2,21 @@
 // written through SLIM::SLIMDB (OpenForWriting, Put, Commit).
 //
 // A textured cube that slides along x in a clip "Slide", drawn with the diffuse texture's colour
-// as it is (self-illuminated), saved beside a package or added to one:
+// as it is (self-illuminated), saved beside a package or added to one; "red.png" is looked for
+// beside the model first (the scene loader adds the model's folder to the texture folders):
 //
 //   REF_PTR<SLIM::XOBJECT> root = TESTS::SceneNode("Root");
 //   REF_PTR<SLIM::XOBJECT> cube =
-//       TESTS::Node(TESTS::CubeMesh("Cube", 0.5f, TESTS::UnlitMaterial("Paint", "red.png")));
+//       TESTS::Node(TESTS::CubeMesh("Cube", 0.5f, TESTS::UnlitMaterial("Paint", "2XCLRDS||red.png")));
 //   cube->Controllers.push_back(TESTS::PRSV_KEYS().Position(0.0f, {-1, 0, 0}).Position(1.0f, {1, 0, 0})
 //                                   .Build("Slide"));
 //   root->Children.push_back(cube);
 //   TESTS::WriteSceneFile(folder / "cube.slim", *root);        // a file on disk
-//   package.Add("cube.slim", TESTS::SceneFileBytes(*root));    // or an entry of a .qsx
+//   package.Add("models\\cube.slim", TESTS::SceneFileBytes(*root));  // or an entry of a .qsx
+//   package.Add("models\\red.png", pngBytes);
+//
+// Loaded with the scene loader of TESTS::MODEL_TEST_OWNER (support/ModelOwner.h) as
+// "models/cube.slim"; StopAllClips then ToggleClip("Slide") plays the clip.
 //
 // The meshes use vertex format 1 (position, normal, one texture-coordinate pair; 32 bytes) and
 // one triangle list. Nodes, meshes and controllers are plain scene records, so tests change any
@@ -37,8 +42,9 @@ GEOMETRY::MATRIX Translation(float x, float y, float z);
 
 // A standard material with the defaults of the records.
 REF_PTR<SLIM::XSHADER_BASE> Material(const std::string& name);
-// A standard material showing its diffuse texture (a texture-build key or a file name) or, with an
-// empty key, its white diffuse colour, fully self-illuminated so that lights do not change it.
+// A standard material showing its diffuse texture (a texture-build key such as "2XCLRDS||red.png")
+// or, with an empty key, its white diffuse colour, fully self-illuminated so that lights do not
+// change it, sampled without filtering.
 REF_PTR<SLIM::XSHADER_BASE> UnlitMaterial(const std::string& name, const std::string& diffuseKey);
 
 // Vertex format 1.

@@ -56,8 +56,7 @@ SAFE_SAX2_READER::SAFE_SAX2_READER()
     : parts(std::make_unique<SAFE_PARTS>()), reader(xercesc::XMLReaderFactory::createXMLReader())
 {
     using xercesc::XMLUni;
-    reader->setFeature(XMLUni::fgSAX2CoreValidation, true);
-    reader->setFeature(XMLUni::fgXercesDynamic, true);
+    reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
     reader->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
     reader->setFeature(XMLUni::fgXercesLoadSchema, false);
     reader->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
@@ -70,6 +69,7 @@ SAFE_SAX2_READER::~SAFE_SAX2_READER() = default;
 SAFE_DOM_PARSER::SAFE_DOM_PARSER()
     : parts(std::make_unique<SAFE_PARTS>()), parser(std::make_unique<xercesc::XercesDOMParser>())
 {
+    parser->setValidationScheme(xercesc::AbstractDOMParser::Val_Never);
     parser->setLoadExternalDTD(false);
     parser->setLoadSchema(false);
     parser->setDisableDefaultEntityResolution(true);

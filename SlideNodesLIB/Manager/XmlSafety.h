@@ -7,6 +7,10 @@
 // parse with a fatal error after kEntityExpansionLimit entity expansions, so nested entities
 // cannot grow a small file into gigabytes.
 //
+// Validation stays off: the grammar a document names is never loaded, so validating could only
+// report validity errors against an empty grammar, and a validating Xerces 3.2 reads the empty
+// external DTD subset the resolver hands it and leaks a record of it for every such document.
+//
 // Xerces runs between XMLPlatformUtils::Initialize ("en_US") and Terminate, and every parser
 // must be deleted before Terminate: make parsers inside an XML_PLATFORM_SCOPE and let them go
 // first. Scopes nest; Xerces stops when the outermost one ends.
@@ -37,8 +41,7 @@ public:
 // The resolver and the security manager the parsers point to; they outlive the parser.
 struct SAFE_PARTS;
 
-// A SAX2 reader with the safe set-up and dynamic validation (a document is validated only when it
-// names a grammar). The caller adds its handlers.
+// A SAX2 reader with the safe set-up. The caller adds its handlers.
 class SAFE_SAX2_READER {
 public:
     SAFE_SAX2_READER();
@@ -53,7 +56,7 @@ private:
     std::unique_ptr<xercesc_3_2::SAX2XMLReader> reader;
 };
 
-// A DOM parser with the same set-up; the caller chooses validation and namespaces.
+// A DOM parser with the same set-up; the caller chooses namespaces.
 class SAFE_DOM_PARSER {
 public:
     SAFE_DOM_PARSER();

@@ -14,6 +14,7 @@
 #include "Platform/MediaFoundation/mfapi.h"
 #include "support/ChildProcess.h"
 #include "support/ColorCompare.h"
+#include "support/ImageWriters.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -241,3 +242,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<REFUSAL_CASE>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// The bit rate reaches the encoder: panning noise at four times the rate makes a much larger
+// file with either codec (neither meets a rate this low exactly).
+TEST(VideoExport, BitRateReachesTheEncoder)
+{
+    const int width = 320, height = 240, frames = 50, fps = 25, pan = 4;
+    const uint32_t wide = width + pan * frames;
+    const std::vector<uint32_t> picture = TESTS::TestPicture(wide, height, 5);
+    std::vector<uint32_t> frame(size_t(width) * height);
+    TESTS::TEMP_FOLDER folder;
+    for (int32_t codecId : {0, 2}) {
+        std::map<int32_t, uintmax_t> bytes;
+        for (int32_t bitRate : {60000, 240000}) {
+            const std::string base = folder / (std::to_string(codecId) + "-" + std::to_string(bitRate));
+            MMFVIDEOCREATOR creator(base, codecId, width, height, fps, bitRate);
+            ASSERT_TRUE(creator.Begin()) << creator.GetFailure();
+            for (int i = 0; i < frames; ++i) {
+                for (int y = 0; y < height; ++y)
+                    std::copy_n(&picture[size_t(y) * wide + pan * i], width, &frame[size_t(y) * width]);
+                ASSERT_TRUE(creator.WriteFrame(frame.data())) << creator.GetFailure();
+            }
+            ASSERT_TRUE(creator.Finalize()) << creator.GetFailure();
+            bytes[bitRate] = std::filesystem::file_size(base + ".wmv");
+        }
+        EXPECT_GT(double(bytes[240000]), 1.8 * double(bytes[60000])) << "codec id " << codecId;
+    }
+}

@@ -158,6 +158,7 @@ HRESULT SinkWriter::OpenEncoder(const GUID& subtype, int width, int height, int 
   error = avcodec_parameters_from_context(stream_->codecpar, encoder_);
   if (error < 0) return FFmpegFailure("cannot describe the stream", error);
   bottomRowFirst_ = subtype == MFVideoFormat_H264;
+  truncatedFrameLength_ = HUNDRED_NANOSECONDS.den * (long long)rateDenominator / rateNumerator;
   return S_OK;
 }
 
@@ -214,7 +215,7 @@ HRESULT SinkWriter::WriteSample(DWORD streamIndex, IMFSample* sample) {
   if (!sample) return Refuse(E_POINTER, "no sample");
   LONGLONG time = 0;
   if (FAILED(hr = sample->GetSampleTime(&time))) return hr;
-  const long long pts = av_rescale_q(time, HUNDRED_NANOSECONDS, encoder_->time_base);
+  const long long pts = FrameNumber(time);
   if (framesSent_ && pts <= lastPts_)
     return Refuse(E_INVALIDARG, "sample time " + std::to_string(time) + " does not come after the last frame's");
   IMFMediaBuffer* buffer = nullptr;
@@ -227,6 +228,17 @@ HRESULT SinkWriter::WriteSample(DWORD streamIndex, IMFSample* sample) {
   framesSent_ = true;
   lastPts_ = pts;
   return S_OK;
+}
+
+long long SinkWriter::FrameNumber(LONGLONG time) const {
+  // Callers time frame n at n x (10,000,000 / fps) in whole 100-ns units. Through the exact 1/fps
+  // that truncation drifts a frame behind after 125,000 frames at 60 fps; counted in the same
+  // truncated frame length it stays exact however long the video.
+  if (truncatedFrameLength_ > 0 && time >= 0) {
+    const long long rest = time % truncatedFrameLength_;
+    return time / truncatedFrameLength_ + (2 * rest >= truncatedFrameLength_ ? 1 : 0);
+  }
+  return av_rescale_q(time, HUNDRED_NANOSECONDS, encoder_->time_base);
 }
 
 HRESULT SinkWriter::ConvertFrame(IMFMediaBuffer* buffer) {

@@ -36,6 +36,8 @@ class SinkWriter final : public MediaObject<IMFSinkWriter> {
 
   HRESULT OpenEncoder(const GUID& subtype, int width, int height, int rateNumerator, int rateDenominator,
                       UINT32 bitRate, int aspectNumerator, int aspectDenominator);
+  // A sample's time as a frame number: the encoder's time base is one tick per frame.
+  long long FrameNumber(LONGLONG time) const;
   HRESULT ConvertFrame(IMFMediaBuffer* buffer);
   // Sends a frame (null: the end of the stream) and writes every packet the encoder gives back.
   HRESULT Encode(AVFrame* frame);
@@ -53,6 +55,8 @@ class SinkWriter final : public MediaObject<IMFSinkWriter> {
   // The platform's H.264 encoder reads RGB32 bottom row first, its Windows Media encoders top
   // row first; callers turn their frames accordingly.
   bool bottomRowFirst_ = false;
+  // One frame in whole 100-ns units, as callers count it (0 above 10,000,000 frames a second).
+  long long truncatedFrameLength_ = 0;
   bool framesSent_ = false;
   long long lastPts_ = 0;
 };

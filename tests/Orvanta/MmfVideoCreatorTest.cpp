@@ -3,20 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
-#include <sstream>
 
 #include "Core/Strings.h"
 #include "Orvanta/VideoExport/MmfVideoCreator.h"
 #include "Platform/MediaFoundation/mfapi.h"
-#include "support/ChildProcess.h"
 #include "support/ColorCompare.h"
 #include "support/ImageWriters.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
+#include "support/VideoProbe.h"
 
 namespace {
 
@@ -41,49 +38,6 @@ struct EXPORT_SETTINGS {
     int32_t fps = 25;
     int32_t bitRate = 0;
 };
-
-// ffprobe's key=value lines about the video stream, frames counted by decoding them.
-std::map<std::string, std::string> ProbeStream(const std::string& file)
-{
-    TESTS::CHILD_RESULT probe = TESTS::RunChild({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames",
-                                                 "-show_entries",
-                                                 "stream=codec_name,width,height,r_frame_rate,nb_read_frames",
-                                                 "-of", "default=noprint_wrappers=1", file});
-    EXPECT_EQ(probe.status, 0) << probe.errors;
-    std::map<std::string, std::string> values;
-    std::istringstream lines(probe.output);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            values[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return values;
-}
-
-// The decoder's time of every frame in seconds (ASF keeps one time per frame).
-std::vector<double> FrameTimes(const std::string& file)
-{
-    TESTS::CHILD_RESULT probe = TESTS::RunChild({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-                                                 "frame=best_effort_timestamp_time", "-of", "csv=p=0", file});
-    EXPECT_EQ(probe.status, 0) << probe.errors;
-    std::vector<double> times;
-    std::istringstream lines(probe.output);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty())
-            times.push_back(std::strtod(line.c_str(), nullptr));
-    return times;
-}
-
-// Every decoded frame as X8R8G8B8 words, frames one after another.
-std::vector<uint32_t> DecodeFrames(const std::string& file)
-{
-    TESTS::CHILD_RESULT decode =
-        TESTS::RunChild({"ffmpeg", "-v", "error", "-i", file, "-f", "rawvideo", "-pix_fmt", "bgr0", "-"});
-    EXPECT_EQ(decode.status, 0) << decode.errors;
-    std::vector<uint32_t> words(decode.output.size() / 4);
-    std::memcpy(words.data(), decode.output.data(), words.size() * 4);
-    return words;
-}
 
 // The centres of the top and bottom halves of every frame show the colours written there.
 void ExpectUprightHalves(const std::vector<uint32_t>& frames, int width, int height, size_t frameCount)
@@ -136,17 +90,17 @@ TEST_P(VideoExportCodec, WritesUprightFramesAtExactTimes)
 
     const std::string file = base + ".wmv";
     ASSERT_TRUE(std::filesystem::is_regular_file(file));
-    std::map<std::string, std::string> stream = ProbeStream(file);
+    std::map<std::string, std::string> stream = TESTS::ProbeVideoStream(file);
     EXPECT_EQ(stream["codec_name"], codec.codecName);
     EXPECT_EQ(stream["width"], "640");
     EXPECT_EQ(stream["height"], "480");
     EXPECT_EQ(stream["r_frame_rate"], "25/1");
     EXPECT_EQ(stream["nb_read_frames"], "30");
-    const std::vector<double> times = FrameTimes(file);
+    const std::vector<double> times = TESTS::VideoFrameTimes(file);
     ASSERT_EQ(times.size(), size_t(frames));
     for (int i = 0; i < frames; ++i)
         EXPECT_NEAR(times[i], 0.04 * i, 1e-6) << "frame " << i;
-    ExpectUprightHalves(DecodeFrames(file), width, height, frames);
+    ExpectUprightHalves(TESTS::DecodeVideoFrames(file), width, height, frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(CodecIds, VideoExportCodec,
@@ -172,7 +126,7 @@ TEST(VideoExport, FailedFrameLeavesAGapInTime)
     EXPECT_TRUE(creator.Finalize());
     EXPECT_THAT(log.Text(), HasSubstr("video: WriteFrame: no pixels for frame 2\n"));
     EXPECT_EQ(creator.GetFailure(), "video: WriteFrame: no pixels for frame 2");
-    const std::vector<double> times = FrameTimes(base + ".wmv");
+    const std::vector<double> times = TESTS::VideoFrameTimes(base + ".wmv");
     ASSERT_EQ(times.size(), 3u);
     EXPECT_NEAR(times[2], 0.12, 1e-6);
 }

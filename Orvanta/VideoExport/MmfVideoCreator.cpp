@@ -89,6 +89,9 @@ std::string MMFVIDEOCREATOR::RefusalReason() const
         return STRING::Format("frame rate %d leaves a frame less than 100 ns", nFps);
     if (nWidth < 1 || nHeight < 1)
         return STRING::Format("frame size %d x %d is below 1", nWidth, nHeight);
+    // 0 leaves the encoder its own rate; a negative one would reach it as above 4 Gbit/s.
+    if (nBitRate < 0)
+        return STRING::Format("bit rate %d is below 0", nBitRate);
     if (nCodecId == CODEC_H264 && (nWidth % 2 || nHeight % 2))
         return STRING::Format("H.264 is written in 4:2:0 and needs even sides, not %d x %d", nWidth, nHeight);
     // A buffer's length is 32 bits and a row's stride a signed 32-bit value.

@@ -181,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         REFUSAL_CASE{"FrameRateBelowOneStep", {0, 64, 48, 10000001, 0}, "out",
                      "video: Begin: frame rate 10000001 leaves a frame less than 100 ns"},
         REFUSAL_CASE{"ZeroWidth", {0, 0, 48, 25, 0}, "out", "video: Begin: frame size 0 x 48 is below 1"},
+        REFUSAL_CASE{"NegativeBitRate", {0, 64, 48, 25, -4000000}, "out", "video: Begin: bit rate -4000000 is below 0"},
         REFUSAL_CASE{"OddH264Width", {2, 641, 480, 25, 0}, "out",
                      "video: Begin: H.264 is written in 4:2:0 and needs even sides, not 641 x 480"},
         REFUSAL_CASE{"OddH264Height", {2, 640, 479, 25, 0}, "out",

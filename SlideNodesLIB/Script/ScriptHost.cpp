@@ -1,7 +1,6 @@
 #include "SlideNodesLIB/Script/ScriptHost.h"
 
 #include <cstdio>
-#include <cstring>
 #include <lua.hpp>
 #include <memory>
 #include <unordered_map>
@@ -112,12 +111,16 @@ int PushChunk(lua_State* L, HOST_DATA& host, const std::string& name, VFS::CHAR_
     return 0;
 }
 
+// Pops the message on top of the stack onto standard error.
 void WriteToStandardError(lua_State* L)
 {
-    size_t size = 0;
+    static const char notText[] = "(error object is not a string)";
+    size_t size = sizeof notText - 1;
     const char* text = lua_tolstring(L, -1, &size);
-    if (text == nullptr)
-        text = "(error object is not a string)", size = std::strlen(text);
+    if (text == nullptr) {
+        text = notText;
+        size = sizeof notText - 1;
+    }
     std::fwrite(text, 1, size, stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);

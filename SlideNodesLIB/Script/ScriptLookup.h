@@ -7,8 +7,8 @@
 // returns, so an item that a script deletes while the function runs scripts stays valid to it;
 // the holder also releases when a script error unwinds through the function.
 //
-// The lookups are templates over the registry (a map from key to a counted pointer), so every
-// registry of the slide manager uses the same code.
+// The lookups are templates over the registry (a map from key to a counted pointer or a counted
+// holder), so every registry of the slide manager uses the same code.
 #pragma once
 
 #include <string>
@@ -64,13 +64,18 @@ inline std::string SlideKey(const std::string& slide)
     return slide + slide;
 }
 
-// The entry under key, held; an empty holder when there is none.
+// The entry under key, held; an empty holder when there is none. A registry of plain counted
+// pointers gives a HELD; a registry of counted holders gives a copy of the holder, which holds a
+// reference of its own.
 template <class REGISTRY>
 auto FindHeld(const REGISTRY& registry, const std::string& key)
 {
-    using T = std::remove_pointer_t<typename REGISTRY::mapped_type>;
+    using MAPPED = typename REGISTRY::mapped_type;
     const auto found = registry.find(key);
-    return HELD<T>(found == registry.end() ? nullptr : found->second);
+    if constexpr (std::is_pointer_v<MAPPED>)
+        return HELD<std::remove_pointer_t<MAPPED>>(found == registry.end() ? nullptr : found->second);
+    else
+        return found == registry.end() ? MAPPED() : found->second;
 }
 
 // The item named by the slide and item name arguments (1 and 2 as a rule).

@@ -88,6 +88,7 @@ protected:
                                   "function Everywhere() everywhere = true end\n"},
             {Slide("Bad"), "x = 1\nfunction (\n"},
             {Slide("NoActivate"), "Activate = nil"},
+            {Slide("Self"), "function Activate() end ActivateNow('Self')"},
             {Slide("Raise"), "error('top level')"},
             {Slide("Cut"), std::string(cutText, sizeof cutText - 1)},
             {Slide("Dump"), DumpedChunk()},
@@ -212,6 +213,16 @@ TEST_F(ScriptHost, ScriptErrorsGoToStandardErrorWithoutAlert)
     testing::internal::CaptureStderr();
     RunScript(script.L, Slide("Raise"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[string \"error('top level')\"]:1: top level\n");
+}
+
+TEST_F(ScriptHost, ScriptThatActivatesItselfWhileItRunsIsStoppedByTheInterpreter)
+{
+    // The file is not yet the last one run while its top level runs, so each activation runs it
+    // again, until the interpreter's limit on nested calls ends the chain with a reported error.
+    CallSlideActivate(script.L, "Self");
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_THAT(alerts.back(), HasSubstr("stack overflow"));
 }
 
 TEST_F(ScriptHost, UndefinedFunctionInAnEventEndsTheProcessSilently)

@@ -2,6 +2,7 @@
 // function returns, also when a script error unwinds through it.
 #include <gtest/gtest.h>
 #include <lua.hpp>
+#include <memory>
 #include <unordered_map>
 
 #include "ScriptTestState.h"
@@ -108,6 +109,16 @@ TEST_F(ScriptLookup, SlideAndItemNamesJoinWithoutSeparator)
     EXPECT_EQ(script.Number("b"), 7);
     EXPECT_EQ(script.Number("s"), 1);
     EXPECT_EQ(script.Number("o"), 9);
+}
+
+TEST(ScriptLookupHolders, RegistryOfHoldersGivesAHolderAndAddsNothing)
+{
+    const std::unordered_map<std::string, std::shared_ptr<int>> registry = {{"Abc", std::make_shared<int>(3)}};
+    const std::shared_ptr<int> found = FindHeld(registry, ItemKey("Ab", "c"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found.use_count(), 2);
+    EXPECT_FALSE(FindHeld(registry, ItemKey("A", "zz")));
+    EXPECT_EQ(registry.size(), 1u);
 }
 
 TEST_F(ScriptLookup, MissingItemsGiveDefaultsAndAddNothing)

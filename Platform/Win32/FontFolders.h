@@ -10,7 +10,8 @@
 // more important folder the last word: the folders of $XDG_DATA_DIRS (default
 // "/usr/local/share:/usr/share") from the last to the first, then $XDG_DATA_HOME (default
 // $HOME/.local/share), each followed by "/fonts". Empty and relative entries are ignored, as the
-// XDG base-directory rules ask (a relative $XDG_DATA_HOME counts as unset). Tests replace the answer with SetFontFoldersOverride.
+// XDG base-directory rules ask (a relative $XDG_DATA_HOME counts as unset). Tests replace the answer with
+// SetFontFoldersOverride.
 std::vector<std::string> GetFontFolders();
 
 // The same rule over given values of the three variables (null for an unset one).
@@ -26,12 +27,12 @@ void SetFontFoldersOverride(const std::optional<std::vector<std::string>>& folde
 
 // Puts font folders in force for a scope and restores the previous answer after it.
 class ScopedFontFolders {
-public:
-    explicit ScopedFontFolders(const std::vector<std::string>& folders);
-    ~ScopedFontFolders();
-    ScopedFontFolders(const ScopedFontFolders&) = delete;
-    ScopedFontFolders& operator=(const ScopedFontFolders&) = delete;
+ public:
+  explicit ScopedFontFolders(const std::vector<std::string>& folders);
+  ~ScopedFontFolders();
+  ScopedFontFolders(const ScopedFontFolders&) = delete;
+  ScopedFontFolders& operator=(const ScopedFontFolders&) = delete;
 
-private:
-    std::optional<std::vector<std::string>> previous;
+ private:
+  std::optional<std::vector<std::string>> previous;
 };

@@ -30,9 +30,15 @@ constexpr int64_t kMaxAtlasSide = 8192;
 // (1, 1, 1, coverage / 255), without the float round trip for every texel.
 constexpr uint32_t kWhiteTexel = 0x00FFFFFFu;
 
-float Pixels(FT_Pos value) { return float(value) * kPixelsPer26Dot6; }
+float Pixels(FT_Pos value)
+{
+    return float(value) * kPixelsPer26Dot6;
+}
 
-bool IsWhole(float value) { return value == std::trunc(value); }
+bool IsWhole(float value)
+{
+    return value == std::trunc(value);
+}
 
 } // namespace
 
@@ -66,7 +72,10 @@ FONT::~FONT()
     ReleaseRef(pFace);
 }
 
-const std::string& FONT::GetSource() const { return pFace->Source; }
+const std::string& FONT::GetSource() const
+{
+    return pFace->Source;
+}
 
 // Size errors are only logged: the font goes on with whatever size FreeType has.
 void FONT::SetCharSize()
@@ -151,8 +160,7 @@ float FONT::MeasureText(const std::u16string& text, float spacing) const
         if (!glyph) {
             // The character goes into the line as UTF-8 text, so that any code unit logs readably.
             LOG_ERROR("Can't find character %s in font %s, h = %3.3f, w = %d, %d%d%d\n",
-                      Utf16ToUtf8(std::u16string(1, unit)).c_str(), Family.c_str(), double(Size), 400, 0, Flag1,
-                      Flag2);
+                      Utf16ToUtf8(std::u16string(1, unit)).c_str(), Family.c_str(), double(Size), 400, 0, Flag1, Flag2);
             return 0.0f;
         }
         line += (unit == u' ' ? SpaceAdvance : glyph->Advance) + spacing +
@@ -168,7 +176,10 @@ float FONT::TextHeight(const std::u16string& text, float lineSpacing) const
     return lines * LineHeight + (lines - 1.0f) * lineSpacing;
 }
 
-void FONT::AddUser(bool* atlasChanged) { Users.push_back(atlasChanged); }
+void FONT::AddUser(bool* atlasChanged)
+{
+    Users.push_back(atlasChanged);
+}
 
 void FONT::RemoveUser(bool* atlasChanged)
 {
@@ -192,8 +203,7 @@ bool FONT::LoadGlyph(char16_t codeUnit)
         return false;
     FONT_GLYPH glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (!ReadGlyphCoverage(bitmap.buffer, bitmap.width, bitmap.rows, bitmap.pitch, bitmap.pixel_mode,
-                           glyph.Coverage))
+    if (!ReadGlyphCoverage(bitmap.buffer, bitmap.width, bitmap.rows, bitmap.pitch, bitmap.pixel_mode, glyph.Coverage))
         return false;
     glyph.GlyphIndex = index;
     glyph.BitmapWidth = int32_t(bitmap.width);
@@ -277,8 +287,8 @@ bool FONT::MakeAtlas(const std::vector<PLACED>& placed, int64_t widest, int64_t 
         AtlasFailed("no glyph loaded");
         return false;
     }
-    const int64_t maxSide = render->MaxTextureSide > 0 ? std::min<int64_t>(render->MaxTextureSide, kMaxAtlasSide)
-                                                        : kMaxAtlasSide;
+    const int64_t maxSide =
+        render->MaxTextureSide > 0 ? std::min<int64_t>(render->MaxTextureSide, kMaxAtlasSide) : kMaxAtlasSide;
     const int64_t width = widest <= maxSide ? NextPowerOfTwo(int(widest)) : widest;
     const int64_t fullHeight = height <= maxSide ? NextPowerOfTwo(int(height)) : height;
     if (width > maxSide || fullHeight > maxSide) {

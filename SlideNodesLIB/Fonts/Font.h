@@ -26,7 +26,7 @@ struct FT_SizeRec_;
 namespace RENDER {
 class OWNER_APPLICATION;
 class TEXTURE;
-}
+} // namespace RENDER
 
 namespace GAME {
 
@@ -39,7 +39,7 @@ public:
 
     FT_FaceRec_* Face = nullptr;
     FT_SizeRec_* Size = nullptr;
-    std::string Source;  // path or package entry, for messages
+    std::string Source; // path or package entry, for messages
 
 private:
     FONT_LIBRARY library;
@@ -47,7 +47,7 @@ private:
 };
 
 struct FONT_GLYPH {
-    uint32_t GlyphIndex = 0;  // 0 for a code unit the face's character map lacks
+    uint32_t GlyphIndex = 0; // 0 for a code unit the face's character map lacks
     int32_t BitmapWidth = 0;
     int32_t BitmapRows = 0;
     // Pixels.

@@ -22,7 +22,10 @@ bool IsFontFileName(const std::string& path)
            WildcardMatchNoCase("*.ffs", path.c_str());
 }
 
-bool HasName(const char* name) { return name != nullptr && name[0] != 0; }
+bool HasName(const char* name)
+{
+    return name != nullptr && name[0] != 0;
+}
 
 // Registers an opened face under its family and style, replacing an earlier face of the same
 // names, and closes it. A face that names no family or style cannot be asked for and is skipped.
@@ -129,8 +132,8 @@ FT_FaceRec_* FONTSYSTEM::OpenMemoryFace(const std::string& entry)
     if (bytes == PackageFontBytes.end() || !bytes->second || bytes->second->empty())
         FailToOpen(FT_Err_Cannot_Open_Resource, entry);
     FT_Face face = nullptr;
-    const FT_Error error = FT_New_Memory_Face(Library.get(), bytes->second->data(),
-                                              FT_Long(bytes->second->size()), 0, &face);
+    const FT_Error error =
+        FT_New_Memory_Face(Library.get(), bytes->second->data(), FT_Long(bytes->second->size()), 0, &face);
     if (error != 0)
         FailToOpen(error, entry);
     return face;

@@ -42,9 +42,9 @@ using FONT_LIBRARY = std::shared_ptr<FT_LibraryRec_>;
 // FT_Done_Face while Library is still held.
 struct OPENED_FACE {
     FT_FaceRec_* Face = nullptr;
-    std::string Source;  // the path or package entry it was opened from
+    std::string Source; // the path or package entry it was opened from
     FONT_LIBRARY Library;
-    FONT_BYTES Bytes;    // null for an installed face
+    FONT_BYTES Bytes; // null for an installed face
 };
 
 class FONTSYSTEM {
@@ -73,7 +73,7 @@ public:
     // of OpenFace when none opens (an empty name when not even "Arial" "Regular" is installed).
     static OPENED_FACE OpenFaceFor(const std::string& family, const std::string& style);
 
-    static FONT_LIBRARY Library;  // null before Init and after Shutdown
+    static FONT_LIBRARY Library; // null before Init and after Shutdown
     static FONT_REGISTRY SystemFaces;
     static FONT_REGISTRY PackageFaces;
     // Every entry LoadPackageFonts read, font or not.

@@ -5,8 +5,8 @@
 #include <vector>
 
 // FreeType's pixel modes that carry coverage.
-constexpr int kPixelModeMono = 1;  // one bit per pixel, leftmost pixel in the high bit
-constexpr int kPixelModeGray = 2;  // one byte per pixel, 0 to 255
+constexpr int kPixelModeMono = 1; // one bit per pixel, leftmost pixel in the high bit
+constexpr int kPixelModeGray = 2; // one byte per pixel, 0 to 255
 
 // Fills `coverage` with rows x width bytes, the top row first, 0 (empty) to 255 (covered).
 // FreeType images run downwards with a positive pitch and upwards with a negative one (the

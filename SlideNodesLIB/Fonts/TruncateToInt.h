@@ -10,7 +10,7 @@
 // True with the truncated value when `value` is a number whose truncation fits an int32_t.
 inline bool TruncateToInt(double value, int32_t& result)
 {
-    if (!(value > -2147483649.0 && value < 2147483648.0))  // NaN fails both comparisons
+    if (!(value > -2147483649.0 && value < 2147483648.0)) // NaN fails both comparisons
         return false;
     result = static_cast<int32_t>(std::trunc(value));
     return true;

@@ -128,6 +128,9 @@ bool TEXTDB::LoadFile(const std::string& entryName, const std::vector<uint8_t>& 
     return false;
 }
 
-std::u16string& TEXTDB::GetString(int32_t id) { return Tables[CurrentTable][id]; }
+std::u16string& TEXTDB::GetString(int32_t id)
+{
+    return Tables[CurrentTable][id];
+}
 
 } // namespace GAME

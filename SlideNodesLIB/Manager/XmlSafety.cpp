@@ -50,7 +50,10 @@ XML_PLATFORM_SCOPE::XML_PLATFORM_SCOPE()
     }
 }
 
-XML_PLATFORM_SCOPE::~XML_PLATFORM_SCOPE() { xercesc::XMLPlatformUtils::Terminate(); }
+XML_PLATFORM_SCOPE::~XML_PLATFORM_SCOPE()
+{
+    xercesc::XMLPlatformUtils::Terminate();
+}
 
 SAFE_SAX2_READER::SAFE_SAX2_READER()
     : parts(std::make_unique<SAFE_PARTS>()), reader(xercesc::XMLReaderFactory::createXMLReader())

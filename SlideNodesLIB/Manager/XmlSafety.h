@@ -23,7 +23,7 @@
 namespace xercesc_3_2 {
 class SAX2XMLReader;
 class XercesDOMParser;
-}
+} // namespace xercesc_3_2
 
 namespace XML {
 

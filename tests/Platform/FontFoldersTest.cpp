@@ -23,8 +23,7 @@ struct FolderCase {
 TEST(FontFolders, XdgDataFoldersLeastImportantFirst)
 {
     const FolderCase cases[] = {
-        {nullptr, nullptr, "/home/u",
-         {"/usr/share/fonts", "/usr/local/share/fonts", "/home/u/.local/share/fonts"}},
+        {nullptr, nullptr, "/home/u", {"/usr/share/fonts", "/usr/local/share/fonts", "/home/u/.local/share/fonts"}},
         {"", "", "/home/u/", {"/usr/share/fonts", "/usr/local/share/fonts", "/home/u/.local/share/fonts"}},
         {"/a:/b/", "/h", "/home/u", {"/b/fonts", "/a/fonts", "/h/fonts"}},
         // Relative and empty entries are invalid and ignored; a relative home counts as unset.
@@ -59,9 +58,8 @@ TEST(FontFolders, ListsRegularFilesRecursivelySortedBytewise)
     // A link back up would loop a walk that followed it.
     fs::create_directory_symlink(folder.Path(), folder / "sub/loop");
 
-    EXPECT_THAT(ListFontFiles(folder.Path()),
-                ElementsAre(folder / "B.ttf", folder / "b.ttf", folder / "link.ttf", folder / "sub/a.ttf",
-                            folder / "sub/deeper/c.otf"));
+    EXPECT_THAT(ListFontFiles(folder.Path()), ElementsAre(folder / "B.ttf", folder / "b.ttf", folder / "link.ttf",
+                                                          folder / "sub/a.ttf", folder / "sub/deeper/c.otf"));
     EXPECT_THAT(ListFontFiles(folder / "missing"), IsEmpty());
 }
 

@@ -266,9 +266,9 @@ TEST_F(FontAtlas, NoGlyphLoadedGivesNoAtlas)
 TEST(GlyphCoverage, ReadsEveryLayoutTopRowFirst)
 {
     // Two rows of three pixels, top row first: 255, 0, 128 over 0, 255, 0 (1-bit: 1, 0, 1 over 0, 1, 0).
-    const uint8_t grayDown[] = {255, 0, 128, 9, 0, 255, 0, 9};   // pitch 4, padding 9
-    const uint8_t grayUp[] = {0, 255, 0, 9, 255, 0, 128, 9};     // pitch -4: bottom row first
-    const uint8_t monoDown[] = {0xA0, 0x40};                     // 101, 010
+    const uint8_t grayDown[] = {255, 0, 128, 9, 0, 255, 0, 9}; // pitch 4, padding 9
+    const uint8_t grayUp[] = {0, 255, 0, 9, 255, 0, 128, 9};   // pitch -4: bottom row first
+    const uint8_t monoDown[] = {0xA0, 0x40};                   // 101, 010
     const uint8_t monoUp[] = {0x40, 0xA0};
     const struct {
         const char* name;

@@ -26,7 +26,7 @@ TEST_F(FontSystem, InjectedFoldersScanToASortedRegistryWhereTheLastFileWins)
     Temp.WriteFile("a/b.ttf", dejaVu);
     Temp.WriteFile("a/a.TTF", FileBytes(kLiberationSansRegular));
     Temp.WriteFile("a/sub/x.ttf", dejaVu);
-    Temp.WriteFile("a/notes.txt", FileBytes(kLiberationSansBold));  // not a font file name
+    Temp.WriteFile("a/notes.txt", FileBytes(kLiberationSansBold)); // not a font file name
     Temp.WriteFile("a/broken.ttf", "not a font");
     Temp.WriteFile("b/c.otf", dejaVu);
     UseFontFolders({a, b});
@@ -108,8 +108,7 @@ TEST_F(FontSystem, OpenFailuresAreFatalAndNameWhatWasTried)
     const std::string textFile = Temp / "text.ttf";
 
     EXPECT_EQ(TESTS::ExpectFatal([&] { FONTSYSTEM::OpenFace(missing); }), "File couldn't be read: " + missing);
-    EXPECT_EQ(TESTS::ExpectFatal([&] { FONTSYSTEM::OpenFace(textFile); }),
-              "Font format is unsupported: " + textFile);
+    EXPECT_EQ(TESTS::ExpectFatal([&] { FONTSYSTEM::OpenFace(textFile); }), "Font format is unsupported: " + textFile);
     EXPECT_EQ(TESTS::ExpectFatal([] { FONTSYSTEM::OpenMemoryFace("fonts/readme.txt"); }),
               "Font format is unsupported: fonts/readme.txt");
     EXPECT_EQ(TESTS::ExpectFatal([] { FONTSYSTEM::OpenMemoryFace("fonts/absent.ttf"); }),

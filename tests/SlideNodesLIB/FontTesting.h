@@ -66,7 +66,7 @@ protected:
     void StartRenderer();
 
     D3D9::AdapterOverrides Overrides;
-    std::unique_ptr<D3D9::ScopedAdapterOverrides> Scoped;  // outlives the owner
+    std::unique_ptr<D3D9::ScopedAdapterOverrides> Scoped; // outlives the owner
     std::unique_ptr<TESTS::RENDER_OWNER> Owner;
 };
 

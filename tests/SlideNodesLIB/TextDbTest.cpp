@@ -103,9 +103,9 @@ TEST_F(TextDb, TableNamesRunFromTheFirstSlashToTheLastDot)
     } cases[] = {
         {"text/sub/a.b.xml", u"sub/a.b"},
         {"text/menu", u"menu"},
-        {"my.text/labels", u"labels"},       // a '.' before the first '/' counts as none
+        {"my.text/labels", u"labels"}, // a '.' before the first '/' counts as none
         {"a.b/text/c.xml", u"text/c"},
-        {"text/\xcc\xe5\xed\xfe.xml", u"\u041c\u0435\u043d\u044e"},  // Windows-1251, as packages hold it
+        {"text/\xcc\xe5\xed\xfe.xml", u"\u041c\u0435\u043d\u044e"}, // Windows-1251, as packages hold it
         {"text/\xd0\x9c.xml", u"\u041c"},                           // UTF-8
     };
     for (const auto& c : cases)
@@ -117,7 +117,7 @@ TEST_F(TextDb, ABrokenFileIsLoggedKeepsWhatItStoredAndTheNextFileLoads)
     TESTS::PACKAGE_WRITER package;
     package.Add("text\\last.xml", TableXml("<String ID=\"1\">last</String>"))
         .Add("text\\broken.xml", "<Texts><String ID=\"2\">kept</String><String ID=\"3\">x</Texts>")
-        .Add("text\\empty.xml", "\n")  // no root element (the package lists no entry of 0 bytes)
+        .Add("text\\empty.xml", "\n") // no root element (the package lists no entry of 0 bytes)
         .Add("text\\first.xml", TableXml("<String ID=\"1\">first</String>"));
     TESTS::LOG_CAPTURE log;
     Load(package);
@@ -149,8 +149,9 @@ TEST_F(TextDb, ExternalEntitiesAndDtdsReadNothing)
 TEST_F(TextDb, NestedEntitiesStopAtTheLimitWhileFewOnesExpand)
 {
     TESTS::PACKAGE_WRITER package;
-    package.Add("text\\few.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE Texts [ <!ENTITY name \"Orvanta\"> ]>\n"
-                                 "<Texts><String ID=\"1\">&name; &amp; &name;</String></Texts>\n")
+    package
+        .Add("text\\few.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE Texts [ <!ENTITY name \"Orvanta\"> ]>\n"
+                              "<Texts><String ID=\"1\">&name; &amp; &name;</String></Texts>\n")
         .Add("text\\laughs.xml", NestedEntityXml());
     TESTS::LOG_CAPTURE log;
     Load(package);

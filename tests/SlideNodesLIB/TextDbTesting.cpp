@@ -10,7 +10,9 @@ std::string TableXml(const std::string& body)
 std::string ExternalEntityXml(const std::string& absolutePath)
 {
     return "<?xml version=\"1.0\"?>\n<!DOCTYPE Texts [\n"
-           "  <!ENTITY secret SYSTEM \"file://" + absolutePath + "\">\n]>\n"
+           "  <!ENTITY secret SYSTEM \"file://" +
+           absolutePath +
+           "\">\n]>\n"
            "<Texts><String ID=\"1\">a&secret;b</String></Texts>\n";
 }
 

@@ -145,4 +145,18 @@ MATRIX& MATRIX::FromDirectionUp(const V3& d, const V3& u, const V3& p)
     return *this;
 }
 
+MATRIX& MATRIX::LookDirection(const V3& forward, const V3& up)
+{
+    const V3 right = Cross(up, forward);
+    if (NearlyParallel(forward, up, right))
+        return *this;
+    const V3 row0 = Normalize(right);
+    const V3 row2 = Normalize(forward);
+    SetRow(0, row0, 0.0f);
+    SetRow(2, row2, 0.0f);
+    SetRow(1, Cross(row2, row0), 0.0f);
+    m[3][3] = 1.0f;
+    return *this;
+}
+
 } // namespace GEOMETRY

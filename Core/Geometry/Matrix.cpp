@@ -27,6 +27,13 @@ V3 MATRIX::TransformVector(const V3& v) const
               v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]);
 }
 
+V3 MATRIX::TransformProjected(const V3& p) const
+{
+    const float w = p.x * m[0][3] + p.y * m[1][3] + p.z * m[2][3] + m[3][3];
+    const V3 r = TransformPoint(p);
+    return V3(r.x / w, r.y / w, r.z / w);
+}
+
 MATRIX& MATRIX::SetIdentity()
 {
     *this = Identity;

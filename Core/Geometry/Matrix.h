@@ -47,6 +47,8 @@ struct MATRIX {
     // p x M for a point (w = 1) and for a direction (w = 0); no perspective division.
     V3 TransformPoint(const V3& p) const;
     V3 TransformVector(const V3& v) const;
+    // (p, 1) x M divided by the w it gives: a point through a projection.
+    V3 TransformProjected(const V3& p) const;
 
     // Builders: each overwrites the whole matrix.
     MATRIX& SetIdentity();

@@ -15,15 +15,6 @@ namespace {
 using GEOMETRY::MATRIX;
 using GEOMETRY::V3;
 
-// (p, w) x m with the division by the resulting w.
-V3 TransformHomogeneous(const MATRIX& m, const V3& p)
-{
-    float r[4];
-    for (int c = 0; c < 4; ++c)
-        r[c] = p.x * m.m[0][c] + p.y * m.m[1][c] + p.z * m.m[2][c] + m.m[3][c];
-    return V3(r[0] / r[3], r[1] / r[3], r[2] / r[3]);
-}
-
 FRUSTUM_PLANE PlaneThrough(const V3& normal, const V3& point) { return {normal, -Dot(normal, point)}; }
 
 } // namespace
@@ -94,7 +85,7 @@ void PROJECTING_CAMERA::Project(float out[2], const GEOMETRY::V3& point) const
 {
     MATRIX viewProjection;
     ViewProjectionMatrix(viewProjection);
-    const V3 clip = TransformHomogeneous(viewProjection, point);
+    const V3 clip = viewProjection.TransformProjected(point);
     out[0] = clip.x;
     out[1] = clip.y;
 }
@@ -112,7 +103,7 @@ void PROJECTING_CAMERA::Unproject(GEOMETRY::V3& out, const GEOMETRY::V3& clip) c
     MATRIX viewProjection, inverse;
     ViewProjectionMatrix(viewProjection);
     PIII_ALGEBRA::pTable->Invert(viewProjection, inverse);
-    out = TransformHomogeneous(inverse, clip);
+    out = inverse.TransformProjected(clip);
 }
 
 void PROJECTING_CAMERA::UnprojectScreen(GEOMETRY::V3& out, int x, int y, int depth, int width, int height) const

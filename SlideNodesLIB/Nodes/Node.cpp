@@ -128,16 +128,15 @@ void NODE::FireAction(const NODE_ACTION& action, int kind, int argument)
 {
     if (!action.IsSet())
         return;
-    // The script may drop every other reference to this item; a copy of the names outlives a
-    // changed action too.
-    const REF_PTR<NODE> hold(GetRefs() ? this : nullptr);
+    // A copy of the names: the script may change the action, or drop the item.
+    const REF_PTR<NODE> hold = HoldForScripts();
     const NODE_ACTION call = action;
     pOwner->GetScriptCalls().FireSlideEvent(call.Slide, call.Function, kind, argument);
 }
 
 void NODE::Activate()
 {
-    const REF_PTR<NODE> hold(GetRefs() ? this : nullptr);
+    const REF_PTR<NODE> hold = HoldForScripts();
     bPointerOver = false;
     if (!bActive)
         FireAction(ActivateAction, EVENT_ACTIVATE, -1);
@@ -146,7 +145,7 @@ void NODE::Activate()
 
 void NODE::Deactivate()
 {
-    const REF_PTR<NODE> hold(GetRefs() ? this : nullptr);
+    const REF_PTR<NODE> hold = HoldForScripts();
     if (bPointerOver) {
         FireAction(LeaveAction, EVENT_LEAVE, ItemId);
         bPointerOver = false;
@@ -158,14 +157,14 @@ void NODE::Deactivate()
 
 void NODE::ActivateAll()
 {
-    const REF_PTR<NODE> hold(GetRefs() ? this : nullptr);
+    const REF_PTR<NODE> hold = HoldForScripts();
     Activate();
     ForEachChild([](NODE& child) { child.ActivateAll(); });
 }
 
 void NODE::DeactivateAll()
 {
-    const REF_PTR<NODE> hold(GetRefs() ? this : nullptr);
+    const REF_PTR<NODE> hold = HoldForScripts();
     Deactivate();
     ForEachChild([](NODE& child) { child.DeactivateAll(); });
 }

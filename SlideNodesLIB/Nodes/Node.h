@@ -136,7 +136,26 @@ public:
     virtual void Update(const GEOMETRY::MATRIX& parentWorld, double step, double time);
     // Adds dx to the x of the position; nothing in the player calls it.
     virtual void ShiftX(float dx);
+    // The item's rectangle (w x h in its x-z plane) through a view-projection matrix: its two
+    // corners (-w/2, +h/2) and (+w/2, -h/2) span the screen rectangle tested. With polygon
+    // selection, the pick colour under the point instead. Never true while frozen or for a width
+    // or height of about 0. Nothing in the player calls it.
+    virtual bool HitTestProjected(float x, float y, const GEOMETRY::MATRIX& viewProjection);
+    // Whether the pointer position (x and y -1 to 1, y up) is on the item; false here.
+    virtual bool HitTest(float x, float y);
+    // Pointer events, offered once per draw layer (`layer` is the layer of this offer). The base
+    // offers them to the children from the last to the first (presses and releases until one is
+    // handled, moves to all) and starts and performs drags; it never handles an event itself.
+    virtual void OnMouseDown(int32_t layer, float x, float y, bool& handled);
+    virtual void OnMouseUp(int32_t layer, float x, float y, bool& handled);
+    virtual void OnMouseMove(int32_t layer, float x, float y, bool& handled);
+    // Ends the drag of this item and, unless it ignores the pointer, of its subtree.
+    virtual void ResetMouseState();
     virtual void OnDeactivated();
+    // Key events go to the children first to last; nothing handles them here.
+    virtual void OnKeyDown(int32_t key);
+    virtual void OnKeyUp(int32_t key);
+    virtual void OnChar(int32_t character);
     virtual void SetTransparency(float value, float time, float delay);
     virtual float GetTransparency() const { return Transparency; }
     virtual void SetSavedTransparency(float value) { SavedTransparency = value; }
@@ -203,6 +222,22 @@ public:
     // --- Activation and input interest ---
     void UpdateMouseInterest();
     bool HasMouseInterest() const { return bDragInterest || bPressInterest || bEnterInterest || bLeaveInterest; }
+
+    // --- Pointer handling of the item classes that react to the pointer (NodeInput.cpp) ---
+    // The base event (children, drag), then, unless handled, on a hit in the offer of the item's
+    // own layer with some mouse interest: hover, handled.
+    void HandleMouseDown(int32_t layer, float x, float y, bool& handled);
+    // As HandleMouseDown, and the hit fires the press action (kind 1 with the item ID; during a
+    // replay with a stop button named, only that item fires, with kind -1). The press needs no
+    // matching button-down on the item.
+    void HandleMouseUp(int32_t layer, float x, float y, bool& handled);
+    // The base event, then in the offer of the item's layer with some mouse interest: a hit not
+    // handled yet handles the move and fires the enter action when the pointer comes over the
+    // item; otherwise an item the pointer was over fires its leave action.
+    void HandleMouseMove(int32_t layer, float x, float y, bool& handled);
+    // Fires the press action as a click would, without hit test, when the item is active and not
+    // mouse blocked.
+    void EmulateMouseClick();
 
     // --- Transforms and animation (NodeAnimation.cpp) ---
     const GEOMETRY::V3& GetPosition() const { return Position; }
@@ -357,7 +392,7 @@ protected:
             next = now == NOT_A_CHILD ? at : now + 1;
         }
     }
-    // The same from the last child to the first.
+    // The same from the last child to the first, as long as action(child) returns true.
     template <class ACTION>
     void ForEachChildReversed(ACTION&& action)
     {
@@ -367,8 +402,8 @@ protected:
             if (at == NOT_A_CHILD)
                 break;
             const REF_PTR<NODE> child = Children[at];
-            if (child)
-                action(*child);
+            if (child && !action(*child))
+                return;
             const size_t now = CurrentIndexOf(child.get(), at);
             end = now == NOT_A_CHILD ? std::min(at, Children.size()) : now;
         }
@@ -376,6 +411,17 @@ protected:
 
     // Fires an action through the script calls with this item held for the call.
     void FireAction(const NODE_ACTION& action, int kind, int argument);
+    // A reference that keeps this item alive while a script may drop every other one. An item
+    // that nobody holds yet has no reference a script could drop, and is not taken.
+    REF_PTR<NODE> HoldForScripts() { return REF_PTR<NODE>(GetRefs() ? this : nullptr); }
+
+    // Hit tests of the item classes: the pick colour under the point against the pick ID
+    // (polygon selection), or the item's rectangle projected with the main camera, by its four
+    // corners (its true outline) or by the two corners (-w/2, +h/2), (+w/2, -h/2) (their
+    // screen-aligned box).
+    bool HitsPickColor(float x, float y);
+    bool HitTestProjectedCorners(float x, float y);
+    bool HitTestProjectedDiagonal(float x, float y);
 
 private:
     static constexpr size_t NOT_A_CHILD = static_cast<size_t>(-1);
@@ -390,8 +436,21 @@ private:
     void RotateLoopStart(int axis, float period);
     void RotateLoopStop(int axis);
     void UpdateWorldMatrix(const GEOMETRY::MATRIX& parentWorld);
+    // Pointer guards: presses and releases need the item unfrozen, active and not mouse blocked;
+    // moves do not test the block, so a blocked item still tracks hover.
+    bool TakesPresses() const { return !bFrozen && bActive && !bMouseBlocked; }
+    bool TakesMoves() const { return !bFrozen && bActive; }
+    bool TakesKeys() const { return !bFrozen && bActive && !bKeyboardBlocked; }
+    // Where the pointer ray meets the horizontal plane through the item's world position.
+    bool PointerOnDragPlane(float x, float y, GEOMETRY::V3& hit);
     bool IsSelfOrAncestor(const NODE* node) const;
 };
+
+// Whether the point lies in the quadrilateral q0, q1, q2, q3 (x, y pairs, taken in that order
+// around its edge, either winding): for each corner, in one of the two triangles it forms with
+// the corners that follow. Points on an edge are inside; a triangle of doubled area below 1e-5
+// (coincident corners, corners on a line) makes the test false, and so does a NaN point.
+bool PointInQuad(const float q0[2], const float q1[2], const float q2[2], const float q3[2], float x, float y);
 
 // Reads up to `count` comma-separated numbers as atof does (text that is no number reads 0); when
 // the text runs out, the numbers after the last one read keep their values.

@@ -36,6 +36,15 @@ public:
     // raised until the pick pass has run.
     virtual void RequestPickOnMove() = 0;
     virtual void RequestPickOnClick() = 0;
+    // The colour of the selection target under a pointer position (x and y -1 to 1, y up), as
+    // the pick pass of this frame left it: polygon-selection hit tests compare it with their pick
+    // ID.
+    virtual uint32_t GetPickColor(float x, float y) = 0;
+    // True while a recorded scenario is replayed.
+    virtual bool IsScenarioPlaying() = 0;
+    // The item name of the scenario's stop button; empty when none is named. During a replay
+    // with a stop button, only that item's press fires.
+    virtual const std::string& GetStopButtonName() = 0;
 
 protected:
     ~SLIDEMANAGER_SERVICES() = default;

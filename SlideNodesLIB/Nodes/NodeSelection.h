@@ -11,6 +11,11 @@ public:
     using NODE::NODE;
 
     virtual void ResizeBy(float dw, float dh);
+
+protected:
+    // A size changed by `delta`: kept when the change is below 1e-5, else the new size, never
+    // below 0.
+    static float ResizedSize(float size, float delta);
 };
 
 } // namespace GAME

@@ -10,7 +10,12 @@
 
 namespace GAME {
 
+class CLIP_NODE;
+class DUMMY_NODE;
 class NODE;
+class RECTANGLE_NODE;
+class SMARTOBJECT_NODE;
+class SOUND3D_NODE;
 
 class NODE_VISITOR {
 public:
@@ -19,16 +24,16 @@ public:
     virtual void VisitNode(NODE* node) = 0;
     virtual void VisitReserved1(NODE* node);      // no item class calls it
     virtual void VisitQuad(NODE* node);
-    virtual void VisitSmartObject(NODE* node);
+    virtual void VisitSmartObject(SMARTOBJECT_NODE* node);
     virtual void VisitControls(NODE* node);
     virtual void VisitContent(NODE* node);
     virtual void VisitBackground(NODE* node);
     virtual void VisitPicture(NODE* node);
     virtual void VisitGradient(NODE* node);
-    virtual void VisitRectangle(NODE* node);
+    virtual void VisitRectangle(RECTANGLE_NODE* node);
     virtual void VisitSolid(NODE* node);
     virtual void VisitClipWindow(NODE* node);
-    virtual void VisitClip(NODE* node);
+    virtual void VisitClip(CLIP_NODE* node);
     virtual void VisitPiechart(NODE* node);
     virtual void VisitTimeline(NODE* node);
     virtual void VisitLine(NODE* node);
@@ -36,7 +41,7 @@ public:
     virtual void VisitTextEdit(NODE* node);
     virtual void VisitText(NODE* node);
     virtual void VisitNumber(NODE* node);
-    virtual void VisitSound3D(NODE* node);
+    virtual void VisitSound3D(SOUND3D_NODE* node);
     virtual void VisitVideo(NODE* node);
     virtual void VisitReserved22(NODE* node);     // no item class calls it
     virtual void VisitSlide(NODE* node);
@@ -45,7 +50,7 @@ public:
     virtual void VisitReserved26(NODE* node);     // no item class calls it
     virtual void VisitImageWs(NODE* node);
     virtual void VisitImage(NODE* node);
-    virtual void VisitDummy(NODE* node);
+    virtual void VisitDummy(DUMMY_NODE* node);
     virtual void VisitButton(NODE* node);
     virtual void VisitObj3D(NODE* node);
 };

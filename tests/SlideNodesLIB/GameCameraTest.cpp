@@ -34,11 +34,7 @@ V3 ProjectWithDepth(const GAME::PROJECTING_CAMERA& camera, const V3& point)
 {
     MATRIX viewProjection;
     camera.ViewProjectionMatrix(viewProjection);
-    float r[4];
-    for (int c = 0; c < 4; ++c)
-        r[c] = point.x * viewProjection.m[0][c] + point.y * viewProjection.m[1][c] +
-               point.z * viewProjection.m[2][c] + viewProjection.m[3][c];
-    return V3(r[0] / r[3], r[1] / r[3], r[2] / r[3]);
+    return viewProjection.TransformProjected(point);
 }
 
 TEST(GameCamera, ConstructionDefaults)

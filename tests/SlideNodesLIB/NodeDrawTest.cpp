@@ -8,6 +8,7 @@
 
 #include "BitmapAndTexLIB/BitmapStorage.h"
 #include "Render/RenderInterface.h"
+#include "SlideNodesLIB/Nodes/ClipNode.h"
 #include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/ScreenQuad.h"
@@ -39,6 +40,18 @@ protected:
         quad->DrawLayer = layer;
         parent->Link(quad.get());
         return quad.get();
+    }
+    // A clip item under the parent whose plane 0, when given, goes through three points in the
+    // item's space.
+    GAME::CLIP_NODE* Clip(GAME::NODE* parent, const std::vector<V3>& points = {})
+    {
+        REF_PTR<GAME::CLIP_NODE> clip = app.Make<GAME::CLIP_NODE>("clip");
+        if (!points.empty()) {
+            clip->SetClipPlaneByPoints(0, points[0], true, points[1], true, points[2], true);
+            clip->SetClipPlaneEnable(0, true);
+        }
+        parent->Link(clip.get());
+        return clip.get();
     }
     // The colour of the pixel where the camera shows the world point.
     uint32_t ColorAt(const TESTS::PIXELS& pixels, const V3& point)
@@ -135,6 +148,60 @@ TEST_F(NodeDrawTest, ThePickPassPaintsEachPickIdAtItsItem)
     EXPECT_EQ(ColorAt(pick, places[3]), 0u);
     EXPECT_EQ(ColorAt(pick, V3(0, 0, 0)), 0u);
     EXPECT_EQ(pick.At(0, 0), 0u);
+}
+
+// The plane (b - a) x (c - a) keeps the half of a quad on its side, in the colour pass and in
+// the pick pass; the reversed point order keeps the other half. The clip item follows its world
+// matrix.
+TEST_F(NodeDrawTest, AClipItemKeepsTheHalfOnThePlanesInnerSide)
+{
+    const V3 a(0, 0, 0), b(0, 1, 0), c(0, 0, 1);  // normal +x
+    for (const bool reversed : {false, true}) {
+        REF_PTR<TEST_NODE> scene = app.Make<TEST_NODE>("scene", GAME::NODE_TYPE_DUMMY);
+        GAME::CLIP_NODE* clip = Clip(scene.get(), reversed ? std::vector<V3>{a, c, b} : std::vector<V3>{a, b, c});
+        clip->SetPosition(V3(-0.5f, 0, 0));
+        TEST_QUAD_NODE* quad = Quad(clip, 2.0f, RED, V3(0.5f, 0, 0));  // at the world's origin
+        quad->bPolygonSelection = true;
+        quad->SetPressAction("s", "OnPress");
+        // The quad covers pixels 24 to 39; the plane stands at x = -0.5, pixel 28.
+        const int32_t left = reversed ? 24 : 28, right = reversed ? 28 : 40;
+        const TESTS::PIXELS pixels = app.DrawFrame({scene.get()});
+        const TESTS::PIXELS pick = app.PickFrame({scene.get()});
+        for (int32_t y = 0; y < SIZE; ++y) {
+            for (int32_t x = 0; x < SIZE; ++x) {
+                const bool kept = x >= left && x < right && y >= 24 && y < 40;
+                ASSERT_EQ(pixels.RgbAt(x, y), kept ? 0xFF0000u : 0u) << x << "," << y << " " << reversed;
+                ASSERT_EQ(pick.At(x, y), kept ? quad->PickId : 0u) << x << "," << y << " " << reversed;
+            }
+        }
+        EXPECT_TRUE(app.ClipContexts.IsEmpty());
+    }
+}
+
+// Nested clip items: the inner item's planes alone cut its subtree; after it, the outer item's
+// planes are in force again for its later children. An inner item without planes cuts nothing.
+TEST_F(NodeDrawTest, NestedClipItemsApplyTheInnermostPlanesOnly)
+{
+    GAME::CLIP_NODE* outer = Clip(root.get(), {V3(0, 0, 0), V3(0, 1, 0), V3(0, 0, 1)});  // keeps x > 0
+    GAME::CLIP_NODE* inner = Clip(outer, {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)});       // keeps z > 0
+    Quad(inner, 2.0f, RED, V3(-1.5f, 0, 0));
+    GAME::CLIP_NODE* open = Clip(outer);
+    Quad(open, 1.0f, BLUE, V3(-1.5f, 0, -2.0f));
+    Quad(outer, 2.0f, GREEN, V3(1.0f, 0, 1.5f));
+    Quad(outer, 2.0f, YELLOW, V3(0, 0, -1.5f));
+    const TESTS::PIXELS pixels = app.DrawFrame({root.get()});
+    EXPECT_EQ(ColorAt(pixels, V3(-1.5f, 0, 0.5f)), 0xFF0000u);    // x < 0 drawn: the outer plane is off
+    EXPECT_EQ(ColorAt(pixels, V3(-1.5f, 0, -0.5f)), 0u);          // z < 0 cut by the inner plane
+    EXPECT_EQ(ColorAt(pixels, V3(-1.5f, 0, -2.0f)), 0x0000FFu);   // no plane at all inside `open`
+    EXPECT_EQ(ColorAt(pixels, V3(0.5f, 0, 1.5f)), 0x00FF00u);
+    EXPECT_EQ(ColorAt(pixels, V3(0.5f, 0, -1.5f)), 0xFFFF00u);    // z < 0 drawn: the inner plane is gone
+    EXPECT_EQ(ColorAt(pixels, V3(-0.5f, 0, -1.5f)), 0u);          // x < 0 cut by the outer plane again
+    EXPECT_TRUE(app.ClipContexts.IsEmpty());
+
+    // Frozen, a clip item still pushes and pops its context.
+    outer->bFrozen = true;
+    EXPECT_EQ(app.DrawFrame({root.get()}).RgbAt(SIZE / 2, SIZE / 2), 0u);
+    EXPECT_TRUE(app.ClipContexts.IsEmpty());
 }
 
 TEST_F(NodeDrawTest, DrawScreenQuadDrawsATintedTextureOrNothing)

@@ -66,7 +66,7 @@ public:
     // The parallel projection when the parallel flag is set, else the perspective one.
     GEOMETRY::MATRIX ProjectionMatrix() const;
 
-    RENDER::OWNER_APPLICATION* pApplication = nullptr;  // not owned; set by the camera's owner
+    RENDER::OWNER_APPLICATION* pApplication = nullptr; // not owned; set by the camera's owner
     bool bParallel = false;
     // The area seen in parallel mode, centred on the camera.
     float ParallelLeft = -20.0f;
@@ -78,12 +78,12 @@ public:
 
     // Written by UpdateFrustum. No operation of the player reads them back; they describe the
     // view for whoever needs a culling volume.
-    FRUSTUM_PLANE Planes[6];            // FRUSTUM_SIDE order
+    FRUSTUM_PLANE Planes[6]; // FRUSTUM_SIDE order
     float FrustumFar = 0.0f;
     GEOMETRY::V3 FrustumPosition;
-    GEOMETRY::V3 FrustumBoxMin;         // corners of the view volume, componentwise
+    GEOMETRY::V3 FrustumBoxMin; // corners of the view volume, componentwise
     GEOMETRY::V3 FrustumBoxMax;
-    GEOMETRY::VIEW_VOLUME View;         // position, forward, up, left (= up x forward), near plane
+    GEOMETRY::VIEW_VOLUME View; // position, forward, up, left (= up x forward), near plane
 };
 
 class PROJECTING_CAMERA : public CAMERA {
@@ -99,8 +99,8 @@ public:
     void Project(float out[2], const GEOMETRY::V3& point) const override;
     void ViewProjectionMatrix(GEOMETRY::MATRIX& out) const override;
 
-    float Scale = 1.0f;   // cotangent of half the horizontal field of view
-    float Aspect = 1.0f;  // viewport width / height; the vertical scale is Scale x Aspect
+    float Scale = 1.0f;  // cotangent of half the horizontal field of view
+    float Aspect = 1.0f; // viewport width / height; the vertical scale is Scale x Aspect
 };
 
 } // namespace GAME

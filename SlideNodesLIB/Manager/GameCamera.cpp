@@ -15,7 +15,10 @@ namespace {
 using GEOMETRY::MATRIX;
 using GEOMETRY::V3;
 
-FRUSTUM_PLANE PlaneThrough(const V3& normal, const V3& point) { return {normal, -Dot(normal, point)}; }
+FRUSTUM_PLANE PlaneThrough(const V3& normal, const V3& point)
+{
+    return {normal, -Dot(normal, point)};
+}
 
 } // namespace
 
@@ -33,7 +36,10 @@ CAMERA::CAMERA() : GEOMETRY::MATRIX(GEOMETRY::MATRIX::Identity)
     ComputeViewVolumeTerms(View);
 }
 
-void CAMERA::ParallelMatrix(GEOMETRY::MATRIX&) const { CORE_ASSERT(0); }
+void CAMERA::ParallelMatrix(GEOMETRY::MATRIX&) const
+{
+    CORE_ASSERT(0);
+}
 
 GEOMETRY::MATRIX CAMERA::ViewMatrix() const
 {
@@ -79,7 +85,10 @@ void PROJECTING_CAMERA::ParallelMatrix(GEOMETRY::MATRIX& out) const
     out.m[3][3] = 1.0f;
 }
 
-void PROJECTING_CAMERA::ViewProjectionMatrix(GEOMETRY::MATRIX& out) const { out = ViewMatrix() * ProjectionMatrix(); }
+void PROJECTING_CAMERA::ViewProjectionMatrix(GEOMETRY::MATRIX& out) const
+{
+    out = ViewMatrix() * ProjectionMatrix();
+}
 
 void PROJECTING_CAMERA::Project(float out[2], const GEOMETRY::V3& point) const
 {
@@ -162,7 +171,10 @@ void PROJECTING_CAMERA::UpdateFrustum()
 
 namespace {
 
-bool IsFinite(const GEOMETRY::V3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const GEOMETRY::V3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace
 

@@ -30,7 +30,7 @@ struct CLIP_PLANE {
     bool bTransformPoint3 = true;
     bool bTransformNormal = true;
     GEOMETRY::V3 Normal = GEOMETRY::V3(0.0f, -1.0f, 0.0f);
-    GEOMETRY::V3 Point1;  // the point of POINT_NORMAL, the first point of THROUGH_POINTS
+    GEOMETRY::V3 Point1; // the point of POINT_NORMAL, the first point of THROUGH_POINTS
     GEOMETRY::V3 Point2;
     GEOMETRY::V3 Point3;
 };
@@ -39,7 +39,7 @@ constexpr int CLIP_PLANE_COUNT = 6;
 
 // The clip planes of one clipping item with the world matrix they follow.
 struct CLIP_CONTEXT {
-    const CLIP_PLANE* pPlanes = nullptr;   // CLIP_PLANE_COUNT records
+    const CLIP_PLANE* pPlanes = nullptr; // CLIP_PLANE_COUNT records
     GEOMETRY::MATRIX World;
 };
 

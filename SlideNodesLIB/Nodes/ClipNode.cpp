@@ -10,8 +10,7 @@ CLIP_NODE::CLIP_NODE(const std::string& name, NODE_OWNER* owner) : NODE(NODE_TYP
 
 CLIP_NODE::CLIP_NODE(NODE_OWNER* owner) : CLIP_NODE("temp", owner) {}
 
-template <class PASS>
-void CLIP_NODE::WithClipPlanes(PASS&& pass)
+template <class PASS> void CLIP_NODE::WithClipPlanes(PASS&& pass)
 {
     CLIP_CONTEXT_STACK& stack = pOwner->GetClipContextStack();
     stack.Push({ClipPlanes, WorldMatrix});
@@ -41,9 +40,15 @@ void CLIP_NODE::RenderPickLayer(int32_t layer)
     WithClipPlanes([&] { NODE::RenderPickLayer(layer); });
 }
 
-void CLIP_NODE::SetDragEnable(bool) { NODE::SetDragEnable(false); }
+void CLIP_NODE::SetDragEnable(bool)
+{
+    NODE::SetDragEnable(false);
+}
 
-bool CLIP_NODE::HitTestProjected(float, float, const GEOMETRY::MATRIX&) { return false; }
+bool CLIP_NODE::HitTestProjected(float, float, const GEOMETRY::MATRIX&)
+{
+    return false;
+}
 
 void CLIP_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& newName, const std::string& copySlideName)
 {
@@ -51,8 +56,14 @@ void CLIP_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& newNa
     NODE::CopyFrom(source, newParent, newName, copySlideName);
 }
 
-void CLIP_NODE::CreateInstance(REF_PTR<NODE>& out) { out.reset(new CLIP_NODE(pOwner)); }
+void CLIP_NODE::CreateInstance(REF_PTR<NODE>& out)
+{
+    out.reset(new CLIP_NODE(pOwner));
+}
 
-void CLIP_NODE::AcceptSelf(NODE_VISITOR& visitor) { visitor.VisitClip(this); }
+void CLIP_NODE::AcceptSelf(NODE_VISITOR& visitor)
+{
+    visitor.VisitClip(this);
+}
 
 } // namespace GAME

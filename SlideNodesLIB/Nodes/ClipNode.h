@@ -31,8 +31,7 @@ public:
 
 private:
     // Runs one pass with this item's planes in force.
-    template <class PASS>
-    void WithClipPlanes(PASS&& pass);
+    template <class PASS> void WithClipPlanes(PASS&& pass);
 };
 
 } // namespace GAME

@@ -66,9 +66,15 @@ uint32_t NODE::DrawPickId()
     return PackColorARGB(color);
 }
 
-uint32_t NODE::GetPickCounter() { return pickCounter; }
+uint32_t NODE::GetPickCounter()
+{
+    return pickCounter;
+}
 
-void NODE::SetPickCounter(uint32_t counter) { pickCounter = counter; }
+void NODE::SetPickCounter(uint32_t counter)
+{
+    pickCounter = counter;
+}
 
 // --- Tree ---------------------------------------------------------------------------------------
 
@@ -280,7 +286,7 @@ void NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& newName, c
         if (source->RotationLoops[axis]) {
             CORE::ROTATE_CONTROLLER* loop = source->RotationLoops[axis]->Clone(&Rotation);
             RotationLoops[axis].reset(loop);
-            loop->Release();  // the reference Clone gave; the holder keeps its own
+            loop->Release(); // the reference Clone gave; the holder keeps its own
         }
     }
 
@@ -360,11 +366,17 @@ void NODE::UpdateShaderData() {}
 
 CLIP_PLANE& NODE::ClipPlaneAt(int idx)
 {
+    // The expression is the text of the fatal report: kept as written.
+    // clang-format off
     CORE_ASSERT(idx>=0 && idx<6);
+    // clang-format on
     return ClipPlanes[idx];
 }
 
-void NODE::SetClipPlaneEnable(int idx, bool enable) { ClipPlaneAt(idx).bEnabled = enable; }
+void NODE::SetClipPlaneEnable(int idx, bool enable)
+{
+    ClipPlaneAt(idx).bEnabled = enable;
+}
 
 void NODE::SetClipPlaneByNormal(int idx, const GEOMETRY::V3& point, bool transformPoint, const GEOMETRY::V3& normal,
                                 bool transformNormal)
@@ -429,13 +441,19 @@ const std::string& NODE::GetUserData(const std::string& key) const
     return found == UserData.end() ? empty : found->second;
 }
 
-void NODE::GetTexture(RENDER::TEXTURE*& texture) { texture = nullptr; }
+void NODE::GetTexture(RENDER::TEXTURE*& texture)
+{
+    texture = nullptr;
+}
 
 void NODE::SetSourceTexture(RENDER::TEXTURE*) {}
 
 void NODE::SetSourceNode(NODE*) {}
 
-bool NODE::DoesFileExist(const std::string&) const { return false; }
+bool NODE::DoesFileExist(const std::string&) const
+{
+    return false;
+}
 
 void ParseFloatList(const std::string& text, float* out, int count)
 {

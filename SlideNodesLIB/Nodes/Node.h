@@ -2,8 +2,8 @@
 // and controllers, children in draw order and the parent, script actions, activation, input
 // blocking, draw layer, render state, pick ID, clip planes and user data. Its virtual operations
 // are the contract between item trees and the slide manager: the per-frame update and the colour
-// and pick passes (NodeUpdate.cpp), animation and transforms (NodeAnimation.cpp), activation,
-// visiting and copying (Node.cpp).
+// and pick passes (NodeUpdate.cpp), animation and transforms (NodeAnimation.cpp), pointer and key
+// events with the hit tests (NodeInput.cpp), activation, visiting and copying (Node.cpp).
 //
 // Items live in counted references (REF_PTR): a parent holds its children and each child holds
 // its parent, so a linked tree keeps itself alive until ReleaseResources breaks the links.
@@ -191,8 +191,7 @@ public:
     // Makes this blank item (from CreateInstance) a copy of the source, under the new parent.
     // An action aimed at the source's own name is aimed at `newName` in the copy. Item classes
     // set the name to the source's first, then call this, then copy their own fields.
-    virtual void CopyFrom(NODE* source, NODE* newParent, const std::string& newName,
-                          const std::string& copySlideName);
+    virtual void CopyFrom(NODE* source, NODE* newParent, const std::string& newName, const std::string& copySlideName);
     // A new blank item of the same class ("temp") with the same owner, one reference in `out`.
     virtual void CreateInstance(REF_PTR<NODE>& out) = 0;
     // The item's own visitor operation, then every child's Accept: the subtree in pre-order.
@@ -299,52 +298,52 @@ public:
     NODE_OWNER* GetOwner() const { return pOwner; }
 
     // --- Fields, in the order of the item record. ---
-    CORE::TASK_LIST Tasks;                 // stepped in order; finished ones dropped by Update
+    CORE::TASK_LIST Tasks; // stepped in order; finished ones dropped by Update
     CORE::CONTROLLER_LIST Controllers;
-    bool bDragStarted = false;             // a drag began during the current press
-    std::vector<REF_PTR<NODE>> Children;   // draw order; null entries after ReleaseResources
-    NODE_ACTION ActivateAction;            // event kind 6
-    NODE_ACTION DeactivateAction;          // 7
-    NODE_ACTION PressAction;               // 1
-    NODE_ACTION EnterAction;               // 13
-    NODE_ACTION LeaveAction;               // 14
+    bool bDragStarted = false;           // a drag began during the current press
+    std::vector<REF_PTR<NODE>> Children; // draw order; null entries after ReleaseResources
+    NODE_ACTION ActivateAction;          // event kind 6
+    NODE_ACTION DeactivateAction;        // 7
+    NODE_ACTION PressAction;             // 1
+    NODE_ACTION EnterAction;             // 13
+    NODE_ACTION LeaveAction;             // 14
     float Transparency = 1.0f;
     std::string Name;
-    int32_t ItemId = -1;                   // handed to the script with press, enter and leave
+    int32_t ItemId = -1; // handed to the script with press, enter and leave
     NODE_OWNER* pOwner;
-    int32_t Type;                          // NODE_TYPE
+    int32_t Type; // NODE_TYPE
     // The placement relative to the parent: the rotation-scale rows of the local matrix, and the
     // position (its fourth row) kept as a vector so that tasks can drive it.
     GEOMETRY::MATRIX LocalMatrix = GEOMETRY::MATRIX::Identity;
     GEOMETRY::V3 Position;
     GEOMETRY::MATRIX WorldMatrix = GEOMETRY::MATRIX::Identity;
     REF_PTR<NODE> Parent;
-    float GroupFactor = 1.0f;              // product of the item's transparency groups' opacities
+    float GroupFactor = 1.0f; // product of the item's transparency groups' opacities
     float SavedTransparency = 1.0f;
-    float Alpha = 0.0f;                    // effective opacity of the last colour pass
+    float Alpha = 0.0f; // effective opacity of the last colour pass
     GEOMETRY::V3 ScaleFactors = GEOMETRY::V3(1.0f, 1.0f, 1.0f);
-    GEOMETRY::V3 Rotation;                 // radians about x, y, z
+    GEOMETRY::V3 Rotation; // radians about x, y, z
     bool bActive = true;
     bool bMouseBlocked = false;
     bool bKeyboardBlocked = false;
     bool bPointerOver = false;
     bool bRotationLoopsEnabled = true;
-    bool bReadyToDraw = false;             // set by drawing classes in Update
+    bool bReadyToDraw = false; // set by drawing classes in Update
     bool bReadyToPick = false;
-    bool bFrozen = false;                  // no update, drawing, picking or events for the subtree
+    bool bFrozen = false; // no update, drawing, picking or events for the subtree
     NODE_CHANGED_FLAGS Changed;
     bool bDragEnabled = false;
     bool bDragging = false;
     GEOMETRY::V3 DragPoint;
     int32_t DrawLayer = 0;
     REF_PTR<CORE::ROTATE_CONTROLLER> RotationLoops[3];
-    GEOMETRY::V3 LoopPeriods;              // seconds per turn
+    GEOMETRY::V3 LoopPeriods; // seconds per turn
     GEOMETRY::V3 LoopStartAngles;
-    int32_t SourceBlend = 770;             // source alpha
-    int32_t DestinationBlend = 771;        // one minus source alpha
+    int32_t SourceBlend = 770;      // source alpha
+    int32_t DestinationBlend = 771; // one minus source alpha
     int32_t CullMode = 0;
     GEOMETRY::V3 MultColor = GEOMETRY::V3(1.0f, 1.0f, 1.0f);
-    uint32_t PickId;                       // 0xAARRGGBB
+    uint32_t PickId; // 0xAARRGGBB
     bool bOpacityMapAsSelectionMask = false;
     bool bPolygonSelection = false;
     bool bDragInterest = false;
@@ -353,7 +352,7 @@ public:
     bool bLeaveInterest = false;
     CLIP_PLANE ClipPlanes[CLIP_PLANE_COUNT];
     std::unordered_map<std::string, std::string> UserData;
-    REF_PTR<NODE_BASE_STATES> AlphaSource;  // an off-screen item whose image gives the alpha
+    REF_PTR<NODE_BASE_STATES> AlphaSource; // an off-screen item whose image gives the alpha
 
 protected:
     // --- The drawing contract of the drawing classes (NodeUpdate.cpp). ---
@@ -379,8 +378,7 @@ protected:
     // after the place where the child now stands, or from its old place when it has left the
     // list, so deleting the child or a sibling skips no other child. Null entries are skipped;
     // nothing outside the list is ever read.
-    template <class ACTION>
-    void ForEachChild(ACTION&& action)
+    template <class ACTION> void ForEachChild(ACTION&& action)
     {
         size_t next = 0;
         while (next < Children.size()) {
@@ -393,10 +391,9 @@ protected:
         }
     }
     // The same from the last child to the first, as long as action(child) returns true.
-    template <class ACTION>
-    void ForEachChildReversed(ACTION&& action)
+    template <class ACTION> void ForEachChildReversed(ACTION&& action)
     {
-        size_t end = Children.size();  // the children before `end` are still to be visited
+        size_t end = Children.size(); // the children before `end` are still to be visited
         while (end > 0) {
             const size_t at = std::min(end, Children.size()) - 1;
             if (at == NOT_A_CHILD)

@@ -43,7 +43,10 @@ void NODE::SetRotation(const GEOMETRY::V3& angles)
     Changed.RotationX = Changed.RotationY = Changed.RotationZ = true;
 }
 
-void NODE::ShiftX(float dx) { Position.x += dx; }
+void NODE::ShiftX(float dx)
+{
+    Position.x += dx;
+}
 
 GEOMETRY::V3 NODE::GetRotation() const
 {
@@ -66,23 +69,32 @@ void NODE::Move(float time, const GEOMETRY::V3& target, float delay, int easeMod
 
 void NODE::Scale(float time, const GEOMETRY::V3& target, float delay)
 {
-    StartTask(new CORE::TTASK<GEOMETRY::V3>(&ScaleFactors, target, time, delay, &Changed.Scale, 0, 1.0f,
-                                            TASK_ID_SCALE, &Tasks));
+    StartTask(new CORE::TTASK<GEOMETRY::V3>(&ScaleFactors, target, time, delay, &Changed.Scale, 0, 1.0f, TASK_ID_SCALE,
+                                            &Tasks));
 }
 
 void NODE::RotateAxis(int axis, float time, float angle, float delay, bool* changed)
 {
     if (RotationLoops[axis])
         return;
-    StartTask(new CORE::TTASK<float>(&Rotation[axis], angle, time, delay, changed, 0, 1.0f,
-                                     TASK_ID_ROTATION_X + axis, &Tasks));
+    StartTask(new CORE::TTASK<float>(&Rotation[axis], angle, time, delay, changed, 0, 1.0f, TASK_ID_ROTATION_X + axis,
+                                     &Tasks));
 }
 
-void NODE::RotateX(float time, float angle, float delay) { RotateAxis(0, time, angle, delay, &Changed.RotationX); }
+void NODE::RotateX(float time, float angle, float delay)
+{
+    RotateAxis(0, time, angle, delay, &Changed.RotationX);
+}
 
-void NODE::RotateY(float time, float angle, float delay) { RotateAxis(1, time, angle, delay, &Changed.RotationY); }
+void NODE::RotateY(float time, float angle, float delay)
+{
+    RotateAxis(1, time, angle, delay, &Changed.RotationY);
+}
 
-void NODE::RotateZ(float time, float angle, float delay) { RotateAxis(2, time, angle, delay, &Changed.RotationZ); }
+void NODE::RotateZ(float time, float angle, float delay)
+{
+    RotateAxis(2, time, angle, delay, &Changed.RotationZ);
+}
 
 void NODE::SetTransparency(float value, float time, float delay)
 {
@@ -126,7 +138,10 @@ void NODE::FinishTasks()
     ForEachChild([](NODE& child) { child.FinishTasks(); });
 }
 
-void NODE::CancelDelayedActions() { CancelDelayedTasks(Tasks); }
+void NODE::CancelDelayedActions()
+{
+    CancelDelayedTasks(Tasks);
+}
 
 // --- Rotation loops -------------------------------------------------------------------------------
 
@@ -150,12 +165,30 @@ void NODE::RotateLoopStop(int axis)
     RotationLoops[axis].reset();
 }
 
-void NODE::RotateLoopXStart(float period, float) { RotateLoopStart(0, period); }
-void NODE::RotateLoopYStart(float period, float) { RotateLoopStart(1, period); }
-void NODE::RotateLoopZStart(float period, float) { RotateLoopStart(2, period); }
-void NODE::RotateLoopXStop() { RotateLoopStop(0); }
-void NODE::RotateLoopYStop() { RotateLoopStop(1); }
-void NODE::RotateLoopZStop() { RotateLoopStop(2); }
+void NODE::RotateLoopXStart(float period, float)
+{
+    RotateLoopStart(0, period);
+}
+void NODE::RotateLoopYStart(float period, float)
+{
+    RotateLoopStart(1, period);
+}
+void NODE::RotateLoopZStart(float period, float)
+{
+    RotateLoopStart(2, period);
+}
+void NODE::RotateLoopXStop()
+{
+    RotateLoopStop(0);
+}
+void NODE::RotateLoopYStop()
+{
+    RotateLoopStop(1);
+}
+void NODE::RotateLoopZStop()
+{
+    RotateLoopStop(2);
+}
 
 void NODE::StartRotationLoops(const GEOMETRY::V3& periods)
 {

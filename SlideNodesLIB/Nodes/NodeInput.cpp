@@ -56,9 +56,15 @@ bool PointInQuad(const float q0[2], const float q1[2], const float q2[2], const 
 
 // --- Hit tests ------------------------------------------------------------------------------------
 
-bool NODE::HitTest(float, float) { return false; }
+bool NODE::HitTest(float, float)
+{
+    return false;
+}
 
-bool NODE::HitsPickColor(float x, float y) { return pOwner->GetSlideManager().GetPickColor(x, y) == PickId; }
+bool NODE::HitsPickColor(float x, float y)
+{
+    return pOwner->GetSlideManager().GetPickColor(x, y) == PickId;
+}
 
 bool NODE::HitTestProjectedCorners(float x, float y)
 {

@@ -9,9 +9,9 @@
 namespace GAME {
 
 struct NODE_STATISTICS {
-    int32_t Items = 0;          // every item alive
-    int32_t DrawingItems = 0;   // items alive whose type counts as drawing (IsDrawingNodeType)
-    int32_t DrawnItems = 0;     // DrawSelf calls that drew in this frame
+    int32_t Items = 0;        // every item alive
+    int32_t DrawingItems = 0; // items alive whose type counts as drawing (IsDrawingNodeType)
+    int32_t DrawnItems = 0;   // DrawSelf calls that drew in this frame
     std::u16string Text;
 
     static NODE_STATISTICS& Get();

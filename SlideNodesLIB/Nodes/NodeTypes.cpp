@@ -6,11 +6,11 @@ namespace GAME {
 namespace {
 
 const char* const TypeNames[NODE_TYPE_COUNT] = {
-    "Slide",      "SlidesRoot", "transitionobject", "Dummy",     "Image",      "ImageMask",   "ImageExt",
-    "Video",      "Button",     "Object3D",         "TouchPanel", "PaintPanel", "Sound3D",    "Number",
-    "Text",       "ImageHTML",  "Line",             "Timeline",  "Piechart",   "ClipObj",     "Solid",
-    "Gradient",   "Picture",    "TextA",            "TextEdit",  "TextEditA",  "Background",  "Content",
-    "Controls",   "ClipWindow", "SmartObject",      "rectangle", "Quad",
+    "Slide",    "SlidesRoot", "transitionobject", "Dummy",      "Image",    "ImageMask",  "ImageExt",    "Video",
+    "Button",   "Object3D",   "TouchPanel",       "PaintPanel", "Sound3D",  "Number",     "Text",        "ImageHTML",
+    "Line",     "Timeline",   "Piechart",         "ClipObj",    "Solid",    "Gradient",   "Picture",     "TextA",
+    "TextEdit", "TextEditA",  "Background",       "Content",    "Controls", "ClipWindow", "SmartObject", "rectangle",
+    "Quad",
 };
 
 } // namespace

@@ -9,11 +9,11 @@ namespace GAME {
 
 enum NODE_TYPE : int32_t {
     NODE_TYPE_SLIDE = 0,
-    NODE_TYPE_SLIDES_ROOT = 1,       // named, no class
-    NODE_TYPE_TRANSITION = 2,        // named, no class
+    NODE_TYPE_SLIDES_ROOT = 1, // named, no class
+    NODE_TYPE_TRANSITION = 2,  // named, no class
     NODE_TYPE_DUMMY = 3,
     NODE_TYPE_IMAGE = 4,
-    NODE_TYPE_IMAGE_MASK = 5,        // named, no class
+    NODE_TYPE_IMAGE_MASK = 5, // named, no class
     NODE_TYPE_IMAGE_EXT = 6,
     NODE_TYPE_VIDEO = 7,
     NODE_TYPE_BUTTON = 8,
@@ -26,14 +26,14 @@ enum NODE_TYPE : int32_t {
     NODE_TYPE_IMAGE_HTML = 15,
     NODE_TYPE_LINE = 16,
     NODE_TYPE_TIMELINE = 17,
-    NODE_TYPE_PIECHART = 18,         // a 3D object given this id
+    NODE_TYPE_PIECHART = 18, // a 3D object given this id
     NODE_TYPE_CLIP = 19,
     NODE_TYPE_SOLID = 20,
     NODE_TYPE_GRADIENT = 21,
     NODE_TYPE_PICTURE = 22,
-    NODE_TYPE_TEXT_A = 23,           // named, no class
+    NODE_TYPE_TEXT_A = 23, // named, no class
     NODE_TYPE_TEXT_EDIT = 24,
-    NODE_TYPE_TEXT_EDIT_A = 25,      // named, no class
+    NODE_TYPE_TEXT_EDIT_A = 25, // named, no class
     NODE_TYPE_BACKGROUND = 26,
     NODE_TYPE_CONTENT = 27,
     NODE_TYPE_CONTROLS = 28,

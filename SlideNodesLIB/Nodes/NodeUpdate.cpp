@@ -17,7 +17,10 @@ namespace {
 
 constexpr float TWO_PI = 6.28318530717958647692f;
 
-bool IsAboutZero(float value) { return std::fabs(value) < NODE::EPSILON; }
+bool IsAboutZero(float value)
+{
+    return std::fabs(value) < NODE::EPSILON;
+}
 
 // One wrap at most per frame: an angle far outside a turn comes back over several frames.
 void WrapAngle(float& angle)
@@ -54,8 +57,8 @@ void NODE::UpdateWorldMatrix(const GEOMETRY::MATRIX& parentWorld)
     const PIII_ALGEBRA& algebra = *PIII_ALGEBRA::pTable;
     GEOMETRY::MATRIX local = LocalMatrix;
     local.SetRow(3, GEOMETRY::V3(), local.m[3][3]);
-    const bool unscaled = IsAboutZero(ScaleFactors.x - 1.0f) && IsAboutZero(ScaleFactors.y - 1.0f) &&
-                          IsAboutZero(ScaleFactors.z - 1.0f);
+    const bool unscaled =
+        IsAboutZero(ScaleFactors.x - 1.0f) && IsAboutZero(ScaleFactors.y - 1.0f) && IsAboutZero(ScaleFactors.z - 1.0f);
     if (!unscaled) {
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 3; ++column)
@@ -147,7 +150,10 @@ void NODE::SetReadyToDraw(bool ready)
         manager.RequestPickOnClick();
 }
 
-bool NODE::ShouldDrawSelf() const { return bReadyToDraw && !IsAboutZero(Alpha); }
+bool NODE::ShouldDrawSelf() const
+{
+    return bReadyToDraw && !IsAboutZero(Alpha);
+}
 
 bool NODE::DrawHudSelf(RENDER::SHADERDATA_HUD& block, const RENDER::DRAW_ITEM& request)
 {

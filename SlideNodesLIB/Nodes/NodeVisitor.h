@@ -22,7 +22,7 @@ public:
     virtual ~NODE_VISITOR() = default;
 
     virtual void VisitNode(NODE* node) = 0;
-    virtual void VisitReserved1(NODE* node);      // no item class calls it
+    virtual void VisitReserved1(NODE* node); // no item class calls it
     virtual void VisitQuad(NODE* node);
     virtual void VisitSmartObject(SMARTOBJECT_NODE* node);
     virtual void VisitControls(NODE* node);
@@ -43,11 +43,11 @@ public:
     virtual void VisitNumber(NODE* node);
     virtual void VisitSound3D(SOUND3D_NODE* node);
     virtual void VisitVideo(NODE* node);
-    virtual void VisitReserved22(NODE* node);     // no item class calls it
+    virtual void VisitReserved22(NODE* node); // no item class calls it
     virtual void VisitSlide(NODE* node);
     virtual void VisitPaintPanel(NODE* node);
     virtual void VisitTouchPanel(NODE* node);
-    virtual void VisitReserved26(NODE* node);     // no item class calls it
+    virtual void VisitReserved26(NODE* node); // no item class calls it
     virtual void VisitImageWs(NODE* node);
     virtual void VisitImage(NODE* node);
     virtual void VisitDummy(DUMMY_NODE* node);

@@ -8,9 +8,21 @@ bool videoMakerMode = false;
 
 } // namespace
 
-bool IsSoundEnabled() { return soundEnabled; }
-void SetSoundEnabled(bool enabled) { soundEnabled = enabled; }
-bool IsVideoMakerMode() { return videoMakerMode; }
-void SetVideoMakerMode(bool enabled) { videoMakerMode = enabled; }
+bool IsSoundEnabled()
+{
+    return soundEnabled;
+}
+void SetSoundEnabled(bool enabled)
+{
+    soundEnabled = enabled;
+}
+bool IsVideoMakerMode()
+{
+    return videoMakerMode;
+}
+void SetVideoMakerMode(bool enabled)
+{
+    videoMakerMode = enabled;
+}
 
 } // namespace GAME

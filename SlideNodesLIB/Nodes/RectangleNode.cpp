@@ -12,10 +12,19 @@ RECTANGLE_NODE::RECTANGLE_NODE(const std::string& name, float width, float heigh
 
 RECTANGLE_NODE::RECTANGLE_NODE(NODE_OWNER* owner) : RECTANGLE_NODE("temp", 0.0f, 0.0f, owner) {}
 
-bool RECTANGLE_NODE::HitTest(float x, float y) { return HitTestProjectedCorners(x, y); }
+bool RECTANGLE_NODE::HitTest(float x, float y)
+{
+    return HitTestProjectedCorners(x, y);
+}
 
-void RECTANGLE_NODE::CreateInstance(REF_PTR<NODE>& out) { out.reset(new RECTANGLE_NODE(pOwner)); }
+void RECTANGLE_NODE::CreateInstance(REF_PTR<NODE>& out)
+{
+    out.reset(new RECTANGLE_NODE(pOwner));
+}
 
-void RECTANGLE_NODE::AcceptSelf(NODE_VISITOR& visitor) { visitor.VisitRectangle(this); }
+void RECTANGLE_NODE::AcceptSelf(NODE_VISITOR& visitor)
+{
+    visitor.VisitRectangle(this);
+}
 
 } // namespace GAME

@@ -12,12 +12,24 @@ SMARTOBJECT_NODE::SMARTOBJECT_NODE(const std::string& name, float width, float h
 
 SMARTOBJECT_NODE::SMARTOBJECT_NODE(NODE_OWNER* owner) : SMARTOBJECT_NODE("temp", 0.0f, 0.0f, owner) {}
 
-void SMARTOBJECT_NODE::SetDragEnable(bool) { NODE::SetDragEnable(false); }
+void SMARTOBJECT_NODE::SetDragEnable(bool)
+{
+    NODE::SetDragEnable(false);
+}
 
-bool SMARTOBJECT_NODE::HitTest(float x, float y) { return HitTestProjectedDiagonal(x, y); }
+bool SMARTOBJECT_NODE::HitTest(float x, float y)
+{
+    return HitTestProjectedDiagonal(x, y);
+}
 
-void SMARTOBJECT_NODE::CreateInstance(REF_PTR<NODE>& out) { out.reset(new SMARTOBJECT_NODE(pOwner)); }
+void SMARTOBJECT_NODE::CreateInstance(REF_PTR<NODE>& out)
+{
+    out.reset(new SMARTOBJECT_NODE(pOwner));
+}
 
-void SMARTOBJECT_NODE::AcceptSelf(NODE_VISITOR& visitor) { visitor.VisitSmartObject(this); }
+void SMARTOBJECT_NODE::AcceptSelf(NODE_VISITOR& visitor)
+{
+    visitor.VisitSmartObject(this);
+}
 
 } // namespace GAME

@@ -25,7 +25,10 @@ void SOUND3D_NODE::LoadFile()
         FileBytes.clear();
 }
 
-void SOUND3D_NODE::SetDragEnable(bool) { NODE::SetDragEnable(false); }
+void SOUND3D_NODE::SetDragEnable(bool)
+{
+    NODE::SetDragEnable(false);
+}
 
 void SOUND3D_NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, double time)
 {
@@ -46,15 +49,17 @@ void SOUND3D_NODE::Play3DSound(float time)
     if (!IsSoundEnabled() || std::fabs(time) < EPSILON)
         return;
     bPlayRequested = true;
-    PlayTask.reset(new CORE::TTASK<bool>(&bPlayRequested, true, false, time, 0.0f, &bPlayRequestChanged, 0, 1.0f, 0,
-                                         nullptr));
+    PlayTask.reset(
+        new CORE::TTASK<bool>(&bPlayRequested, true, false, time, 0.0f, &bPlayRequestChanged, 0, 1.0f, 0, nullptr));
     PlayTask->Start(static_cast<float>(pOwner->GetAnimationTime()));
 }
 
-bool SOUND3D_NODE::HitTestProjected(float, float, const GEOMETRY::MATRIX&) { return false; }
+bool SOUND3D_NODE::HitTestProjected(float, float, const GEOMETRY::MATRIX&)
+{
+    return false;
+}
 
-void SOUND3D_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& newName,
-                            const std::string& copySlideName)
+void SOUND3D_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& newName, const std::string& copySlideName)
 {
     SetName(source->GetName());
     NODE::CopyFrom(source, newParent, newName, copySlideName);
@@ -64,8 +69,14 @@ void SOUND3D_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& ne
     }
 }
 
-void SOUND3D_NODE::CreateInstance(REF_PTR<NODE>& out) { out.reset(new SOUND3D_NODE(pOwner)); }
+void SOUND3D_NODE::CreateInstance(REF_PTR<NODE>& out)
+{
+    out.reset(new SOUND3D_NODE(pOwner));
+}
 
-void SOUND3D_NODE::AcceptSelf(NODE_VISITOR& visitor) { visitor.VisitSound3D(this); }
+void SOUND3D_NODE::AcceptSelf(NODE_VISITOR& visitor)
+{
+    visitor.VisitSound3D(this);
+}
 
 } // namespace GAME

@@ -86,8 +86,8 @@ TEST(GameCamera, ProjectPerspectiveAndParallel)
         float X, Y;
     };
     const CASE cases[] = {
-        {false, V3(0, 10, 0), 0, 0},    {false, V3(10, 10, 0), 1, 0},    {false, V3(-5, 10, 5), -0.5f, 0.5f},
-        {false, V3(2, 40, 0), 0.05f, 0}, {true, V3(10, 3, 0), 0.5f, 0},   {true, V3(10, 300, -4), 0.5f, -0.2f},
+        {false, V3(0, 10, 0), 0, 0},     {false, V3(10, 10, 0), 1, 0},  {false, V3(-5, 10, 5), -0.5f, 0.5f},
+        {false, V3(2, 40, 0), 0.05f, 0}, {true, V3(10, 3, 0), 0.5f, 0}, {true, V3(10, 300, -4), 0.5f, -0.2f},
     };
     for (const CASE& c : cases) {
         GAME::PROJECTING_CAMERA camera = SlideCamera();
@@ -147,12 +147,12 @@ TEST(GameCamera, UpdateFrustumBuildsTheViewVolume)
         return inside;
     };
     EXPECT_EQ(sides(V3(0, 5, 0)), "++++++");
-    EXPECT_EQ(sides(V3(9, 5, 4)), "++++++");   // x within 10, z within 5 at distance 10
-    EXPECT_EQ(sides(V3(0, 200, 0)), "-+++++");  // far
-    EXPECT_EQ(sides(V3(0, -4.95f, 0)), "+-++++");  // before the near plane
-    EXPECT_EQ(sides(V3(-11, 5, 0)), "++-+++");  // left
+    EXPECT_EQ(sides(V3(9, 5, 4)), "++++++");      // x within 10, z within 5 at distance 10
+    EXPECT_EQ(sides(V3(0, 200, 0)), "-+++++");    // far
+    EXPECT_EQ(sides(V3(0, -4.95f, 0)), "+-++++"); // before the near plane
+    EXPECT_EQ(sides(V3(-11, 5, 0)), "++-+++");    // left
     EXPECT_EQ(sides(V3(11, 5, 0)), "+++-++");
-    EXPECT_EQ(sides(V3(0, 5, 6)), "++++-+");    // top
+    EXPECT_EQ(sides(V3(0, 5, 6)), "++++-+"); // top
     EXPECT_EQ(sides(V3(0, 5, -6)), "+++++-");
     EXPECT_EQ(camera.View.Side, V3(-1, 0, 0));
     EXPECT_FLOAT_EQ(camera.View.NearHalfHeight, 0.05f);
@@ -196,11 +196,11 @@ TEST(GameCamera, LookDirectionRebuildsTheRotationRowsOnly)
         V3 Right;
     };
     const CASE cases[] = {
-        {V3(0, 0, 2), V3(0, 3, 0), true, V3(1, 0, 0)},   // camera-facing: (camera up, camera forward)
+        {V3(0, 0, 2), V3(0, 3, 0), true, V3(1, 0, 0)}, // camera-facing: (camera up, camera forward)
         {V3(0, 2, 0), V3(0, 0, 3), true, V3(-1, 0, 0)},
         {V3(1, 1, 0), V3(0, 0, 1), true, V3(-0.70710677f, 0.70710677f, 0)},
-        {V3(0, 0, 1), V3(0, 0, 2), false, V3()},   // parallel
-        {V3(0, 0, 0), V3(0, 0, 1), false, V3()},   // no direction
+        {V3(0, 0, 1), V3(0, 0, 2), false, V3()}, // parallel
+        {V3(0, 0, 0), V3(0, 0, 1), false, V3()}, // no direction
         {V3(0, 1, 0), V3(0, 0, 0), false, V3()},
     };
     for (const CASE& c : cases) {
@@ -234,13 +234,13 @@ TEST(GameCamera, IntersectRayPlane)
     const CASE cases[] = {
         {V3(1, -4, 2), V3(0, 1, 0), V3(0, 1, 0), V3(0, 3, 0), true, V3(1, 3, 2)},
         {V3(0, 0, 0), V3(1, 2, 0), V3(0, -1, 0), V3(5, 4, 5), true, V3(2, 4, 0)},
-        {V3(0, 5, 0), V3(0, 1, 0), V3(0, 1, 0), V3(0, 3, 0), false, V3()},     // pointing away
-        {V3(0, 5, 0), V3(0, -1, 0), V3(0, -1, 0), V3(0, 9, 0), false, V3()},   // away, normal turned
-        {V3(0, 0, 0), V3(1, 0.000001f, 0), V3(0, 1, 0), V3(0, 3, 0), false, V3()},  // parallel
+        {V3(0, 5, 0), V3(0, 1, 0), V3(0, 1, 0), V3(0, 3, 0), false, V3()},         // pointing away
+        {V3(0, 5, 0), V3(0, -1, 0), V3(0, -1, 0), V3(0, 9, 0), false, V3()},       // away, normal turned
+        {V3(0, 0, 0), V3(1, 0.000001f, 0), V3(0, 1, 0), V3(0, 3, 0), false, V3()}, // parallel
         {V3(nan, 0, 0), V3(0, 1, 0), V3(0, 1, 0), V3(0, 3, 0), false, V3()},
         {V3(0, 0, 0), V3(inf, 1, 0), V3(0, 1, 0), V3(0, 3, 0), false, V3()},
         {V3(0, 0, 0), V3(0, 1, 0), V3(0, 1, 0), V3(0, inf, 0), false, V3()},
-        {V3(0, 0, 0), V3(3e38f, 1e-4f, 0), V3(0, 1, 0), V3(0, 3e38f, 0), false, V3()},  // hit overflows
+        {V3(0, 0, 0), V3(3e38f, 1e-4f, 0), V3(0, 1, 0), V3(0, 3e38f, 0), false, V3()}, // hit overflows
     };
     for (const CASE& c : cases) {
         V3 hit(7, 7, 7);

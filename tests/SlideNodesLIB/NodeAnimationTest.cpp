@@ -57,7 +57,7 @@ TEST_F(NodeAnimationTest, MovesAtOnceAfterADelayAndReplacedByALaterMove)
 {
     auto x = [&] { return item->GetPosition().x; };
     auto move = [&](float time, float target, float delay) {
-        return [=] { item->Move(time, V3(target, 0, 0), delay, 1, 1.0f); };  // linear
+        return [=] { item->Move(time, V3(target, 0, 0), delay, 1, 1.0f); }; // linear
     };
     // Time 0, no delay: set at the call itself.
     item->Move(0, V3(5, 0, 0), 0, 0, 1.0f);
@@ -65,7 +65,11 @@ TEST_F(NodeAnimationTest, MovesAtOnceAfterADelayAndReplacedByALaterMove)
     // Time 0 after a delay of 2: a jump at 2.
     Run({{0, move(0, 7, 2), 5}, {1.9, nullptr, 5}, {2, nullptr, 7}}, x);
     // A second move stops the first from where it stands; the first's end never comes.
-    Run({{10, move(4, 11, 0), 7}, {11, nullptr, 8}, {11, move(2, 0, 0), 8}, {12, nullptr, 4}, {13, nullptr, 0},
+    Run({{10, move(4, 11, 0), 7},
+         {11, nullptr, 8},
+         {11, move(2, 0, 0), 8},
+         {12, nullptr, 4},
+         {13, nullptr, 0},
          {20, nullptr, 0}},
         x);
     // A move waiting for a later start (delay 5) is stopped by one that starts earlier (delay 1).
@@ -80,7 +84,7 @@ TEST_F(NodeAnimationTest, EaseCurves)
     struct CASE {
         int Mode;
         float K;
-        float Half;  // value at t = 0.5 from 0 to 1
+        float Half; // value at t = 0.5 from 0 to 1
     };
     const CASE cases[] = {{0, 1.0f, 0.5f}, {1, 0.0f, 0.25f}, {1, 1.0f, 0.5f}, {1, 2.0f, 0.75f}};
     for (const CASE& c : cases) {
@@ -104,7 +108,9 @@ TEST_F(NodeAnimationTest, ScaleTransparencyAndRotationTweens)
 {
     Run({{0, [&] { item->Scale(2.0f, V3(3, 3, 3), 0.0f); }, 1}, {1, nullptr, 2}, {2, nullptr, 3}},
         [&] { return item->ScaleFactors.y; });
-    Run({{3, [&] { item->SetTransparency(0.0f, 2.0f, 1.0f); }, 1}, {4, nullptr, 1}, {5, nullptr, 0.5f},
+    Run({{3, [&] { item->SetTransparency(0.0f, 2.0f, 1.0f); }, 1},
+         {4, nullptr, 1},
+         {5, nullptr, 0.5f},
          {6, nullptr, 0}},
         [&] { return item->GetTransparency(); });
     EXPECT_TRUE(item->Changed.Transparency && item->Changed.Scale);
@@ -125,7 +131,10 @@ TEST_F(NodeAnimationTest, BlocksLastDelayPlusTime)
     auto blocked = [&] { return item->bMouseBlocked ? 1.0f : 0.0f; };
     item->BlockMouse(2.0f, 1.0f);
     EXPECT_TRUE(item->bMouseBlocked);
-    Run({{0.5, nullptr, 1}, {2, [&] { item->BlockMouse(0.5f, 0.0f); }, 1}, {2.4, nullptr, 1}, {2.5, nullptr, 0},
+    Run({{0.5, nullptr, 1},
+         {2, [&] { item->BlockMouse(0.5f, 0.0f); }, 1},
+         {2.4, nullptr, 1},
+         {2.5, nullptr, 0},
          {3.5, nullptr, 0}},
         blocked);
     item->BlockKeyboard(1.0f, 0.0f);
@@ -138,8 +147,8 @@ TEST_F(NodeAnimationTest, RotationLoopsTurnAndReturnToTheirStartAngle)
     item->SetRotation(V3(0.5f, 0, 0));
     item->RotateLoopXStart(4.0f);
     Run({{1, nullptr, 0.5f + TWO_PI / 4}, {2, nullptr, 0.5f + TWO_PI / 2}}, [&] { return item->Rotation.x; });
-    EXPECT_FLOAT_EQ(item->GetRotation().x, 0.5f);  // the loop's start angle is reported
-    item->RotateX(1.0f, 3.0f, 0.0f);               // ignored while the loop runs
+    EXPECT_FLOAT_EQ(item->GetRotation().x, 0.5f); // the loop's start angle is reported
+    item->RotateX(1.0f, 3.0f, 0.0f);              // ignored while the loop runs
     EXPECT_TRUE(item->Tasks.empty());
     item->RotateLoopXStop();
     EXPECT_FLOAT_EQ(item->Rotation.x, 0.5f);

@@ -37,12 +37,12 @@ protected:
 TEST_F(NodeBaseTest, PickIdsCountFromOneAndWrapAfterTwentyFourBits)
 {
     struct CASE {
-        uint32_t Counter;  // set through the hook first; 0 keeps counting
+        uint32_t Counter; // set through the hook first; 0 keeps counting
         uint32_t Id;
     };
     const CASE cases[] = {
-        {0, 0xFF000001}, {0, 0xFF000002}, {0xFFFFFF, 0xFFFFFFFF}, {0, 0xFF000000}, {0, 0xFF000001},
-        {0x12345678, 0xFF345678},
+        {0, 0xFF000001}, {0, 0xFF000002}, {0xFFFFFF, 0xFFFFFFFF},
+        {0, 0xFF000000}, {0, 0xFF000001}, {0x12345678, 0xFF345678},
     };
     std::vector<REF_PTR<TEST_NODE>> items;
     for (const CASE& c : cases) {
@@ -81,8 +81,8 @@ TEST_F(NodeBaseTest, LinkAppendsAndRefusesAnItemThatWouldContainItself)
     ASSERT_EQ(root->Children.size(), 1u);
 
     TESTS::LOG_CAPTURE log;
-    grandchild->Link(root.get());   // root above grandchild
-    child->Link(child.get());       // itself
+    grandchild->Link(root.get()); // root above grandchild
+    child->Link(child.get());     // itself
     EXPECT_EQ(log.Count("ERROR"), 2u);
     EXPECT_EQ(root->GetParent(), nullptr);
     EXPECT_TRUE(grandchild->Children.empty());
@@ -221,7 +221,7 @@ TEST_F(NodeBaseTest, MouseInterestFollowsDragAndTheFunctionNamesOfThreeActions)
     EXPECT_FALSE(item->HasMouseInterest());
     item->SetPressAction("s", "");
     EXPECT_FALSE(item->bPressInterest);
-    item->SetPressAction("", "OnPress");   // interest, although the action is not set
+    item->SetPressAction("", "OnPress"); // interest, although the action is not set
     EXPECT_TRUE(item->bPressInterest);
     item->SetEnterAction("s", "OnEnter");
     item->SetLeaveAction("s", "OnLeave");
@@ -283,15 +283,15 @@ TEST_F(NodeBaseTest, SavedActiveStatesRestoreActivationButNeverDeactivate)
     GAME::NODE_NAME_MAP saved;
     root->SaveActiveState(saved);
     EXPECT_EQ(saved.size(), 2u);          // root and a; the inactive b is not saved
-    EXPECT_EQ(saved["a"].get(), a.get());  // the first item of a name keeps the entry
+    EXPECT_EQ(saved["a"].get(), a.get()); // the first item of a name keeps the entry
 
     root->DeactivateAll();
-    b->Activate();  // active now, not in the map: stays active
+    b->Activate(); // active now, not in the map: stays active
     root->RestoreActiveState(saved);
     EXPECT_TRUE(root->bActive && a->bActive && b->bActive);
-    EXPECT_TRUE(twin->bActive);  // shares the entry of "a"
+    EXPECT_TRUE(twin->bActive); // shares the entry of "a"
 
-    b->UnregisterNames(saved);   // b and, below it, "a"
+    b->UnregisterNames(saved); // b and, below it, "a"
     EXPECT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved.count("root"), 1u);
 }
@@ -301,7 +301,7 @@ TEST_F(NodeBaseTest, SavedActiveStatesRestoreActivationButNeverDeactivate)
 TEST_F(NodeBaseTest, ActivationSurvivesScriptsThatDeleteItems)
 {
     REF_PTR<TEST_NODE> slide = MakeLoose("slide");
-    slide->Link(MakeLoose("group").get());  // held by the tree alone
+    slide->Link(MakeLoose("group").get()); // held by the tree alone
     TEST_NODE* group = static_cast<TEST_NODE*>(slide->Children[0].get());
     for (const char* name : {"first", "second", "third"})
         group->Link(MakeLoose(name).get());
@@ -315,7 +315,7 @@ TEST_F(NodeBaseTest, ActivationSurvivesScriptsThatDeleteItems)
     slide->DeactivateAll();
     EXPECT_EQ(app.Scripts.Log(), (Log{"s.DeleteSelf 7 -1", "s.DeleteGroup 7 -1"}));
     EXPECT_TRUE(slide->Children.empty());
-    EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, 1);  // everything but the slide is freed
+    EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, 1); // everything but the slide is freed
     slide->ReleaseResources();
 }
 
@@ -330,12 +330,12 @@ TEST_F(NodeBaseTest, UserDataAndNumberLists)
     struct CASE {
         const char* Text;
         int Count;
-        std::vector<float> Numbers;  // from 9, 9, 9
+        std::vector<float> Numbers; // from 9, 9, 9
     };
     const CASE cases[] = {
-        {"1,2", 3, {1, 2, 9}},          {"0.5", 3, {0.5f, 9, 9}},     {"1,2,3,4", 3, {1, 2, 3}},
-        {"x,2", 2, {0, 2, 9}},          {"", 3, {0, 9, 9}},           {"1,,3", 3, {1, 0, 3}},
-        {"7", 0, {9, 9, 9}},            {"7", -1, {9, 9, 9}},         {" 2.5e1 ,-3", 3, {25, -3, 9}},
+        {"1,2", 3, {1, 2, 9}}, {"0.5", 3, {0.5f, 9, 9}}, {"1,2,3,4", 3, {1, 2, 3}},
+        {"x,2", 2, {0, 2, 9}}, {"", 3, {0, 9, 9}},       {"1,,3", 3, {1, 0, 3}},
+        {"7", 0, {9, 9, 9}},   {"7", -1, {9, 9, 9}},     {" 2.5e1 ,-3", 3, {25, -3, 9}},
     };
     for (const CASE& c : cases) {
         std::vector<float> numbers = {9, 9, 9};
@@ -350,7 +350,7 @@ TEST_F(NodeBaseTest, ClipPlanesAreSetByIndexZeroToFive)
     item->SetClipPlaneByPoints(5, V3(1, 0, 0), true, V3(0, 1, 0), false, V3(0, 0, 1), true);
     const GAME::CLIP_PLANE& plane = item->ClipPlanes[5];
     EXPECT_EQ(plane.Mode, GAME::CLIP_PLANE::THROUGH_POINTS);
-    EXPECT_FALSE(plane.bEnabled);  // neither setter enables
+    EXPECT_FALSE(plane.bEnabled); // neither setter enables
     EXPECT_EQ(plane.Point2, V3(0, 1, 0));
     EXPECT_FALSE(plane.bTransformPoint2);
     item->SetClipPlaneByNormal(5, V3(2, 0, 0), false, V3(1, 0, 0), false);

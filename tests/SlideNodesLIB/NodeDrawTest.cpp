@@ -80,7 +80,7 @@ TEST_F(NodeDrawTest, AQuadLandsWhereTheCameraProjectsItsWorldPoint)
         EXPECT_EQ(ColorAt(pixels, outside), 0u) << outside.x << "," << outside.z;
     int32_t x = 0, y = 0;
     app.ScreenPoint(centre, x, y);
-    EXPECT_EQ(x, 41);  // (1.2 / 4 + 1) x 32, z downwards on the screen
+    EXPECT_EQ(x, 41); // (1.2 / 4 + 1) x 32, z downwards on the screen
     EXPECT_EQ(y, 38);
 }
 
@@ -155,12 +155,12 @@ TEST_F(NodeDrawTest, ThePickPassPaintsEachPickIdAtItsItem)
 // matrix.
 TEST_F(NodeDrawTest, AClipItemKeepsTheHalfOnThePlanesInnerSide)
 {
-    const V3 a(0, 0, 0), b(0, 1, 0), c(0, 0, 1);  // normal +x
+    const V3 a(0, 0, 0), b(0, 1, 0), c(0, 0, 1); // normal +x
     for (const bool reversed : {false, true}) {
         REF_PTR<TEST_NODE> scene = app.Make<TEST_NODE>("scene", GAME::NODE_TYPE_DUMMY);
         GAME::CLIP_NODE* clip = Clip(scene.get(), reversed ? std::vector<V3>{a, c, b} : std::vector<V3>{a, b, c});
         clip->SetPosition(V3(-0.5f, 0, 0));
-        TEST_QUAD_NODE* quad = Quad(clip, 2.0f, RED, V3(0.5f, 0, 0));  // at the world's origin
+        TEST_QUAD_NODE* quad = Quad(clip, 2.0f, RED, V3(0.5f, 0, 0)); // at the world's origin
         quad->bPolygonSelection = true;
         quad->SetPressAction("s", "OnPress");
         // The quad covers pixels 24 to 39; the plane stands at x = -0.5, pixel 28.
@@ -182,20 +182,20 @@ TEST_F(NodeDrawTest, AClipItemKeepsTheHalfOnThePlanesInnerSide)
 // planes are in force again for its later children. An inner item without planes cuts nothing.
 TEST_F(NodeDrawTest, NestedClipItemsApplyTheInnermostPlanesOnly)
 {
-    GAME::CLIP_NODE* outer = Clip(root.get(), {V3(0, 0, 0), V3(0, 1, 0), V3(0, 0, 1)});  // keeps x > 0
-    GAME::CLIP_NODE* inner = Clip(outer, {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)});       // keeps z > 0
+    GAME::CLIP_NODE* outer = Clip(root.get(), {V3(0, 0, 0), V3(0, 1, 0), V3(0, 0, 1)}); // keeps x > 0
+    GAME::CLIP_NODE* inner = Clip(outer, {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)});      // keeps z > 0
     Quad(inner, 2.0f, RED, V3(-1.5f, 0, 0));
     GAME::CLIP_NODE* open = Clip(outer);
     Quad(open, 1.0f, BLUE, V3(-1.5f, 0, -2.0f));
     Quad(outer, 2.0f, GREEN, V3(1.0f, 0, 1.5f));
     Quad(outer, 2.0f, YELLOW, V3(0, 0, -1.5f));
     const TESTS::PIXELS pixels = app.DrawFrame({root.get()});
-    EXPECT_EQ(ColorAt(pixels, V3(-1.5f, 0, 0.5f)), 0xFF0000u);    // x < 0 drawn: the outer plane is off
-    EXPECT_EQ(ColorAt(pixels, V3(-1.5f, 0, -0.5f)), 0u);          // z < 0 cut by the inner plane
-    EXPECT_EQ(ColorAt(pixels, V3(-1.5f, 0, -2.0f)), 0x0000FFu);   // no plane at all inside `open`
+    EXPECT_EQ(ColorAt(pixels, V3(-1.5f, 0, 0.5f)), 0xFF0000u);  // x < 0 drawn: the outer plane is off
+    EXPECT_EQ(ColorAt(pixels, V3(-1.5f, 0, -0.5f)), 0u);        // z < 0 cut by the inner plane
+    EXPECT_EQ(ColorAt(pixels, V3(-1.5f, 0, -2.0f)), 0x0000FFu); // no plane at all inside `open`
     EXPECT_EQ(ColorAt(pixels, V3(0.5f, 0, 1.5f)), 0x00FF00u);
-    EXPECT_EQ(ColorAt(pixels, V3(0.5f, 0, -1.5f)), 0xFFFF00u);    // z < 0 drawn: the inner plane is gone
-    EXPECT_EQ(ColorAt(pixels, V3(-0.5f, 0, -1.5f)), 0u);          // x < 0 cut by the outer plane again
+    EXPECT_EQ(ColorAt(pixels, V3(0.5f, 0, -1.5f)), 0xFFFF00u); // z < 0 drawn: the inner plane is gone
+    EXPECT_EQ(ColorAt(pixels, V3(-0.5f, 0, -1.5f)), 0u);       // x < 0 cut by the outer plane again
     EXPECT_TRUE(app.ClipContexts.IsEmpty());
 
     // Frozen, a clip item still pushes and pops its context.
@@ -223,8 +223,8 @@ TEST_F(NodeDrawTest, DrawScreenQuadDrawsATintedTextureOrNothing)
         uint32_t color;
         float u, v;
     };
-    const VERTEX corners[4] = {{-1, 1, 0.5f, WHITE, 0, 0}, {0, 1, 0.5f, WHITE, 1, 0}, {-1, -1, 0.5f, WHITE, 0, 1},
-                               {0, -1, 0.5f, WHITE, 1, 1}};
+    const VERTEX corners[4] = {
+        {-1, 1, 0.5f, WHITE, 0, 0}, {0, 1, 0.5f, WHITE, 1, 0}, {-1, -1, 0.5f, WHITE, 0, 1}, {0, -1, 0.5f, WHITE, 1, 1}};
     RENDER::VB_DESC vbDesc;
     vbDesc.Format = 2;
     vbDesc.MaxVertices = 4;
@@ -237,8 +237,8 @@ TEST_F(NodeDrawTest, DrawScreenQuadDrawsATintedTextureOrNothing)
         RENDER::CLEAR_COMMAND clear;
         clear.bClearColor = true;
         render->Clear(&clear);
-        GAME::DrawScreenQuad(&app, GEOMETRY::MATRIX::Identity, vb, tex, nullptr, false, false, alpha, 770, 771,
-                             false, false, nullptr, 0, V3(0.5f, 1, 0));
+        GAME::DrawScreenQuad(&app, GEOMETRY::MATRIX::Identity, vb, tex, nullptr, false, false, alpha, 770, 771, false,
+                             false, nullptr, 0, V3(0.5f, 1, 0));
         return app.ReadPixels();
     };
     const TESTS::PIXELS drawn = draw(1.0f, buffer, texture);

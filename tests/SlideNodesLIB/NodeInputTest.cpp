@@ -114,8 +114,8 @@ TEST_F(NodeInputTest, RectanglesAreHitInsideTheirProjectedOutline)
         bool Hit;
     };
     // In front of the camera: clip x within 0.25, y within 0.125, edges included.
-    for (const POINT& p : {POINT{0, 0, true}, POINT{0.24f, 0.12f, true}, POINT{0.25f, 0, true},
-                           POINT{0.26f, 0, false}, POINT{0, -0.13f, false}}) {
+    for (const POINT& p : {POINT{0, 0, true}, POINT{0.24f, 0.12f, true}, POINT{0.25f, 0, true}, POINT{0.26f, 0, false},
+                           POINT{0, -0.13f, false}}) {
         EXPECT_EQ(rectangle->HitTest(p.X, p.Y), p.Hit) << p.X << "," << p.Y;
         EXPECT_EQ(smart->HitTest(p.X, p.Y), p.Hit) << p.X << "," << p.Y;
     }
@@ -173,9 +173,9 @@ TEST_F(NodeInputTest, PolygonSelectionComparesThePickColourUnderThePointer)
     for (NODE* item : {static_cast<NODE*>(rectangle.get()), static_cast<NODE*>(smart)}) {
         item->bPolygonSelection = true;
         app.Manager.PickColor = item->PickId;
-        EXPECT_TRUE(item->HitTest(3, 3));   // far outside its outline
+        EXPECT_TRUE(item->HitTest(3, 3)); // far outside its outline
         app.Manager.PickColor = item->PickId + 1;
-        EXPECT_FALSE(item->HitTest(0, 0));  // right on it
+        EXPECT_FALSE(item->HitTest(0, 0)); // right on it
     }
 }
 
@@ -223,12 +223,12 @@ TEST_F(NodeInputTest, DragsMoveXAndZOnThePlaneThroughTheItem)
     REF_PTR<RECTANGLE_NODE> board = Rectangle("board", 4, 4, slide.get());
     REF_PTR<RECTANGLE_NODE> button = Rectangle("button", 1, 1, board.get());
     board->SetDragEnable(true);
-    board->SetPosition(V3(0, 2, 0));  // 6 from the camera: clip 0.1 is 0.6 in the world
+    board->SetPosition(V3(0, 2, 0)); // 6 from the camera: clip 0.1 is 0.6 in the world
     button->SetPressAction("s", "OnPress");
     UpdateAll();
 
     bool handled = false;
-    slide->OnMouseDown(0, 0, 0, handled);  // on the button
+    slide->OnMouseDown(0, 0, 0, handled); // on the button
     EXPECT_TRUE(handled);
     EXPECT_FALSE(board->bDragging);
     slide->ResetMouseState();
@@ -257,14 +257,14 @@ TEST_F(NodeInputTest, HoverFiresEnterAndLeaveAndACoveredItemLeaves)
 {
     REF_PTR<RECTANGLE_NODE> first = Rectangle("first", 1, 1, slide.get());
     REF_PTR<RECTANGLE_NODE> second = Rectangle("second", 1, 1, slide.get());
-    second->SetPosition(V3(2, 0, 0));  // clip x 0.5
+    second->SetPosition(V3(2, 0, 0)); // clip x 0.5
     for (RECTANGLE_NODE* item : {first.get(), second.get()}) {
         item->SetEnterAction("s", item->GetName() + "Enter");
         item->SetLeaveAction("s", item->GetName() + "Leave");
     }
     UpdateAll();
     EXPECT_TRUE(Move(0, 0));
-    EXPECT_TRUE(Move(0.05f, 0));  // still over: nothing new
+    EXPECT_TRUE(Move(0.05f, 0)); // still over: nothing new
     EXPECT_EQ(Calls(), (Log{"s.firstEnter 13 -1"}));
 
     // The second item moves over the pointer: offered first, it handles the move; the first leaves.
@@ -328,7 +328,7 @@ TEST_F(NodeInputTest, EmulateMouseClickFiresOnlyForAnActiveUnblockedItem)
     REF_PTR<RECTANGLE_NODE> item = Rectangle("item", 0, 0);
     item->SetPressAction("s", "OnPress");
     item->ItemId = 7;
-    item->bFrozen = true;  // not looked at
+    item->bFrozen = true; // not looked at
     item->EmulateMouseClick();
     item->bActive = false;
     item->EmulateMouseClick();
@@ -355,7 +355,7 @@ TEST_F(NodeInputTest, KeyEventsReachChildrenInOrderUnlessBlocked)
     a->bKeyboardBlocked = true;
     b->bFrozen = true;
     slide->OnKeyDown(13);
-    EXPECT_EQ(keys, (Log{"a down 13", "b down 13"}));  // each is called; neither passes it on
+    EXPECT_EQ(keys, (Log{"a down 13", "b down 13"})); // each is called; neither passes it on
 }
 
 // Scripts fired from a press delete the pressed item and its parent: the handlers hold what they
@@ -382,7 +382,7 @@ TEST_F(NodeInputTest, APressScriptMayDeleteItsItemAndItsParent)
     EXPECT_TRUE(handled);
     EXPECT_EQ(app.Scripts.Log(), (Log{"s.Delete 1 -1"}));
     EXPECT_TRUE(root->Children.empty());
-    EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, 2);  // the slide of the fixture and root
+    EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, 2); // the slide of the fixture and root
     root->ReleaseResources();
 }
 

@@ -15,11 +15,17 @@ using GAME::NodeTypeName;
 TEST(NodeTypes, NamesOfEveryIdExactly)
 {
     const char* const expected[] = {
-        "Slide",      "SlidesRoot", "transitionobject", "Dummy",     "Image",      "ImageMask",   "ImageExt",
-        "Video",      "Button",     "Object3D",         "TouchPanel", "PaintPanel", "Sound3D",    "Number",
-        "Text",       "ImageHTML",  "Line",             "Timeline",  "Piechart",   "ClipObj",     "Solid",
-        "Gradient",   "Picture",    "TextA",            "TextEdit",  "TextEditA",  "Background",  "Content",
-        "Controls",   "ClipWindow", "SmartObject",      "rectangle", "Quad",
+        "Slide",       "SlidesRoot", "transitionobject",
+        "Dummy",       "Image",      "ImageMask",
+        "ImageExt",    "Video",      "Button",
+        "Object3D",    "TouchPanel", "PaintPanel",
+        "Sound3D",     "Number",     "Text",
+        "ImageHTML",   "Line",       "Timeline",
+        "Piechart",    "ClipObj",    "Solid",
+        "Gradient",    "Picture",    "TextA",
+        "TextEdit",    "TextEditA",  "Background",
+        "Content",     "Controls",   "ClipWindow",
+        "SmartObject", "rectangle",  "Quad",
     };
     for (int32_t id = 0; id < GAME::NODE_TYPE_COUNT; ++id)
         EXPECT_EQ(NodeTypeName(id), expected[id]) << id;
@@ -41,7 +47,7 @@ TEST(NodeTypes, StatisticsCountDrawingItemsByTypeId)
         for (int32_t id = 0; id < GAME::NODE_TYPE_COUNT; ++id)
             items.emplace_back(new TESTS::TEST_NODE("n", id, &app));
         EXPECT_EQ(statistics.Items, 33);
-        EXPECT_EQ(statistics.DrawingItems, 27);  // all but 0, 1, 3, 10, 12, 26
+        EXPECT_EQ(statistics.DrawingItems, 27); // all but 0, 1, 3, 10, 12, 26
         for (int32_t id : {0, 1, 3, 10, 12, 26})
             EXPECT_FALSE(GAME::IsDrawingNodeType(id)) << id;
         for (int32_t id : {19, 27, 28, 30, 31})
@@ -58,10 +64,8 @@ TEST(NodeStatistics, Texts)
         const char16_t* Text;
     };
     const CASE cases[] = {
-        {11, 5, u"visible items: 5/10 (50.000%)"},
-        {1, 1, u"visible items: 1/1 (100.000%)"},
-        {1, 0, u"visible items: 0/1 (100.000%)"},
-        {0, 0, u"visible items: 0/0 (0%)"},
+        {11, 5, u"visible items: 5/10 (50.000%)"}, {1, 1, u"visible items: 1/1 (100.000%)"},
+        {1, 0, u"visible items: 0/1 (100.000%)"},  {0, 0, u"visible items: 0/0 (0%)"},
         {4, 1, u"visible items: 1/3 (33.333%)"},
     };
     GAME::NODE_STATISTICS statistics;

@@ -36,8 +36,14 @@ void* operator new(size_t size)
 // GCC takes the replaced pair for a mismatch.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 #endif
 
@@ -98,7 +104,7 @@ TEST_F(NodeUpdateTest, TheWorldMatrixIsScaleRotationsPositionThenParent)
     };
     const CASE cases[] = {
         {V3(2, 3, 0.5f), V3(2, 3, 0.5f)},
-        {V3(1, 1, 1.000005f), V3(1, 1, 1)},   // within 1e-5 of 1: unscaled
+        {V3(1, 1, 1.000005f), V3(1, 1, 1)}, // within 1e-5 of 1: unscaled
         {V3(1, 1, 1.0001f), V3(1, 1, 1.0001f)},
     };
     REF_PTR<TEST_NODE> parent = Make("parent"), item = Make("item");
@@ -145,7 +151,7 @@ TEST_F(NodeUpdateTest, AFrozenSubtreeWaitsAndThenJumpsToTheCurrentTime)
 {
     REF_PTR<TEST_NODE> parent = Make("parent"), child = Make("child");
     parent->Link(child.get());
-    child->Move(4.0f, V3(4, 0, 0), 0.0f, 1, 1.0f);  // linear: x = t
+    child->Move(4.0f, V3(4, 0, 0), 0.0f, 1, 1.0f); // linear: x = t
     Update(parent.get(), 1.0);
     EXPECT_NEAR(child->GetPosition().x, 1.0f, 1e-5f);
     parent->SetPosition(V3(0, 0, 9));
@@ -182,7 +188,7 @@ TEST_F(NodeUpdateTest, TheColourPassDrawsLayerZeroThenCollectedLayersInOrder)
     EXPECT_EQ(ColourPass(root.get()), (Log{"root", "faded", "mid", "top"}));
     EXPECT_FLOAT_EQ(faded->Alpha, 0.2f);
     EXPECT_FLOAT_EQ(top->Alpha, 0.5f);
-    EXPECT_EQ(under->Alpha, 0.0f);  // a frozen subtree's alpha is not refreshed
+    EXPECT_EQ(under->Alpha, 0.0f); // a frozen subtree's alpha is not refreshed
 
     GAME::LAYER_MAP layers;
     root->CollectLayers(1.0f, layers);
@@ -266,9 +272,9 @@ TEST_F(NodeUpdateTest, ReadyToPickNeedsPolygonSelectionInterestActivityAndNoBloc
         {true, true, true, false, true, false, false, true, false, true},
         {true, true, true, false, false, true, false, true, true, false},
         {true, true, true, false, false, false, true, true, true, true},
-        {true, true, true, false, false, false, false, false, false, false},  // no interest
+        {true, true, true, false, false, false, false, false, false, false}, // no interest
         {false, true, true, false, true, true, true, false, false, false},
-        {true, false, true, false, true, true, true, false, false, false},    // nothing to draw
+        {true, false, true, false, true, true, true, false, false, false}, // nothing to draw
         {true, true, false, false, true, true, true, false, false, false},
         {true, true, true, true, true, true, true, false, false, false},
     };

@@ -129,7 +129,7 @@ TEST_F(SimpleItemsTest, ADummyCarriesItsChildrenButDoesNotFadeThem)
     group->Link(child.get());
     child->SetPosition(V3(1, 0, 0));
     group->SetPosition(V3(0, 0, 5));
-    group->SetRotation(V3(0, 1.5707963f, 0));  // +x turns to -z
+    group->SetRotation(V3(0, 1.5707963f, 0)); // +x turns to -z
     group->SetScale(V3(2, 2, 2));
     group->Transparency = 0.5f;
     app.UpdateFrame({group.get()});
@@ -191,7 +191,7 @@ TEST_F(SimpleItemsTest, PlayRequestsLastTheirTimeAfterTheLatestCall)
     EXPECT_FALSE(at(3.0));
     EXPECT_FALSE(sound->PlayTask);
     EXPECT_FALSE(sound->bPlayRequestChanged);
-    EXPECT_TRUE(sound->Tasks.empty());  // the play task is the item's own, not in its task list
+    EXPECT_TRUE(sound->Tasks.empty()); // the play task is the item's own, not in its task list
 }
 
 } // namespace

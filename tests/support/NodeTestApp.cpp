@@ -88,7 +88,10 @@ PIXELS NODE_TEST_APP::DrawFrame(const std::vector<GAME::NODE*>& roots, double st
     return ReadPixels();
 }
 
-PIXELS NODE_TEST_APP::ReadPixels() { return {WindowWidth, WindowHeight, ReadBackBuffer(Renderer->D9())}; }
+PIXELS NODE_TEST_APP::ReadPixels()
+{
+    return {WindowWidth, WindowHeight, ReadBackBuffer(Renderer->D9())};
+}
 
 PIXELS NODE_TEST_APP::PickFrame(const std::vector<GAME::NODE*>& roots)
 {

@@ -77,8 +77,7 @@ public:
 
     // A new item made with its arguments and this app as its owner (the last argument), kept
     // until the app goes.
-    template <class ITEM, class... ARGS>
-    REF_PTR<ITEM> Make(ARGS&&... args)
+    template <class ITEM, class... ARGS> REF_PTR<ITEM> Make(ARGS&&... args)
     {
         REF_PTR<ITEM> item(new ITEM(std::forward<ARGS>(args)..., this));
         kept.emplace_back(item.get());
@@ -121,7 +120,7 @@ public:
     GAME::SCRIPT_CALLS& GetScriptCalls() override { return Scripts; }
 
 private:
-    std::unique_ptr<D3D9::ScopedAdapterOverrides> adapter;  // outlives the renderer
+    std::unique_ptr<D3D9::ScopedAdapterOverrides> adapter; // outlives the renderer
 
 public:
     std::unique_ptr<RENDER_OWNER> Renderer;

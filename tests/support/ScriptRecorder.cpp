@@ -9,7 +9,10 @@ void SCRIPT_RECORDER::FireSlideEvent(const std::string& slide, const std::string
     Run(slide, function, slide + "." + function + " " + std::to_string(kind) + " " + std::to_string(argument));
 }
 
-void SCRIPT_RECORDER::CallSlideActivate(const std::string& slide) { Run(slide, "Activate", slide + ".Activate"); }
+void SCRIPT_RECORDER::CallSlideActivate(const std::string& slide)
+{
+    Run(slide, "Activate", slide + ".Activate");
+}
 
 void SCRIPT_RECORDER::CallSlideMouseFunction(const std::string& slide, const std::string& function, int, float x,
                                              float y)

@@ -34,7 +34,10 @@ void TEST_NODE::DrawPickSelf()
         pDrawLog->push_back("pick " + Name);
 }
 
-void TEST_NODE::CreateInstance(REF_PTR<GAME::NODE>& out) { out.reset(new TEST_NODE("temp", Type, pOwner)); }
+void TEST_NODE::CreateInstance(REF_PTR<GAME::NODE>& out)
+{
+    out.reset(new TEST_NODE("temp", Type, pOwner));
+}
 
 void TEST_NODE::CopyFrom(GAME::NODE* source, GAME::NODE* newParent, const std::string& newName,
                          const std::string& copySlideName)
@@ -45,7 +48,10 @@ void TEST_NODE::CopyFrom(GAME::NODE* source, GAME::NODE* newParent, const std::s
     Height = source->GetHeight();
 }
 
-void TEST_NODE::AcceptSelf(GAME::NODE_VISITOR& visitor) { visitor.VisitNode(this); }
+void TEST_NODE::AcceptSelf(GAME::NODE_VISITOR& visitor)
+{
+    visitor.VisitNode(this);
+}
 
 namespace {
 
@@ -69,12 +75,8 @@ RENDER::SHADERDATA_HUD* NewBlock(int32_t mode)
 
 TEST_QUAD_NODE::TEST_QUAD_NODE(const std::string& name, float width, float height, uint32_t color,
                                GAME::NODE_OWNER* owner)
-    : GAME::NODE(GAME::NODE_TYPE_QUAD, name, owner),
-      Width(width),
-      Height(height),
-      Color(color),
-      pColourBlock(NewBlock(1)),
-      pPickBlock(NewBlock(4))
+    : GAME::NODE(GAME::NODE_TYPE_QUAD, name, owner), Width(width), Height(height), Color(color),
+      pColourBlock(NewBlock(1)), pPickBlock(NewBlock(4))
 {
     for (RENDER::DRAW_ITEM* request : {&ColourRequest, &PickRequest}) {
         request->pMatrix = &WorldMatrix;
@@ -101,8 +103,8 @@ void TEST_QUAD_NODE::BuildGeometry()
     desc.Access = RENDER::RAT_WRITEONCE;
     pBuffer = pOwner->GetRenderInterface()->CreateVertexBuffer(&desc);
     const float w = Width / 2, h = Height / 2;
-    const QUAD_VERTEX corners[4] = {{-w, 0, h, Color, 0, 0}, {-w, 0, -h, Color, 0, 1},
-                                    {w, 0, h, Color, 1, 0}, {w, 0, -h, Color, 1, 1}};
+    const QUAD_VERTEX corners[4] = {
+        {-w, 0, h, Color, 0, 0}, {-w, 0, -h, Color, 0, 1}, {w, 0, h, Color, 1, 0}, {w, 0, -h, Color, 1, 1}};
     auto* vertices = static_cast<QUAD_VERTEX*>(pBuffer->LockOverwrite(0, 4, 0));
     std::copy(corners, corners + 4, vertices);
     pBuffer->Unlock();
@@ -117,9 +119,15 @@ void TEST_QUAD_NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, do
     GAME::NODE::Update(parentWorld, step, time);
 }
 
-void TEST_QUAD_NODE::DrawSelf() { DrawHudSelf(*pColourBlock, ColourRequest); }
+void TEST_QUAD_NODE::DrawSelf()
+{
+    DrawHudSelf(*pColourBlock, ColourRequest);
+}
 
-void TEST_QUAD_NODE::DrawPickSelf() { DrawHudPickSelf(PickRequest); }
+void TEST_QUAD_NODE::DrawPickSelf()
+{
+    DrawHudPickSelf(PickRequest);
+}
 
 void TEST_QUAD_NODE::UpdateShaderData()
 {
@@ -142,6 +150,9 @@ void TEST_QUAD_NODE::CreateInstance(REF_PTR<GAME::NODE>& out)
     out.reset(new TEST_QUAD_NODE("temp", Width, Height, Color, pOwner));
 }
 
-void TEST_QUAD_NODE::AcceptSelf(GAME::NODE_VISITOR& visitor) { visitor.VisitQuad(this); }
+void TEST_QUAD_NODE::AcceptSelf(GAME::NODE_VISITOR& visitor)
+{
+    visitor.VisitQuad(this);
+}
 
 } // namespace TESTS

@@ -43,7 +43,7 @@ public:
     float Width = 0.0f;
     float Height = 0.0f;
     bool bHasContent = true;
-    std::vector<std::string>* pDrawLog = nullptr;  // not owned; may be null
+    std::vector<std::string>* pDrawLog = nullptr; // not owned; may be null
 };
 
 class TEST_QUAD_NODE : public GAME::NODE {
@@ -63,14 +63,14 @@ public:
 
     float Width;
     float Height;
-    uint32_t Color;  // 0xAARRGGBB of the vertices
+    uint32_t Color; // 0xAARRGGBB of the vertices
 
 private:
     void BuildGeometry();
 
     RENDER::VERTEXBUFFER* pBuffer = nullptr;
-    RENDER::SHADERDATA_HUD* pColourBlock;  // counted
-    RENDER::SHADERDATA_HUD* pPickBlock;    // counted
+    RENDER::SHADERDATA_HUD* pColourBlock; // counted
+    RENDER::SHADERDATA_HUD* pPickBlock;   // counted
     RENDER::DRAW_ITEM ColourRequest;
     RENDER::DRAW_ITEM PickRequest;
 };

@@ -1,9 +1,26 @@
-# orvanta_library(NAME DIR [DEPS ...])
-# A static library made of every .cpp below DIR. Libraries whose objects register themselves
-# during static initialisation must reach executables whole: orvanta_link() does that.
+# Drops from a list the names of our library folders that make no target yet (their first
+# sources have not landed), so that a library or executable can name every layer it will use.
+function(orvanta_existing_libraries out)
+  set(kept "")
+  foreach(lib ${ARGN})
+    if(TARGET ${lib} OR NOT EXISTS ${PROJECT_SOURCE_DIR}/${lib}/CMakeLists.txt)
+      list(APPEND kept ${lib})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
+# orvanta_library(NAME DIR [DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE file ...])
+# A static library made of every .cpp below DIR, less the EXCLUDE files (relative to DIR; a
+# program's entry point, for instance). Libraries whose objects register themselves during
+# static initialisation must reach executables whole: orvanta_link() does that.
 function(orvanta_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
+  orvanta_existing_libraries(ARG_DEPS ${ARG_DEPS})
   # A library folder whose first sources have not landed yet makes no target.
   if(NOT sources)
     return()
@@ -21,15 +38,16 @@ endfunction()
 # that every dependency already follows its user and CMake never repeats an archive (a whole
 # archive given twice defines everything twice).
 function(orvanta_link target)
+  orvanta_existing_libraries(libs ${ARGN})
   get_property(layers GLOBAL PROPERTY ORVANTA_LIBRARIES)
   list(REVERSE layers)
   set(ordered "")
   foreach(lib ${layers})
-    if(lib IN_LIST ARGN)
+    if(lib IN_LIST libs)
       list(APPEND ordered ${lib})
     endif()
   endforeach()
-  foreach(lib ${ARGN})
+  foreach(lib ${libs})
     if(NOT lib IN_LIST ordered)
       list(APPEND ordered ${lib})
     endif()

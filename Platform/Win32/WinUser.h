@@ -326,7 +326,7 @@ BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info);
 
 namespace Win32 {
 
-// Why the last CreateWindowExA on this thread failed; empty after a success.
+// Why the last CreateWindowExA failed; empty after a success.
 const char* LastWindowError();
 
 // True when windows appear on a real display (X11 or Wayland); false on SDL's offscreen driver,

@@ -12,6 +12,7 @@
 #include "GameLIB/Window/MessagePump.h"
 #include "Platform/Win32/EventTestHooks.h"
 #include "Platform/Win32/System.h"
+#include "Platform/Win32/Window.h"
 #include "support/FatalCapture.h"
 #include "support/SectionRecorder.h"
 
@@ -83,6 +84,27 @@ TEST_F(MainWindow, Initializes800By600InsideItsCreation)
     EXPECT_EQ(application.nClientHeight, 600);
     EXPECT_EQ(GetWindowLongPtrA(device, GWL_STYLE) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
     ExpectClearedColourReadsBack(application, 800, 600);
+}
+
+TEST_F(MainWindow, ExclusiveFullScreenTakesTheAdaptersDisplay)
+{
+    Win32::DisplayMode desktop;
+    ASSERT_TRUE(Win32::GetDesktopDisplayMode(&desktop));
+    GAME::GAME_APPLICATION application;
+    application.VideoSettings.bFullScreen = true;
+    application.VideoSettings.nWidth = desktop.width;
+    application.VideoSettings.nHeight = desktop.height;
+    application.VideoSettings.nRefreshRate = desktop.refreshRate;
+    const HWND window = application.CreateMainWindow(true, true);
+    EXPECT_EQ(application.nClientWidth, desktop.width);
+    EXPECT_EQ(application.nClientHeight, desktop.height);
+    RECT rect;
+    ASSERT_TRUE(GetWindowRect(window, &rect));
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(rect.bottom, GetSystemMetrics(SM_CYSCREEN));
+    ExpectClearedColourReadsBack(application, desktop.width, desktop.height);
 }
 
 // A windowed start that never set a window size opens at the show's size, not at 0 x 0.

@@ -1,13 +1,12 @@
-# Drops from a list the names of our library folders that make no target yet (their first
-# sources have not landed), so that a library or executable can name every layer it will use.
-function(orvanta_existing_libraries out)
-  set(kept "")
-  foreach(lib ${ARGN})
-    if(TARGET ${lib} OR NOT EXISTS ${PROJECT_SOURCE_DIR}/${lib}/CMakeLists.txt)
-      list(APPEND kept ${lib})
+# orvanta_existing_targets(OUT NAME ...): the names that are targets, in their order.
+function(orvanta_existing_targets out)
+  set(existing "")
+  foreach(name ${ARGN})
+    if(TARGET ${name})
+      list(APPEND existing ${name})
     endif()
   endforeach()
-  set(${out} ${kept} PARENT_SCOPE)
+  set(${out} ${existing} PARENT_SCOPE)
 endfunction()
 
 # orvanta_library(NAME DIR [DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE file ...])
@@ -20,13 +19,14 @@ function(orvanta_library name)
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
-  orvanta_existing_libraries(ARG_DEPS ${ARG_DEPS})
   # A library folder whose first sources have not landed yet makes no target.
   if(NOT sources)
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  # Our own libraries whose first sources have not landed yet are left out until they have.
+  orvanta_existing_targets(deps ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${deps} PRIVATE ${ARG_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY ORVANTA_LIBRARIES ${name})
 endfunction()
 
@@ -38,7 +38,7 @@ endfunction()
 # that every dependency already follows its user and CMake never repeats an archive (a whole
 # archive given twice defines everything twice).
 function(orvanta_link target)
-  orvanta_existing_libraries(libs ${ARGN})
+  orvanta_existing_targets(libs ${ARGN})
   get_property(layers GLOBAL PROPERTY ORVANTA_LIBRARIES)
   list(REVERSE layers)
   set(ordered "")

@@ -7,16 +7,9 @@
 
 #include "Core/Timer.h"
 #include "GameLIB/GameApplication.h"
+#include "support/FakeTimerClock.h"
 
 namespace {
-
-class FAKE_CLOCK : public CORE::TIMER_CLOCK {
-public:
-    uint64_t TimeStampCounter() override { return cycles; }
-    uint32_t TickCount() override { return milliseconds; }
-    uint64_t cycles = 1000;
-    uint32_t milliseconds = 50;
-};
 
 constexpr double kCyclesPerSecond = 3.0e9;
 
@@ -58,7 +51,7 @@ protected:
         return application.Steps.back();
     }
 
-    FAKE_CLOCK clock;
+    TESTS::FAKE_TIMER_CLOCK clock;
     CORE::FRAME_TIMER timer{clock};
     STEP_RECORDER application;
 };

@@ -1,18 +1,16 @@
-// Real windows. CTest runs the MainWindow tests again under xvfb-run with ORVANTA_WINDOW_TESTS=1,
-// where a missing display is a failure; elsewhere they are skipped without a display. The
-// NoDisplay tests need the opposite: SDL's offscreen driver (CTest forces it for them).
+// Real windows (TESTS::DISPLAY_TEST). The NoDisplay tests need the opposite: SDL's offscreen
+// driver (CTest forces it for them).
 // SDL events are pushed into SDL's own queue and come through the real translation.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "GameLIB/GameApplication.h"
 #include "GameLIB/Window/MessagePump.h"
 #include "Platform/Win32/EventTestHooks.h"
-#include "Platform/Win32/System.h"
 #include "Platform/Win32/Window.h"
+#include "support/DisplayTest.h"
 #include "support/FatalCapture.h"
 #include "support/SectionRecorder.h"
 
@@ -22,13 +20,10 @@ using TESTS::RECORDING_SECTION;
 using TESTS::SECTION_CALL;
 namespace Push = Win32::Test;
 
-// Lets the window system's own first events (shown, exposed, sized) pass, then forgets them.
+// Lets the window system's own first events pass, then forgets them.
 void Settle(RECORDING_SECTION& section)
 {
-    for (int i = 0; i < 10; ++i) {
-        MT_CORE::DispatchWaitingMessages();
-        Sleep(10);
-    }
+    TESTS::SettleWindows();
     section.Calls.clear();
 }
 
@@ -60,17 +55,7 @@ void ExpectClearedColourReadsBack(GAME::GAME_APPLICATION& application, int width
     application.Frame();
 }
 
-class MainWindow : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (Win32::HasPhysicalDisplay())
-            return;
-        if (std::getenv("ORVANTA_WINDOW_TESTS"))
-            FAIL() << "no display for the window tests";
-        GTEST_SKIP() << "no display";
-    }
-};
+class MainWindow : public TESTS::DISPLAY_TEST {};
 
 TEST_F(MainWindow, Initializes800By600InsideItsCreation)
 {

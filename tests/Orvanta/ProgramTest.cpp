@@ -1,5 +1,5 @@
 // The player as a whole: the program run as its own process, and the start-up pieces that need a
-// display. CTest runs the ProgramWindow tests again under xvfb-run with ORVANTA_WINDOW_TESTS=1.
+// display (TESTS::DISPLAY_TEST).
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,16 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <thread>
 
-#include "GameLIB/Window/MessagePump.h"
 #include "Orvanta/MessageLoop.h"
 #include "Orvanta/Startup.h"
 #include "Platform/Win32/EventTestHooks.h"
-#include "Platform/Win32/System.h"
+#include "Platform/Win32/WinUser.h"
+#include "support/DisplayTest.h"
 #include "support/SectionRecorder.h"
 
 extern char** environ;
@@ -131,17 +130,7 @@ TEST(Program, WithoutADisplayAnInteractiveShowEndsWithStatusThree)
     EXPECT_NE(run.errors.find("Cannot open the window: no display was found"), std::string::npos) << run.errors;
 }
 
-class ProgramWindow : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (Win32::HasPhysicalDisplay())
-            return;
-        if (std::getenv("ORVANTA_WINDOW_TESTS"))
-            FAIL() << "no display for the window tests";
-        GTEST_SKIP() << "no display";
-    }
-};
+class ProgramWindow : public TESTS::DISPLAY_TEST {};
 
 // SIGTERM asks the main window to close: Deinitialize, the quit message, and the orderly shutdown.
 TEST_F(ProgramWindow, SigtermEndsTheShowInOrder)
@@ -189,10 +178,7 @@ TEST_F(ProgramWindow, AltF4ClosesTheWindowAndEndsTheLoop)
     // Beside Xvfb's pointer, which rests in the middle of the screen.
     ASSERT_TRUE(main.Open(400, 300, nullptr, 0, 700, 0));
     ASSERT_TRUE(behind.Open(1, 1));
-    for (int i = 0; i < 10; ++i) {
-        MT_CORE::DispatchWaitingMessages();
-        Sleep(10);
-    }
+    TESTS::SettleWindows();
     main.Calls.clear();
     const HWND window = main.hWnd;
     // Posted while the window is destroyed, after WM_CLOSE has posted the quit message.

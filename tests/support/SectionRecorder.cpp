@@ -1,6 +1,8 @@
 #include "support/SectionRecorder.h"
 
+#include "GameLIB/Window/MessagePump.h"
 #include "GameLIB/Window/WindowClass.h"
+#include "Platform/Win32/System.h"
 
 namespace TESTS {
 
@@ -31,6 +33,14 @@ LRESULT RECORDING_SECTION::WndProc(HWND window, UINT message, WPARAM wParam, LPA
     if (OnMessage)
         OnMessage(message);
     return WIN_SECTION::WndProc(window, message, wParam, lParam);
+}
+
+void SettleWindows()
+{
+    for (int i = 0; i < 10; ++i) {
+        MT_CORE::DispatchWaitingMessages();
+        Sleep(10);
+    }
 }
 
 } // namespace TESTS

@@ -78,4 +78,8 @@ private:
     }
 };
 
+// Lets the window system's own first events of new windows (shown, exposed, sized) pass, by
+// dispatching for a moment.
+void SettleWindows();
+
 } // namespace TESTS

@@ -68,12 +68,12 @@ public:
     static RENDERER_FACTORY SetRendererFactory(RENDERER_FACTORY factory);
     void SetFrameTimer(CORE::FRAME_TIMER* timer) { pFrameTimer = timer; }
 
-    double dRealTime = 0.0;           // sum of the clamped real-time steps (seconds)
+    double dRealTime = 0.0; // sum of the clamped real-time steps (seconds)
     double dPrevRealTime = 0.0;
-    double dAnimationTime = 0.0;      // sum of the steps handed to FrameHook: the show's clock
+    double dAnimationTime = 0.0; // sum of the steps handed to FrameHook: the show's clock
     double dPrevAnimationTime = 0.0;
     double dFixedFrameTime = double(0.0166f);
-    float fSpeed = 1.0f;              // factor on the real-time step
+    float fSpeed = 1.0f; // factor on the real-time step
     bool bFixedFPS = false;
     RENDER::RENDER2D Render2D;
     RENDER::TEXDB_SECTION TextureSection;
@@ -81,11 +81,11 @@ public:
     lua_State* pScriptState = nullptr;
     std::vector<RENDER::DISPLAY_MODE> DisplayModes;
     RENDER::DISPLAY_MODE CurrentDisplayMode;
-    int32_t nPageCount = 3;           // the 2D pages' settings
+    int32_t nPageCount = 3; // the 2D pages' settings
     int32_t nPageSize = 16384;
-    int64_t nStopwatch = 0;           // minus the start tick while the clock runs
-    double dLastClock = 0.0;          // the clock reading of the previous frame (seconds)
-    VFS::ROOT Root;                   // the open package and its folder
+    int64_t nStopwatch = 0;  // minus the start tick while the clock runs
+    double dLastClock = 0.0; // the clock reading of the previous frame (seconds)
+    VFS::ROOT Root;          // the open package and its folder
 
 private:
     // Seconds since the clock's start; the time the reading itself takes is left out.

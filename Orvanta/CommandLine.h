@@ -9,16 +9,16 @@ struct GAME_STARTUP_INFO;
 
 // Process-wide; all false or 0 at start, written only while the command line is read.
 struct CMDLINE_SETTINGS {
-    bool bEditor = false;            // "-editor": the command line's display settings replace the script's
-    bool bFullScreen = false;        // "-scrwindow", "-scrfullscreen", "-scrfullscreenwindow"
-    bool bFullScreenWindow = false;  // the same three
-    bool bStartDlg = false;          // "-startdlg"
-    int32_t nWidth = 0;              // "-w"
-    int32_t nHeight = 0;             // "-h"
-    int32_t nVideoWidth = 0;         // "-vw"
-    int32_t nVideoHeight = 0;        // "-vh"
-    int32_t nVideoFps = 0;           // "-fps"
-    bool bVideo = false;             // "-video": video export instead of an interactive show
+    bool bEditor = false;           // "-editor": the command line's display settings replace the script's
+    bool bFullScreen = false;       // "-scrwindow", "-scrfullscreen", "-scrfullscreenwindow"
+    bool bFullScreenWindow = false; // the same three
+    bool bStartDlg = false;         // "-startdlg"
+    int32_t nWidth = 0;             // "-w"
+    int32_t nHeight = 0;            // "-h"
+    int32_t nVideoWidth = 0;        // "-vw"
+    int32_t nVideoHeight = 0;       // "-vh"
+    int32_t nVideoFps = 0;          // "-fps"
+    bool bVideo = false;            // "-video": video export instead of an interactive show
 };
 
 extern CMDLINE_SETTINGS CmdLineSettings;

@@ -102,11 +102,21 @@ LRESULT WIN_SECTION::OnSectionMessage(WPARAM code, LPARAM lParam)
 {
     const HWND window = reinterpret_cast<HWND>(lParam);
     switch (code) {
-    case SECTION_ADD_CHILD: ChildWindows.push_back(window); break;
-    case SECTION_REMOVE_CHILD: RemoveFirst(ChildWindows, window); break;
-    case SECTION_NOTIFY: OnNotify(lParam); break;
-    case SECTION_ADD_HOOK: HookWindows.push_back(window); break;
-    case SECTION_REMOVE_HOOK: RemoveFirst(HookWindows, window); break;
+    case SECTION_ADD_CHILD:
+        ChildWindows.push_back(window);
+        break;
+    case SECTION_REMOVE_CHILD:
+        RemoveFirst(ChildWindows, window);
+        break;
+    case SECTION_NOTIFY:
+        OnNotify(lParam);
+        break;
+    case SECTION_ADD_HOOK:
+        HookWindows.push_back(window);
+        break;
+    case SECTION_REMOVE_HOOK:
+        RemoveFirst(HookWindows, window);
+        break;
     case SECTION_HOOK: {
         const auto* record = reinterpret_cast<const HOOKED_MESSAGE*>(lParam);
         return HookMessage(record->hWnd, record->Message, record->wParam, record->lParam) ? 1 : 0;
@@ -116,7 +126,8 @@ LRESULT WIN_SECTION::OnSectionMessage(WPARAM code, LPARAM lParam)
         if (HWND parent = GetParent(hWnd))
             PostMessageA(parent, GetPrivateWindowMessage(), SECTION_CHILD_ATTACHED, 0);
         break;
-    default: break;
+    default:
+        break;
     }
     return 0;
 }
@@ -170,13 +181,32 @@ void WIN_SECTION::OnPointer(UINT message, LPARAM lParam)
         TrackMouseEvent(&track);
         break;
     }
-    case WM_LBUTTONDOWN: bMouseDown = true; OnMouseLeftDown(x, y); break;
-    case WM_LBUTTONUP: bMouseDown = false; OnMouseLeftUp(x, y); break;
-    case WM_RBUTTONDOWN: bMouseDown = true; OnMouseRightDown(x, y); break;
-    case WM_RBUTTONUP: bMouseDown = false; OnMouseRightUp(x, y); break;
-    case WM_MBUTTONDOWN: bMouseDown = true; OnMouseMiddleDown(x, y); break;
-    case WM_MBUTTONUP: bMouseDown = false; OnMouseMiddleUp(x, y); break;
-    default: break;
+    case WM_LBUTTONDOWN:
+        bMouseDown = true;
+        OnMouseLeftDown(x, y);
+        break;
+    case WM_LBUTTONUP:
+        bMouseDown = false;
+        OnMouseLeftUp(x, y);
+        break;
+    case WM_RBUTTONDOWN:
+        bMouseDown = true;
+        OnMouseRightDown(x, y);
+        break;
+    case WM_RBUTTONUP:
+        bMouseDown = false;
+        OnMouseRightUp(x, y);
+        break;
+    case WM_MBUTTONDOWN:
+        bMouseDown = true;
+        OnMouseMiddleDown(x, y);
+        break;
+    case WM_MBUTTONUP:
+        bMouseDown = false;
+        OnMouseMiddleUp(x, y);
+        break;
+    default:
+        break;
     }
 }
 
@@ -196,29 +226,50 @@ LRESULT WIN_SECTION::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
         hWnd = nullptr;
         return bDialog ? 0 : DefWindowProcA(window, message, wParam, lParam);
-    case WM_MOVE: OnMove(lParam); break;
-    case WM_SIZE: OnSize(wParam); break;
-    case WM_SETFOCUS: OnFocus(true); break;
-    case WM_KILLFOCUS: OnFocus(false); break;
+    case WM_MOVE:
+        OnMove(lParam);
+        break;
+    case WM_SIZE:
+        OnSize(wParam);
+        break;
+    case WM_SETFOCUS:
+        OnFocus(true);
+        break;
+    case WM_KILLFOCUS:
+        OnFocus(false);
+        break;
     case WM_CLOSE:
         Deinitialize();
         PostQuitMessage(0);
         break;
-    case WM_DISPLAYCHANGE: UpdateClientSize(); break;
+    case WM_DISPLAYCHANGE:
+        UpdateClientSize();
+        break;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: OnKeyDown(uint32_t(wParam)); break;
+    case WM_SYSKEYDOWN:
+        OnKeyDown(uint32_t(wParam));
+        break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: OnKeyUp(uint32_t(wParam)); break;
-    case WM_CHAR: OnChar(uint32_t(wParam)); break;
+    case WM_SYSKEYUP:
+        OnKeyUp(uint32_t(wParam));
+        break;
+    case WM_CHAR:
+        OnChar(uint32_t(wParam));
+        break;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: OnPointer(message, lParam); break;
-    case WM_MOUSELEAVE: OnMouseLeave(); break;
-    default: break;
+    case WM_MBUTTONUP:
+        OnPointer(message, lParam);
+        break;
+    case WM_MOUSELEAVE:
+        OnMouseLeave();
+        break;
+    default:
+        break;
     }
     return DefaultProcessing(message, wParam, lParam);
 }

@@ -17,8 +17,15 @@ bool PushMouseMotion(HWND window, int x, int y);
 enum MOUSE_BUTTON { LEFT_BUTTON, MIDDLE_BUTTON, RIGHT_BUTTON };
 bool PushMouseButton(HWND window, MOUSE_BUTTON button, bool down, int x, int y);
 
-enum WINDOW_EVENT { WINDOW_MOVED, WINDOW_MINIMIZED, WINDOW_RESTORED, WINDOW_FOCUS_GAINED, WINDOW_FOCUS_LOST,
-                    WINDOW_LEAVE, WINDOW_CLOSE };
+enum WINDOW_EVENT {
+  WINDOW_MOVED,
+  WINDOW_MINIMIZED,
+  WINDOW_RESTORED,
+  WINDOW_FOCUS_GAINED,
+  WINDOW_FOCUS_LOST,
+  WINDOW_LEAVE,
+  WINDOW_CLOSE
+};
 // data1, data2: the new position for WINDOW_MOVED.
 bool PushWindowEvent(HWND window, WINDOW_EVENT event, int data1 = 0, int data2 = 0);
 // What SDL sends on SIGINT and SIGTERM.

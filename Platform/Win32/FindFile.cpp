@@ -56,8 +56,7 @@ bool ListFolder(const std::string& folder, const std::string& pattern, std::vect
     if (Describe(folder, item->d_name, &entry)) entries->push_back(entry);
   }
   closedir(dir);
-  std::sort(entries->begin(), entries->end(),
-            [](const FIND_ENTRY& a, const FIND_ENTRY& b) { return a.name < b.name; });
+  std::sort(entries->begin(), entries->end(), [](const FIND_ENTRY& a, const FIND_ENTRY& b) { return a.name < b.name; });
   return true;
 }
 

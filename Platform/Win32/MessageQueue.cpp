@@ -88,20 +88,23 @@ FOREIGN_EVENT_PUMP SetForeignEventPump(FOREIGN_EVENT_PUMP pump) {
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE: return TRUE;
-    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_NCCREATE:
+      return TRUE;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
     case WM_SYSKEYDOWN:
       // Alt+F4 (bit 29: Alt held) asks the window to close.
       if (wParam == VK_F4 && (lParam & (LPARAM(1) << 29))) PostMessageA(window, WM_CLOSE, 0, 0);
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!IsWindow(window)) return 0;
-  return window->proc ? window->proc(window, message, wParam, lParam)
-                      : DefWindowProcA(window, message, wParam, lParam);
+  return window->proc ? window->proc(window, message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -134,8 +137,11 @@ BOOL TranslateMessage(const MSG* message) {
     case VK_BACK:
     case VK_TAB:
     case VK_RETURN:
-    case VK_ESCAPE: Win32::PostCharacter(message->hwnd, message->wParam, message->lParam); return TRUE;
-    default: return FALSE;
+    case VK_ESCAPE:
+      Win32::PostCharacter(message->hwnd, message->wParam, message->lParam);
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
 

@@ -57,16 +57,20 @@ int GetSystemMetrics(int index) {
     case SM_CYSCREEN:
       if (Win32::DisplayCount() == 0 || !Win32::DisplayRect(0, &screen)) return 0;
       return index == SM_CXSCREEN ? screen.right - screen.left : screen.bottom - screen.top;
-    case SM_XVIRTUALSCREEN: return Win32::VirtualScreen().left;
-    case SM_YVIRTUALSCREEN: return Win32::VirtualScreen().top;
+    case SM_XVIRTUALSCREEN:
+      return Win32::VirtualScreen().left;
+    case SM_YVIRTUALSCREEN:
+      return Win32::VirtualScreen().top;
     case SM_CXVIRTUALSCREEN:
       screen = Win32::VirtualScreen();
       return screen.right - screen.left;
     case SM_CYVIRTUALSCREEN:
       screen = Win32::VirtualScreen();
       return screen.bottom - screen.top;
-    case SM_CMONITORS: return Win32::DisplayCount();
-    default: return 0;
+    case SM_CMONITORS:
+      return Win32::DisplayCount();
+    default:
+      return 0;
   }
 }
 
@@ -87,8 +91,7 @@ BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
   const bool extended = info->cbSize == sizeof(MONITORINFOEXA);
   if (!extended && info->cbSize != sizeof(MONITORINFO)) return FALSE;
   SDL_Rect usable;
-  if (!Win32::DisplayRect(display, &info->rcMonitor) || SDL_GetDisplayUsableBounds(display, &usable) != 0)
-    return FALSE;
+  if (!Win32::DisplayRect(display, &info->rcMonitor) || SDL_GetDisplayUsableBounds(display, &usable) != 0) return FALSE;
   info->rcWork = Win32::RectOf(usable);
   info->dwFlags = display == 0 ? MONITORINFOF_PRIMARY : 0;
   if (extended) {

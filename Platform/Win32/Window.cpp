@@ -113,8 +113,10 @@ HWND CreateWindowRecord(const NEW_WINDOW& desc) {
   }
   WindowList().push_back(record.release());
 
-  CREATESTRUCTA create{desc.param, desc.instance, desc.menu, desc.parent, desc.height, desc.width, desc.y, desc.x,
-                       static_cast<LONG>(desc.style), desc.title, desc.className, desc.exStyle};
+  CREATESTRUCTA create{desc.param,  desc.instance,  desc.menu,
+                       desc.parent, desc.height,    desc.width,
+                       desc.y,      desc.x,         static_cast<LONG>(desc.style),
+                       desc.title,  desc.className, desc.exStyle};
   if (!SendMessageA(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
     DestroyWindow(window);
     return Refuse("the window procedure refused WM_NCCREATE");
@@ -252,8 +254,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     Win32::LastError() = std::string("unknown window class: ") + (className ? className : "(null)");
     return nullptr;
   }
-  Win32::NEW_WINDOW window{exStyle, className, windowName ? windowName : "", style, x, y, width, height,
-                           parent, menu, instance, param, windowClass->lpfnWndProc};
+  Win32::NEW_WINDOW window{exStyle,  className, windowName ? windowName : "", style, x, y, width, height, parent, menu,
+                           instance, param,     windowClass->lpfnWndProc};
   return Win32::CreateWindowRecord(window);
 }
 

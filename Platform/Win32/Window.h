@@ -29,7 +29,7 @@ bool DisplayAvailable();
 struct DisplayMode {
   int width = 0;
   int height = 0;
-  int refreshRate = 0;   // Hz, 0 when unknown
+  int refreshRate = 0;    // Hz, 0 when unknown
   int bitsPerPixel = 32;  // 16 or 32 (24-bit modes are counted as 32: they store four bytes)
 };
 

@@ -11,14 +11,22 @@
 LONG_PTR GetWindowLongPtrA(HWND window, int index) {
   if (!IsWindow(window)) return 0;
   switch (index) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(window->proc);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(window->instance);
-    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(window->parent);
-    case GWLP_ID: return window->id;
-    case GWL_STYLE: return static_cast<LONG_PTR>(window->style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(window->exStyle);
-    case GWLP_USERDATA: return window->userData;
-    default: return 0;
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(window->proc);
+    case GWLP_HINSTANCE:
+      return reinterpret_cast<LONG_PTR>(window->instance);
+    case GWLP_HWNDPARENT:
+      return reinterpret_cast<LONG_PTR>(window->parent);
+    case GWLP_ID:
+      return window->id;
+    case GWL_STYLE:
+      return static_cast<LONG_PTR>(window->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG_PTR>(window->exStyle);
+    case GWLP_USERDATA:
+      return window->userData;
+    default:
+      return 0;
   }
 }
 
@@ -26,11 +34,18 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
   if (!IsWindow(window)) return 0;
   const LONG_PTR previous = GetWindowLongPtrA(window, index);
   switch (index) {
-    case GWLP_WNDPROC: window->proc = reinterpret_cast<WNDPROC>(value); break;
-    case GWLP_ID: window->id = value; break;
-    case GWLP_USERDATA: window->userData = value; break;
+    case GWLP_WNDPROC:
+      window->proc = reinterpret_cast<WNDPROC>(value);
+      break;
+    case GWLP_ID:
+      window->id = value;
+      break;
+    case GWLP_USERDATA:
+      window->userData = value;
+      break;
     // Styles, instance and parent are kept as created: SDL cannot change a window's kind.
-    default: return 0;
+    default:
+      return 0;
   }
   return previous;
 }
@@ -59,15 +74,23 @@ BOOL ShowWindow(HWND window, int command) {
     window->style |= WS_VISIBLE;
   if (!window->sdl) return wasVisible;
   switch (command) {
-    case SW_HIDE: SDL_HideWindow(window->sdl); break;
+    case SW_HIDE:
+      SDL_HideWindow(window->sdl);
+      break;
     case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED: SDL_MinimizeWindow(window->sdl); break;
+    case SW_SHOWMINIMIZED:
+      SDL_MinimizeWindow(window->sdl);
+      break;
     case SW_MAXIMIZE:
       // A full-screen window already covers its display.
       if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN)) SDL_MaximizeWindow(window->sdl);
       break;
-    case SW_RESTORE: SDL_RestoreWindow(window->sdl); break;
-    default: SDL_ShowWindow(window->sdl); break;
+    case SW_RESTORE:
+      SDL_RestoreWindow(window->sdl);
+      break;
+    default:
+      SDL_ShowWindow(window->sdl);
+      break;
   }
   return wasVisible;
 }

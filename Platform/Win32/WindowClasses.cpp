@@ -42,8 +42,7 @@ const WNDCLASSEXA* FindWindowClass(LPCSTR className) {
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
   static ATOM nextAtom = 0xC000;
   if (!windowClass || windowClass->cbSize != sizeof(WNDCLASSEXA) || !windowClass->lpfnWndProc ||
-      !windowClass->lpszClassName || IS_INTRESOURCE(windowClass->lpszClassName) ||
-      !windowClass->lpszClassName[0])
+      !windowClass->lpszClassName || IS_INTRESOURCE(windowClass->lpszClassName) || !windowClass->lpszClassName[0])
     return 0;
   if (Win32::FindClass(windowClass->lpszClassName) != Win32::Classes().end()) return 0;
   Win32::WINDOW_CLASS entry{windowClass->lpszClassName, *windowClass, nextAtom++};

@@ -152,8 +152,12 @@ TEST_F(WindowEvents, PointerPixelsMapToMinusOneToOne)
     ASSERT_TRUE(Push::PushWindowEvent(window, Push::WINDOW_LEAVE));
     Dispatch();
     const std::vector<SECTION_CALL> expected = {
-        {"Move", 0.0f, 0.0f},        {"LeftDown", -1.0f, 1.0f},  {"LeftUp", 0.9975f, -0.99666667f},
-        {"RightDown", -1.0f, -0.99666667f}, {"MiddleUp", 0.9975f, 1.0f}, {"Leave"},
+        {"Move", 0.0f, 0.0f},
+        {"LeftDown", -1.0f, 1.0f},
+        {"LeftUp", 0.9975f, -0.99666667f},
+        {"RightDown", -1.0f, -0.99666667f},
+        {"MiddleUp", 0.9975f, 1.0f},
+        {"Leave"},
     };
     EXPECT_EQ(section.Calls, expected);
 }

@@ -33,7 +33,7 @@ using TESTS::SECTION_CALL;
 struct PLAYER_RUN {
     bool exited = false; // ended by itself (not by a signal, not killed for taking too long)
     int status = -1;
-    std::string errors;  // standard error
+    std::string errors; // standard error
 };
 
 std::vector<char*> Pointers(std::vector<std::string>& texts)

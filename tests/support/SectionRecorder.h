@@ -19,8 +19,8 @@
 namespace TESTS {
 
 struct SECTION_CALL {
-    std::string name;  // "Initialize", "LeftDown", "KeyDown", "Char", "Notify", ...
-    float x = 0.0f;    // pointer operations
+    std::string name; // "Initialize", "LeftDown", "KeyDown", "Char", "Notify", ...
+    float x = 0.0f;   // pointer operations
     float y = 0.0f;
     uint32_t code = 0; // key, character and focus operations
 

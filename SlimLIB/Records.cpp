@@ -20,9 +20,15 @@ SCENE_FILE_SCOPE::SCENE_FILE_SCOPE(const std::string& fileName) : pPrevious(pCur
     pCurrentFile = &name;
 }
 
-SCENE_FILE_SCOPE::~SCENE_FILE_SCOPE() { pCurrentFile = pPrevious; }
+SCENE_FILE_SCOPE::~SCENE_FILE_SCOPE()
+{
+    pCurrentFile = pPrevious;
+}
 
-const std::string& SCENE_FILE_SCOPE::Current() { return pCurrentFile ? *pCurrentFile : kNoFile; }
+const std::string& SCENE_FILE_SCOPE::Current()
+{
+    return pCurrentFile ? *pCurrentFile : kNoFile;
+}
 
 void UnknownRevision(const char* className, uint32_t revision)
 {
@@ -48,7 +54,10 @@ RECORD_READER::RECORD_READER(const char* className, const uint8_t* bytes, uint64
 {
 }
 
-void RECORD_READER::Fail(const std::string& what) const { BrokenRecord(pClassName, what); }
+void RECORD_READER::Fail(const std::string& what) const
+{
+    BrokenRecord(pClassName, what);
+}
 
 void RECORD_READER::Need(uint64_t count)
 {
@@ -159,7 +168,10 @@ void WriteString(CORE::BYTE_WRITER& out, const std::string& text)
     out.U32(static_cast<uint32_t>(text.size()) + 1).Text(text).U8(0);
 }
 
-void WriteV3(CORE::BYTE_WRITER& out, const GEOMETRY::V3& v) { out.F32(v.x).F32(v.y).F32(v.z); }
+void WriteV3(CORE::BYTE_WRITER& out, const GEOMETRY::V3& v)
+{
+    out.F32(v.x).F32(v.y).F32(v.z);
+}
 
 void WriteMatrix(CORE::BYTE_WRITER& out, const GEOMETRY::MATRIX& m)
 {

@@ -121,22 +121,23 @@ REF_PTR<OBJECT> ReadKindedRecord(const char* className, const uint8_t* bytes, ui
 
 // The writing side of the same rules.
 // Bytes a string takes: its length word, the text and the zero byte.
-inline uint32_t StringSize(const std::string& text) { return static_cast<uint32_t>(text.size()) + 5; }
+inline uint32_t StringSize(const std::string& text)
+{
+    return static_cast<uint32_t>(text.size()) + 5;
+}
 void WriteString(CORE::BYTE_WRITER& out, const std::string& text);
 void WriteV3(CORE::BYTE_WRITER& out, const GEOMETRY::V3& v);
 void WriteMatrix(CORE::BYTE_WRITER& out, const GEOMETRY::MATRIX& m);
 void WriteBox(CORE::BYTE_WRITER& out, const AABB& box);
 
 // Bytes of a record with a kind: body + name length + 17.
-template <class OBJECT>
-uint32_t KindedRecordSize(const OBJECT& object)
+template <class OBJECT> uint32_t KindedRecordSize(const OBJECT& object)
 {
     return object.GetSize() + static_cast<uint32_t>(object.Name.size()) + 17;
 }
 
 // Appends the whole record and returns its size.
-template <class OBJECT>
-uint32_t WriteKindedRecord(CORE::BYTE_WRITER& out, const OBJECT& object)
+template <class OBJECT> uint32_t WriteKindedRecord(CORE::BYTE_WRITER& out, const OBJECT& object)
 {
     out.U32(0);
     WriteString(out, object.Name);

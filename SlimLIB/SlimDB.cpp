@@ -28,8 +28,7 @@ constexpr uint32_t kHeaderPairs[6][2] = {{1, 3}, {2, 4}, {5, 7}, {6, 8}, {9, 11}
 
 // Repeats a read or write of the bytes left until all `size` are done or the call stops
 // (end of file, error); the count done.
-template <class CALL>
-uint64_t Repeat(uint64_t size, CALL call)
+template <class CALL> uint64_t Repeat(uint64_t size, CALL call)
 {
     uint64_t done = 0;
     while (done < size) {
@@ -106,7 +105,10 @@ bool SLIMDB::OpenForWriting()
     return CheckHeader(static_cast<uint64_t>(status.st_size));
 }
 
-bool SLIMDB::IsOpen() const { return !Image.empty() || hFile >= 0; }
+bool SLIMDB::IsOpen() const
+{
+    return !Image.empty() || hFile >= 0;
+}
 
 bool SLIMDB::CheckHeader(uint64_t fileSize)
 {

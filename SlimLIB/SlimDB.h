@@ -53,15 +53,15 @@ public:
     };
 
     struct ENTRY {
-        uint32_t Offset = 0;  // into the section's data
+        uint32_t Offset = 0; // into the section's data
         uint32_t Size = 0;
         uint32_t Reserved[2] = {0, 0};
         std::string Name;
     };
 
     struct SECTION {
-        std::vector<ENTRY> Entries;  // in VTOC order
-        std::vector<uint8_t> Data;   // the section's whole data area
+        std::vector<ENTRY> Entries; // in VTOC order
+        std::vector<uint8_t> Data;  // the section's whole data area
     };
 
     explicit SLIMDB(const std::string& fileName);
@@ -111,8 +111,8 @@ private:
     void WriteFileBytes(const void* bytes, uint32_t size, const char* what);
     void CloseFile();
 
-    int hFile = -1;                 // POSIX descriptor; -1 when no file is open
-    std::vector<uint8_t> Image;     // the whole file when it was read through the presentation's files
+    int hFile = -1;             // POSIX descriptor; -1 when no file is open
+    std::vector<uint8_t> Image; // the whole file when it was read through the presentation's files
     bool bReadOnly = false;
     bool bSection0Loaded = false;
     bool bSection1Loaded = false;

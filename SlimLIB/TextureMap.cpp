@@ -6,7 +6,10 @@
 
 namespace {
 
-bool Close(float a, float b) { return std::fabs(a - b) < 4.0f / 255.0f; }
+bool Close(float a, float b)
+{
+    return std::fabs(a - b) < 4.0f / 255.0f;
+}
 
 } // namespace
 

@@ -20,17 +20,17 @@ class RECORD_READER;
 }
 
 struct XTEXTUREMAP {
-    std::string Key;            // texture-build key; empty: no texture
-    float Amount = 0.0f;        // reflection amount of a reflection map, reserved factor of a bump map
-    int32_t AddressU = 1;       // 1 wrap, 3 clamp, 4 border
+    std::string Key;      // texture-build key; empty: no texture
+    float Amount = 0.0f;  // reflection amount of a reflection map, reserved factor of a bump map
+    int32_t AddressU = 1; // 1 wrap, 3 clamp, 4 border
     int32_t AddressV = 1;
     int32_t Filter = 3;
-    int32_t TexCoordSet = 0;    // the mesh's texture-coordinate set the map uses
+    int32_t TexCoordSet = 0; // the mesh's texture-coordinate set the map uses
     std::string SecondText;
     uint32_t Words[2] = {0, 0};
     float Rate = 30.0f;
     float Start = 0.0f;
-    REF_PTR<SLIM::XOBJECTCONTROLLER> Controller;  // may be empty
+    REF_PTR<SLIM::XOBJECTCONTROLLER> Controller; // may be empty
     std::vector<uint32_t> Frames;
 
     // A map counts as present when it names a texture or lists frames.

@@ -61,7 +61,10 @@ void WritePoints(CORE::BYTE_WRITER& out, const std::vector<GEOMETRY::V3>& points
         WriteV3(out, point);
 }
 
-uint32_t Bytes(size_t count, uint32_t each) { return static_cast<uint32_t>(count) * each; }
+uint32_t Bytes(size_t count, uint32_t each)
+{
+    return static_cast<uint32_t>(count) * each;
+}
 
 // A factory of one attribute class, whose body reader is given.
 template <class ATTRIBUTE, uint32_t TYPE, void (*READ)(RECORD_READER&, ATTRIBUTE&)>
@@ -140,7 +143,10 @@ static const XCOLLISIONOBBFACTRORY collisionObbFactory("XCOLLISIONOBB");
 static const XCOMPOSITEABBFACTORY compositeAbbFactory("XCOMPOSITEABB");
 static const XINTERSECTIONMESHFACTRORY intersectionMeshFactory("XINTERSECTIONMESH");
 
-XATTRIBUTE::FACTORY::FACTORY(uint32_t typeId) : pNext(pFirstFactory), nTypeId(typeId) { pFirstFactory = this; }
+XATTRIBUTE::FACTORY::FACTORY(uint32_t typeId) : pNext(pFirstFactory), nTypeId(typeId)
+{
+    pFirstFactory = this;
+}
 
 XATTRIBUTE::FACTORY::~FACTORY()
 {
@@ -151,9 +157,15 @@ XATTRIBUTE::FACTORY::~FACTORY()
         }
 }
 
-const XATTRIBUTE::FACTORY* XATTRIBUTE::FACTORY::First() { return pFirstFactory; }
+const XATTRIBUTE::FACTORY* XATTRIBUTE::FACTORY::First()
+{
+    return pFirstFactory;
+}
 
-uint32_t XOBJECTPARAM::GetSize() const { return 14 + static_cast<uint32_t>(Name.size() + Value.size()); }
+uint32_t XOBJECTPARAM::GetSize() const
+{
+    return 14 + static_cast<uint32_t>(Name.size() + Value.size());
+}
 
 uint32_t XOBJECTPARAM::Write(CORE::BYTE_WRITER& out) const
 {
@@ -163,7 +175,10 @@ uint32_t XOBJECTPARAM::Write(CORE::BYTE_WRITER& out) const
     return GetSize();
 }
 
-uint32_t XCOLLISIONABB::GetSize() const { return 33 + static_cast<uint32_t>(Name.size()); }
+uint32_t XCOLLISIONABB::GetSize() const
+{
+    return 33 + static_cast<uint32_t>(Name.size());
+}
 
 uint32_t XCOLLISIONABB::Write(CORE::BYTE_WRITER& out) const
 {
@@ -187,7 +202,10 @@ uint32_t XINTERSECTIONMESH::Write(CORE::BYTE_WRITER& out) const
     return GetSize();
 }
 
-uint32_t XANIMATEDABB::GetSize() const { return 56 + Bytes(Words.size(), 4) + StringsSize(Names); }
+uint32_t XANIMATEDABB::GetSize() const
+{
+    return 56 + Bytes(Words.size(), 4) + StringsSize(Names);
+}
 
 uint32_t XANIMATEDABB::Write(CORE::BYTE_WRITER& out) const
 {
@@ -199,7 +217,10 @@ uint32_t XANIMATEDABB::Write(CORE::BYTE_WRITER& out) const
     return GetSize();
 }
 
-uint32_t XCOMPOSITEABB::GetSize() const { return 52 + StringsSize(Names); }
+uint32_t XCOMPOSITEABB::GetSize() const
+{
+    return 52 + StringsSize(Names);
+}
 
 uint32_t XCOMPOSITEABB::Write(CORE::BYTE_WRITER& out) const
 {
@@ -210,7 +231,10 @@ uint32_t XCOMPOSITEABB::Write(CORE::BYTE_WRITER& out) const
     return GetSize();
 }
 
-uint32_t XCOLLISIONMESH::GetSize() const { return 12 + Bytes(Points.size(), 12) + Bytes(Words.size(), 4); }
+uint32_t XCOLLISIONMESH::GetSize() const
+{
+    return 12 + Bytes(Points.size(), 12) + Bytes(Words.size(), 4);
+}
 
 uint32_t XCOLLISIONMESH::Write(CORE::BYTE_WRITER& out) const
 {
@@ -220,7 +244,10 @@ uint32_t XCOLLISIONMESH::Write(CORE::BYTE_WRITER& out) const
     return GetSize();
 }
 
-uint32_t XCOLLISIONOBB::GetSize() const { return 85 + static_cast<uint32_t>(Name.size()); }
+uint32_t XCOLLISIONOBB::GetSize() const
+{
+    return 85 + static_cast<uint32_t>(Name.size());
+}
 
 uint32_t XCOLLISIONOBB::Write(CORE::BYTE_WRITER& out) const
 {

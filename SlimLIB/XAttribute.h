@@ -130,7 +130,7 @@ public:
     uint32_t Write(CORE::BYTE_WRITER& out) const override;
 
     AABB Boxes[2];
-    std::vector<std::string> Names;  // nodes the boxes stand for
+    std::vector<std::string> Names; // nodes the boxes stand for
 };
 
 class XCOLLISIONMESH : public XATTRIBUTE {

@@ -45,8 +45,7 @@ struct LEGACY_PARAMETER {
     std::string Value;
 };
 
-template <class T, class READ>
-void ReadNestedList(RECORD_READER& in, std::vector<REF_PTR<T>>& list, READ read)
+template <class T, class READ> void ReadNestedList(RECORD_READER& in, std::vector<REF_PTR<T>>& list, READ read)
 {
     for (REF_PTR<T>& entry : list) {
         const RECORD_READER::SPAN record = in.Nested();

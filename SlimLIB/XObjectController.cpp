@@ -151,7 +151,10 @@ REF_PTR<XOBJECTCONTROLLER> ReadXObjectController(const uint8_t* bytes, uint32_t 
     return ReadKindedRecord<XOBJECTCONTROLLER>("XOBJECTCONTROLLER", bytes, size, NewController);
 }
 
-uint32_t GetXObjectControllerRecordSize(const XOBJECTCONTROLLER& controller) { return KindedRecordSize(controller); }
+uint32_t GetXObjectControllerRecordSize(const XOBJECTCONTROLLER& controller)
+{
+    return KindedRecordSize(controller);
+}
 
 uint32_t WriteXObjectController(CORE::BYTE_WRITER& out, const XOBJECTCONTROLLER& controller)
 {

@@ -137,11 +137,11 @@ public:
     void Read(const uint8_t* body, uint32_t size) override;
     void Accept(XOBJECTCONTROLLER_VISITOR& visitor) override { visitor.VisitMorph(this); }
 
-    int32_t ModeBefore = 0;  // stored as signed bytes
+    int32_t ModeBefore = 0; // stored as signed bytes
     int32_t ModeAfter = 0;
     float Start = 0.0f;
     float Duration = 0.0f;
-    std::string TargetName;  // a morph target of the node's mesh
+    std::string TargetName; // a morph target of the node's mesh
     std::vector<uint16_t> KeyTimes;
     std::vector<uint16_t> Weights;
 };

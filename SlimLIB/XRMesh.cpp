@@ -13,7 +13,10 @@ namespace {
 
 constexpr uint32_t kNewestMeshRevision = 4;
 
-bool IsPrimitiveType(uint32_t type) { return type == 1 || type == 2 || (type >= 4 && type <= 7); }
+bool IsPrimitiveType(uint32_t type)
+{
+    return type == 1 || type == 2 || (type >= 4 && type <= 7);
+}
 
 std::vector<XPRIMITIVE_RANGE> ReadRanges(RECORD_READER& in)
 {
@@ -167,7 +170,10 @@ uint32_t TargetsSize(const std::vector<XMORPHTARGET>& targets)
 }
 
 // The bytes of the base class's body behind its u32 byte count.
-RECORD_READER::SPAN InnerBody(RECORD_READER& in) { return in.Nested(); }
+RECORD_READER::SPAN InnerBody(RECORD_READER& in)
+{
+    return in.Nested();
+}
 
 } // namespace
 
@@ -300,7 +306,10 @@ uint32_t XRMORPHMESH::Write(CORE::BYTE_WRITER& out) const
     return GetSize();
 }
 
-uint32_t XRMORPHMESH::GetSize() const { return XRMESH::GetSize() + 8 + TargetsSize(Targets); }
+uint32_t XRMORPHMESH::GetSize() const
+{
+    return XRMESH::GetSize() + 8 + TargetsSize(Targets);
+}
 
 void XRMORPHSKINMESH::Read(const uint8_t* body, uint32_t size)
 {
@@ -322,7 +331,10 @@ uint32_t XRMORPHSKINMESH::Write(CORE::BYTE_WRITER& out) const
     return GetSize();
 }
 
-uint32_t XRMORPHSKINMESH::GetSize() const { return XRSKINMESH::GetSize() + 8 + TargetsSize(Targets); }
+uint32_t XRMORPHSKINMESH::GetSize() const
+{
+    return XRSKINMESH::GetSize() + 8 + TargetsSize(Targets);
+}
 
 const std::vector<XMORPHTARGET>* MorphTargetsOf(const XROBJECT* object)
 {

@@ -32,7 +32,7 @@ struct XBONE_LIST {
 
 struct XRMESH_BUFFER {
     uint32_t Word = 0;
-    std::vector<uint8_t> Vertices;  // vertex count x the group's stride
+    std::vector<uint8_t> Vertices; // vertex count x the group's stride
     std::vector<uint16_t> Indices;
     std::vector<XPRIMITIVE_RANGE> Ranges;
     std::vector<XBONE_LIST> BoneLists;

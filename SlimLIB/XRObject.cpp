@@ -33,7 +33,10 @@ void XRLIGHT::Read(const uint8_t* body, uint32_t size)
     OuterCone = in.F32();
     if (revision == 0) {
         const uint32_t sh_sz = in.U32();
+        // The expression is the report's text, as written.
+        // clang-format off
         CORE_ASSERT(sh_sz==0);
+        // clang-format on
         return;
     }
     ProjectorMap.Read(in);
@@ -118,8 +121,14 @@ REF_PTR<XROBJECT> ReadXRObject(const uint8_t* bytes, uint32_t size)
     return ReadKindedRecord<XROBJECT>("XROBJECT", bytes, size, NewXRObject);
 }
 
-uint32_t GetXRObjectRecordSize(const XROBJECT& object) { return KindedRecordSize(object); }
+uint32_t GetXRObjectRecordSize(const XROBJECT& object)
+{
+    return KindedRecordSize(object);
+}
 
-uint32_t WriteXRObject(CORE::BYTE_WRITER& out, const XROBJECT& object) { return WriteKindedRecord(out, object); }
+uint32_t WriteXRObject(CORE::BYTE_WRITER& out, const XROBJECT& object)
+{
+    return WriteKindedRecord(out, object);
+}
 
 } // namespace SLIM

@@ -97,15 +97,15 @@ public:
     uint32_t Write(CORE::BYTE_WRITER& out) const override;
     void Read(const uint8_t* body, uint32_t size) override;
 
-    uint32_t LightType = 0;            // the renderer's light types
+    uint32_t LightType = 0; // the renderer's light types
     float Color[3] = {0.0f, 0.0f, 0.0f};
-    float Intensity = 0.0f;            // multiplies the colour
-    float Range = 0.0f;                // attenuation distance
+    float Intensity = 0.0f; // multiplies the colour
+    float Range = 0.0f;     // attenuation distance
     float ExtraFactor = 1.0f;
     float FurtherValues[2] = {0.0f, 0.0f};
     float FurtherValue = 0.0f;
-    float InnerCone = 0.0f;            // hotspot, full angle in radians
-    float OuterCone = 0.0f;            // falloff, full angle in radians
+    float InnerCone = 0.0f; // hotspot, full angle in radians
+    float OuterCone = 0.0f; // falloff, full angle in radians
     XTEXTUREMAP ProjectorMap;
     uint32_t TrailingWords[2] = {0, 0};
 };
@@ -142,7 +142,7 @@ public:
     float FieldOfView = 1.5707964f;
     float Near = 1.0f;
     float Far = 666000.0f;
-    float Aspect;                      // bits 0x3FAAAA8F (1.33333) unless read
+    float Aspect; // bits 0x3FAAAA8F (1.33333) unless read
 };
 
 // Reads a render-object record of `size` bytes. Kinds 5 and above 9 are the fatal assertion "0".

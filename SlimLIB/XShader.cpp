@@ -13,7 +13,10 @@ namespace {
 
 constexpr float kCloseEnough = 4.0f / 255.0f;
 
-bool Close(float a, float b) { return std::fabs(a - b) < kCloseEnough; }
+bool Close(float a, float b)
+{
+    return std::fabs(a - b) < kCloseEnough;
+}
 
 bool CloseColors(const float a[3], const float b[3])
 {
@@ -27,7 +30,10 @@ void ReadColor(RECORD_READER& in, float color[3])
         color[i] = in.F32();
 }
 
-void WriteColor(CORE::BYTE_WRITER& out, const float color[3]) { out.F32(color[0]).F32(color[1]).F32(color[2]); }
+void WriteColor(CORE::BYTE_WRITER& out, const float color[3])
+{
+    out.F32(color[0]).F32(color[1]).F32(color[2]);
+}
 
 uint32_t PackedReservedFloats(const float values[4])
 {
@@ -54,11 +60,11 @@ bool XSHADER_BASE::Equals(const XSHADER& other) const
            Close(Glossiness, o.Glossiness) && DiffuseMap.Equals(o.DiffuseMap) &&
            ReflectionMap.Equals(o.ReflectionMap) && BumpMap.Equals(o.BumpMap) && LightMap.Equals(o.LightMap) &&
            FifthMap.Equals(o.FifthMap) && (FlagA != 0) == (o.FlagA != 0) && (FlagB != 0) == (o.FlagB != 0) &&
-           AlphaFunction == o.AlphaFunction && DepthFunction == o.DepthFunction &&
-           DepthWriteMode == o.DepthWriteMode && SourceBlend == o.SourceBlend &&
-           DestinationBlend == o.DestinationBlend && CullMode == o.CullMode && ReservedWord == o.ReservedWord &&
-           AlphaChannelUse == o.AlphaChannelUse && SecondAlphaUse == o.SecondAlphaUse && WordD == o.WordD &&
-           FlagC == o.FlagC && PackedReservedFloats(ReservedFloats) == PackedReservedFloats(o.ReservedFloats);
+           AlphaFunction == o.AlphaFunction && DepthFunction == o.DepthFunction && DepthWriteMode == o.DepthWriteMode &&
+           SourceBlend == o.SourceBlend && DestinationBlend == o.DestinationBlend && CullMode == o.CullMode &&
+           ReservedWord == o.ReservedWord && AlphaChannelUse == o.AlphaChannelUse &&
+           SecondAlphaUse == o.SecondAlphaUse && WordD == o.WordD && FlagC == o.FlagC &&
+           PackedReservedFloats(ReservedFloats) == PackedReservedFloats(o.ReservedFloats);
 }
 
 uint32_t XSHADER_BASE::GetSize() const
@@ -132,11 +138,20 @@ int32_t XSHADER_STANDARD::GetVertexFormat() const
     return BumpMap.TexCoordSet == DiffuseMap.TexCoordSet ? 19 : 4;
 }
 
-int32_t XSHADER_STANDARD_SKIN::GetVertexFormat() const { return BumpMap.Key.empty() ? 5 : 21; }
+int32_t XSHADER_STANDARD_SKIN::GetVertexFormat() const
+{
+    return BumpMap.Key.empty() ? 5 : 21;
+}
 
-int32_t XSHADER_STANDARD_MORPH::GetVertexFormat() const { return BumpMap.Key.empty() ? 1 : 19; }
+int32_t XSHADER_STANDARD_MORPH::GetVertexFormat() const
+{
+    return BumpMap.Key.empty() ? 1 : 19;
+}
 
-int32_t XSHADER_STANDARD_MORPHSKIN::GetVertexFormat() const { return BumpMap.Key.empty() ? 5 : 21; }
+int32_t XSHADER_STANDARD_MORPHSKIN::GetVertexFormat() const
+{
+    return BumpMap.Key.empty() ? 5 : 21;
+}
 
 REF_PTR<XSHADER> NewXShader(const std::string& name, uint32_t kind)
 {
@@ -160,8 +175,14 @@ REF_PTR<XSHADER> ReadXShader(const uint8_t* bytes, uint32_t size)
     return ReadKindedRecord<XSHADER>("XSHADER", bytes, size, NewXShader);
 }
 
-uint32_t GetXShaderRecordSize(const XSHADER& material) { return KindedRecordSize(material); }
+uint32_t GetXShaderRecordSize(const XSHADER& material)
+{
+    return KindedRecordSize(material);
+}
 
-uint32_t WriteXShader(CORE::BYTE_WRITER& out, const XSHADER& material) { return WriteKindedRecord(out, material); }
+uint32_t WriteXShader(CORE::BYTE_WRITER& out, const XSHADER& material)
+{
+    return WriteKindedRecord(out, material);
+}
 
 } // namespace SLIM

@@ -58,7 +58,7 @@ public:
     float Opacity = 1.0f;
     float SelfIllumination = 0.0f;
     float SpecularLevel = 0.0f;
-    float Glossiness = 0.0f;  // stored divided by 100
+    float Glossiness = 0.0f; // stored divided by 100
     XTEXTUREMAP DiffuseMap;
     XTEXTUREMAP ReflectionMap;
     XTEXTUREMAP BumpMap;

@@ -11,8 +11,8 @@
 
 #include <unistd.h>
 
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,7 +35,7 @@ constexpr int CHAIN_LENGTH = 20;
 constexpr int NODES = CHAINS * CHAIN_LENGTH;
 constexpr int CLIPS = 3;
 constexpr int KEYS = 30;
-constexpr float KEY_RATE = 10.0f;  // keys per second
+constexpr float KEY_RATE = 10.0f; // keys per second
 const char* const CLIP_NAMES[CLIPS] = {"A", "B", "C"};
 
 // The values of key k of clip c on node n.
@@ -51,14 +51,17 @@ void RotationKey(int n, int c, int k, float q[4])
     q[2] = 0;
     q[3] = std::cos(half);
 }
-GEOMETRY::V3 ScaleKey(int, int c, int k) { return GEOMETRY::V3(1 + 0.01f * k, 1 + 0.02f * c, 1); }
+GEOMETRY::V3 ScaleKey(int, int c, int k)
+{
+    return GEOMETRY::V3(1 + 0.01f * k, 1 + 0.02f * c, 1);
+}
 
 REF_PTR<SLIM::XOBJECT> BenchNode(int n)
 {
     const std::string name = "N" + std::to_string(n);
-    REF_PTR<SLIM::XOBJECT> node =
-        n % 25 == 0 ? TESTS::Node(TESTS::PlateMesh(name, 0.2f, 0.2f, TESTS::Material("m")), TESTS::Translation(0, 0.1f, 0))
-                    : TESTS::SceneNode(name, TESTS::Translation(0, 0.1f, 0));
+    REF_PTR<SLIM::XOBJECT> node = n % 25 == 0 ? TESTS::Node(TESTS::PlateMesh(name, 0.2f, 0.2f, TESTS::Material("m")),
+                                                            TESTS::Translation(0, 0.1f, 0))
+                                              : TESTS::SceneNode(name, TESTS::Translation(0, 0.1f, 0));
     for (int c = 0; c < CLIPS; ++c) {
         TESTS::PRSV_KEYS keys;
         for (int k = 0; k < KEYS; ++k) {
@@ -92,10 +95,10 @@ REF_PTR<SLIM::XOBJECT> BenchScene()
 // The baseline's data, a copy per model as each model holds its own: float keys per node and
 // clip, and the parent of each node (-1: root).
 struct PLAIN_KEYS {
-    std::vector<GEOMETRY::V3> Position;  // model x node x clip x key
-    std::vector<float> Rotation;         // model x node x clip x key x 4
+    std::vector<GEOMETRY::V3> Position; // model x node x clip x key
+    std::vector<float> Rotation;        // model x node x clip x key x 4
     std::vector<GEOMETRY::V3> Scale;
-    std::vector<int> Parent;             // node
+    std::vector<int> Parent; // node
 };
 
 struct BENCH_MODELS {
@@ -197,7 +200,7 @@ void PlainFrame(const PLAIN_KEYS& keys, double time, std::vector<GEOMETRY::MATRI
                 float q[4];
                 QuaternionSlerp(q, u, &keys.Rotation[at * 4], &keys.Rotation[(at + 1) * 4]);
                 const GEOMETRY::V3 s = keys.Scale[at] + (keys.Scale[at + 1] - keys.Scale[at]) * u;
-                const float f = 1.0f / static_cast<float>(c + 1);  // equal weights: running mean
+                const float f = 1.0f / static_cast<float>(c + 1); // equal weights: running mean
                 position += (p - position) * f;
                 scale.s += (s - scale.s) * f;
                 QuaternionSlerp(rotation, f, rotation, q);
@@ -208,7 +211,8 @@ void PlainFrame(const PLAIN_KEYS& keys, double time, std::vector<GEOMETRY::MATRI
             if (parent < 0)
                 world[static_cast<size_t>(n)] = local;
             else
-                PIII_ALGEBRA::pTable->Multiply(local, world[static_cast<size_t>(parent)], world[static_cast<size_t>(n)]);
+                PIII_ALGEBRA::pTable->Multiply(local, world[static_cast<size_t>(parent)],
+                                               world[static_cast<size_t>(n)]);
         }
     }
     benchmark::DoNotOptimize(world.data());

@@ -28,7 +28,7 @@ constexpr int KEYS = 250;
 constexpr int PARTS = 4;
 constexpr uint32_t VERTICES = 50000;
 constexpr uint32_t INDICES = 150000;
-constexpr uint32_t SKIN_FORMAT = 5;  // 40 bytes: position, blend weights and indices, normal, uv
+constexpr uint32_t SKIN_FORMAT = 5; // 40 bytes: position, blend weights and indices, normal, uv
 
 REF_PTR<SLIM::XRSKINMESH> SkinMesh(uint32_t& seed)
 {
@@ -110,7 +110,10 @@ const BENCH_SCENE& Scene()
 }
 
 // The files of the bench folder, as a presentation without package reads them.
-void OpenFolder(VFS::ROOT& root) { root.OpenPackage((Scene().folder / "none.qsx").string()); }
+void OpenFolder(VFS::ROOT& root)
+{
+    root.OpenPackage((Scene().folder / "none.qsx").string());
+}
 
 void ReadAndChecksum(VFS::ROOT& root)
 {

@@ -16,10 +16,10 @@ namespace ANIMA {
 namespace {
 
 // The constants of the formats, as the f32 values the data were made with.
-const float kQuaternionStep = CORE::FloatFromBits(0x380000FD);      // 3.05185e-5
-const float kQuaternionScale = CORE::FloatFromBits(0x46FFFE05);     // 32767.01
-const float kNoiseScale = CORE::FloatFromBits(0x2F7FFFFD);          // 2.328306e-10
-const float kNoiseCentre = CORE::FloatFromBits(0x3F7FFFFE);         // 0.9999999
+const float kQuaternionStep = CORE::FloatFromBits(0x380000FD);  // 3.05185e-5
+const float kQuaternionScale = CORE::FloatFromBits(0x46FFFE05); // 32767.01
+const float kNoiseScale = CORE::FloatFromBits(0x2F7FFFFD);      // 2.328306e-10
+const float kNoiseCentre = CORE::FloatFromBits(0x3F7FFFFE);     // 0.9999999
 constexpr float kMorphStep = 1.5259e-5f;
 
 // Into 0..65535 before the conversion, so no value (NaN included) is out of its range.
@@ -30,7 +30,10 @@ uint16_t ClampToU16(float value)
     return static_cast<uint16_t>(std::min(value, 65535.0f));
 }
 
-float Lerp(float a, float b, float u) { return a + (b - a) * u; }
+float Lerp(float a, float b, float u)
+{
+    return a + (b - a) * u;
+}
 
 // The fraction of t from a to b, 0 when they do not differ (equal key times) and for a NaN.
 float Fraction(float t, float a, float b)
@@ -52,8 +55,7 @@ private:
     uint32_t state = 1;
 };
 
-template <class KEY>
-uint32_t SearchNearCursor(const std::vector<KEY>& keys, float t, int32_t cursor, bool& found)
+template <class KEY> uint32_t SearchNearCursor(const std::vector<KEY>& keys, float t, int32_t cursor, bool& found)
 {
     const int32_t last = static_cast<int32_t>(keys.size()) - 1;
     found = true;
@@ -71,8 +73,7 @@ uint32_t SearchNearCursor(const std::vector<KEY>& keys, float t, int32_t cursor,
 }
 
 // The last key from the first to the one before the last whose time is at most t.
-template <class KEY>
-uint32_t BinarySearch(const std::vector<KEY>& keys, float t)
+template <class KEY> uint32_t BinarySearch(const std::vector<KEY>& keys, float t)
 {
     uint32_t low = 0, high = static_cast<uint32_t>(keys.size()) - 2;
     while (high > low) {
@@ -85,8 +86,7 @@ uint32_t BinarySearch(const std::vector<KEY>& keys, float t)
     return low;
 }
 
-template <class KEY>
-float MappedTime(const KEY_TRACK<KEY>& track, float time)
+template <class KEY> float MappedTime(const KEY_TRACK<KEY>& track, float time)
 {
     return MapAnimTime(time, track.FirstTime, track.LastTime, track.ModeBefore, track.ModeAfter);
 }
@@ -99,17 +99,22 @@ void DequantizeQuaternion4(const uint16_t value[4], float q[4])
 
 } // namespace
 
-float DequantizeQuaternion(uint16_t value) { return static_cast<float>(value) * kQuaternionStep - 1.0f; }
+float DequantizeQuaternion(uint16_t value)
+{
+    return static_cast<float>(value) * kQuaternionStep - 1.0f;
+}
 
-uint16_t QuantizeQuaternion(float q) { return ClampToU16((q + 1.0f) * kQuaternionScale); }
+uint16_t QuantizeQuaternion(float q)
+{
+    return ClampToU16((q + 1.0f) * kQuaternionScale);
+}
 
 uint16_t QuantizeValue(float value, float offset, float inverseStep)
 {
     return ClampToU16(std::trunc((value - offset) * inverseStep));
 }
 
-template <class KEY>
-uint32_t FindKeyPair(const std::vector<KEY>& keys, float t, int32_t& cursor, float& u)
+template <class KEY> uint32_t FindKeyPair(const std::vector<KEY>& keys, float t, int32_t& cursor, float& u)
 {
     u = 0.0f;
     if (keys.size() == 1) {
@@ -169,7 +174,7 @@ void ACONTROLLER_PRSV::Evaluate(float time, GEOMETRY::V3& position, float rotati
     k = FindKeyPair(visibilities, MappedTime(data.Visibility, time), Cursors[3], u);
     const float v0 = visibilities[k].Value;
     const float v1 = visibilities[std::min<size_t>(k + 1, visibilities.size() - 1)].Value;
-    visibility = static_cast<int32_t>(Lerp(v0, v1, u));  // both bytes and u in 0..1: always in range
+    visibility = static_cast<int32_t>(Lerp(v0, v1, u)); // both bytes and u in 0..1: always in range
 }
 
 void ACONTROLLER_PRSV::Update(RENDER::MODEL_OWNER* application, CLIP_STATE& state)
@@ -232,15 +237,18 @@ void ACONTROLLER_TEXA::Update(RENDER::MODEL_OWNER*, CLIP_STATE& state)
 {
     RENDER::ONE_FRAME* pFrame = Data ? Data->Frame.get() : nullptr;
     CORE_ASSERT(pFrame);
+    // The expression is the report's text, as written.
+    // clang-format off
     CORE_ASSERT(pFrame->GetTextures().size()>0);
+    // clang-format on
     const std::vector<RENDER::TEXTURE*>& textures = pFrame->GetTextures();
     if (textures.size() == 1) {
         pFrame->SetTexture(textures[0]);
         return;
     }
     const float n = static_cast<float>(textures.size());
-    const float t = MapAnimTime(state.Time, Data->Start, n / Data->Rate + Data->Start, Data->ModeBefore,
-                                Data->ModeAfter);
+    const float t =
+        MapAnimTime(state.Time, Data->Start, n / Data->Rate + Data->Start, Data->ModeBefore, Data->ModeAfter);
     const float frame = (t - Data->Start) * Data->Rate;
     const size_t i = frame > 0.0f ? static_cast<size_t>(std::min(frame, n - 1.0f)) : 0;
     pFrame->SetTexture(textures[i]);

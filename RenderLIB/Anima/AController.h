@@ -40,23 +40,22 @@ struct POSITION_KEY {
 };
 struct ROTATION_KEY {
     float Time;
-    uint16_t Value[4];  // quaternion x, y, z, w
+    uint16_t Value[4]; // quaternion x, y, z, w
 };
 struct SCALE_KEY {
     float Time;
     uint16_t Value[3];
-    uint16_t Axis[4];   // the scale axes' quaternion
+    uint16_t Axis[4]; // the scale axes' quaternion
 };
 struct VISIBILITY_KEY {
     float Time;
     int8_t Value;
 };
 
-template <class KEY>
-struct KEY_TRACK {
+template <class KEY> struct KEY_TRACK {
     int32_t ModeBefore = 0;
     int32_t ModeAfter = 0;
-    std::vector<KEY> Keys;  // ascending times, at least one key
+    std::vector<KEY> Keys; // ascending times, at least one key
     // The times of the first and the last key, beside the keys so that mapping a clip time into
     // the track does not reach into them.
     float FirstTime = 0.0f;
@@ -93,8 +92,7 @@ public:
 // The key pair around time t: returns k (t lies from key k to key k + 1) and the fraction u
 // between them (0..1). The cursor is the key of the previous search: the three keys on the side
 // of t are tried first, then a binary search. A track of one key gives k = 0 and u = 0.
-template <class KEY>
-uint32_t FindKeyPair(const std::vector<KEY>& keys, float t, int32_t& cursor, float& u);
+template <class KEY> uint32_t FindKeyPair(const std::vector<KEY>& keys, float t, int32_t& cursor, float& u);
 
 class ACONTROLLER_PRSV : public ACONTROLLER {
 public:
@@ -111,7 +109,7 @@ public:
 
     REF_PTR<KADATA_PRSV> Data;
     REF_PTR<RENDER::OBJECT> Target;
-    int32_t Cursors[4] = {-1, -1, -1, -1};  // position, rotation, scale, visibility; -1: none yet
+    int32_t Cursors[4] = {-1, -1, -1, -1}; // position, rotation, scale, visibility; -1: none yet
 };
 
 class KADATA_VNOISE : public REFERENCEABLE {
@@ -160,9 +158,9 @@ public:
 
     int32_t ModeBefore = 0;
     int32_t ModeAfter = 0;
-    float Rate = 0.0f;   // frames per second
-    float Start = 0.0f;  // clip time of frame 0
-    REF_PTR<RENDER::ONE_FRAME> Frame;  // its texture list is played
+    float Rate = 0.0f;                // frames per second
+    float Start = 0.0f;               // clip time of frame 0
+    REF_PTR<RENDER::ONE_FRAME> Frame; // its texture list is played
 };
 
 class ACONTROLLER_TEXA : public ACONTROLLER {
@@ -193,11 +191,11 @@ public:
     int32_t ModeAfter = 0;
     float Start = 0.0f;
     float Duration = 0.0f;
-    int32_t Target = 0;  // index of the morph target in the mesh's list
+    int32_t Target = 0; // index of the morph target in the mesh's list
     std::vector<uint16_t> KeyTimes;
-    std::vector<uint16_t> KeyWeights;  // as many as KeyTimes, at least two
-    RENDER::MORPH_WEIGHTS* pWeights = nullptr;  // inside pMesh
-    REF_PTR<RENDER::ROBJECT> Mesh;              // keeps the weight record alive
+    std::vector<uint16_t> KeyWeights;          // as many as KeyTimes, at least two
+    RENDER::MORPH_WEIGHTS* pWeights = nullptr; // inside pMesh
+    REF_PTR<RENDER::ROBJECT> Mesh;             // keeps the weight record alive
     uint32_t Cursor = 0;
 };
 

@@ -27,7 +27,10 @@ void SetTransform(RENDER::OBJECT* target, const GEOMETRY::SCALE_RECORD& scale, c
 
 } // namespace
 
-BLEND_BUFFER::BLEND_BUFFER() : entries(ENTRY_COUNT), slots(SLOT_COUNT) { pending.reserve(ENTRY_COUNT); }
+BLEND_BUFFER::BLEND_BUFFER() : entries(ENTRY_COUNT), slots(SLOT_COUNT)
+{
+    pending.reserve(ENTRY_COUNT);
+}
 
 void BLEND_BUFFER::Apply()
 {
@@ -84,8 +87,7 @@ void BLEND_BUFFER::Accumulate(const CLIP_STATE& state, RENDER::OBJECT* target, c
     const uint32_t index = FindEntry(target);
     if (index == ENTRY_COUNT) {
         if (!fullReported) {
-            LOG_ERROR("ANIMA: more than %u objects blended in one update; the others are not blended\n",
-                      ENTRY_COUNT);
+            LOG_ERROR("ANIMA: more than %u objects blended in one update; the others are not blended\n", ENTRY_COUNT);
             fullReported = true;
         }
         SetTransform(target, scale, rotation, position, visibility);

@@ -29,14 +29,14 @@ public:
     static constexpr uint32_t ENTRY_COUNT = 2048;
 
     struct ENTRY {
-        GEOMETRY::MATRIX* pTarget = nullptr;  // the target object's local matrix, the entry's key
+        GEOMETRY::MATRIX* pTarget = nullptr; // the target object's local matrix, the entry's key
         GEOMETRY::V3 Position;
         float Rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         GEOMETRY::SCALE_RECORD Scale;
         int32_t Visibility = 0;
         float WeightSum = 0.0f;
         uint32_t Count = 0;
-        RENDER::OBJECT* pObject = nullptr;  // the target, until the entry is applied
+        RENDER::OBJECT* pObject = nullptr; // the target, until the entry is applied
     };
 
     BLEND_BUFFER();
@@ -59,7 +59,7 @@ public:
     bool IsClean() const { return clean; }
 
 private:
-    static constexpr uint32_t SLOT_COUNT = 4 * ENTRY_COUNT;  // a power of two
+    static constexpr uint32_t SLOT_COUNT = 4 * ENTRY_COUNT; // a power of two
 
     // A slot of the hash index: the entry it names is valid in the generation it was written in.
     struct SLOT {
@@ -69,7 +69,7 @@ private:
 
     std::vector<ENTRY> entries;
     std::vector<SLOT> slots;
-    std::vector<uint32_t> pending;  // entries accumulated since the last Apply
+    std::vector<uint32_t> pending; // entries accumulated since the last Apply
     uint32_t entryCount = 0;
     uint32_t generation = 1;
     bool clean = true;

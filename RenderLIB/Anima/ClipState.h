@@ -14,7 +14,7 @@ constexpr float TIME_EPSILON = 1e-5f;
 enum TIME_MODE : int32_t {
     TIME_CLAMP = 0,
     TIME_LOOP = 1,
-    TIME_PING_PONG = 2,  // any other value clamps too
+    TIME_PING_PONG = 2, // any other value clamps too
 };
 
 // Maps the clip time t into [first, last]: before the first key by `before`, after the last by
@@ -22,13 +22,13 @@ enum TIME_MODE : int32_t {
 float MapAnimTime(float t, float first, float last, int32_t before, int32_t after);
 
 struct CLIP_STATE {
-    float Speed = 1.0f;      // time multiplier
-    float Time = 0.0f;       // clip time in seconds, the input of every controller
-    uint8_t Paused = 0;      // stepping keeps the time
-    uint8_t Enabled = 1;     // a disabled clip is neither reset nor updated
-    uint8_t Blend = 1;       // transform controllers go through the blend table
-    float Weight = 1.0f;     // weight in the blend table
-    uint8_t HasRange = 0;    // a play range is present
+    float Speed = 1.0f;   // time multiplier
+    float Time = 0.0f;    // clip time in seconds, the input of every controller
+    uint8_t Paused = 0;   // stepping keeps the time
+    uint8_t Enabled = 1;  // a disabled clip is neither reset nor updated
+    uint8_t Blend = 1;    // transform controllers go through the blend table
+    float Weight = 1.0f;  // weight in the blend table
+    uint8_t HasRange = 0; // a play range is present
     float RangeStart = FLT_MAX;
     float RangeEnd = -FLT_MAX;
     float LastTime = 0.0f;   // application time of the last step

@@ -19,7 +19,7 @@ namespace SLIM_LOADER {
 
 namespace {
 
-const float kQuantizationSpan = CORE::FloatFromBits(0x477FFF03);  // 65535.01
+const float kQuantizationSpan = CORE::FloatFromBits(0x477FFF03); // 65535.01
 constexpr float kNarrowRange = 0.6f;
 constexpr float kWidening = 0.5f;
 
@@ -93,8 +93,7 @@ struct RANGE {
     }
 };
 
-template <class KEY>
-void CopyModes(ANIMA::KEY_TRACK<KEY>& track, const SLIM::XPRSV_TRACK& source)
+template <class KEY> void CopyModes(ANIMA::KEY_TRACK<KEY>& track, const SLIM::XPRSV_TRACK& source)
 {
     track.ModeBefore = static_cast<int32_t>(source.ModeBefore);
     track.ModeAfter = static_cast<int32_t>(source.ModeAfter);
@@ -249,11 +248,15 @@ void LOADER::BuildMorphController(ANIMA::ACONTROLLER_MORPH* controller, const SL
     for (size_t i = 0; i < pTargetMesh->size() && ntarget < 0; ++i)
         if ((*pTargetMesh)[i].Name == record->TargetName)
             ntarget = static_cast<int32_t>(i);
+    // The expression is the report's text, as written.
+    // clang-format off
     CORE_ASSERT(ntarget>=0);
+    // clang-format on
     if (record->KeyTimes.size() != record->Weights.size() || record->KeyTimes.size() < 2)
-        SLIM::BrokenRecord("MORPHCONTROLLER",
-                           STRING::Format("%zu key times and %zu weights; two or more of each, as many of both, are needed",
-                                          record->KeyTimes.size(), record->Weights.size()));
+        SLIM::BrokenRecord(
+            "MORPHCONTROLLER",
+            STRING::Format("%zu key times and %zu weights; two or more of each, as many of both, are needed",
+                           record->KeyTimes.size(), record->Weights.size()));
     controller->Target = ntarget;
     controller->ModeBefore = record->ModeBefore;
     controller->ModeAfter = record->ModeAfter;

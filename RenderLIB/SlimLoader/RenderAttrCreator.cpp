@@ -9,7 +9,10 @@ RENDERATTRCREATOR::RENDERATTRCREATOR(RENDER::OBJECT* object, SLIM::XOBJECT* node
 
 RENDERATTRCREATOR::~RENDERATTRCREATOR() = default;
 
-void RENDERATTRCREATOR::Append(REFERENCEABLE* attribute) { Object->Attributes.push_back(TakeRef(attribute)); }
+void RENDERATTRCREATOR::Append(REFERENCEABLE* attribute)
+{
+    Object->Attributes.push_back(TakeRef(attribute));
+}
 
 void RENDERATTRCREATOR::VisitCollisionOBB(SLIM::XCOLLISIONOBB* attribute)
 {

@@ -41,8 +41,7 @@ private:
     RENDER::TEXDB_SECTION& textures;
 };
 
-template <class BUFFER>
-void Fill(BUFFER* buffer, int32_t count, const void* data, size_t bytes)
+template <class BUFFER> void Fill(BUFFER* buffer, int32_t count, const void* data, size_t bytes)
 {
     void* target = buffer->LockOverwrite(0, count, 0);
     std::memcpy(target, data, bytes);
@@ -268,8 +267,8 @@ void LOADER::BuildMorphTargets(std::vector<RENDER::MORPH_TARGET_LIST>& lists, co
                                  group.Buffers.size() == 1 &&
                                  target.Groups[g].Buffers[0].Vertices.size() == group.Buffers[0].Vertices.size();
             if (!matches)
-                LOG_ERROR("SLIMLOADER: %s: morph target %s does not match part %d of the mesh\n",
-                          record.Name.c_str(), target.Name.c_str(), static_cast<int>(g));
+                LOG_ERROR("SLIMLOADER: %s: morph target %s does not match part %d of the mesh\n", record.Name.c_str(),
+                          target.Name.c_str(), static_cast<int>(g));
             const REF_PTR<RENDER::VBIB> geometry =
                 matches ? BuildGeometry(group.VertexFormat, target.Groups[g].Buffers[0].Vertices, {}) : nullptr;
             lists[g].push_back(TakeRef(geometry.get()));
@@ -279,7 +278,10 @@ void LOADER::BuildMorphTargets(std::vector<RENDER::MORPH_TARGET_LIST>& lists, co
 
 REF_PTR<RENDER::MATMESH> LOADER::BuildMaterialGeometry(const SLIM::XRMESH_GROUP& MG)
 {
+    // The expression is the report's text, as written.
+    // clang-format off
     CORE_ASSERT(MG.Buffers.size() && MG.Buffers.size()==1);
+    // clang-format on
     const SLIM::XRMESH_BUFFER& buffer = MG.Buffers[0];
     REF_PTR<RENDER::MATMESH> mesh = new RENDER::MATMESH();
     const REF_PTR<RENDER::VBIB> geometry = BuildGeometry(MG.VertexFormat, buffer.Vertices, buffer.Indices);
@@ -298,7 +300,8 @@ REF_PTR<RENDER::VBIB> LOADER::BuildGeometry(uint32_t format, const std::vector<u
 {
     RENDER::RENDER_INTERFACE* render = pOwner->GetRenderInterface();
     REF_PTR<RENDER::VBIB> geometry = new RENDER::VBIB(render);
-    const uint32_t count = static_cast<uint32_t>(vertices.size() / RENDER::GetVertexStride(static_cast<int32_t>(format)));
+    const uint32_t count =
+        static_cast<uint32_t>(vertices.size() / RENDER::GetVertexStride(static_cast<int32_t>(format)));
     RENDER::VB_DESC vertexDesc;
     vertexDesc.Format = format;
     vertexDesc.MaxVertices = count;

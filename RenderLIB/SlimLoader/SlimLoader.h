@@ -116,12 +116,12 @@ private:
     // The animation loader (AnimationLoader.cpp).
     void LoadSlimAnimations();
     void BuildAnimClip(RENDER::ANIM_CLIP& clip, const SLIM::SOURCE_CLIP& source);
-    void BuildPrsvController(ANIMA::ACONTROLLER_PRSV* controller, const SLIM::XPRSVCONTROLLER* record,
-                             float& keyMin, float& keyMax, SLIM::XOBJECT* node);
+    void BuildPrsvController(ANIMA::ACONTROLLER_PRSV* controller, const SLIM::XPRSVCONTROLLER* record, float& keyMin,
+                             float& keyMax, SLIM::XOBJECT* node);
     void BuildNoiseController(ANIMA::ACONTROLLER_VNOISE* controller, const SLIM::XVNOISECONTROLLER* record,
                               SLIM::XOBJECT* node);
-    void BuildMorphController(ANIMA::ACONTROLLER_MORPH* controller, const SLIM::MORPHCONTROLLER* record,
-                              float& keyMin, float& keyMax, SLIM::XOBJECT* node);
+    void BuildMorphController(ANIMA::ACONTROLLER_MORPH* controller, const SLIM::MORPHCONTROLLER* record, float& keyMin,
+                              float& keyMax, SLIM::XOBJECT* node);
     // The node of the built tree that a track of `node` drives (the last of its name), or none.
     REF_PTR<RENDER::OBJECT> TrackTarget(SLIM::XOBJECT* node);
     // The same for a keyframe or noise track, which must find it ("Dst.pObject").

@@ -31,9 +31,9 @@ class MODEL_OWNER;
 class OBJECT;
 
 struct ANIM_CLIP {
-    std::string Name;                  // "Default" for the tracks without a name
+    std::string Name; // "Default" for the tracks without a name
     ANIMA::CLIP_STATE State;
-    std::vector<REF_PTR<ANIMA::ACONTROLLER>> Controllers;  // a play-range track's slot is empty
+    std::vector<REF_PTR<ANIMA::ACONTROLLER>> Controllers; // a play-range track's slot is empty
 
     // When enabled: Reset on every controller.
     void ResetControllers(double t);
@@ -92,8 +92,8 @@ public:
 private:
     friend class SLIM_LOADER::LOADER;
 
-    OBJECT* pRoot = nullptr;                     // counted
-    SLIM_LOADER::LOADER* pLoader = nullptr;      // the loader whose registry names this model
+    OBJECT* pRoot = nullptr;                // counted
+    SLIM_LOADER::LOADER* pLoader = nullptr; // the loader whose registry names this model
 };
 
 } // namespace RENDER

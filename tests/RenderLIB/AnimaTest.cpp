@@ -8,11 +8,11 @@
 #include <random>
 #include <vector>
 
+#include "RecordingRenderer.h"
 #include "Render/OneFrame.h"
 #include "Render/RenderObjects.h"
 #include "RenderLIB/Anima/AController.h"
 #include "RenderLIB/Anima/BlendBuffer.h"
-#include "RecordingRenderer.h"
 #include "SceneTestOwner.h"
 #include "support/FatalCapture.h"
 #include "support/LogCapture.h"
@@ -40,16 +40,14 @@ TEST(Anima, MapAnimTimeClampsLoopsAndPingPongs)
         {3.5f, 1.0f, 3.0f, 0, 2, 2.5f},           // ping-pong: last - 0.25 range
         {5.5f, 1.0f, 3.0f, 0, 2, 1.5f},           // ping-pong, forward again
         {-0.25f, 0.0f, 1.0f, 2, 0, 0.25f},        // ping-pong before the first key
-        {-1.25f, 0.0f, 1.0f, 2, 0, 0.75f},
-        {-0.25f, 0.0f, 1.0f, 1, 0, 0.75f},        // loop before the first key
-        {5.0f, 1.0f, 2.0f, 0, 3, 2.0f},           // modes 3 and up clamp
-        {-7.0f, 1.0f, 2.0f, 9, 0, 1.0f},
-        {1e30f, 0.0f, 1.0f, 0, 2, 0.0f},          // far beyond: finite and inside
+        {-1.25f, 0.0f, 1.0f, 2, 0, 0.75f},        {-0.25f, 0.0f, 1.0f, 1, 0, 0.75f}, // loop before the first key
+        {5.0f, 1.0f, 2.0f, 0, 3, 2.0f},                                              // modes 3 and up clamp
+        {-7.0f, 1.0f, 2.0f, 9, 0, 1.0f},          {1e30f, 0.0f, 1.0f, 0, 2, 0.0f},   // far beyond: finite and inside
     };
     for (const CASE& c : cases) {
         const float mapped = MapAnimTime(c.T, c.First, c.Last, c.Before, c.After);
-        EXPECT_NEAR(mapped, c.Expected, 1e-5f) << c.T << " in [" << c.First << ", " << c.Last << "] modes "
-                                               << c.Before << "/" << c.After;
+        EXPECT_NEAR(mapped, c.Expected, 1e-5f)
+            << c.T << " in [" << c.First << ", " << c.Last << "] modes " << c.Before << "/" << c.After;
     }
 }
 
@@ -58,7 +56,7 @@ TEST(Anima, ClipsStepBySpeedKeepTimeWhenPausedAndAddUpSmallSteps)
     CLIP_STATE clip;
     EXPECT_FALSE(clip.Step(0.000004));
     EXPECT_FALSE(clip.Step(0.000008));
-    EXPECT_TRUE(clip.Step(0.000012));  // the small steps add up
+    EXPECT_TRUE(clip.Step(0.000012)); // the small steps add up
     EXPECT_NEAR(clip.Time, 0.000012f, 1e-9f);
 
     clip.Speed = 2.0f;
@@ -69,7 +67,7 @@ TEST(Anima, ClipsStepBySpeedKeepTimeWhenPausedAndAddUpSmallSteps)
     EXPECT_NEAR(clip.Time, 2.000012f, 1e-6f);
     EXPECT_EQ(clip.LastTime, 3.0f);
     clip.Paused = 0;
-    clip.Step(3.5);  // resumes from where the application is, without a jump
+    clip.Step(3.5); // resumes from where the application is, without a jump
     EXPECT_NEAR(clip.Time, 3.000012f, 1e-6f);
 }
 
@@ -114,8 +112,9 @@ TEST(Anima, KeySearchNearTheCursorAgreesWithAPlainSearch)
 REF_PTR<ANIMA::ACONTROLLER_PRSV> Still(RENDER::OBJECT* target, V3 position, int8_t visibility)
 {
     REF_PTR<ANIMA::KADATA_PRSV> data = new ANIMA::KADATA_PRSV();
-    data->Position.Add({0.0f, {static_cast<uint16_t>(position.x), static_cast<uint16_t>(position.y),
-                                          static_cast<uint16_t>(position.z)}});
+    data->Position.Add(
+        {0.0f,
+         {static_cast<uint16_t>(position.x), static_cast<uint16_t>(position.y), static_cast<uint16_t>(position.z)}});
     const uint16_t one = ANIMA::QuantizeQuaternion(1.0f), zero = ANIMA::QuantizeQuaternion(0.0f);
     data->Rotation.Add({0.0f, {zero, zero, zero, one}});
     data->ScaleStep = 1.0f;
@@ -136,10 +135,10 @@ TEST(Anima, BlendedClipsMixByWeightAndShowTheSignedGreatestVisibility)
     heavy.Weight = 3.0f;
     Still(node.get(), V3(0, 0, 0), -1)->Update(&app, light);
     Still(node.get(), V3(4, 8, 0), 0)->Update(&app, heavy);
-    app.Blend.Apply();  // as the model does once all its clips have run
-    EXPECT_NEAR(node->Local[3][0], 3.0f, 1e-3f);  // 0.25 x 0 + 0.75 x 4
+    app.Blend.Apply();                           // as the model does once all its clips have run
+    EXPECT_NEAR(node->Local[3][0], 3.0f, 1e-3f); // 0.25 x 0 + 0.75 x 4
     EXPECT_NEAR(node->Local[3][1], 6.0f, 1e-3f);
-    EXPECT_EQ(node->Visible, 0u);                 // max(-1, 0) compared as signed values
+    EXPECT_EQ(node->Visible, 0u); // max(-1, 0) compared as signed values
     EXPECT_EQ(app.Blend.GetEntryCount(), 1u);
     EXPECT_EQ(app.Blend.GetEntry(0).Count, 2u);
 
@@ -257,7 +256,7 @@ TEST(Anima, MorphWeightsFillFreePairsAddToTheirOwnAndReplaceOnlyASmallerOne)
     morph.Update(&app, clip);
     EXPECT_NEAR(weights.Weights[0], 0.5f, 1e-3f);
     EXPECT_EQ(weights.TargetIds[0], 3u);
-    morph.Update(&app, clip);  // the same target adds to its own pair
+    morph.Update(&app, clip); // the same target adds to its own pair
     EXPECT_NEAR(weights.Weights[0], 1.0f, 1e-3f);
 
     // All four pairs held by other targets: only a greater weight replaces the smallest.
@@ -267,12 +266,12 @@ TEST(Anima, MorphWeightsFillFreePairsAddToTheirOwnAndReplaceOnlyASmallerOne)
         weights.TargetIds[i] = 10 + i;
     }
     morph.Target = 0;
-    clip.Time = 0.7f;  // weight 0.35
+    clip.Time = 0.7f; // weight 0.35
     morph.Update(&app, clip);
     EXPECT_EQ(weights.TargetIds[1], 11u);
-    clip.Time = 1.6f;  // weight 0.8
+    clip.Time = 1.6f; // weight 0.8
     morph.Update(&app, clip);
-    EXPECT_EQ(weights.TargetIds[1], 1u);  // the first of the two smallest
+    EXPECT_EQ(weights.TargetIds[1], 1u); // the first of the two smallest
     EXPECT_NEAR(weights.Weights[1], 0.8f, 1e-3f);
     EXPECT_EQ(weights.TargetIds[3], 13u);
     morph.Reset(clip);

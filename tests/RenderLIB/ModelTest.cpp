@@ -72,9 +72,9 @@ TEST(Model, ClipsArePlayedPausedAndStoppedByNameWithToggles)
         return flags;
     };
 
-    EXPECT_EQ(model->FindClip("walk"), &model->Clips[1]);  // letter case matters
+    EXPECT_EQ(model->FindClip("walk"), &model->Clips[1]); // letter case matters
     EXPECT_EQ(model->FindClip("WALK"), nullptr);
-    model->StopAllClips();  // as a 3D item does after a load: enabled clips paused, all rewound
+    model->StopAllClips(); // as a 3D item does after a load: enabled clips paused, all rewound
     EXPECT_EQ(paused(), "PP-");
     for (const ANIM_CLIP& clip : model->Clips)
         EXPECT_EQ(clip.State.Time, 0.0f);
@@ -83,17 +83,17 @@ TEST(Model, ClipsArePlayedPausedAndStoppedByNameWithToggles)
     model->ToggleClip("walk");
     model->ToggleClip("walk");
     EXPECT_EQ(paused(), "-P-");
-    model->ToggleClip("Off");  // disabled: unchanged
+    model->ToggleClip("Off"); // disabled: unchanged
     model->ToggleClip("none");
     EXPECT_EQ(paused(), "-P-");
     model->ToggleAllClips();
     EXPECT_EQ(paused(), "P--");
     model->Clips[2].State.Time = 4.0f;
-    model->StopClip("Off");  // disabled: not toggled, still rewound
+    model->StopClip("Off"); // disabled: not toggled, still rewound
     EXPECT_EQ(paused(), "P--");
     EXPECT_EQ(model->Clips[2].State.Time, 0.0f);
     model->Clips[0].State.Time = 4.0f;
-    model->StopClip("Walk");  // stopping toggles too
+    model->StopClip("Walk"); // stopping toggles too
     EXPECT_EQ(paused(), "---");
     EXPECT_EQ(model->Clips[0].State.Time, 0.0f);
 }
@@ -106,12 +106,12 @@ TEST(Model, AFrameResetsEveryEnabledClipBeforeUpdatingAny)
     model->Clips = {Clip("A"), Clip("B", false), Clip("C")};
     for (ANIM_CLIP& clip : model->Clips) {
         clip.Controllers.push_back(new RECORDING_CONTROLLER(clip.Name + "1", log));
-        clip.Controllers.push_back(nullptr);  // a play-range track
+        clip.Controllers.push_back(nullptr); // a play-range track
         clip.Controllers.push_back(new RECORDING_CONTROLLER(clip.Name + "2", log));
     }
     model->Update(1.0);
     EXPECT_EQ(log, "RA1 RA2 RC1 RC2 UA1 UA2 UC1 UC2 ");
-    EXPECT_EQ(model->Clips[0].State.Time, 3.0f);  // stepped by the second since the clip's last step
+    EXPECT_EQ(model->Clips[0].State.Time, 3.0f); // stepped by the second since the clip's last step
     EXPECT_EQ(model->Clips[1].State.Time, 2.0f);
 }
 
@@ -119,7 +119,7 @@ TEST(Model, DrawingAndFadingReachOnlyVisibleSubtrees)
 {
     TESTS::TEST_SCENE_OWNER app;
     REF_PTR<RENDEROBJECT> model = new RENDEROBJECT(&app);
-    model->Render(0.0);  // nothing loaded: nothing happens
+    model->Render(0.0); // nothing loaded: nothing happens
     model->SetOpacity(0.5f);
     model->UpdateTransforms();
     REF_PTR<RENDER::OBJECT> root = MeshNode(&app);

@@ -4,8 +4,8 @@
 // together; animation data that cannot play is refused; and a loaded textured cube is drawn and
 // moved by its clip.
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -37,10 +37,12 @@ constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
 constexpr uint32_t kBackground = 0xFF203040u;
 
-std::vector<uint8_t> FlatPng(uint32_t color) { return TESTS::WritePngOfPixels(4, 4, std::vector<uint32_t>(16, color), false); }
+std::vector<uint8_t> FlatPng(uint32_t color)
+{
+    return TESTS::WritePngOfPixels(4, 4, std::vector<uint32_t>(16, color), false);
+}
 
-template <class T>
-T* As(RENDER::ROBJECT* object)
+template <class T> T* As(RENDER::ROBJECT* object)
 {
     return dynamic_cast<T*>(object);
 }
@@ -68,7 +70,10 @@ protected:
     TESTS::MODEL_TEST_OWNER& App() const { return static_cast<TESTS::MODEL_TEST_OWNER&>(*owner); }
 
     // Adds a scene file (and its entries' '\\' names) to the package.
-    void AddScene(const std::string& path, const SLIM::XOBJECT& root) { package.Add(path, TESTS::SceneFileBytes(root)); }
+    void AddScene(const std::string& path, const SLIM::XOBJECT& root)
+    {
+        package.Add(path, TESTS::SceneFileBytes(root));
+    }
     void OpenShow()
     {
         const std::string path = folder / "show.qsx";
@@ -104,7 +109,7 @@ TEST_F(SlimLoaderTest, MeshesGetTheirBuffersMaterialsAndTexturesFromBesideTheMod
     paint->ReflectionMap.Amount = 0.5f;
     REF_PTR<SLIM::XSHADER_BASE> lightOnly = TESTS::Material("LightOnly");
     lightOnly->LightMap.Key = "2XCLRDS||blue.png";
-    lightOnly->FifthMap.Frames = {1, 2};  // a frame list without a key: a slot without texture
+    lightOnly->FifthMap.Frames = {1, 2}; // a frame list without a key: a slot without texture
     REF_PTR<SLIM::XOBJECT> root = TESTS::SceneNode("Root");
     root->Children.push_back(TESTS::Node(TESTS::CubeMesh("Cube", 0.5f, paint)));
     root->Children.push_back(TESTS::Node(TESTS::PlateMesh("Plate", 1, 1, lightOnly), TESTS::Translation(0, 2, 0)));
@@ -144,7 +149,7 @@ TEST_F(SlimLoaderTest, MeshesGetTheirBuffersMaterialsAndTexturesFromBesideTheMod
     ASSERT_NE(material->pDiffuseFrame, nullptr);
     EXPECT_EQ(App().Textures.GetTextureKey(material->pDiffuseFrame->GetTexture()), "2XCLRDS||red.png");
     EXPECT_EQ(material->pLightMapFrame, nullptr);
-    EXPECT_NE(material->PixelKey.find("DIFFUSE_TEXTURE"), std::string::npos);  // defines built
+    EXPECT_NE(material->PixelKey.find("DIFFUSE_TEXTURE"), std::string::npos); // defines built
 
     RENDER::SHADERDATA* plate = MaterialOf(tree->Children[1]);
     EXPECT_EQ(plate->pDiffuseFrame, nullptr);
@@ -159,8 +164,8 @@ TEST_F(SlimLoaderTest, MeshesGetTheirBuffersMaterialsAndTexturesFromBesideTheMod
 TEST_F(SlimLoaderTest, TheModelsFolderIsSearchedOnlyWhileItLoads)
 {
     struct FILES {
-        const char* Model;  // as loaded
-        const char* Entry;  // as the package names it
+        const char* Model; // as loaded
+        const char* Entry; // as the package names it
         const char* Texture;
     };
     const FILES files[] = {{"car.slim", "car.slim", "car.slim\\paint.png"},
@@ -196,7 +201,7 @@ TEST_F(SlimLoaderTest, SkinsAreBoundToTheirBonesWithOffsetsFromTheScene)
         return root;
     };
     AddScene("skin.slim", *scene({"Hip", "Knee"}, false));
-    AddScene("wildcard.slim", *scene({"Hi*"}, false));  // one scene match, no node of that name
+    AddScene("wildcard.slim", *scene({"Hi*"}, false)); // one scene match, no node of that name
     AddScene("twice.slim", *scene({"Hip"}, true));
     OpenShow();
 
@@ -265,7 +270,7 @@ TEST_F(SlimLoaderTest, AttributesBecomeRenderRecordsAndCompositeBoxesFindTheirNo
     auto* imesh = new SLIM::XINTERSECTIONMESH();
     imesh->Points = {{1, 2, 3}};
     root->Attributes.push_back(imesh);
-    root->Attributes.push_back(new SLIM::XOBJECTPARAM("a", "b"));  // no render record
+    root->Attributes.push_back(new SLIM::XOBJECTPARAM("a", "b")); // no render record
     AddScene("boxes.slim", *root);
     OpenShow();
 
@@ -326,7 +331,7 @@ TEST_F(SlimLoaderTest, ClipsGroupTracksByNameWithQuantisedKeys)
     const std::vector<ANIMA::POSITION_KEY>& kept = prsv->Data->Position.Keys;
     ASSERT_EQ(kept.size(), 4u);
     EXPECT_EQ(kept[1].Time, 2.0f);
-    EXPECT_EQ(prsv->Data->Rotation.Keys.size(), 2u);  // two keys stay, however equal
+    EXPECT_EQ(prsv->Data->Rotation.Keys.size(), 2u); // two keys stay, however equal
     EXPECT_EQ(idle.State.KeyMin, 0.0f);
     EXPECT_EQ(idle.State.KeyMax, 4.0f);
     GEOMETRY::V3 position;
@@ -342,14 +347,14 @@ TEST_F(SlimLoaderTest, ClipsGroupTracksByNameWithQuantisedKeys)
     const RENDER::ANIM_CLIP& walk = model->Clips[1];
     EXPECT_EQ(walk.Name, "Walk");
     ASSERT_EQ(walk.Controllers.size(), 4u);
-    EXPECT_FALSE(walk.Controllers[1]);  // play range
-    EXPECT_FALSE(walk.Controllers[2]);  // texture animation, not played
+    EXPECT_FALSE(walk.Controllers[1]); // play range
+    EXPECT_FALSE(walk.Controllers[2]); // texture animation, not played
     EXPECT_NE(dynamic_cast<ANIMA::ACONTROLLER_VNOISE*>(walk.Controllers[3].get()), nullptr);
     EXPECT_TRUE(walk.State.HasRange);
     EXPECT_EQ(walk.State.RangeEnd, 0.75f);
     EXPECT_EQ(walk.State.KeyMax, 1.5f);
     const ANIMA::KADATA_PRSV& narrow = *dynamic_cast<ANIMA::ACONTROLLER_PRSV*>(walk.Controllers[0].get())->Data;
-    EXPECT_NEAR(narrow.PositionOffset[0], 0.5f, 1e-6f);  // widened by 0.5 on each side
+    EXPECT_NEAR(narrow.PositionOffset[0], 0.5f, 1e-6f); // widened by 0.5 on each side
     EXPECT_NEAR(narrow.PositionStep[0], 1.2f / 65535.01f, 1e-9f);
     EXPECT_NEAR(narrow.PositionOffset[1], -0.5f, 1e-6f);
     EXPECT_EQ(walk.State.Speed, 1.0f);
@@ -368,7 +373,7 @@ TEST_F(SlimLoaderTest, MorphControllersDriveTheWeightsOfTheirMesh)
         target.Groups[0].Buffers[0].Vertices = face->Groups[0].Buffers[0].Vertices;
         face->Targets.push_back(target);
     }
-    face->Targets.back().Groups[0].Buffers[0].Vertices.resize(32);  // does not match the mesh
+    face->Targets.back().Groups[0].Buffers[0].Vertices.resize(32); // does not match the mesh
     auto* smile = new SLIM::MORPHCONTROLLER("Talk");
     smile->TargetName = "smile";
     smile->Start = 1.0f;
@@ -388,7 +393,7 @@ TEST_F(SlimLoaderTest, MorphControllersDriveTheWeightsOfTheirMesh)
     ASSERT_EQ(mesh->MorphTargets.size(), 1u);
     ASSERT_EQ(mesh->MorphTargets[0].size(), 2u);
     EXPECT_NE(mesh->MorphTargets[0][0], nullptr);
-    EXPECT_EQ(mesh->MorphTargets[0][1], nullptr);  // keeps its place
+    EXPECT_EQ(mesh->MorphTargets[0][1], nullptr); // keeps its place
     ASSERT_EQ(model->Clips.size(), 1u);
     EXPECT_EQ(model->Clips[0].State.KeyMax, 3.0f);
     model->Clips[0].State.Time = 2.0f;
@@ -455,15 +460,15 @@ TEST_F(SlimLoaderTest, ModelsOfOneFileReloadTogether)
     RENDEROBJECT* first = Load("a.slim");
     RENDEROBJECT* second = Load("a.slim");
     RENDEROBJECT* other = Load("b.slim");
-    EXPECT_TRUE(App().Loader.LoadSlimObject("b.slim", first, &owner->Root));  // loaded twice: clips appended
+    EXPECT_TRUE(App().Loader.LoadSlimObject("b.slim", first, &owner->Root)); // loaded twice: clips appended
     EXPECT_EQ(first->Clips.size(), 2u);
-    EXPECT_EQ(App().Loader.GetRegisteredPath(first), "a.slim");  // the first path is kept
+    EXPECT_EQ(App().Loader.GetRegisteredPath(first), "a.slim"); // the first path is kept
 
     EXPECT_TRUE(App().Loader.ReloadSlimObjects("", second, &owner->Root));
     EXPECT_EQ(first->LoadState, RENDEROBJECT::LOAD_STATE_RELOADED);
     EXPECT_EQ(second->LoadState, RENDEROBJECT::LOAD_STATE_RELOADED);
     EXPECT_EQ(other->LoadState, RENDEROBJECT::LOAD_STATE_NEW);
-    EXPECT_EQ(first->Clips.size(), 1u);  // unloaded, then loaded once
+    EXPECT_EQ(first->Clips.size(), 1u); // unloaded, then loaded once
     ASSERT_NE(second->GetRoot(), nullptr);
 
     REF_PTR<RENDEROBJECT> stranger = new RENDEROBJECT(&App());
@@ -484,13 +489,14 @@ TEST_F(SlimLoaderTest, ModelsOfOneFileReloadTogether)
 // centre by its clip.
 TEST_F(SlimLoaderTest, ALoadedCubeShowsItsTextureAndItsClipMovesIt)
 {
-    REF_PTR<SLIM::XOBJECT> cube = TESTS::Node(TESTS::CubeMesh("Cube", 0.5f, TESTS::UnlitMaterial("m", "2XCLRDS||red.png")));
+    REF_PTR<SLIM::XOBJECT> cube =
+        TESTS::Node(TESTS::CubeMesh("Cube", 0.5f, TESTS::UnlitMaterial("m", "2XCLRDS||red.png")));
     cube->Controllers.push_back(TESTS::PRSV_KEYS().Position(0, {0, 0, 0}).Position(1, {3, 0, 0}).Build("Slide"));
     AddScene("cube.slim", *cube);
     package.Add("red.png", FlatPng(kRed));
     OpenShow();
     RENDEROBJECT* model = Load("cube.slim");
-    model->StopAllClips();  // as the 3D item does after a load
+    model->StopAllClips(); // as the 3D item does after a load
     model->ToggleClip("Slide");
 
     Render()->SetCamera(TESTS::ToMatrix(RenderTest::LookAtLH({0, 0, -3}, {0, 0, 0}, {0, 1, 0})),

@@ -80,10 +80,7 @@ TEST(SlimMaterialRecords, ControllersRoundTripAtTheirRecordSizes)
         uint32_t BodySize;
     };
     const CASE cases[] = {
-        {SomePrsv(), 52 + 32 + 10},
-        {new SLIM::XTEXACONTROLLER("Texa"), 0},
-        {range, 13},
-        {noise, 12},
+        {SomePrsv(), 52 + 32 + 10},          {new SLIM::XTEXACONTROLLER("Texa"), 0}, {range, 13}, {noise, 12},
         {SomeMorph(), 27 + 5 + 2 * (3 + 2)},
     };
     for (const CASE& c : cases) {
@@ -123,7 +120,7 @@ TEST(SlimMaterialRecords, ControllerBodiesAsStored)
     // Morph modes are signed bytes.
     REF_PTR<SLIM::MORPHCONTROLLER> morph = SomeMorph();
     Bytes record = RecordBytes(*morph);
-    const size_t body = 4 + 10 + 4 + 4;  // revision 0, name "Smile", kind, body size
+    const size_t body = 4 + 10 + 4 + 4; // revision 0, name "Smile", kind, body size
     record[body + 4] = 0xFF;
     record[body + 5] = 0x7F;
     auto read = ReadController(record);
@@ -145,7 +142,7 @@ TEST(SlimMaterialRecords, UnknownControllerKindsAndRevisionsAreFatal)
     };
     for (const auto& kind : kinds) {
         Bytes record = RecordBytes(*kind.first);
-        record[4 + 5 + kind.first->Name.size() + 8] = 1;  // the body's revision word
+        record[4 + 5 + kind.first->Name.size() + 8] = 1; // the body's revision word
         EXPECT_EQ(TESTS::ExpectFatal([&] { ReadController(record); }),
                   std::string("slim: ") + kind.second + ": unknown rev 1\n");
     }
@@ -225,10 +222,10 @@ TEST(SlimMaterialRecords, VertexFormatsFollowKindBumpMapAndCoordinateSets)
         int32_t Format;
     };
     const CASE cases[] = {
-        {SLIM::SHADER_STANDARD, "", 0, 0, 1},        {SLIM::SHADER_STANDARD, "b.png", 0, 0, 19},
-        {SLIM::SHADER_STANDARD, "b.png", 0, 1, 4},   {SLIM::SHADER_STANDARD, "b.png", 1, 0, 1},
-        {SLIM::SHADER_STANDARD_MORPH, "", 0, 1, 1},  {SLIM::SHADER_STANDARD_MORPH, "b.png", 1, 1, 19},
-        {SLIM::SHADER_STANDARD_SKIN, "", 0, 0, 5},   {SLIM::SHADER_STANDARD_SKIN, "b.png", 1, 1, 21},
+        {SLIM::SHADER_STANDARD, "", 0, 0, 1},           {SLIM::SHADER_STANDARD, "b.png", 0, 0, 19},
+        {SLIM::SHADER_STANDARD, "b.png", 0, 1, 4},      {SLIM::SHADER_STANDARD, "b.png", 1, 0, 1},
+        {SLIM::SHADER_STANDARD_MORPH, "", 0, 1, 1},     {SLIM::SHADER_STANDARD_MORPH, "b.png", 1, 1, 19},
+        {SLIM::SHADER_STANDARD_SKIN, "", 0, 0, 5},      {SLIM::SHADER_STANDARD_SKIN, "b.png", 1, 1, 21},
         {SLIM::SHADER_STANDARD_MORPHSKIN, "", 0, 0, 5}, {SLIM::SHADER_STANDARD_MORPHSKIN, "b.png", 0, 0, 21},
     };
     for (const CASE& c : cases) {
@@ -247,8 +244,8 @@ TEST(SlimMaterialRecords, EqualityAllowsSmallDifferencesAndIgnoresWhatIsNotCompa
     const std::pair<const char*, std::pair<EDIT, bool>> cases[] = {
         {"colour 0.01 away", {[](SLIM::XSHADER_BASE& m) { m.AmbientColor[0] -= 0.01f; }, true}},
         {"colour 0.02 away", {[](SLIM::XSHADER_BASE& m) { m.AmbientColor[0] -= 0.02f; }, false}},
-        {"colour off on two axes", {[](SLIM::XSHADER_BASE& m) { m.SpecularColor[0] = m.SpecularColor[1] = 0.012f; },
-                                    false}},
+        {"colour off on two axes",
+         {[](SLIM::XSHADER_BASE& m) { m.SpecularColor[0] = m.SpecularColor[1] = 0.012f; }, false}},
         {"opacity", {[](SLIM::XSHADER_BASE& m) { m.Opacity = 0.9f; }, false}},
         {"alpha reference", {[](SLIM::XSHADER_BASE& m) { m.AlphaReference = 99; }, true}},
         {"flag A as a boolean", {[](SLIM::XSHADER_BASE& m) { m.FlagA = 0; }, false}},
@@ -263,16 +260,20 @@ TEST(SlimMaterialRecords, EqualityAllowsSmallDifferencesAndIgnoresWhatIsNotCompa
         {"key", {[](SLIM::XSHADER_BASE& m) { m.LightMap.Key = "x"; }, false}},
         {"rate", {[](SLIM::XSHADER_BASE& m) { m.LightMap.Rate = 25.0f; }, false}},
         {"controller missing", {[](SLIM::XSHADER_BASE& m) { m.BumpMap.Controller.reset(); }, false}},
-        {"controller values close", {[](SLIM::XSHADER_BASE& m) {
-             auto* texa = new SLIM::XTEXACONTROLLER("other name");
-             texa->Values[1] = 0.01f;
-             m.BumpMap.Controller = texa;
-         }, true}},
-        {"controller words", {[](SLIM::XSHADER_BASE& m) {
-             auto* texa = new SLIM::XTEXACONTROLLER("");
-             texa->Words[0] = 5;
-             m.BumpMap.Controller = texa;
-         }, false}},
+        {"controller values close",
+         {[](SLIM::XSHADER_BASE& m) {
+              auto* texa = new SLIM::XTEXACONTROLLER("other name");
+              texa->Values[1] = 0.01f;
+              m.BumpMap.Controller = texa;
+          },
+          true}},
+        {"controller words",
+         {[](SLIM::XSHADER_BASE& m) {
+              auto* texa = new SLIM::XTEXACONTROLLER("");
+              texa->Words[0] = 5;
+              m.BumpMap.Controller = texa;
+          },
+          false}},
         {"controller of another kind", {[](SLIM::XSHADER_BASE& m) { m.BumpMap.Controller = SomePrsv(); }, false}},
     };
     REF_PTR<SLIM::XSHADER_BASE> original = SomeMaterial();

@@ -21,10 +21,10 @@ TEST(SlimRecords, SizedStringsReadTheirTextAndMovePastTheirBytes)
         uint32_t End;
     };
     const CASE cases[] = {
-        {{0, 0, 0, 0}, "", 4},                                  // no bytes follow
-        {{1, 0, 0, 0, 0}, "", 5},                               // only the zero byte
+        {{0, 0, 0, 0}, "", 4},    // no bytes follow
+        {{1, 0, 0, 0, 0}, "", 5}, // only the zero byte
         {{4, 0, 0, 0, 'a', 'b', 'c', 0}, "abc", 8},
-        {{3, 0, 0, 0, 'a', 'b', 'x', 9}, "ab", 7},              // the last stored byte is never text
+        {{3, 0, 0, 0, 'a', 'b', 'x', 9}, "ab", 7}, // the last stored byte is never text
     };
     for (const CASE& c : cases) {
         uint32_t offset = 0;

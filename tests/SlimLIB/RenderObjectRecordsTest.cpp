@@ -41,10 +41,12 @@ Bytes BodyOf(const SLIM::XROBJECT& object)
     return out.Take();
 }
 
-REF_PTR<SLIM::XRMESH> Cube() { return TESTS::CubeMesh("Box", 0.5f, TESTS::Material("m")); }
+REF_PTR<SLIM::XRMESH> Cube()
+{
+    return TESTS::CubeMesh("Box", 0.5f, TESTS::Material("m"));
+}
 
-template <class MESH>
-REF_PTR<MESH> MeshKind(const std::string& name)
+template <class MESH> REF_PTR<MESH> MeshKind(const std::string& name)
 {
     REF_PTR<MESH> mesh = new MESH(name);
     mesh->Groups = Cube()->Groups;
@@ -67,8 +69,7 @@ TEST(SlimRenderObjectRecords, EveryKindRoundTripsAtItsBodySize)
     REF_PTR<SLIM::XRMESH> mesh = Cube();
     const uint32_t meshBody = mesh->GetSize();
     // 8 + per group (material record size word, record, format, buffer count) + the buffer.
-    EXPECT_EQ(meshBody, 8 + 12 + SLIM::GetXShaderRecordSize(*mesh->Groups[0].Material) +
-                            (20 + 12 + 24 * 32 + 2 * 36));
+    EXPECT_EQ(meshBody, 8 + 12 + SLIM::GetXShaderRecordSize(*mesh->Groups[0].Material) + (20 + 12 + 24 * 32 + 2 * 36));
 
     REF_PTR<SLIM::XRSKINMESH> skin = MeshKind<SLIM::XRSKINMESH>("Skin");
     skin->BoneNames = {"hip", "knee"};
@@ -138,7 +139,7 @@ TEST(SlimRenderObjectRecords, BodyRevisionsOfMeshes)
     // The morph-skinned body's own revision is 1; 0, valid for the others, is not.
     REF_PTR<SLIM::XRMORPHSKINMESH> morphSkin = MeshKind<SLIM::XRMORPHSKINMESH>("Both");
     Bytes skinned = BodyOf(*morphSkin);
-    const size_t ownRevision = morphSkin->GetSize() - 8;  // behind the skinned body, before the target count
+    const size_t ownRevision = morphSkin->GetSize() - 8; // behind the skinned body, before the target count
     ASSERT_EQ(skinned[ownRevision], 1);
     skinned[ownRevision] = 0;
     EXPECT_EQ(TESTS::ExpectFatal([&] { Read(RecordAround(4, skinned)); }), "slim: XRMORPHSKINMESH: unknown rev 0\n");
@@ -209,15 +210,19 @@ TEST(SlimRenderObjectRecords, MeshGeometryIsCheckedAtRead)
          "767 vertex bytes are not a whole number of 32-byte vertices"},
         {[](SLIM::XRSKINMESH& m) { m.Groups[0].Buffers[0].Vertices.clear(); },
          "0 vertex bytes are not a whole number of 32-byte vertices"},
-        {[](SLIM::XRSKINMESH& m) { m.Groups[0].Buffers[0].Indices[7] = 24; }, "index 24 is not below the vertex count 24"},
-        {[](SLIM::XRSKINMESH& m) { m.Groups[0].Buffers[0].Ranges[0].Start = 1; }, "primitive range 1 + 36 runs past 36"},
+        {[](SLIM::XRSKINMESH& m) { m.Groups[0].Buffers[0].Indices[7] = 24; },
+         "index 24 is not below the vertex count 24"},
+        {[](SLIM::XRSKINMESH& m) { m.Groups[0].Buffers[0].Ranges[0].Start = 1; },
+         "primitive range 1 + 36 runs past 36"},
         {[](SLIM::XRSKINMESH& m) { m.Groups[0].Buffers[0].Ranges[0].Type = 3; }, "primitive kind 3 is unknown"},
         {[](SLIM::XRSKINMESH& m) {
              m.Groups[0].Buffers[0].Indices.clear();
              m.Groups[0].Buffers[0].Ranges[0].Count = 25;
          },
          "primitive range 0 + 25 runs past 24"},
-        {[](SLIM::XRSKINMESH& m) { m.Groups[0].Buffers[0].BoneLists.push_back({0, {0, 2}}); },
+        {[](SLIM::XRSKINMESH& m) {
+             m.Groups[0].Buffers[0].BoneLists.push_back({0, {0, 2}});
+         },
          "bone 2 is not below the bone count 2"},
     };
     const SLIM::SCENE_FILE_SCOPE scope("m.slim");

@@ -40,7 +40,7 @@ struct OLD_NODE {
     std::vector<Bytes> Attributes;
     std::vector<Bytes> Children;
     std::vector<Bytes> Controllers;
-    Bytes Dropped;  // revision 1's trailing render object
+    Bytes Dropped; // revision 1's trailing render object
 };
 
 Bytes OldNodeRecord(const OLD_NODE& node, const std::string& name)
@@ -138,7 +138,7 @@ TEST(SlimSceneTree, LegacyTextsLongerThanTheImageReadAsEmpty)
     LegacyText(out, "short");
     LegacyText(out, "held elsewhere", 16);
     LegacyText(out, "0123456789abcde");
-    out.Bytes(Bytes(16, 'x')).U32(16).U32(15);  // a length that does not fit the image
+    out.Bytes(Bytes(16, 'x')).U32(16).U32(15); // a length that does not fit the image
     out.U32(0).U32(0);
     Nested(out, RecordBytes(SLIM::XRDUMMY("n")));
     REF_PTR<SLIM::XOBJECT> node = Read(out.Data());
@@ -196,7 +196,7 @@ TEST(SlimSceneTree, AttributesOfEveryKindRoundTripAndUnknownOnesLeaveEmptySlots)
         EXPECT_EQ(RecordBytes(*read), record);
         node->Attributes.push_back(read);
     }
-    const Bytes unknown = {0x0F, 0x27, 0, 0, 1, 2, 3};  // type 9999
+    const Bytes unknown = {0x0F, 0x27, 0, 0, 1, 2, 3}; // type 9999
     node->Attributes.push_back(SLIM::ReadXAttribute(unknown.data(), static_cast<uint32_t>(unknown.size())));
     EXPECT_FALSE(node->Attributes.back());
     COUNTING_VISITOR visitor;
@@ -204,7 +204,7 @@ TEST(SlimSceneTree, AttributesOfEveryKindRoundTripAndUnknownOnesLeaveEmptySlots)
     EXPECT_EQ(visitor.Kinds, "param abb imesh animated composite cmesh obb ");
 
     // An axis-aligned box body of exactly 24 bytes has no name.
-    Bytes bare = {0xAE, 0x08, 0, 0};  // type 2222
+    Bytes bare = {0xAE, 0x08, 0, 0}; // type 2222
     bare.resize(4 + 24, 0);
     REF_PTR<SLIM::XATTRIBUTE> nameless = SLIM::ReadXAttribute(bare.data(), static_cast<uint32_t>(bare.size()));
     EXPECT_EQ(static_cast<SLIM::XCOLLISIONABB*>(nameless.get())->Name, "");
@@ -261,7 +261,9 @@ TEST(SlimSceneTree, SearchByNameGoesPreOrderWithSiblingsLastFirst)
 TEST(SlimSceneTree, ControllersGroupIntoClipsByNameInPreOrder)
 {
     REF_PTR<SLIM::XOBJECT> root = SmallTree();
-    auto add = [](SLIM::XOBJECT* node, const char* clip) { node->Controllers.push_back(new SLIM::XVNOISECONTROLLER(clip)); };
+    auto add = [](SLIM::XOBJECT* node, const char* clip) {
+        node->Controllers.push_back(new SLIM::XVNOISECONTROLLER(clip));
+    };
     add(root.get(), "A");
     add(root.get(), "B");
     add(root->Children[0].get(), "A");

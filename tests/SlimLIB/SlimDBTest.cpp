@@ -2,8 +2,8 @@
 // lookups, scene loading through the presentation's files, writing, and truncated or damaged
 // files reported cleanly.
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -28,7 +28,7 @@ struct RAW_ENTRY {
     std::string Name;
     uint32_t Offset;
     uint32_t Size;
-    uint32_t RecordSize = 0;  // 0: name length + 21
+    uint32_t RecordSize = 0; // 0: name length + 21
 };
 
 // A container laid out as the writer lays it out, but with the VTOC records given as they are
@@ -45,7 +45,13 @@ Bytes RawContainer(const Bytes& data, const std::vector<RAW_ENTRY>& entries, con
         for (const RAW_ENTRY& e : *tables[s]) {
             CORE::BYTE_WRITER record;
             const uint32_t natural = static_cast<uint32_t>(e.Name.size() + 21);
-            record.U32(e.RecordSize ? e.RecordSize : natural).U32(e.Offset).U32(e.Size).U32(0).U32(0).Text(e.Name).U8(0);
+            record.U32(e.RecordSize ? e.RecordSize : natural)
+                .U32(e.Offset)
+                .U32(e.Size)
+                .U32(0)
+                .U32(0)
+                .Text(e.Name)
+                .U8(0);
             // A record claiming fewer bytes than its name needs is written that short.
             const size_t kept = std::min<size_t>(record.Size(), e.RecordSize ? e.RecordSize : natural);
             vtoc.insert(vtoc.end(), record.Data().begin(), record.Data().begin() + static_cast<std::ptrdiff_t>(kept));
@@ -75,7 +81,7 @@ void PutWord(Bytes& file, uint32_t word, uint32_t value)
 
 class SlimDBTest : public testing::Test {
 protected:
-    SlimDBTest() { root.OpenPackage(folder / "show.qsx"); }  // no package: files come from its folder
+    SlimDBTest() { root.OpenPackage(folder / "show.qsx"); } // no package: files come from its folder
 
     // Opens the file of these bytes as the scene loader does; the log lines in `logged`.
     bool Open(const Bytes& file, SLIM::SLIMDB& database)
@@ -136,15 +142,15 @@ TEST_F(SlimDBTest, TheWriterSortsEntriesAndRewritesExistingFiles)
         ASSERT_TRUE(database.Commit());
         const uint32_t* header = database.GetHeader();
         EXPECT_EQ(header[1], 68u);
-        EXPECT_EQ(header[9], 68u + 4);                     // the VTOC right behind the data
+        EXPECT_EQ(header[9], 68u + 4); // the VTOC right behind the data
         EXPECT_EQ(header[11], (1u + 21) * 2);
-        EXPECT_EQ(header[2], header[9] + header[11]);      // section 1 right behind it
+        EXPECT_EQ(header[2], header[9] + header[11]); // section 1 right behind it
         EXPECT_EQ(database.GetSection(0).Entries[0].Name, "a");
     }
     {
         SLIM::SLIMDB database(path);
-        ASSERT_TRUE(database.OpenForWriting());           // sections read back from the file
-        database.Put(0, "b", {7});                         // replaced, not added
+        ASSERT_TRUE(database.OpenForWriting()); // sections read back from the file
+        database.Put(0, "b", {7});              // replaced, not added
         database.Close();
     }
     SLIM::SLIMDB database("two.slim");
@@ -156,7 +162,7 @@ TEST_F(SlimDBTest, TheWriterSortsEntriesAndRewritesExistingFiles)
     EXPECT_EQ(found, Bytes{4});
     EXPECT_EQ(database.GetSection(0).Data.size(), 2u);
     database.Find("other", found);
-    EXPECT_TRUE(found.empty());                            // section 1 is not searched
+    EXPECT_TRUE(found.empty()); // section 1 is not searched
     EXPECT_EQ(TESTS::ReadFileText(path).size(), 68u + 2 + 44 + 2 + 26);
 }
 
@@ -207,14 +213,14 @@ TEST_F(SlimDBTest, EveryOffsetSizePairIsCheckedAgainstTheFileSize)
 TEST_F(SlimDBTest, AChangedByteFailsTheChecksumsOfSectionZeroOnly)
 {
     const Bytes data = TESTS::NodeRecord(*TESTS::SceneNode("n"));
-    const Bytes file = RawContainer(data, {{"DefaultObject", 0, static_cast<uint32_t>(data.size())}}, {9, 9},
-                                    {{"x", 0, 2}});
+    const Bytes file =
+        RawContainer(data, {{"DefaultObject", 0, static_cast<uint32_t>(data.size())}}, {9, 9}, {{"x", 0, 2}});
     const uint32_t vtoc1Offset = static_cast<uint32_t>(file.size()) - 22;
     Bytes sectionOneChanged = file;
     sectionOneChanged[vtoc1Offset - 1] ^= 1;
     EXPECT_EQ(LoadScene(sectionOneChanged), "n");
 
-    for (size_t at : {size_t{68}, size_t{68} + data.size() + 3}) {  // data, then VTOC
+    for (size_t at : {size_t{68}, size_t{68} + data.size() + 3}) { // data, then VTOC
         Bytes changed = file;
         changed[at] ^= 0x10;
         EXPECT_EQ(LoadScene(changed), "");
@@ -236,10 +242,10 @@ TEST_F(SlimDBTest, BrokenTablesOfContentsFailTheWholeSection)
 {
     const Bytes data(40, 0);
     const std::vector<std::vector<RAW_ENTRY>> broken = {
-        {{"a", 0, 4, 19}},                              // record shorter than its fixed part
-        {{"a", 0, 4, 23}},                              // record past the VTOC's end
-        {{"a", 30, 11}},                                // entry past the data
-        {{"ok", 0, 4}, {"b", 0xFFFFFFFFu, 2}},          // entry wrapping around
+        {{"a", 0, 4, 19}},                     // record shorter than its fixed part
+        {{"a", 0, 4, 23}},                     // record past the VTOC's end
+        {{"a", 30, 11}},                       // entry past the data
+        {{"ok", 0, 4}, {"b", 0xFFFFFFFFu, 2}}, // entry wrapping around
     };
     for (const auto& entries : broken) {
         SLIM::SLIMDB database("toc.slim");
@@ -278,15 +284,17 @@ TEST_F(SlimDBTest, LookupsStopAtTheFirstGreaterName)
 TEST_F(SlimDBTest, EveryTruncationIsReportedCleanly)
 {
     REF_PTR<SLIM::XOBJECT> scene = TESTS::SceneNode("Scene");
-    REF_PTR<SLIM::XOBJECT> plate = TESTS::Node(TESTS::PlateMesh("Plate", 1.0f, 1.0f, TESTS::UnlitMaterial("m", "a.png")));
+    REF_PTR<SLIM::XOBJECT> plate =
+        TESTS::Node(TESTS::PlateMesh("Plate", 1.0f, 1.0f, TESTS::UnlitMaterial("m", "a.png")));
     plate->Controllers.push_back(TESTS::PRSV_KEYS().Position(0, {0, 0, 0}).Position(1, {1, 0, 0}).Build("Slide"));
     plate->Attributes.push_back(new SLIM::XCOLLISIONABB());
     scene->Children.push_back(plate);
     const Bytes file = TESTS::SceneFileBytes(*scene);
     const uint32_t channels = CORE::GetLogChannelMask();
-    CORE::SetLogChannelMask(0);  // a header error for each length
+    CORE::SetLogChannelMask(0); // a header error for each length
     for (size_t length = 0; length < file.size(); ++length) {
-        TESTS::WriteFileBytes(folder / "m.slim", Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length)));
+        TESTS::WriteFileBytes(folder / "m.slim",
+                              Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length)));
         SLIM::SLIMDB database("m.slim");
         EXPECT_FALSE(database.Open(root)) << length;
     }
@@ -295,8 +303,8 @@ TEST_F(SlimDBTest, EveryTruncationIsReportedCleanly)
     const Bytes record = TESTS::NodeRecord(*scene);
     const SLIM::SCENE_FILE_SCOPE scope("cut.slim");
     for (size_t length = 0; length < record.size(); ++length) {
-        const std::string message = TESTS::ExpectFatal(
-            [&] { SLIM::ReadXObject(record.data(), static_cast<uint32_t>(length)); });
+        const std::string message =
+            TESTS::ExpectFatal([&] { SLIM::ReadXObject(record.data(), static_cast<uint32_t>(length)); });
         EXPECT_EQ(message.rfind("slim: cut.slim: ", 0), 0u) << length << ": " << message;
     }
 }

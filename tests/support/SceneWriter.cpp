@@ -21,7 +21,10 @@ void AppendKey(SLIM::XPRSV_TRACK& track, float time, std::initializer_list<float
         out.U8(static_cast<uint8_t>(flagByte));
 }
 
-GEOMETRY::V3 Along(const GEOMETRY::V3& v, float s) { return GEOMETRY::V3(v.x * s, v.y * s, v.z * s); }
+GEOMETRY::V3 Along(const GEOMETRY::V3& v, float s)
+{
+    return GEOMETRY::V3(v.x * s, v.y * s, v.z * s);
+}
 
 // The four corners of a face seen from outside along -normal: top-left, top-right,
 // bottom-right, bottom-left, as two clockwise triangles (the front faces of the renderer).
@@ -33,15 +36,13 @@ void AddFace(std::vector<SCENE_VERTEX>& vertices, std::vector<uint16_t>& indices
                                      centre - right - up};
     const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i)
-        vertices.push_back(SCENE_VERTEX{{corners[i].x, corners[i].y, corners[i].z},
-                                        {normal.x, normal.y, normal.z},
-                                        {uvs[i][0], uvs[i][1]}});
+        vertices.push_back(SCENE_VERTEX{
+            {corners[i].x, corners[i].y, corners[i].z}, {normal.x, normal.y, normal.z}, {uvs[i][0], uvs[i][1]}});
     for (uint16_t corner : {0, 1, 2, 0, 2, 3})
         indices.push_back(static_cast<uint16_t>(first + corner));
 }
 
-template <class WRITE>
-std::vector<uint8_t> Written(WRITE write)
+template <class WRITE> std::vector<uint8_t> Written(WRITE write)
 {
     CORE::BYTE_WRITER out;
     write(out);
@@ -75,14 +76,17 @@ GEOMETRY::MATRIX Translation(float x, float y, float z)
     return m.Translation(GEOMETRY::V3(x, y, z));
 }
 
-REF_PTR<SLIM::XSHADER_BASE> Material(const std::string& name) { return new SLIM::XSHADER_STANDARD(name); }
+REF_PTR<SLIM::XSHADER_BASE> Material(const std::string& name)
+{
+    return new SLIM::XSHADER_STANDARD(name);
+}
 
 REF_PTR<SLIM::XSHADER_BASE> UnlitMaterial(const std::string& name, const std::string& diffuseKey)
 {
     REF_PTR<SLIM::XSHADER_BASE> material = Material(name);
     material->SelfIllumination = 1.0f;
     material->DiffuseMap.Key = diffuseKey;
-    material->DiffuseMap.Filter = 0;  // point sampling: texels read back exactly
+    material->DiffuseMap.Filter = 0; // point sampling: texels read back exactly
     return material;
 }
 
@@ -212,7 +216,7 @@ void WriteSceneFile(const std::string& path, const SLIM::XOBJECT& root)
     SLIM::SLIMDB database(path);
     ASSERT_TRUE(database.OpenForWriting()) << path;
     database.Put(0, "DefaultObject", NodeRecord(root));
-    database.Close();  // commits
+    database.Close(); // commits
 }
 
 std::vector<uint8_t> SceneFileBytes(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries)
@@ -224,7 +228,7 @@ std::vector<uint8_t> SceneFileBytes(const std::vector<std::pair<std::string, std
         EXPECT_TRUE(database.OpenForWriting()) << path;
         for (const auto& entry : entries)
             database.Put(0, entry.first, entry.second);
-        database.Close();  // commits
+        database.Close(); // commits
     }
     const std::string text = ReadFileText(path);
     return std::vector<uint8_t>(text.begin(), text.end());

@@ -72,12 +72,14 @@ bool SLIMDB::Open(VFS::ROOT& files)
     bSection0Loaded = bSection1Loaded = false;
     std::fill(std::begin(Header), std::end(Header), 0u);
     Image.clear();
+    bPreloaded = false;
     // The name comes from the presentation, so the file is read only as the presentation's files
     // are: from the package or from beside it, never by an arbitrary path on disk.
     if (!files.ReadFileBytes(FileName, Image)) {
         LOG_ERROR("%s: failed to open SlimDB [readonly, full preload], GLE=%d\n", FileName.c_str(), ENOENT);
         return false;
     }
+    bPreloaded = !Image.empty();
     return CheckHeader(Image.size());
 }
 
@@ -87,6 +89,7 @@ bool SLIMDB::OpenForWriting()
     bSection0Loaded = bSection1Loaded = false;
     std::fill(std::begin(Header), std::end(Header), 0u);
     Image.clear();
+    bPreloaded = false;
     hFile = ::open(FileName.c_str(), O_RDWR | O_CREAT, 0644);
     if (hFile < 0) {
         LOG_ERROR("%s: failed to open SlimDB [read/write], GLE=%d\n", FileName.c_str(), errno);
@@ -107,7 +110,7 @@ bool SLIMDB::OpenForWriting()
 
 bool SLIMDB::IsOpen() const
 {
-    return !Image.empty() || hFile >= 0;
+    return bPreloaded || hFile >= 0;
 }
 
 bool SLIMDB::CheckHeader(uint64_t fileSize)
@@ -116,7 +119,7 @@ bool SLIMDB::CheckHeader(uint64_t fileSize)
     bool valid = fileSize >= HEADER_SIZE;
     if (!valid) {
         LOG_ERROR("%s: slimdb FILE HEADER is too short\n", FileName.c_str());
-    } else if (!Image.empty()) {
+    } else if (bPreloaded) {
         std::memcpy(bytes, Image.data(), HEADER_SIZE);
     } else {
         const uint64_t got = ReadFully(hFile, bytes, HEADER_SIZE);
@@ -146,10 +149,10 @@ bool SLIMDB::CheckHeader(uint64_t fileSize)
 bool SLIMDB::LoadSection0()
 {
     bSection0Loaded = true;
-    if (!Image.empty()) {
+    if (bPreloaded) {
         if (ReadSectionFromMemory(Sections[0], 0))
             return true;
-        Image.clear();
+        bPreloaded = false;
         return false;
     }
     if (ReadSectionFromFile(Sections[0], 0))
@@ -172,10 +175,16 @@ bool SLIMDB::ReadSectionFromMemory(SECTION& section, uint32_t index)
     if (Header[W_VTOC_SIZE + index] == 0)
         return true;
     // The header check keeps both ranges inside the image.
-    const uint8_t* data = Image.data() + Header[W_DATA_OFFSET + index];
-    section.Data.assign(data, data + Header[W_DATA_SIZE + index]);
     const uint8_t* vtocBytes = Image.data() + Header[W_VTOC_OFFSET + index];
     std::vector<uint8_t> vtoc(vtocBytes, vtocBytes + Header[W_VTOC_SIZE + index]);
+    const uint32_t offset = Header[W_DATA_OFFSET + index];
+    const uint32_t size = Header[W_DATA_SIZE + index];
+    // Only section 0 is ever read from the image, so its data take the image's storage over
+    // instead of a copy of it; the container stays open as a preloaded one.
+    section.Data = std::move(Image);
+    section.Data.erase(section.Data.begin(), section.Data.begin() + offset);
+    section.Data.resize(size);
+    Image.clear();
     return ParseSection(section, index, vtoc);
 }
 
@@ -253,39 +262,45 @@ bool SLIMDB::ParseSection(SECTION& section, uint32_t index, std::vector<uint8_t>
     return true;
 }
 
-void SLIMDB::FindEntry(const SECTION& section, const std::string& name, std::vector<uint8_t>& bytes) const
+const SLIMDB::ENTRY* SLIMDB::FindEntry(const SECTION& section, const std::string& name) const
 {
-    bytes.clear();
     for (const ENTRY& entry : section.Entries) {
         const int order = entry.Name.compare(name);
-        if (order == 0) {
-            bytes.assign(section.Data.begin() + entry.Offset, section.Data.begin() + entry.Offset + entry.Size);
-            return;
-        }
+        if (order == 0)
+            return &entry;
         // The VTOC is sorted: nothing further on can match.
         if (order > 0)
-            return;
+            return nullptr;
     }
+    return nullptr;
+}
+
+const SLIMDB::ENTRY* SLIMDB::FindInSection0(const std::string& name)
+{
+    if (!bSection0Loaded && !LoadSection0())
+        return nullptr;
+    return FindEntry(Sections[0], name);
 }
 
 void SLIMDB::Find(const std::string& name, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    if (!bSection0Loaded && !LoadSection0())
-        return;
-    FindEntry(Sections[0], name, bytes);
+    if (const ENTRY* entry = FindInSection0(name)) {
+        const auto first = Sections[0].Data.begin() + entry->Offset;
+        bytes.assign(first, first + entry->Size);
+    }
 }
 
 bool SLIMDB::LoadScene(REF_PTR<XOBJECT>& root)
 {
-    std::vector<uint8_t> bytes;
-    Find(kSceneEntry, bytes);
-    if (bytes.empty()) {
+    // Parsed where it lies in the section: a scene's entry is most of the file.
+    const ENTRY* entry = FindInSection0(kSceneEntry);
+    if (!entry || entry->Size == 0) {
         LOG_ERROR("%s: scene not found\n", FileName.c_str());
         return false;
     }
     const SCENE_FILE_SCOPE scope(FileName);
-    REF_PTR<XOBJECT> scene = ReadXObject(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    REF_PTR<XOBJECT> scene = ReadXObject(Sections[0].Data.data() + entry->Offset, entry->Size);
     if (!scene) {
         LOG_ERROR("%s: some unknown error occured\n", FileName.c_str());
         return false;
@@ -408,7 +423,7 @@ void SLIMDB::Close()
         return;
     if (!bReadOnly)
         Commit();
-    if (Image.empty())
+    if (!bPreloaded)
         CloseFile();
 }
 

@@ -71,7 +71,8 @@ public:
     SLIMDB& operator=(const SLIMDB&) = delete;
 
     // Reads the whole file through the presentation's files (the package entry, else the file
-    // beside the package) and checks its header. Read-only.
+    // beside the package) and checks its header. Read-only; such a container stays open (without
+    // a file handle) until it is destroyed.
     bool Open(VFS::ROOT& files);
     // Opens the file on disk by its name for reading and writing, creating it when missing; an
     // empty file is a new container with two empty sections.
@@ -103,7 +104,10 @@ private:
     bool ReadSectionFromFile(SECTION& section, uint32_t index);
     // Checks the section's checksums and walks its VTOC into the entries.
     bool ParseSection(SECTION& section, uint32_t index, std::vector<uint8_t>& vtoc);
-    void FindEntry(const SECTION& section, const std::string& name, std::vector<uint8_t>& bytes) const;
+    // The entry of that name; null when the scan meets a greater name or the end first.
+    const ENTRY* FindEntry(const SECTION& section, const std::string& name) const;
+    // The same in section 0, loaded on first use.
+    const ENTRY* FindInSection0(const std::string& name);
     bool WriteSection(SECTION& section, uint32_t index);
     // Reads `size` bytes at `offset` of the file; the messages name what is read ("data", "vtoc").
     bool ReadFileRange(uint32_t offset, uint32_t size, std::vector<uint8_t>& bytes, const char* what);
@@ -112,7 +116,9 @@ private:
     void CloseFile();
 
     int hFile = -1;             // POSIX descriptor; -1 when no file is open
-    std::vector<uint8_t> Image; // the whole file when it was read through the presentation's files
+    std::vector<uint8_t> Image; // the whole file when it was read through the presentation's files,
+                                // until section 0's data take it over
+    bool bPreloaded = false;    // read through the presentation's files: open without a file handle
     bool bReadOnly = false;
     bool bSection0Loaded = false;
     bool bSection1Loaded = false;

@@ -371,10 +371,11 @@ TEST_F(NodeInputTest, APressScriptMayDeleteItsItemAndItsParent)
         button->SetEnterAction("s", "Delete");
         group->Link(button.get());
     }
-    NODE* second = group->Children[1].get();
+    app.Manager.AddItem(group->Children[1].get(), "s", "second");
+    app.Manager.AddItem(group, "s", "group");
     app.Scripts.SetBody("s", "Delete", [&] {
-        app.Manager.DeleteItem(second);
-        app.Manager.DeleteItem(group);
+        app.Manager.DeleteSlideItem("second", "s");
+        app.Manager.DeleteSlideItem("group", "s");
     });
     root->Update(GEOMETRY::MATRIX::Identity, 0, 0);
     bool handled = false;

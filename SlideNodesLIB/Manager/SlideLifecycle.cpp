@@ -57,7 +57,7 @@ SLIDE_NODE* SLIDEMANAGER::CreateSlide(const std::string& name, const GEOMETRY::V
     BeginSlideCreation(name);
     REF_PTR<SLIDE_NODE> slide(new SLIDE_NODE(name, position, pApplication, NODE_TYPE_SLIDE));
     (linkToCamera ? CameraLinkedSlides : Slides).push_back(slide);
-    NodesHash[name + name] = REF_PTR<NODE>(slide.get());
+    RegisterItem(slide.get(), name, name);
     if (createSlide)
         createSlide();
     EndSlideCreation();

@@ -25,8 +25,6 @@ namespace {
 int selectionSurfaceHeight = 200;
 
 constexpr size_t REGISTRY_BUCKETS = 16;
-// The largest texture side when the renderer does not know it yet.
-constexpr int32_t DEFAULT_LARGEST_SIDE = 16384;
 
 // Empties a map whose values may, as they go, reach back into the map's owner: the entries leave
 // the member first and are released from a local copy.
@@ -174,6 +172,13 @@ NODE_OFFSCREEN* SLIDEMANAGER::FindOffScreenItem(const std::string& slide, const 
 {
     const auto found = NodesHashOffScreen.find(slide + name);
     return found == NodesHashOffScreen.end() ? nullptr : found->second.get();
+}
+
+void SLIDEMANAGER::RegisterItem(NODE* item, const std::string& slide, const std::string& name)
+{
+    REF_PTR<NODE>& entry = NodesHash[slide + name];
+    const REF_PTR<NODE> replaced = std::move(entry); // released after the entry holds the item
+    entry.reset(item);
 }
 
 void SLIDEMANAGER::EraseItemKey(const std::string& key)
@@ -352,7 +357,7 @@ void SLIDEMANAGER::CreateSelectionTarget(int height)
     RENDER::RENDER_INTERFACE* render = pApplication ? pApplication->GetRenderInterface() : nullptr;
     if (render == nullptr)
         return;
-    const int32_t largest = render->MaxTextureSide > 0 ? render->MaxTextureSide : DEFAULT_LARGEST_SIDE;
+    const int32_t largest = LargestTextureSide(*render);
     const int32_t h = std::clamp(height, 1, largest);
     const float windowWidth = static_cast<float>(pApplication->GetWindowWidth());
     const float windowHeight = static_cast<float>(std::max(pApplication->GetWindowHeight(), 1));

@@ -358,8 +358,9 @@ void NODE::AddOffScreenAlphaSource(NODE_BASE_STATES* source)
 void NODE::AddOpacityGroup(GROUPNODES_TRANSPARENCY* group)
 {
     const REF_PTR<GROUPNODES_TRANSPARENCY> held(group);
-    const auto found = std::find_if(OpacityGroups.begin(), OpacityGroups.end(),
-                                    [&](const REF_PTR<GROUPNODES_TRANSPARENCY>& entry) { return entry.get() == group; });
+    const auto found =
+        std::find_if(OpacityGroups.begin(), OpacityGroups.end(),
+                     [&](const REF_PTR<GROUPNODES_TRANSPARENCY>& entry) { return entry.get() == group; });
     if (found != OpacityGroups.end())
         *found = held;
     else
@@ -369,8 +370,9 @@ void NODE::AddOpacityGroup(GROUPNODES_TRANSPARENCY* group)
 
 void NODE::RemoveOpacityGroup(GROUPNODES_TRANSPARENCY* group)
 {
-    const auto found = std::find_if(OpacityGroups.begin(), OpacityGroups.end(),
-                                    [&](const REF_PTR<GROUPNODES_TRANSPARENCY>& entry) { return entry.get() == group; });
+    const auto found =
+        std::find_if(OpacityGroups.begin(), OpacityGroups.end(),
+                     [&](const REF_PTR<GROUPNODES_TRANSPARENCY>& entry) { return entry.get() == group; });
     if (found != OpacityGroups.end())
         OpacityGroups.erase(found);
 }

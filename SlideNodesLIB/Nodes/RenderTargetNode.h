@@ -22,7 +22,15 @@ namespace RENDER {
 class RENDER_TARGET;
 }
 
+namespace RENDER {
+class RENDER_INTERFACE;
+}
+
 namespace GAME {
+
+// The largest side of a texture or texture target the renderer makes: its device's limit, at
+// most the 8192 of its 2D textures.
+int32_t LargestTextureSide(const RENDER::RENDER_INTERFACE& render);
 
 class RENDER_TARGET_NODE : public NODE_OFFSCREEN {
 public:

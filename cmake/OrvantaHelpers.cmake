@@ -1,3 +1,14 @@
+# orvanta_existing_targets(OUT NAME ...): the names that are targets, in their order.
+function(orvanta_existing_targets out)
+  set(existing "")
+  foreach(name ${ARGN})
+    if(TARGET ${name})
+      list(APPEND existing ${name})
+    endif()
+  endforeach()
+  set(${out} ${existing} PARENT_SCOPE)
+endfunction()
+
 # orvanta_library(NAME DIR [DEPS ...])
 # A static library made of every .cpp below DIR. Libraries whose objects register themselves
 # during static initialisation must reach executables whole: orvanta_link() does that.
@@ -9,7 +20,9 @@ function(orvanta_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  # Our own libraries whose first sources have not landed yet are left out until they have.
+  orvanta_existing_targets(deps ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${deps} PRIVATE ${ARG_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY ORVANTA_LIBRARIES ${name})
 endfunction()
 
@@ -21,15 +34,16 @@ endfunction()
 # that every dependency already follows its user and CMake never repeats an archive (a whole
 # archive given twice defines everything twice).
 function(orvanta_link target)
+  orvanta_existing_targets(libs ${ARGN})
   get_property(layers GLOBAL PROPERTY ORVANTA_LIBRARIES)
   list(REVERSE layers)
   set(ordered "")
   foreach(lib ${layers})
-    if(lib IN_LIST ARGN)
+    if(lib IN_LIST libs)
       list(APPEND ordered ${lib})
     endif()
   endforeach()
-  foreach(lib ${ARGN})
+  foreach(lib ${libs})
     if(NOT lib IN_LIST ordered)
       list(APPEND ordered ${lib})
     endif()

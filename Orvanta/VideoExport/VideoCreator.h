@@ -1,0 +1,31 @@
+// The video exporter as the application sees it.
+//
+// In video mode the application calls Begin once its device exists, WriteFrame once per running
+// frame with the frame's pixels (X8R8G8B8, rows top first, width x 4 bytes each, no gap), and
+// Finalize when its window closes. Each call answers whether it succeeded; a failing step is
+// logged as "video: <step>: <reason>" and the first such line is kept, so that the program can
+// close the show and end with status 1 instead of leaving a missing or short file behind.
+#pragma once
+
+#include <string>
+
+#include "ReferenceHelper.h"
+
+class VIDEOCREATOR : public REFERENCEABLE {
+public:
+    virtual bool Begin() = 0;
+    virtual bool WriteFrame(const void* pixels) = 0;
+    virtual bool Finalize() = 0;
+
+    bool HasFailed() const { return !failure.empty(); }
+    // The first failure's line, "video: <step>: <reason>" without the newline; empty while all
+    // went well.
+    const std::string& GetFailure() const { return failure; }
+
+protected:
+    // Logs the error line and keeps the first.
+    void ReportFailure(const std::string& step, const std::string& reason);
+
+private:
+    std::string failure;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The sink writer over FFmpeg: one video stream, RGB32 samples converted to YUV 4:2:0 with one
+// reused scaler and frame, encoded and muxed into an ASF file.
+
+#include <string>
+
+#include "Platform/MediaFoundation/MediaObject.h"
+#include "Platform/MediaFoundation/mfreadwrite.h"
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+struct SwsContext;
+
+namespace MediaFoundation {
+
+class SinkWriter final : public MediaObject<IMFSinkWriter> {
+ public:
+  // Opens `path` (UTF-8) for writing; the container follows its extension.
+  static HRESULT Open(const std::string& path, SinkWriter** writer);
+
+  HRESULT AddStream(IMFMediaType* targetMediaType, DWORD* streamIndex) override;
+  HRESULT SetInputMediaType(DWORD streamIndex, IMFMediaType* inputMediaType,
+                            IMFAttributes* encodingParameters) override;
+  HRESULT BeginWriting() override;
+  HRESULT WriteSample(DWORD streamIndex, IMFSample* sample) override;
+  HRESULT Finalize() override;
+
+ private:
+  enum class State { Configuring, Writing, Finished };
+
+  SinkWriter() = default;
+  ~SinkWriter() override;
+
+  HRESULT OpenEncoder(const GUID& subtype, int width, int height, int rateNumerator, int rateDenominator,
+                      UINT32 bitRate, int aspectNumerator, int aspectDenominator);
+  // A sample's time as a frame number: the encoder's time base is one tick per frame.
+  long long FrameNumber(LONGLONG time) const;
+  HRESULT ConvertFrame(IMFMediaBuffer* buffer);
+  // Sends a frame (null: the end of the stream) and writes every packet the encoder gives back.
+  HRESULT Encode(AVFrame* frame);
+  HRESULT WritePackets();
+  HRESULT CheckStream(DWORD streamIndex) const;
+
+  std::string path_;
+  State state_ = State::Configuring;
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* encoder_ = nullptr;
+  AVStream* stream_ = nullptr;
+  SwsContext* scaler_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  // The platform's H.264 encoder reads RGB32 bottom row first, its Windows Media encoders top
+  // row first; callers turn their frames accordingly.
+  bool bottomRowFirst_ = false;
+  // One frame in whole 100-ns units, as callers count it (0 above 10,000,000 frames a second).
+  long long truncatedFrameLength_ = 0;
+  bool framesSent_ = false;
+  long long lastPts_ = 0;
+};
+
+}  // namespace MediaFoundation

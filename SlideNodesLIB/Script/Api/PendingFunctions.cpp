@@ -1,0 +1,184 @@
+// The script names whose family has not landed yet. Each is a global function, so that scripts
+// see the whole API, and calling one stops the program with a fatal report naming it rather than
+// failing somewhere later with an undefined global. Families take their names out of this table
+// as they land.
+#include <lua.hpp>
+
+#include "Core/NewBug/NewBug.h"
+#include "SlideNodesLIB/Script/Api/ApiTables.h"
+
+namespace SCRIPT::API {
+
+namespace {
+
+const char* const pendingNames[] = {
+    // Slide functions
+    "ActivateSlide", "CallSlideFunction", "CancelDelayedActions", "ClearSave",
+    "CreateSlideLinkToCam", "CreateSlideR", "DeactivateAllSlides", "DeactivateSlide",
+    "DeleteSlide", "Freeze", "FreezeSlide", "GetCurrentSlideNumber", "GetInfoSlidesCount",
+    "GetNavigationMethod", "GetSlideNameByNumber", "GetSlideNumber", "GetSlidePositionX",
+    "GetSlidePositionY", "GetSlidePositionZ", "IsSlideActive", "LoadSlide", "SaveSlide",
+    "SetCurrentSlideNumber", "SetDefaultAllSlides", "SetInfoSlidesCount", "SetNavigationMethod",
+    "SetSlideNumber", "ShiftAllSlides", "ShiftSlide", "Unfreeze", "UnfreezeSlide", "WasSaved",
+    // Item creation functions
+    "Create3DObject", "Create3DSound", "CreateButton", "CreateClipObject", "CreateClipWindow",
+    "CreateDummy", "CreateGradient", "CreateHTMLImage", "CreateImage", "CreateImageWS",
+    "CreateLine", "CreateOffScreenVideo", "CreatePaintPanel", "CreatePicture", "CreatePiechart",
+    "CreateQuad", "CreateRectangle", "CreateRenderTarget", "CreateSmartObject", "CreateSolid",
+    "CreateSound", "CreateTimeline", "CreateTouchPanel", "CreateTransparencyGroup",
+    "CreateVideo",
+    // Text and number item creation
+    "CreateNumber", "CreateNumber2", "CreateText2", "CreateTextAligned2", "CreateText",
+    "CreateTextAligned", "CreateTextEdit2", "CreateTextEditAligned2", "CreateTextEdit",
+    "CreateTextEditAligned",
+    // Item tree functions
+    "ActivateAllSlideItems", "ActivateSlideItem", "DeactivateAllSlideItems",
+    "DeactivateSlideItem", "DeleteSlideItem", "GetChildName", "GetChildrenCount",
+    "GetChildType", "GetType", "IsActive", "IsItemExists", "Link", "MoveItemToBegin",
+    "MoveItemToEnd", "MoveItemToIndex", "ReLinking", "SetDrawLayer", "SetItemID",
+    // Action and callback setters
+    "SetActivateAction", "SetDeactivateAction", "SetEnterAction", "SetLeaveAction",
+    "SetMouseDownFunc", "SetMouseMoveFunc", "SetMouseUpFunc", "SetPressAction",
+    "SetUpdateFunction", "SetVideoStartAction", "SetVideoStopAction",
+    // Input binding, blocking and emulation functions
+    "BindKey", "BindLeftHandSwipe", "BindMouseLeftClick", "BindMouseMidClick",
+    "BindMouseRightClick", "BindRightHandSwipe", "BlockKeyboard", "BlockKeyboardItem",
+    "BlockKeyboardSlide", "BlockMouse", "BlockMouseItem", "BlockMouseSlide",
+    "DidLeftMouseSwipe", "EmulateMouseClick", "GetLeftMousePressedFrameCount",
+    "GetSavedMouseCoords", "GetSwipeVelocity", "IsLeftMouseButtonDown", "IsLeftMouseDoingSwipe",
+    "IsMouseMoving", "IsRightMouseButtonDown", "ProcessMouseMoveEveryFrame", "SendCharEvent",
+    "SendCharEventToItem", "SendKeyDownEvent", "SendKeyDownEventToItem", "SendKeyUpEvent",
+    "SendKeyUpEventToItem", "SetDragEnable", "SetMinSwipeDistance", "SetMouseMoveCoef",
+    "UnbindKey", "UnbindLeftHandSwipe", "UnbindMouseLeftClick", "UnbindMouseMidClick",
+    "UnbindMouseRightClick", "UnbindRightHandSwipe",
+    // Transform and motion functions
+    "GetAngleX", "GetAngleY", "GetAngleZ", "GetGlobalPositionX", "GetGlobalPositionY",
+    "GetGlobalPositionZ", "GetHeight", "GetPositionX", "GetPositionY", "GetPositionZ",
+    "GetScaleX", "GetScaleY", "GetScaleZ", "GetWidth", "Move", "MoveQuadVertexPosition",
+    "MoveQuadVertexTexcoords", "RotateLoopXStart", "RotateLoopXStop", "RotateLoopYStart",
+    "RotateLoopYStop", "RotateLoopZStart", "RotateLoopZStop", "RotateX", "RotateY", "RotateZ",
+    "Scale", "SetPosition", "SetQuadVertexes", "SetRotation", "SetRotationLoopEnable",
+    "SetScale",
+    // Colour, transparency and blending functions
+    "GetBackColor", "GetGradientColor", "GetMultColor", "GetSavedTransparency",
+    "GetSavedTransparencySlide", "GetSolidColor", "GetTransparency", "GetTransparencySlide",
+    "SetBackColor", "SetBlendFactors", "SetColor", "SetCullFace", "SetMultColor",
+    "SetSavedTransparency", "SetSavedTransparencySlide", "SetTransparency",
+    "SetTransparencySlide", "UseOpacityMapAsSelectionMask", "UsePolygonSelection",
+    // Camera, light and environment functions
+    "EnableParallelCameraMode", "GetCameraAspect", "GetCameraPositionX", "GetCameraPositionY",
+    "GetCameraPositionZ", "GetCameraTarget", "GetCameraTargetX", "GetCameraTargetY",
+    "GetCameraTargetZ", "InitCameraTarget", "IsCameraAspect169", "IsCameraAspect43",
+    "MoveCamera", "MoveCameraToPoint", "MoveCameraToSlide", "MoveTargetCamera", "RotateSun",
+    "SetAmbient", "SetCameraAspect", "SetCameraFOV", "SetCameraMaxDist", "SetCameraMinDist",
+    "SetCameraPosition", "SetCameraTarget", "SetCameraUpDir", "SetEnvObject",
+    "SetMinDYBetweenCamAndSlide", "SetParallelCameraArea", "SetSunColor", "SetSunDir",
+    // Timer, time-marker and scenario functions
+    "BindScenarioStartEvent", "BindScenarioStopEvent", "GetTimeMarker", "IsScenarioPlaying",
+    "PlayScenario", "RemoveTimeMarker", "SetStopScenarioButton", "StartIdleTimer",
+    "StartRecordScenario", "StartTimeMarker", "StartTimer", "StartTimerWithLimitedCirles",
+    "StopIdleTimer", "StopRecordScenario", "StopScenario", "StopTimer",
+    "UnbindScenarioStartEvent", "UnbindScenarioStopEvent",
+    // Text and number functions ("GetTextWidth" is registered twice)
+    "CreateNumberVar", "DeleteNumberVar", "GetAppearanceDelay", "GetNumberVar", "GetText",
+    "GetTextHeight", "GetTextWidth", "GetTextWidth", "GetTextWindowHeight",
+    "GetTextWindowWidth", "SetAlignment", "SetAppearanceDelay", "SetFocus", "SetNumberValue",
+    "SetNumberVar", "SetText", "SetTextOffset", "TextAppearanceInit", "TextAppearanceStart",
+    "TextAppearanceStop",
+    // Texture-coordinate animation functions
+    "GetShiftSpeed", "GetShiftSpeedMask", "IsAnimationTexcoordEnable",
+    "IsAnimationTexcoordMaskEnable", "ResetAnimation", "RotateUV", "RotateUVLoopStart",
+    "RotateUVLoopStop", "RotateUVMask", "RotateUVMaskLoopStart", "RotateUVMaskLoopStop",
+    "SetAnimationTexcoordEnable", "SetAnimationTexcoordMaskEnable", "SetRotateUVMaskPoint",
+    "SetRotateUVPoint", "ShiftU", "ShiftULoopStart", "ShiftULoopStop", "ShiftUMask",
+    "ShiftUMaskLoopStart", "ShiftUMaskLoopStop", "ShiftUV", "ShiftUVLoopStart",
+    "ShiftUVLoopStop", "ShiftUVMask", "ShiftUVMaskLoopStart", "ShiftUVMaskLoopStop", "ShiftV",
+    "ShiftVLoopStart", "ShiftVLoopStop", "ShiftVMask", "ShiftVMaskLoopStart",
+    "ShiftVMaskLoopStop",
+    // Image source and skin functions
+    "AddButtonSkin", "AddImageSkin", "ChangeButtonSkin", "ChangeImageSkin", "GetSourceAspect",
+    "GetSourcePath", "GetSourceTexcode", "ResetImageSource", "ResetQuadSource",
+    "SetImageSourceFromImage", "SetQuadSourceFromImage", "SetImageSourceFromRT",
+    "SetQuadSourceFromRT", "SetImageSourceFromVideo", "SetQuadSourceFromVideo",
+    // Crop, mask and tiling functions
+    "GetBaseCrop", "GetCrop", "GetCropMask", "LoadMask", "LoadMaskTexcode", "SetCrop",
+    "SetCropMask", "SetMaskEnable", "SetTileEnables", "SetTileMaskEnables", "SetUseForceTile",
+    "SetUseForceTileMask",
+    // Clipping functions
+    "CalcSlideClipHeight", "CalcSlideClipWidth", "CalcSlideClipWindow", "DisableClipPlane",
+    "SetClipBox", "SetClipPlane", "SetMaxPointClipBox", "SetMinPointClipBox", "SetSlideClipBox",
+    "SetSlideClipBoxEnable", "SetSlideClipPlane", "SetSlideMaxPointClipBox",
+    "SetSlideMinPointClipBox",
+    // Data table, tree, XML and user-data functions
+    "AddCommonUserData", "AddSlideUserData", "AddUserData", "GetCommonUserData",
+    "GetSlideUserData", "GetSlideUserDataString", "GetSlideUserDataBoolean",
+    "GetSlideUserDataColor", "GetSlideUserDataNumber", "GetTableColumsCount",
+    "GetTableNumberData", "GetTableNumberMaxData", "GetTableNumberMinData", "GetTableRowsCount",
+    "GetTableStringData", "GetTreeNodeChildName", "GetTreeNodeChildrenCount", "GetTreeNodeData",
+    "GetTreeNodeDeep", "GetTreeNodeParentName", "GetUserData", "GetUserDataString",
+    "GetUserDataBoolean", "GetUserDataColor", "GetUserDataNumber", "GetXMLStringData",
+    "LoadTable", "LoadTree", "LoadXLSTable", "ReloadXLSTable", "LoadXML", "ReloadTable",
+    "ReloadTree", "UnloadTable", "UnloadTree", "UnloadXML",
+    // Render-target and off-screen functions
+    "AddItemTransparencyGroup", "AddOffScreenAlphaSource", "CopyMainCameraToRenderTarget",
+    "DestroyTransparencyGroup", "RemoveItemTransparencyGroup", "RemoveOffScreenAlphaSource",
+    "RenderAllSlidesToRenderTarget", "RenderSlideToRenderTarget", "SetRenderTargetCamera",
+    "SetRenderTargetCameraPosition", "SetRenderTargetCameraTarget", "SetRenderTargetClearColor",
+    "SetTransparencyGroup",
+    // 3D object functions
+    "ForceUseObject3DAlphaMode", "Object3DLoadMask", "Object3DSetMaskEnable",
+    "Object3DSetTiles", "Object3DSetTilesMask", "Pause3DObjectAnimation",
+    "Resume3DObjectAnimation", "Play3DObjectAnimation", "SetMultColorObject3D",
+    "Stop3DObjectAnimation",
+    // Paint and touch panel functions
+    "AddBrush", "ClearPanel", "EnablePaint", "SelectBrush", "SetBrushColor",
+    "SetTouchPanelDownFlick", "SetTouchPanelEnable", "SetTouchPanelLeftFlick",
+    "SetTouchPanelRightFlick", "SetTouchPanelSettings", "SetTouchPanelUpFlick", "ShowPanel",
+    // Chart, timeline and line functions
+    "AddLinePoint", "AddLinePointSource", "AddPie", "BuildPiechart", "ClearPiechart",
+    "DateToScaleX", "GetScaleCoef", "SetDivisionDay", "SetDivisionMonth", "SetDivisionYear",
+    "SetScaleCoef", "SetShowDaysScaleCoef", "SetUpdateTimelineFunc",
+    // Video functions
+    "End", "EndOffScreen", "GetOffScreenVideoLength", "GetOffScreenVideoPosition",
+    "GetVideoLength", "GetVideoPosition", "GetVideoTexturesEnable", "GetVideoVolume", "Home",
+    "HomeOffScreen", "IsReadyForPlay", "IsVideoMute", "Next", "NextOffScreen", "Play",
+    "PlayLoop", "PlayLoopOffScreen", "Playnext", "PlaynextOffScreen", "PlayOffScreen",
+    "Previous", "PreviousOffScreen", "SetOffScreenVideoPosition", "SetOffScreenVideoSource",
+    "SetVideoMute", "SetVideoPosition", "SetVideoSource", "SetVideoTexturesEnable",
+    "SetVideoVolume", "Stop", "StopOffScreen",
+    // Sound and HTML functions (the names that do nothing are bound in SoundHtmlFunctions.cpp)
+    "End3DSound", "Home3DSound", "GetHTMLHeight", "GetHTMLWidth", "GetHTMLZoom",
+    "GetSoundLength", "GetSoundPosition", "Play3DSound", "PlayLoop3DSound", "Stop3DSound",
+    "PlaySound", "Set3DSoundConeAngles", "Set3DSoundConeOutsideVolume", "Set3DSoundDistance",
+    "Set3DSoundVelocity", "Set3DSoundConeOrientation", "SetAllowHTMLUpdate", "SetLoopSound",
+    "SetSoundPosition", "SetSoundVolume", "SetSoundVolumeAllSounds", "StopSound", "EndSound",
+    "HomeSound", "ZoomHTMLIn", "ZoomHTMLOut", "ResetHTMLZoom", "SetHTMLZoom",
+    // Display and application settings functions
+    "atoi", "DoesExternalFileExist", "DoesFileExist", "DoesInternalFileExist", "Exit",
+    "GetAppStatus", "GetLanguage", "GetResolutionScaleCoef", "GetScreenHeight",
+    "GetScreenWidth", "GetTargetScreenHeight", "GetTargetScreenSize", "GetTargetScreenWidth",
+    "GetVoiceOver", "IsVideoMakerMode", "PrintMessage", "RunDialogShow", "SetAntialiasingMode",
+    "SetAppStatus", "SetDrawFPS", "SetDrawPixelPerUnit", "SetFixedFPSEnable",
+    "SetFixedFPSLimit", "SetFullScreenMode", "SetHz", "SetLanguage", "SetQualityLowTexSizeLim",
+    "SetQualityMiddleTexSizeLim", "SetResolutionScaleCoef", "SetScreenSize",
+    "SetSelectionSurfHeight", "SetSlidesLoadCount", "SetSoundEnable", "SetTargetScreenSize",
+    "SetVoiceOver", "SetVSync", "SetVSyncChange", "SetWindowFullScreenMode", "StringToUTF8Hex",
+};
+
+// The one function behind every pending name; the name is its upvalue.
+int NotImplementedYet(lua_State* L)
+{
+    FATAL("%s: script function not implemented yet", lua_tostring(L, lua_upvalueindex(1)));
+}
+
+} // namespace
+
+void RegisterPendingFunctions(lua_State* L)
+{
+    for (const char* name : pendingNames) {
+        lua_pushstring(L, name);
+        RegisterGlobalFunction(L, name, &Guarded<NotImplementedYet>, 1);
+    }
+}
+
+} // namespace SCRIPT::API

@@ -1,0 +1,65 @@
+// The edge between the interpreter and the engine.
+//
+// The interpreter is the C++ build of Lua: its errors are C++ exceptions, so a script error that
+// unwinds through a script function runs that function's destructors and releases what it
+// holds. The price is that a protected call swallows every exception, ours included; a fatal
+// report must therefore never travel into the interpreter. Every script function is entered
+// through Guarded, which ends the process the way the program ends after a fatal report as soon
+// as one reaches it. It catches nothing else: the interpreter's own errors pass through.
+#pragma once
+
+#include <exception>
+
+#include "Core/NewBug/NewBug.h"
+
+struct lua_State;
+
+namespace SCRIPT {
+
+using FUNCTION = int (*)(lua_State*);
+
+// The exit status of the program after a fatal report.
+constexpr int FATAL_EXIT_STATUS = 3;
+
+// Writes out what the log has buffered (standard output, the log file).
+void FlushLog();
+// After a fatal report has been made: flushes the log and ends the process at once, without
+// running static destructors under the interpreter's live frames.
+[[noreturn]] void EndAfterFatal();
+// Reports an exception that is no fatal report as one, then ends as EndAfterFatal.
+[[noreturn]] void EndAfterException(const std::exception& exception);
+
+// The interpreter's panic function, for an error that no protected run catches: it prints
+// nothing, flushes the log and ends the process with status 1.
+int ScriptPanic(lua_State* L);
+
+// The interpreter thread whose script function runs now, null outside script functions. Calls
+// from the engine into the scripts made while a script function runs go to this thread, so that
+// an error in them unwinds to the protected run that thread is in (a coroutine's resume, for one).
+lua_State* GetRunningThread();
+
+class RUNNING_THREAD {
+public:
+    explicit RUNNING_THREAD(lua_State* L);
+    ~RUNNING_THREAD();
+    RUNNING_THREAD(const RUNNING_THREAD&) = delete;
+    RUNNING_THREAD& operator=(const RUNNING_THREAD&) = delete;
+
+private:
+    lua_State* previous;
+};
+
+template <FUNCTION F>
+int Guarded(lua_State* L)
+{
+    RUNNING_THREAD running(L);
+    try {
+        return F(L);
+    } catch (const CORE::FatalError&) {
+        EndAfterFatal();
+    } catch (const std::exception& exception) {
+        EndAfterException(exception);
+    }
+}
+
+} // namespace SCRIPT

@@ -1,0 +1,284 @@
+#include "SlideNodesLIB/Script/ScriptHost.h"
+
+#include <cstdio>
+#include <lua.hpp>
+#include <memory>
+#include <unordered_map>
+
+#include "Core/NewBug/NewBug.h"
+#include "SlideNodesLIB/Script/ScriptEdge.h"
+#include "SlideNodesLIB/Script/ScriptLibraries.h"
+#include "SlideNodesLIB/Script/ScriptLookup.h"
+#include "SlideNodesLIB/Script/ScriptOwner.h"
+#include "SlideNodesLIB/Script/ScriptRegistration.h"
+#include "vfs/Streams.h"
+
+namespace {
+
+// Registry keys: the addresses of these objects.
+const char ownerKey = 0;
+const char hostKey = 0;
+
+using STREAM = SCRIPT::HELD<VFS::CHAR_ISTREAM>;
+
+// A script file compiled once: the function in the registry, and the bytes it was compiled from,
+// held so that their identity stays a valid test of whether the cache still hands out the same.
+struct CHUNK {
+    VFS::CHAR_ISTREAM* stream;
+    int function;
+};
+
+// What the host keeps for one state.
+struct HOST_DATA {
+    std::string lastRun;
+    std::unordered_map<std::string, CHUNK> chunks;
+
+    ~HOST_DATA()
+    {
+        for (auto& entry : chunks)
+            ReleaseRef(entry.second.stream);
+    }
+};
+
+void SetRegistryPointer(lua_State* L, const char* key, void* value)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(key));
+    lua_pushlightuserdata(L, value);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+void* GetRegistryPointer(lua_State* L, const char* key)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    void* value = lua_touserdata(L, -1);
+    lua_pop(L, 1);
+    return value;
+}
+
+HOST_DATA& Host(lua_State* L)
+{
+    return *static_cast<HOST_DATA*>(GetRegistryPointer(L, &hostKey));
+}
+
+GAME::SCRIPT_OWNER& Owner(lua_State* L)
+{
+    GAME::SCRIPT_OWNER* owner = GetScriptOwner(L);
+    CORE_ASSERT(owner != nullptr);
+    return *owner;
+}
+
+// Messages name a text chunk by the start of its first line. The interpreter reads the chunk
+// name as a zero-terminated text, so it gets a terminated copy of the first line, cut at a zero
+// byte; the line end stays in it, so the message marks the cut ("...") as for the whole text.
+std::string ChunkNameOf(const uint8_t* begin, const uint8_t* end)
+{
+    const uint8_t* stop = begin;
+    while (stop != end && *stop != 0 && *stop != '\n' && *stop != '\r')
+        ++stop;
+    if (stop != end && *stop != 0)
+        ++stop;
+    return std::string(begin, stop);
+}
+
+// Pushes the compiled chunk of the script, compiling it unless the cache holds it for the same
+// bytes; or pushes the error message and returns its status. A failed compile is not kept, so
+// the next run reports it again.
+int PushChunk(lua_State* L, HOST_DATA& host, const std::string& name, VFS::CHAR_ISTREAM* stream)
+{
+    auto cached = host.chunks.find(name);
+    if (cached != host.chunks.end() && cached->second.stream == stream) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, cached->second.function);
+        return 0;
+    }
+    const uint8_t* begin = stream->GetBegin();
+    const uint8_t* end = stream->GetEnd();
+    const std::string chunkName = ChunkNameOf(begin, end);
+    const int status = SCRIPT::LoadScriptText(L, reinterpret_cast<const char*>(begin), size_t(end - begin),
+                                              chunkName.c_str(), name.c_str());
+    if (status != 0)
+        return status;
+    lua_pushvalue(L, -1);
+    const CHUNK chunk{TakeRef(stream), luaL_ref(L, LUA_REGISTRYINDEX)};
+    // Compiling runs no script, so the entry found above is still valid.
+    if (cached != host.chunks.end()) {
+        luaL_unref(L, LUA_REGISTRYINDEX, cached->second.function);
+        ReleaseRef(cached->second.stream);
+        cached->second = chunk;
+    } else {
+        host.chunks.emplace(name, chunk);
+    }
+    return 0;
+}
+
+// Pops the message on top of the stack onto standard error.
+void WriteToStandardError(lua_State* L)
+{
+    static const char notText[] = "(error object is not a string)";
+    size_t size = sizeof notText - 1;
+    const char* text = lua_tolstring(L, -1, &size);
+    if (text == nullptr) {
+        text = notText;
+        size = sizeof notText - 1;
+    }
+    std::fwrite(text, 1, size, stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    lua_pop(L, 1);
+}
+
+// The error of a script run, on top of the stack, to "_ALERT" or standard error. The handler runs
+// protected: an error in it goes to standard error instead of ending the process.
+void ReportScriptError(lua_State* L)
+{
+    lua_pushliteral(L, "_ALERT");
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        WriteToStandardError(L);
+        return;
+    }
+    lua_insert(L, -2);
+    if (lua_pcall(L, 1, 0, 0) != 0)
+        WriteToStandardError(L);
+}
+
+void PushGlobal(lua_State* L, const std::string& name)
+{
+    lua_pushlstring(L, name.data(), name.size());
+    lua_gettable(L, LUA_GLOBALSINDEX);
+}
+
+struct STATE_CLOSER {
+    void operator()(lua_State* L) const { DestroyScriptState(L); }
+};
+
+} // namespace
+
+lua_State* CreateScriptState()
+{
+    std::unique_ptr<lua_State, STATE_CLOSER> state(luaL_newstate());
+    if (!state)
+        FATAL("script: no memory for the interpreter state");
+    lua_State* L = state.get();
+    lua_atpanic(L, SCRIPT::ScriptPanic);
+    SetRegistryPointer(L, &hostKey, new HOST_DATA);
+    SCRIPT::OpenScriptLibraries(L);
+    SCRIPT::RegisterScriptApi(L);
+    return state.release();
+}
+
+void DestroyScriptState(lua_State* L)
+{
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    HOST_DATA* host = &Host(L);
+    lua_close(L);
+    delete host;
+}
+
+void SetScriptOwner(lua_State* L, GAME::SCRIPT_OWNER* owner)
+{
+    SetRegistryPointer(L, &ownerKey, owner);
+}
+
+GAME::SCRIPT_OWNER* GetScriptOwner(lua_State* L)
+{
+    return static_cast<GAME::SCRIPT_OWNER*>(GetRegistryPointer(L, &ownerKey));
+}
+
+void RunScript(lua_State* L, const std::string& name)
+{
+    HOST_DATA& host = Host(L);
+    if (name == host.lastRun)
+        return;
+    // Held through the run: scripts that run inside it add entries to the owner's cache.
+    const STREAM stream = STREAM::Adopt(Owner(L).GetScriptData(name));
+    const int top = lua_gettop(L);
+    int status = stream ? PushChunk(L, host, name, stream.get()) : 0;
+    if (stream && status == 0)
+        status = lua_pcall(L, 0, 0, 0);
+    if (status != 0)
+        ReportScriptError(L);
+    lua_settop(L, top);
+    host.lastRun = name;
+}
+
+void RunScriptFile(lua_State* L, const std::string& name)
+{
+    RunScript(L, name);
+}
+
+std::string SlideScriptName(const std::string& slide)
+{
+    return "scripts\\slides\\" + slide + ".lua";
+}
+
+void FireSlideEvent(lua_State* L, const std::string& slide, const std::string& function, int kind, int argument)
+{
+    if (kind > -1)
+        Owner(L).RecordScenarioAction(kind, slide, function, argument);
+    RunScript(L, SlideScriptName(slide));
+    PushGlobal(L, function);
+    if (argument <= -1) {
+        lua_call(L, 0, 0);
+    } else {
+        lua_pushnumber(L, argument);
+        lua_call(L, 1, 0);
+    }
+}
+
+void CallSlideActivate(lua_State* L, const std::string& slide)
+{
+    RunScript(L, SlideScriptName(slide));
+    PushGlobal(L, "Activate");
+    lua_call(L, 0, 0);
+}
+
+void CallScriptInitialize(lua_State* L, const std::string& name, int step)
+{
+    RunScript(L, name);
+    PushGlobal(L, "Initialize");
+    lua_pushnumber(L, step);
+    lua_call(L, 1, 0);
+}
+
+void CallSlideMouseFunction(lua_State* L, const std::string& slide, const std::string& function, int, float x,
+                            float y)
+{
+    RunScript(L, SlideScriptName(slide));
+    PushGlobal(L, function);
+    lua_pushnumber(L, x);
+    lua_pushnumber(L, y);
+    lua_call(L, 2, 0);
+}
+
+namespace GAME {
+
+SCRIPT_HOST::SCRIPT_HOST(lua_State* state_)
+    : state(state_)
+{
+}
+
+lua_State* SCRIPT_HOST::Thread() const
+{
+    lua_State* running = SCRIPT::GetRunningThread();
+    return running ? running : state;
+}
+
+void SCRIPT_HOST::FireSlideEvent(const std::string& slide, const std::string& function, int kind, int argument)
+{
+    ::FireSlideEvent(Thread(), slide, function, kind, argument);
+}
+
+void SCRIPT_HOST::CallSlideActivate(const std::string& slide)
+{
+    ::CallSlideActivate(Thread(), slide);
+}
+
+void SCRIPT_HOST::CallSlideMouseFunction(const std::string& slide, const std::string& function, int kind, float x,
+                                         float y)
+{
+    ::CallSlideMouseFunction(Thread(), slide, function, kind, x, y);
+}
+
+} // namespace GAME

@@ -1,0 +1,147 @@
+#include "SlideNodesLIB/Script/ScriptLibraries.h"
+
+#include <cstdint>
+#include <lua.hpp>
+#include <string>
+#include <vector>
+
+#include "SlideNodesLIB/Script/ScriptHost.h"
+#include "SlideNodesLIB/Script/ScriptOwner.h"
+#include "SlideNodesLIB/Script/ScriptRegistration.h"
+#include "vfs/Root.h"
+
+namespace SCRIPT {
+
+namespace {
+
+void OpenLibrary(lua_State* L, lua_CFunction open)
+{
+    lua_pushcfunction(L, open);
+    lua_call(L, 0, 0);
+}
+
+// A load result as the base library gives it: the function, or nil and the message.
+int LoadResult(lua_State* L, int status)
+{
+    if (status == 0)
+        return 1;
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
+// The file's bytes through the owner's file access; false when it has none or the file is nowhere.
+bool ReadPresentationFile(lua_State* L, const char* name, std::vector<uint8_t>& bytes)
+{
+    GAME::SCRIPT_OWNER* owner = GetScriptOwner(L);
+    VFS::ROOT* root = owner ? owner->GetRoot() : nullptr;
+    return root && root->ReadFileBytes(name, bytes);
+}
+
+int LoadFileBytes(lua_State* L, const char* name, const std::vector<uint8_t>& bytes)
+{
+    const std::string chunkName = std::string("@") + name;
+    return LoadScriptText(L, reinterpret_cast<const char*>(bytes.data()), bytes.size(), chunkName.c_str(),
+                          name);
+}
+
+// loadstring(text [, chunk name])
+int LoadString(lua_State* L)
+{
+    size_t size = 0;
+    const char* text = luaL_checklstring(L, 1, &size);
+    const char* chunkName = luaL_optstring(L, 2, text);
+    return LoadResult(L, LoadScriptText(L, text, size, chunkName, "loadstring"));
+}
+
+// load(reader [, chunk name]): the reader's pieces are gathered first, so that the start of the
+// text decides whether it is a precompiled chunk before anything is compiled.
+int Load(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    const char* chunkName = luaL_optstring(L, 2, "=(load)");
+    std::string text;
+    for (;;) {
+        lua_pushvalue(L, 1);
+        if (lua_pcall(L, 0, 1, 0) != 0)
+            return LoadResult(L, LUA_ERRRUN);
+        if (lua_isnil(L, -1))
+            break;
+        if (!lua_isstring(L, -1)) {
+            lua_pop(L, 1);
+            lua_pushstring(L, "reader function must return a string");
+            return LoadResult(L, LUA_ERRRUN);
+        }
+        size_t size = 0;
+        const char* piece = lua_tolstring(L, -1, &size);
+        if (size == 0)
+            break;
+        text.append(piece, size);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return LoadResult(L, LoadScriptText(L, text.data(), text.size(), chunkName, "load"));
+}
+
+// loadfile(name)
+int LoadFile(lua_State* L)
+{
+    const char* name = luaL_checkstring(L, 1);
+    std::vector<uint8_t> bytes;
+    if (!ReadPresentationFile(L, name, bytes)) {
+        lua_pushnil(L);
+        lua_pushfstring(L, "cannot open %s", name);
+        return 2;
+    }
+    return LoadResult(L, LoadFileBytes(L, name, bytes));
+}
+
+// dofile(name): runs the file and returns what it returns; errors go on to the caller.
+int DoFile(lua_State* L)
+{
+    const char* name = luaL_checkstring(L, 1);
+    const int base = lua_gettop(L);
+    {
+        std::vector<uint8_t> bytes;
+        if (!ReadPresentationFile(L, name, bytes))
+            luaL_error(L, "cannot open %s", name);
+        if (LoadFileBytes(L, name, bytes) != 0)
+            lua_error(L);
+    }
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - base;
+}
+
+const luaL_Reg loaders[] = {
+    {"loadstring", &Guarded<LoadString>},
+    {"load", &Guarded<Load>},
+    {"loadfile", &Guarded<LoadFile>},
+    {"dofile", &Guarded<DoFile>},
+};
+
+} // namespace
+
+int LoadScriptText(lua_State* L, const char* text, size_t size, const char* chunkName, const char* source)
+{
+    // The interpreter takes any text that starts with the signature's first byte as precompiled.
+    if (size > 0 && text[0] == LUA_SIGNATURE[0]) {
+        lua_pushfstring(L, "%s: precompiled chunks are not accepted", source);
+        return LUA_ERRSYNTAX;
+    }
+    return luaL_loadbuffer(L, text, size, chunkName);
+}
+
+void OpenScriptLibraries(lua_State* L)
+{
+    OpenLibrary(L, luaopen_base);
+    OpenLibrary(L, luaopen_string);
+    OpenLibrary(L, luaopen_math);
+    for (const luaL_Reg& loader : loaders) {
+        lua_pushcfunction(L, loader.func);
+        lua_setglobal(L, loader.name);
+    }
+    lua_pushnil(L);
+    lua_setglobal(L, "newproxy");
+}
+
+} // namespace SCRIPT

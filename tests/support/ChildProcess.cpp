@@ -1,0 +1,96 @@
+#include "support/ChildProcess.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace TESTS {
+
+namespace {
+
+struct PIPE {
+    int ends[2] = {-1, -1};
+    bool Open() { return pipe(ends) == 0; }
+    void Close(int& end)
+    {
+        if (end >= 0)
+            close(end);
+        end = -1;
+    }
+    ~PIPE()
+    {
+        Close(ends[0]);
+        Close(ends[1]);
+    }
+};
+
+// Reads both pipes to their ends together, so that neither fills while the other is waited on.
+void ReadBoth(int outputEnd, int errorEnd, CHILD_RESULT& result)
+{
+    pollfd ends[2] = {{outputEnd, POLLIN, 0}, {errorEnd, POLLIN, 0}};
+    std::string* targets[2] = {&result.output, &result.errors};
+    int open = 2;
+    char chunk[65536];
+    while (open > 0) {
+        if (poll(ends, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || !(ends[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t got = read(ends[i].fd, chunk, sizeof chunk);
+            if (got > 0) {
+                targets[i]->append(chunk, size_t(got));
+            } else if (got == 0 || errno != EINTR) {
+                ends[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+} // namespace
+
+CHILD_RESULT RunChild(const std::vector<std::string>& arguments)
+{
+    CHILD_RESULT result;
+    PIPE output, errors;
+    if (arguments.empty() || !output.Open() || !errors.Open())
+        return result;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output.ends[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errors.ends[1], 2);
+    posix_spawn_file_actions_addclose(&actions, output.ends[0]);
+    posix_spawn_file_actions_addclose(&actions, errors.ends[0]);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    output.Close(output.ends[1]);
+    errors.Close(errors.ends[1]);
+    if (spawned != 0) {
+        result.errors = "cannot start " + arguments[0];
+        return result;
+    }
+    ReadBoth(output.ends[0], errors.ends[0], result);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace TESTS

@@ -1,0 +1,58 @@
+#include "support/VideoProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "support/ChildProcess.h"
+
+namespace TESTS {
+
+namespace {
+
+// Runs a program that must succeed and returns its standard output.
+std::string OutputOf(const std::vector<std::string>& arguments)
+{
+    CHILD_RESULT run = RunChild(arguments);
+    EXPECT_EQ(run.status, 0) << arguments[0] << ": " << run.errors;
+    return run.output;
+}
+
+} // namespace
+
+std::map<std::string, std::string> ProbeVideoStream(const std::string& file)
+{
+    std::istringstream lines(OutputOf({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames",
+                                       "-show_entries", "stream=codec_name,width,height,r_frame_rate,nb_read_frames",
+                                       "-of", "default=noprint_wrappers=1", file}));
+    std::map<std::string, std::string> values;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+std::vector<double> VideoFrameTimes(const std::string& file)
+{
+    std::istringstream lines(OutputOf({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                       "frame=best_effort_timestamp_time", "-of", "csv=p=0", file}));
+    std::vector<double> times;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            times.push_back(std::strtod(line.c_str(), nullptr));
+    return times;
+}
+
+std::vector<uint32_t> DecodeVideoFrames(const std::string& file)
+{
+    const std::string bytes = OutputOf({"ffmpeg", "-v", "error", "-i", file, "-f", "rawvideo", "-pix_fmt", "bgr0", "-"});
+    std::vector<uint32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), words.size() * 4);
+    return words;
+}
+
+} // namespace TESTS

@@ -1,0 +1,21 @@
+// Reading exported video back with the ffprobe and ffmpeg programs.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace TESTS {
+
+// ffprobe's key=value lines about the first video stream: codec_name, width, height,
+// r_frame_rate and nb_read_frames (frames counted by decoding them).
+std::map<std::string, std::string> ProbeVideoStream(const std::string& file);
+
+// The decoder's time of every video frame in seconds (ASF keeps one time per frame).
+std::vector<double> VideoFrameTimes(const std::string& file);
+
+// Every decoded frame as X8R8G8B8 words, frames one after another.
+std::vector<uint32_t> DecodeVideoFrames(const std::string& file);
+
+} // namespace TESTS

@@ -42,7 +42,10 @@ inline uint64_t BytesFrom(const std::vector<uint8_t>& bytes, uint64_t offset)
 // Whether `available` bytes can stand for uncompressed pixel data of `needed` bytes. A damaged
 // copy that lacks up to half of its rows still shows what it holds; fewer bytes cannot be the
 // picture the header announces, and a reader allocates nothing for it.
-inline bool HoldsUncompressedImage(uint64_t available, uint64_t needed) { return available >= needed - needed / 2; }
+inline bool HoldsUncompressedImage(uint64_t available, uint64_t needed)
+{
+    return available >= needed - needed / 2;
+}
 
 // Hands a file already in memory to the first reader that claims it, by content (each reader's
 // Probe) or by the name's ending, and returns that reader's result. False, with the error

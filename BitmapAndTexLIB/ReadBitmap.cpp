@@ -51,7 +51,8 @@ bool ReadDdsBitmap(const std::string& name, BITMAP_STORAGE& out, VFS::ROOT& root
     RENDER::TFMT format = RENDER::TFMT_UNKNOWN;
     uint32_t depth = 0, mips = 0;
     bool alpha = false;
-    const bool loaded = LoadDDSFile(name, dds.Type, format, dds.Width, dds.Height, depth, mips, dds.Pixels, root, alpha);
+    const bool loaded =
+        LoadDDSFile(name, dds.Type, format, dds.Width, dds.Height, depth, mips, dds.Pixels, root, alpha);
     // The loader's fields decide: a file that described a 2D texture or a cube map and was
     // then refused was found too short for its data.
     if (format == RENDER::TFMT_UNKNOWN || (dds.Type != 2 && dds.Type != 12))

@@ -14,7 +14,7 @@ void ReadImage(const std::string& name, const uint8_t* data, size_t size, bool b
         BITMAPIO::ChooseReader(name, Bytes(data, size), out, byContent);
         const uint64_t expected = out.Format != 0 ? uint64_t(out.Width) * out.Height * 4 : 0;
         if (out.Pixels.size() != expected)
-            std::abort();  // a record that breaks its promise to the texture builder
+            std::abort(); // a record that breaks its promise to the texture builder
     });
 }
 

@@ -32,7 +32,7 @@ struct SEED_REGISTRATION {
 
 } // namespace FUZZ
 
-#define FUZZ_SEEDS(target)                                                                          \
-    static void WriteSeeds_##target(FUZZ::SEEDS& seeds);                                            \
-    static const FUZZ::SEED_REGISTRATION seedRegistration_##target(#target, WriteSeeds_##target);   \
+#define FUZZ_SEEDS(target)                                                                                             \
+    static void WriteSeeds_##target(FUZZ::SEEDS& seeds);                                                               \
+    static const FUZZ::SEED_REGISTRATION seedRegistration_##target(#target, WriteSeeds_##target);                      \
     static void WriteSeeds_##target(FUZZ::SEEDS& seeds)

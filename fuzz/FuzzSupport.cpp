@@ -59,7 +59,10 @@ void Run(const std::function<void()>& action)
     }
 }
 
-std::vector<uint8_t> Bytes(const uint8_t* data, size_t size) { return std::vector<uint8_t>(data, data + size); }
+std::vector<uint8_t> Bytes(const uint8_t* data, size_t size)
+{
+    return std::vector<uint8_t>(data, data + size);
+}
 
 const std::string& ScratchFolder()
 {

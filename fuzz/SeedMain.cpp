@@ -18,7 +18,10 @@ std::multimap<std::string, SEED_WRITER>& Writers()
 
 } // namespace
 
-SEED_REGISTRATION::SEED_REGISTRATION(const char* target, SEED_WRITER writer) { Writers().emplace(target, writer); }
+SEED_REGISTRATION::SEED_REGISTRATION(const char* target, SEED_WRITER writer)
+{
+    Writers().emplace(target, writer);
+}
 
 void SEEDS::Add(const std::string& file, const std::vector<uint8_t>& bytes)
 {

@@ -5,6 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FUZZ::Run([&] { FUZZ::LoadFromTexdb(FUZZ::Bytes(data, size), 1, std::vector<uint8_t>(4096, 0x11), "2XPERDN|wood.png"); });
+    FUZZ::Run(
+        [&] { FUZZ::LoadFromTexdb(FUZZ::Bytes(data, size), 1, std::vector<uint8_t>(4096, 0x11), "2XPERDN|wood.png"); });
     return 0;
 }

@@ -13,9 +13,32 @@ void AddSamplesEndingIn(FUZZ::SEEDS& seeds, const std::string& ending)
 
 } // namespace
 
-FUZZ_SEEDS(bmp) { AddSamplesEndingIn(seeds, ".bmp"); }
-FUZZ_SEEDS(gif) { AddSamplesEndingIn(seeds, ".gif"); }
-FUZZ_SEEDS(jpeg) { AddSamplesEndingIn(seeds, ".jpg"); }
-FUZZ_SEEDS(png) { AddSamplesEndingIn(seeds, ".png"); }
-FUZZ_SEEDS(tga) { AddSamplesEndingIn(seeds, ".tga"); }
-FUZZ_SEEDS(image_content) { AddSamplesEndingIn(seeds, ""); }
+FUZZ_SEEDS(bmp)
+{
+    AddSamplesEndingIn(seeds, ".bmp");
+}
+
+FUZZ_SEEDS(gif)
+{
+    AddSamplesEndingIn(seeds, ".gif");
+}
+
+FUZZ_SEEDS(jpeg)
+{
+    AddSamplesEndingIn(seeds, ".jpg");
+}
+
+FUZZ_SEEDS(png)
+{
+    AddSamplesEndingIn(seeds, ".png");
+}
+
+FUZZ_SEEDS(tga)
+{
+    AddSamplesEndingIn(seeds, ".tga");
+}
+
+FUZZ_SEEDS(image_content)
+{
+    AddSamplesEndingIn(seeds, "");
+}

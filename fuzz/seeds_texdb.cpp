@@ -23,7 +23,7 @@ TEXTURE_IMAGE Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t
 std::vector<uint8_t> RecordAndData(const TEXTURE_IMAGE& image)
 {
     const uint32_t fields[8] = {image.Width, image.Height, image.SourceWidth, image.SourceHeight,
-                                image.Depth, image.Levels, image.Type, image.Format};
+                                image.Depth, image.Levels, image.Type,        image.Format};
     std::vector<uint8_t> input(sizeof fields);
     std::memcpy(input.data(), fields, sizeof fields);
     input.insert(input.end(), image.Data.begin(), image.Data.end());

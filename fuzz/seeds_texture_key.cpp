@@ -5,7 +5,10 @@
 
 namespace {
 
-std::vector<uint8_t> Text(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> Text(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 } // namespace
 

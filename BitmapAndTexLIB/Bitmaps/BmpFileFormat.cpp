@@ -115,7 +115,10 @@ bool ChoosePixels(const std::string& name, const BMP_HEADER& h, BMP_PIXELS& pixe
 }
 
 // Every file row is padded to a multiple of 4 bytes.
-uint64_t FileRowBytes(uint64_t width, uint32_t bitCount) { return (width * (bitCount / 8) + 3) & ~uint64_t(3); }
+uint64_t FileRowBytes(uint64_t width, uint32_t bitCount)
+{
+    return (width * (bitCount / 8) + 3) & ~uint64_t(3);
+}
 
 // The rows as the file stores them, each converted pixel by pixel. Rows that the data do not
 // hold stay zero; the error names how far the file reached.
@@ -244,7 +247,8 @@ bool BMP_BITMAP_FILE_FORMAT::Read(const std::string& name, const std::vector<uin
     BMP_PIXELS pixels = BMP_PIXELS::BGR;
     if (!ChoosePixels(name, h, pixels))
         return false;
-    if (!HoldsUncompressedImage(BytesFrom(bytes, h.offBits), FileRowBytes(uint64_t(width), h.bitCount) * uint64_t(height))) {
+    if (!HoldsUncompressedImage(BytesFrom(bytes, h.offBits),
+                                FileRowBytes(uint64_t(width), h.bitCount) * uint64_t(height))) {
         LOG_ERROR("%s: invalid BMP file (dx=%d dy=%d)\n", name.c_str(), int(width), int(height));
         return false;
     }

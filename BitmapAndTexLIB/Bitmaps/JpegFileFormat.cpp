@@ -50,7 +50,7 @@ constexpr uint64_t MIN_BITS_PER_BLOCK = 2;
 struct ERROR_MANAGER {
     jpeg_error_mgr pub;
     jmp_buf jump;
-    const char* name;  // the file, for the library's warnings in our log
+    const char* name; // the file, for the library's warnings in our log
 };
 
 // What the header step found and the decode step is asked to do.
@@ -62,8 +62,8 @@ struct JPEG_JOB {
     uint32_t height;
     uint32_t components;
     bool multipleScans;
-    uint64_t coefficientBytes;  // the whole-image buffer of a multi-scan file
-    uint64_t blocks;            // 8 x 8 blocks of all components
+    uint64_t coefficientBytes; // the whole-image buffer of a multi-scan file
+    uint64_t blocks;           // 8 x 8 blocks of all components
     // Decode step: components x width x height bytes, or pixel words (blue, green, red, 255)
     // that the library writes itself when WordsOut is set.
     uint8_t* output;
@@ -183,7 +183,10 @@ void StartLibrary(JPEG_JOB* job)
     InstallSource(cinfo);
 }
 
-uint64_t RoundUp(uint64_t value, uint64_t step) { return (value + step - 1) / step * step; }
+uint64_t RoundUp(uint64_t value, uint64_t step)
+{
+    return (value + step - 1) / step * step;
+}
 
 // What the header says about the work ahead: the coefficient buffer of a multi-scan file as the
 // library will size it, and the blocks every single scan must code.
@@ -197,7 +200,8 @@ void MeasureImage(JPEG_JOB* job)
         const jpeg_component_info& component = cinfo->comp_info[i];
         job->blocks += uint64_t(component.width_in_blocks) * component.height_in_blocks;
         job->coefficientBytes += RoundUp(component.width_in_blocks, uint64_t(component.h_samp_factor)) *
-                                 RoundUp(component.height_in_blocks, uint64_t(component.v_samp_factor)) * sizeof(JBLOCK);
+                                 RoundUp(component.height_in_blocks, uint64_t(component.v_samp_factor)) *
+                                 sizeof(JBLOCK);
     }
 }
 

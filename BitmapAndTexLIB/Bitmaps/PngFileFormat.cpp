@@ -136,9 +136,10 @@ uint64_t ImageDataBytes(const std::vector<uint8_t>& bytes)
 // anything is allocated for them, so a few bytes declaring 16384 x 16384 cost nothing.
 bool ImageDataCanHold(const std::vector<uint8_t>& bytes, const PNG_JOB* job, int bitDepth, int colorType)
 {
-    const uint64_t channels = colorType == PNG_COLOR_TYPE_RGB ? 3 : colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                              : colorType == PNG_COLOR_TYPE_RGB_ALPHA                                   ? 4
-                                                                                                        : 1;
+    const uint64_t channels = colorType == PNG_COLOR_TYPE_RGB          ? 3
+                              : colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                              : colorType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                                                                       : 1;
     const uint64_t pixelBytes = uint64_t(job->width) * job->height * channels * uint64_t(bitDepth) / 8;
     return pixelBytes <= ImageDataBytes(bytes) * MAX_INFLATE_RATIO;
 }

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -166,10 +166,11 @@ bool Translator::PlaceInWholeRegisters() {
   for (ShaderConstantInfo& info : constants) {
     const auto chosen = explicitRegisters_.find(info.name);
     if (chosen == explicitRegisters_.end()) continue;
-    if (size_t(chosen->second) + info.registerCount > limit) return tooMany(size_t(chosen->second) + info.registerCount);
+    if (size_t(chosen->second) + info.registerCount > limit)
+      return tooMany(size_t(chosen->second) + info.registerCount);
     for (size_t r = chosen->second; r < chosen->second + size_t(info.registerCount) && r < owner.size(); ++r)
-      if (owner[r]) return Fail("constants '" + owner[r]->name + "' and '" + info.name + "' share register c" +
-                                std::to_string(r));
+      if (owner[r])
+        return Fail("constants '" + owner[r]->name + "' and '" + info.name + "' share register c" + std::to_string(r));
     place(info, chosen->second);
   }
   for (ShaderConstantInfo& info : constants) {
@@ -466,8 +467,8 @@ bool Translator::Run(const std::vector<uint32_t>& spirv) {
 
 }  // namespace
 
-bool TranslateSpirvToGlsl(const std::vector<uint32_t>& spirv, ShaderStage stage, const ExplicitRegisters& explicitRegisters,
-                          ShaderFunction* function, std::string* error) {
+bool TranslateSpirvToGlsl(const std::vector<uint32_t>& spirv, ShaderStage stage,
+                          const ExplicitRegisters& explicitRegisters, ShaderFunction* function, std::string* error) {
   spvc_context raw = nullptr;
   if (spvc_context_create(&raw) != SPVC_SUCCESS) {
     *error = "SPIR-V translation: cannot create a context";

@@ -109,14 +109,25 @@ TEST(BmpReader, RejectionsAndTheirMessages)
          "x.bmp: unsupported BMP file type (BITMAPINFOHEADER failed)\n"},
         {"planes", with(valid, [](auto& b) { b.planes = 2; }), "x.bmp: not a BMP file (biPlanes!=1)\n"},
         {"4 bit", with(valid, [](auto& b) { b.bitCount = 4; }), "x.bmp: unsupported BMP file type (biBitCount==4)\n"},
-        {"12 bit", with(valid, [](auto& b) { b.bitCount = 12; }), "x.bmp: invalid or unsupported BMP file (biBitCount=12)"},
+        {"12 bit", with(valid, [](auto& b) { b.bitCount = 12; }),
+         "x.bmp: invalid or unsupported BMP file (biBitCount=12)"},
         {"RLE 8", with(Bmp(2, 2, 8, {0, 0, 0, 0}), [](auto& b) { b.compression = 1; }),
          "x.bmp: unsupported BMP file type (compressed file)\n"},
         {"24 bit bitfields", with(valid, [](auto& b) { b.compression = 3; }),
          "x.bmp: unsupported BMP file type (compressed file)\n"},
-        {"16 bit masks", with(Bmp(2, 2, 16, {0, 0, 0, 0}), [](auto& b) { b.compression = 3; b.redMask = 0xF00; }),
+        {"16 bit masks",
+         with(Bmp(2, 2, 16, {0, 0, 0, 0}),
+              [](auto& b) {
+                  b.compression = 3;
+                  b.redMask = 0xF00;
+              }),
          "x.bmp: unsupported high color BMP (invalid masks)\n"},
-        {"32 bit masks", with(Bmp(2, 2, 32, {0, 0, 0, 0}), [](auto& b) { b.compression = 3; b.redMask = 0xFF; }),
+        {"32 bit masks",
+         with(Bmp(2, 2, 32, {0, 0, 0, 0}),
+              [](auto& b) {
+                  b.compression = 3;
+                  b.redMask = 0xFF;
+              }),
          "x.bmp: unsupported true color BMP (invalid masks)"},
         {"32 bit RLE", with(Bmp(2, 2, 32, {0, 0, 0, 0}), [](auto& b) { b.compression = 2; }),
          "x.bmp: unsupported BMP file type (compressed file)"},

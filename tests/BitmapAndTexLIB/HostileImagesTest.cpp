@@ -22,7 +22,7 @@ struct HOSTILE_FILE {
 std::vector<HOSTILE_FILE> HostileFiles()
 {
     std::vector<HOSTILE_FILE> files;
-    TESTS::BMP_IMAGE bmp;  // a header without rows
+    TESTS::BMP_IMAGE bmp; // a header without rows
     bmp.width = SIDE;
     bmp.height = SIDE;
     files.push_back({"rgb.bmp", TESTS::WriteBmp(bmp), "rgb.bmp: invalid BMP file (dx=16384 dy=16384)\n"});
@@ -36,7 +36,7 @@ std::vector<HOSTILE_FILE> HostileFiles()
     tga.pixels = {0x112233};
     files.push_back({"raw.tga", TESTS::WriteTga(tga), "raw.tga: invalid TGA file (dx=16384 dy=16384)\n"});
     tga.imageType = 10;
-    tga.pixels.assign(100000, 0x112233);  // 782 packets of 128 pixels
+    tga.pixels.assign(100000, 0x112233); // 782 packets of 128 pixels
     files.push_back({"rle.tga", TESTS::WriteTga(tga), "rle.tga: invalid TGA file (dx=16384 dy=16384)\n"});
 
     TESTS::GIF_IMAGE gif;
@@ -51,8 +51,8 @@ std::vector<HOSTILE_FILE> HostileFiles()
         std::vector<uint8_t> jpeg =
             TESTS::WriteJpeg(16, 16, TESTS::JPEG_COLOURS::RGB, std::vector<uint8_t>(16 * 16 * 3, 90), 90, progressive);
         TESTS::PatchJpegSize(jpeg, SIDE, SIDE);
-        files.push_back({progressive ? "progressive.jpg" : "baseline.jpg", jpeg,
-                         "jpg: invalid JPEG file (dx=16384 dy=16384)\n"});
+        files.push_back(
+            {progressive ? "progressive.jpg" : "baseline.jpg", jpeg, "jpg: invalid JPEG file (dx=16384 dy=16384)\n"});
     }
 
     std::vector<uint8_t> png = TESTS::WritePngOfPixels(2, 2, TESTS::TestPicture(2, 2), true);
@@ -78,7 +78,7 @@ TEST(HostileImages, HugeSizesFromFewBytesAreRefusedBeforeAllocating)
 TEST(HostileImages, CompactPicturesStillDecode)
 {
     const uint32_t side = 1024;
-    TESTS::TGA_IMAGE tga;  // packets of 128 pixels, the most a run can hold
+    TESTS::TGA_IMAGE tga; // packets of 128 pixels, the most a run can hold
     tga.imageType = 10;
     tga.width = side;
     tga.height = side;
@@ -98,7 +98,8 @@ TEST(HostileImages, CompactPicturesStillDecode)
         {"flat.tga", TESTS::WriteTga(tga)},
         {"flat.gif", TESTS::WriteGif(gif)},
         {"flat.png", TESTS::WritePng(png)},
-        {"flat.jpg", TESTS::WriteJpeg(side, side, TESTS::JPEG_COLOURS::GREY, std::vector<uint8_t>(side * side, 0x55), 50)},
+        {"flat.jpg",
+         TESTS::WriteJpeg(side, side, TESTS::JPEG_COLOURS::GREY, std::vector<uint8_t>(side * side, 0x55), 50)},
     };
     for (const auto& [name, bytes] : files) {
         TESTS::READ_RESULT read = TESTS::ReadAs(name, bytes);
@@ -127,7 +128,7 @@ TEST(HostileImages, UncompressedFilesMayLackUpToHalfTheirRows)
     };
     const CASE cases[] = {{"a.bmp", TESTS::WriteBmp(bmp), 54}, {"a.tga", TESTS::WriteTga(tga), 18}};
     for (const CASE& c : cases) {
-        const size_t rowBytes = 12;  // 4 pixels of 3 bytes, no padding needed
+        const size_t rowBytes = 12; // 4 pixels of 3 bytes, no padding needed
         for (size_t rows : {2, 1}) {
             std::vector<uint8_t> cut(c.file.begin(), c.file.begin() + c.header + rows * rowBytes);
             TESTS::READ_RESULT read = TESTS::ReadAs(c.name, cut);

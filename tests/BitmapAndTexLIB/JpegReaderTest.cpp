@@ -123,7 +123,8 @@ TEST(JpegReader, NotAJpegAndOversizedHeaders)
 // encoders write. The library's warnings go to the log.
 TEST(JpegReader, EndlessScansAreRefusedAndWarningsAreLogged)
 {
-    const std::vector<uint8_t> file = TESTS::WriteJpeg(16, 16, TESTS::JPEG_COLOURS::RGB, Repeat({1, 2, 3}, 256), 90, true);
+    const std::vector<uint8_t> file =
+        TESTS::WriteJpeg(16, 16, TESTS::JPEG_COLOURS::RGB, Repeat({1, 2, 3}, 256), 90, true);
     TESTS::READ_RESULT some = TESTS::ReadAs("some.jpg", WithLastScanRepeated(file, 20));
     EXPECT_TRUE(some.result);
     EXPECT_THAT(some.log, HasSubstr("some.jpg: jpeg: "));

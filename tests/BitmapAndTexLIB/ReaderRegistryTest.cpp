@@ -173,7 +173,7 @@ TEST_F(ReadBitmapTest, NothingReadIsFatal)
     folder.WriteFile("junk.png", std::vector<uint8_t>(40, 'j'));
     // A header the reader refuses leaves no record, whatever part of it is refused.
     TESTS::TGA_IMAGE paletteType;
-    paletteType.imageType = 1;  // paletted type for a 24-bit image
+    paletteType.imageType = 1; // paletted type for a 24-bit image
     paletteType.width = 3;
     paletteType.height = 2;
     paletteType.pixels.assign(6, 0);

@@ -111,18 +111,15 @@ TEST_F(VfsRoot, SymbolicLinksMayNotLeaveThePackageFolder)
         const char* link;
         std::string target;
     } links[] = {
-        {"show/leak.txt", "../secret.txt"},
-        {"show/passwd", "/etc/passwd"},
-        {"show/linked", "../outside"},
-        {"show/sub/chain.txt", "../leak.txt"},
-        {"show/inside.txt", "sub/real.txt"},
-        {"show/alias", "sub"},
+        {"show/leak.txt", "../secret.txt"},          {"show/passwd", "/etc/passwd"},      {"show/linked", "../outside"},
+        {"show/sub/chain.txt", "../leak.txt"},       {"show/inside.txt", "sub/real.txt"}, {"show/alias", "sub"},
         {"show/sub/up.txt", "../scripts/extra.lua"},
     };
     for (const auto& l : links)
         ASSERT_EQ(symlink(l.target.c_str(), (folder / l.link).c_str()), 0) << l.link;
 
-    for (const char* name : {"leak.txt", "passwd", "linked/inner/deep.txt", "LINKED\\Inner\\DEEP.txt", "sub/chain.txt"}) {
+    for (const char* name :
+         {"leak.txt", "passwd", "linked/inner/deep.txt", "LINKED\\Inner\\DEEP.txt", "sub/chain.txt"}) {
         TESTS::LOG_CAPTURE log;
         EXPECT_EQ(Open(name), "") << name;
         EXPECT_FALSE(root.DoesDiskFileExist(name)) << name;

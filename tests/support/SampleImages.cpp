@@ -17,7 +17,7 @@ std::vector<SAMPLE_IMAGE> SampleImages()
     bmp.bitCount = 8;
     bmp.palette = {0x112233, 0x445566};
     for (uint32_t& p : bmp.pixels)
-        p &= 0xFF;  // indices beyond the palette's two entries too
+        p &= 0xFF; // indices beyond the palette's two entries too
     samples.push_back({"indexed.bmp", WriteBmp(bmp)});
 
     GIF_IMAGE gif;
@@ -40,7 +40,7 @@ std::vector<SAMPLE_IMAGE> SampleImages()
     tga.height = 7;
     tga.pixels = picture;
     for (size_t i = 0; i < 30; ++i)
-        tga.pixels[i] = 0x80FF8000;  // runs for the packets
+        tga.pixels[i] = 0x80FF8000; // runs for the packets
     samples.push_back({"rle.tga", WriteTga(tga)});
     tga.imageType = 9;
     tga.depth = 8;

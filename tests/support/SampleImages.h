@@ -10,7 +10,7 @@
 namespace TESTS {
 
 struct SAMPLE_IMAGE {
-    std::string name;  // with the format's ending: "rgb.bmp", "rle.tga", ...
+    std::string name; // with the format's ending: "rgb.bmp", "rle.tga", ...
     std::vector<uint8_t> file;
 };
 

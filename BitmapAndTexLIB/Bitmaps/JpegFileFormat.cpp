@@ -50,7 +50,7 @@ constexpr uint64_t MIN_BITS_PER_BLOCK = 2;
 struct ERROR_MANAGER {
     jpeg_error_mgr pub;
     jmp_buf jump;
-    const char* name; // the file, for the library's warnings in our log
+    const char* name; // the file, for the library's warnings in our log; null while probing
 };
 
 // What the header step found and the decode step is asked to do.
@@ -97,9 +97,12 @@ void JumpBack(j_common_ptr cinfo)
 // to our log, never to standard error.
 void LogLibraryMessage(j_common_ptr cinfo)
 {
+    const char* name = reinterpret_cast<ERROR_MANAGER*>(cinfo->err)->name;
+    if (!name)
+        return;
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
-    LOG_INFO("%s: jpeg: %s\n", reinterpret_cast<ERROR_MANAGER*>(cinfo->err)->name, text);
+    LOG_INFO("%s: jpeg: %s\n", name, text);
 }
 
 // Called between the steps of decoding; refuses a file of endless scans.
@@ -326,6 +329,7 @@ JPEG_BITMAP_FILE_FORMAT::JPEG_BITMAP_FILE_FORMAT() : BITMAP_FILE_FORMAT(".jpg", 
 bool JPEG_BITMAP_FILE_FORMAT::Probe(const std::string& name, const std::vector<uint8_t>& bytes)
 {
     JOB_SCOPE scope(name, bytes);
+    scope.job.errors.name = nullptr; // probing is silent
     return ReadJpegHeader(&scope.job);
 }
 

@@ -1,24 +1,11 @@
 #include "BitmapAndTexLIB/TextureKey.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 
+#include "Core/Strings.h"
 #include "vfs/CanonifyPath.h"
 
 namespace {
-
-// The C library's decimal reading of the scale field (leading blanks, a sign, digits; 0 when
-// there are none), held inside an int where the digits run past it.
-int ReadScale(const std::string& text)
-{
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
 
 // The text up to the next '|' (or the end) from position `at`, which moves onto that '|'.
 std::string Field(const std::string& key, size_t& at)
@@ -84,6 +71,6 @@ TEXTURE_KEY_FIELDS ParseTextureKey(const std::string& keyText)
     fields.RGBPath = Field(key, ++at);
     if (at == key.size())
         return fields;
-    fields.Scale = ReadScale(key.substr(at + 1));
+    fields.Scale = ReadDecimalInt(key.c_str() + at + 1);
     return fields;
 }

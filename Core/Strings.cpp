@@ -1,7 +1,9 @@
 #include "Core/Strings.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Platform/Win32/CodePage.h"
 #include "Platform/Win32/Files.h"
@@ -164,6 +166,16 @@ bool WildcardMatch(const char* pattern, const char* text)
 bool WildcardMatchNoCase(const char* pattern, const char* text)
 {
     return Matches(pattern, text, NO_CASE());
+}
+
+int ReadDecimalInt(const char* text)
+{
+    const long value = std::strtol(text, nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b)

@@ -49,6 +49,10 @@ bool EqualNoCase(const std::string& a, const std::string& b);
 // mismatch, 0 when both texts end together.
 int CompareNoCase(const char* a, const char* b);
 
+// The C library's decimal reading (leading blanks, a sign, digits up to the first other
+// character; 0 when there are none), held inside an int where the digits run past it.
+int ReadDecimalInt(const char* text);
+
 void ToForwardSlashes(std::string& path);
 std::string WithForwardSlashes(const std::string& path);
 // True when the path names a file that opens for reading (a directory does not).

@@ -9,12 +9,16 @@ function(orvanta_existing_targets out)
   set(${out} ${existing} PARENT_SCOPE)
 endfunction()
 
-# orvanta_library(NAME DIR [DEPS ...])
-# A static library made of every .cpp below DIR. Libraries whose objects register themselves
-# during static initialisation must reach executables whole: orvanta_link() does that.
+# orvanta_library(NAME DIR [DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE file ...])
+# A static library made of every .cpp below DIR, less the EXCLUDE files (relative to DIR; a
+# program's entry point, for instance). Libraries whose objects register themselves during
+# static initialisation must reach executables whole: orvanta_link() does that.
 function(orvanta_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   # A library folder whose first sources have not landed yet makes no target.
   if(NOT sources)
     return()

@@ -71,5 +71,50 @@ inline void AssignRef(T*& holder, T* value)
     ReleaseRef(previous);
 }
 
+// A holder of one counted reference, for objects whose holder is itself a value (scene records,
+// clips) and for references that must be given back when a fatal report unwinds the stack.
+//
+//   REF_PTR<SLIM::XOBJECT> node(new SLIM::XOBJECT(matrix));   // the holder takes the first reference
+//   children.push_back(node);                                 // a copy takes another one
+template <class T>
+class REF_PTR {
+public:
+    REF_PTR() = default;
+    REF_PTR(T* object) : p(TakeRef(object)) {}
+    REF_PTR(const REF_PTR& other) : p(TakeRef(other.p)) {}
+    REF_PTR(REF_PTR&& other) noexcept : p(other.p) { other.p = nullptr; }
+    template <class U>
+    REF_PTR(const REF_PTR<U>& other) : p(TakeRef(static_cast<T*>(other.get())))
+    {
+    }
+    ~REF_PTR() { ReleaseRef(p); }
+
+    REF_PTR& operator=(const REF_PTR& other)
+    {
+        AssignRef(p, other.p);
+        return *this;
+    }
+    REF_PTR& operator=(REF_PTR&& other) noexcept
+    {
+        if (this != &other) {
+            T* previous = p;
+            p = other.p;
+            other.p = nullptr;
+            ReleaseRef(previous);
+        }
+        return *this;
+    }
+    // Holds `object` instead (one reference taken), giving back the previous one.
+    void reset(T* object = nullptr) { AssignRef(p, object); }
+
+    T* get() const { return p; }
+    T* operator->() const { return p; }
+    T& operator*() const { return *p; }
+    explicit operator bool() const { return p != nullptr; }
+
+private:
+    T* p = nullptr;
+};
+
 // The class name as run-time type information spells it in the system's reports: "class VFS::ROOT".
 const char* ClassNameOf(const std::type_info& type);

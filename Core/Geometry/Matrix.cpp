@@ -27,6 +27,13 @@ V3 MATRIX::TransformVector(const V3& v) const
               v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]);
 }
 
+V3 MATRIX::TransformProjected(const V3& p) const
+{
+    const float w = p.x * m[0][3] + p.y * m[1][3] + p.z * m[2][3] + m[3][3];
+    const V3 r = TransformPoint(p);
+    return V3(r.x / w, r.y / w, r.z / w);
+}
+
 MATRIX& MATRIX::SetIdentity()
 {
     *this = Identity;
@@ -142,6 +149,20 @@ MATRIX& MATRIX::FromDirectionUp(const V3& d, const V3& u, const V3& p)
     SetRow(1, row1, 0.0f);
     SetRow(2, Cross(row0, row1), 0.0f);
     SetRow(3, p, 1.0f);
+    return *this;
+}
+
+MATRIX& MATRIX::LookDirection(const V3& forward, const V3& up)
+{
+    const V3 right = Cross(up, forward);
+    if (NearlyParallel(forward, up, right))
+        return *this;
+    const V3 row0 = Normalize(right);
+    const V3 row2 = Normalize(forward);
+    SetRow(0, row0, 0.0f);
+    SetRow(2, row2, 0.0f);
+    SetRow(1, Cross(row2, row0), 0.0f);
+    m[3][3] = 1.0f;
     return *this;
 }
 

@@ -47,6 +47,8 @@ struct MATRIX {
     // p x M for a point (w = 1) and for a direction (w = 0); no perspective division.
     V3 TransformPoint(const V3& p) const;
     V3 TransformVector(const V3& v) const;
+    // (p, 1) x M divided by the w it gives: a point through a projection.
+    V3 TransformProjected(const V3& p) const;
 
     // Builders: each overwrites the whole matrix.
     MATRIX& SetIdentity();
@@ -64,6 +66,11 @@ struct MATRIX {
     // are then built with the coordinate axis along which d is smallest standing in for u, and a
     // zero d gives the identity rotation.
     MATRIX& FromDirectionUp(const V3& d, const V3& u, const V3& p);
+    // Rotation rows looking along `forward`: row 0 = normalise(up x forward), row 2 =
+    // normalise(forward), row 1 = row 2 x row 0; column 3 of those rows 0 and m33 = 1; row 3 (the
+    // position) is kept. A zero vector, or a forward parallel to up, gives no row 0: the rotation
+    // rows are then left as they were.
+    MATRIX& LookDirection(const V3& forward, const V3& up);
 
     static const MATRIX Identity;
 

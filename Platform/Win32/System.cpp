@@ -1,10 +1,13 @@
 #include "Platform/Win32/System.h"
 
+#include "Platform/Win32/Resources.h"
+
 #include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cerrno>
 #include <cstdio>
@@ -236,4 +239,18 @@ std::string GetKernelDescription()
     if (uname(&names) != 0)
         return std::string();
     return std::string(names.sysname) + " " + names.release + " " + names.machine;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size)
+{
+    if ((module && module != GetModuleHandleA(nullptr)) || !buffer || size == 0)
+        return 0;
+    std::vector<char> path(4096);
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || size_t(length) >= path.size())
+        return 0;
+    const DWORD copied = std::min<DWORD>(DWORD(length), size - 1);
+    std::memcpy(buffer, path.data(), copied);
+    buffer[copied] = 0;
+    return DWORD(length) < size ? copied : size;
 }

@@ -35,6 +35,12 @@ void SetCommandLineFromArgs(int argc, const char* const* argv);
 // Replaces the command line with a ready text (tests, and callers that already hold one).
 void SetCommandLineText(const std::string& text);
 
+// The path of the program's own file (/proc/self/exe); module is null or the program's own
+// (GetModuleHandleA(NULL)). Copies
+// at most size - 1 bytes and a terminator and returns the length copied; a path that does not
+// fit is cut and size is returned, as Windows does. 0 on failure.
+DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size);
+
 // Login name of the user and the machine's host name. On entry *size is the buffer size; on
 // success the name is copied with its terminator and *size becomes its length.
 BOOL GetUserNameA(char* buffer, DWORD* size);

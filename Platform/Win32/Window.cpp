@@ -2,32 +2,24 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <set>
+#include <memory>
 
+#include "Platform/Win32/CodePage.h"
 #include "Platform/Win32/WindowRegistry.h"
-
-// The record an HWND points at.
-struct HWND__ {
-  SDL_Window* sdl = nullptr;
-  int windowedWidth = 0;  // the client size to go back to after full screen
-  int windowedHeight = 0;
-};
 
 namespace Win32 {
 namespace {
 
-std::set<HWND>& LiveWindows() {
-  static std::set<HWND> windows;
+std::vector<HWND>& WindowList() {
+  static std::vector<HWND> windows;
   return windows;
 }
 
-// SDL's video subsystem is counted: each window holds one reference.
-bool AcquireVideo(std::string* error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-  if (error) *error = std::string("SDL video: ") + SDL_GetError();
-  return false;
+std::string& LastError() {
+  static std::string error;
+  return error;
 }
 
 void SetContextAttributes() {
@@ -44,40 +36,143 @@ void SetContextAttributes() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+// Styles become what SDL offers: a window without a caption has no frame, a thick frame can be
+// resized, a tool window stays out of the task bar.
+Uint32 SdlFlagsOf(DWORD style, DWORD exStyle) {
+  Uint32 flags = SDL_WINDOW_OPENGL | ((style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+  if ((style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
+  if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
+  if (style & WS_MINIMIZE) flags |= SDL_WINDOW_MINIMIZED;
+  if (style & WS_MAXIMIZE) flags |= SDL_WINDOW_MAXIMIZED;
+  if (exStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
+  return flags;
+}
+
+bool OpenSdlWindow(HWND window, int x, int y, int width, int height) {
+  std::string error;
+  if (!EnsureVideo(&error)) {
+    LastError() = error;
+    return false;
+  }
+  SetContextAttributes();
+  // SDL cannot make an empty window; Windows can, and a size is given later.
+  width = width == CW_USEDEFAULT ? 640 : std::max(width, 1);
+  height = height == CW_USEDEFAULT ? 480 : std::max(height, 1);
+  const int left = x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : x;
+  const int top = x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : y;
+  window->sdl = SDL_CreateWindow(AnsiToUtf8(window->title).c_str(), left, top, width, height,
+                                 SdlFlagsOf(window->style, window->exStyle));
+  if (!window->sdl) {
+    LastError() = std::string("SDL window: ") + SDL_GetError();
+    return false;
+  }
+  window->sdlId = SDL_GetWindowID(window->sdl);
+  return true;
+}
+
+struct NEW_WINDOW {
+  DWORD exStyle = 0;
+  const char* className = "";
+  const char* title = "";
+  DWORD style = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  HWND parent = nullptr;
+  HMENU menu = nullptr;
+  HINSTANCE instance = nullptr;
+  void* param = nullptr;
+  WNDPROC proc = nullptr;
+};
+
+HWND Refuse(const std::string& why) {
+  LastError() = why;
+  return nullptr;
+}
+
+HWND CreateWindowRecord(const NEW_WINDOW& desc) {
+  LastError().clear();
+  const bool messageOnly = desc.parent == HWND_MESSAGE;
+  if (desc.parent && !messageOnly && !IsWindow(desc.parent)) return Refuse("the parent window does not exist");
+  const bool child = desc.parent && !messageOnly && (desc.style & WS_CHILD);
+  auto record = std::make_unique<HWND__>();
+  record->proc = desc.proc;
+  record->className = desc.className;
+  record->title = desc.title ? desc.title : "";
+  record->style = desc.style;
+  record->exStyle = desc.exStyle;
+  record->parent = messageOnly ? nullptr : desc.parent;
+  record->instance = desc.instance;
+  HWND window = record.get();
+  if (messageOnly || child) {
+    const int x = desc.x == CW_USEDEFAULT ? 0 : desc.x;
+    const int y = desc.x == CW_USEDEFAULT ? 0 : desc.y;
+    const int width = desc.width == CW_USEDEFAULT ? 0 : std::max(desc.width, 0);
+    const int height = desc.height == CW_USEDEFAULT ? 0 : std::max(desc.height, 0);
+    window->rect = RECT{x, y, x + width, y + height};
+  } else if (!OpenSdlWindow(window, desc.x, desc.y, desc.width, desc.height)) {
+    return nullptr;
+  }
+  WindowList().push_back(record.release());
+
+  CREATESTRUCTA create{desc.param,  desc.instance,  desc.menu,
+                       desc.parent, desc.height,    desc.width,
+                       desc.y,      desc.x,         static_cast<LONG>(desc.style),
+                       desc.title,  desc.className, desc.exStyle};
+  if (!SendMessageA(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
+    DestroyWindow(window);
+    return Refuse("the window procedure refused WM_NCCREATE");
+  }
+  if (SendMessageA(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+    DestroyWindow(window);
+    return Refuse("the window procedure refused WM_CREATE");
+  }
+  return window;
+}
+
 }  // namespace
+
+bool EnsureVideo(std::string* error) {
+  static bool started = false;
+  if (started) return true;
+  // A window closed by the user reports a close request of its own; the application decides
+  // whether the program ends.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = std::string("SDL video: ") + SDL_GetError();
+    return false;
+  }
+  started = true;
+  return true;
+}
+
+const std::vector<HWND>& LiveWindows() { return WindowList(); }
+
+HWND WindowOfSdlId(uint32_t id) {
+  for (HWND window : WindowList())
+    if (window->sdl && window->sdlId == id) return window;
+  return nullptr;
+}
+
+SDL_Window* SdlWindowOf(HWND window) { return IsWindow(window) ? window->sdl : nullptr; }
+
+const char* LastWindowError() { return LastError().c_str(); }
 
 HWND CreatePlatformWindow(const WindowDesc& desc, std::string* error) {
   if (desc.width <= 0 || desc.height <= 0) {
     if (error) *error = "window size must be above 0";
     return nullptr;
   }
-  if (!AcquireVideo(error)) return nullptr;
-  SetContextAttributes();
-  Uint32 flags = SDL_WINDOW_OPENGL | (desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-  if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  SDL_Window* sdl = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                     desc.width, desc.height, flags);
-  if (!sdl) {
-    if (error) *error = std::string("SDL window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
-  HWND window = new HWND__;
-  window->sdl = sdl;
-  LiveWindows().insert(window);
-  return window;
+  NEW_WINDOW window;
+  window.title = desc.title.c_str();
+  window.style = WS_CAPTION | WS_SYSMENU | (desc.visible ? WS_VISIBLE : 0) | (desc.resizable ? WS_THICKFRAME : 0);
+  window.x = window.y = CW_USEDEFAULT;
+  window.width = desc.width;
+  window.height = desc.height;
+  HWND created = CreateWindowRecord(window);
+  if (!created && error) *error = LastWindowError();
+  return created;
 }
 
-bool DisplayAvailable() {
-  static std::once_flag once;
-  static bool available = false;
-  std::call_once(once, [] {
-    std::string ignored;
-    available = AcquireVideo(&ignored);
-    if (available) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  });
-  return available;
-}
+bool DisplayAvailable() { return EnsureVideo(nullptr); }
 
 namespace {
 
@@ -92,21 +187,20 @@ bool PhysicalDisplay() {
   return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
-// Runs query with SDL's video subsystem held; false when there is no physical display.
+// Runs query when there is a physical display; false otherwise.
 template <typename Query>
-bool WithVideo(Query query) {
-  if (!DisplayAvailable()) return false;
-  std::string ignored;
-  if (!AcquireVideo(&ignored)) return false;
-  const bool found = PhysicalDisplay() && query();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return found;
+bool WithPhysicalDisplay(Query query) {
+  return EnsureVideo(nullptr) && PhysicalDisplay() && query();
 }
 
 }  // namespace
 
+bool HasPhysicalDisplay() {
+  return WithPhysicalDisplay([] { return true; });
+}
+
 bool GetDesktopDisplayMode(DisplayMode* mode) {
-  return WithVideo([mode] {
+  return WithPhysicalDisplay([mode] {
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
     *mode = FromSdl(desktop);
@@ -115,7 +209,7 @@ bool GetDesktopDisplayMode(DisplayMode* mode) {
 }
 
 bool GetDisplayModes(std::vector<DisplayMode>* modes) {
-  return WithVideo([modes] {
+  return WithPhysicalDisplay([modes] {
     const int count = SDL_GetNumDisplayModes(0);
     if (count < 0) return false;
     modes->clear();
@@ -128,7 +222,7 @@ bool GetDisplayModes(std::vector<DisplayMode>* modes) {
 }
 
 bool SetWindowFullscreen(HWND window, const DisplayMode* mode) {
-  if (!IsWindow(window)) return false;
+  if (!IsWindow(window) || !window->sdl) return false;
   if (!mode) {
     if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN)) return true;
     if (SDL_SetWindowFullscreen(window->sdl, 0) != 0) return false;
@@ -144,42 +238,68 @@ bool SetWindowFullscreen(HWND window, const DisplayMode* mode) {
   wanted.refresh_rate = mode->refreshRate;
   SDL_DisplayMode closest;
   if (!SDL_GetClosestDisplayMode(0, &wanted, &closest)) return false;
+  // SDL takes the display under the window's centre: move it onto the adapter's display first.
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(0, &bounds) == 0) SDL_SetWindowPosition(window->sdl, bounds.x, bounds.y);
   return SDL_SetWindowDisplayMode(window->sdl, &closest) == 0 &&
          SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN) == 0;
 }
 
-SDL_Window* SdlWindowOf(HWND window) {
-  return IsWindow(window) ? window->sdl : nullptr;
-}
-
 }  // namespace Win32
 
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  const WNDCLASSEXA* windowClass = Win32::FindWindowClass(className);
+  if (!windowClass) {
+    Win32::LastError() = std::string("unknown window class: ") + (className ? className : "(null)");
+    return nullptr;
+  }
+  Win32::NEW_WINDOW window{exStyle,  className, windowName ? windowName : "", style, x, y, width, height, parent, menu,
+                           instance, param,     windowClass->lpfnWndProc};
+  return Win32::CreateWindowRecord(window);
+}
+
 BOOL IsWindow(HWND window) {
-  return window && Win32::LiveWindows().count(window) ? TRUE : FALSE;
+  const std::vector<HWND>& windows = Win32::WindowList();
+  return window && std::find(windows.begin(), windows.end(), window) != windows.end() ? TRUE : FALSE;
 }
 
 BOOL DestroyWindow(HWND window) {
-  if (!IsWindow(window)) return FALSE;
-  Win32::LiveWindows().erase(window);
-  SDL_DestroyWindow(window->sdl);
+  if (!IsWindow(window) || window->destroying) return FALSE;
+  window->destroying = true;
+  SendMessageA(window, WM_DESTROY, 0, 0);
+  std::vector<HWND> children;
+  for (HWND candidate : Win32::WindowList())
+    if (candidate->parent == window) children.push_back(candidate);
+  for (HWND child : children) DestroyWindow(child);
+  SendMessageA(window, WM_NCDESTROY, 0, 0);
+  std::vector<HWND>& windows = Win32::WindowList();
+  windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+  Win32::DropQueuedMessages(window);
+  if (window->sdl) SDL_DestroyWindow(window->sdl);
   delete window;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return TRUE;
 }
 
-BOOL GetClientRect(HWND window, LPRECT rect) {
-  if (!IsWindow(window) || !rect) return FALSE;
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window->sdl, &width, &height);
-  *rect = RECT{0, 0, width, height};
-  return TRUE;
+HWND GetParent(HWND window) { return IsWindow(window) ? window->parent : nullptr; }
+
+namespace {
+
+// False once the callback asked to stop.
+bool EnumerateChildren(HWND parent, WNDENUMPROC proc, LPARAM data) {
+  // A snapshot: the callback may create or destroy windows.
+  const std::vector<HWND> windows = Win32::WindowList();
+  for (HWND window : windows) {
+    if (!IsWindow(window) || window->parent != parent) continue;
+    if (!proc(window, data) || !EnumerateChildren(window, proc, data)) return false;
+  }
+  return true;
 }
 
-BOOL ClientToScreen(HWND window, LPPOINT point) {
-  if (!IsWindow(window) || !point) return FALSE;
-  int x = 0, y = 0;
-  SDL_GetWindowPosition(window->sdl, &x, &y);
-  point->x += x;
-  point->y += y;
+}  // namespace
+
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM data) {
+  if (!proc || !IsWindow(parent)) return FALSE;
+  EnumerateChildren(parent, proc, data);
   return TRUE;
 }

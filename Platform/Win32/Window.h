@@ -1,12 +1,12 @@
 #pragma once
-// Top-level windows over SDL2, as far as a Direct3D device needs them: a window that can carry
-// an OpenGL context, its client area and its position on the screen. HWND points at our own
-// window record; the handle of a destroyed window is refused by every call.
+// Platform helpers around the windows of WinUser.h: a plain window for a Direct3D device, the
+// displays and their modes, and exclusive full screen. HWND points at our own window record;
+// the handle of a destroyed window is refused by every call.
 
 #include <string>
 #include <vector>
 
-#include "Platform/Win32/Win32Types.h"
+#include "Platform/Win32/WinUser.h"
 
 namespace Win32 {
 
@@ -18,7 +18,8 @@ struct WindowDesc {
   bool resizable = false;
 };
 
-// Opens a window ready for an OpenGL 3.3 core context (8-bit alpha, double buffered).
+// Opens a window ready for an OpenGL 3.3 core context (8-bit alpha, double buffered), without a
+// window class: DefWindowProcA answers its messages.
 // Returns null and says why in error when no display can be opened.
 HWND CreatePlatformWindow(const WindowDesc& desc, std::string* error);
 
@@ -28,7 +29,7 @@ bool DisplayAvailable();
 struct DisplayMode {
   int width = 0;
   int height = 0;
-  int refreshRate = 0;   // Hz, 0 when unknown
+  int refreshRate = 0;    // Hz, 0 when unknown
   int bitsPerPixel = 32;  // 16 or 32 (24-bit modes are counted as 32: they store four bytes)
 };
 
@@ -37,14 +38,9 @@ struct DisplayMode {
 bool GetDesktopDisplayMode(DisplayMode* mode);
 // Every mode the first display offers, as the display lists them; false when there is no display.
 bool GetDisplayModes(std::vector<DisplayMode>* modes);
-// Exclusive full screen on the first display in the given mode (the closest the display has),
-// or back to a window when mode is null. False when the window or the display refuses.
+// Exclusive full screen on the first display (the adapter's) in the given mode (the closest the
+// display has), or back to a window when mode is null. False when the window or the display
+// refuses.
 bool SetWindowFullscreen(HWND window, const DisplayMode* mode);
 
 }  // namespace Win32
-
-BOOL IsWindow(HWND window);
-BOOL DestroyWindow(HWND window);
-// The client area in client coordinates: left and top are 0.
-BOOL GetClientRect(HWND window, LPRECT rect);
-BOOL ClientToScreen(HWND window, LPPOINT point);

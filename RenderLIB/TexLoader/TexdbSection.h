@@ -38,7 +38,7 @@ struct TEXTURE_DESC;
 // The section's owner, the application: besides what every renderer object reaches through it
 // (the render interface), the section reads files through the file-system root of the open
 // presentation. The application implements it and hands itself to SetOwner.
-class TEXDB_SECTION_OWNER : public OWNER_APPLICATION {
+class TEXDB_SECTION_OWNER : public virtual OWNER_APPLICATION {
 public:
     virtual VFS::ROOT& GetFileSystemRoot() = 0;
 

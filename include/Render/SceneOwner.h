@@ -10,7 +10,7 @@ namespace RENDER {
 
 class LIGHT_REGISTRY;
 
-class SCENE_OWNER : public OWNER_APPLICATION {
+class SCENE_OWNER : public virtual OWNER_APPLICATION {
 public:
     virtual LIGHT_REGISTRY* GetLightRegistry() = 0;
 

@@ -6,24 +6,13 @@
 #include "Core/CpuInfo.h"
 #include "Core/Timer.h"
 #include "Platform/Win32/System.h"
+#include "support/FakeTimerClock.h"
 #include "support/FatalCapture.h"
 #include "support/LogCapture.h"
 
-namespace {
-
-class FAKE_CLOCK : public CORE::TIMER_CLOCK {
-public:
-    uint64_t TimeStampCounter() override { return cycles; }
-    uint32_t TickCount() override { return milliseconds; }
-    uint64_t cycles = 5000;
-    uint32_t milliseconds = 100;
-};
-
-} // namespace
-
 TEST(Timer, TickCountFrequencySettlesAt1000)
 {
-    FAKE_CLOCK clock;
+    TESTS::FAKE_TIMER_CLOCK clock;
     CORE::FRAME_TIMER timer(clock);
     timer.Init(false);
     EXPECT_FALSE(timer.UsesTimeStampCounter());
@@ -39,7 +28,7 @@ TEST(Timer, TickCountFrequencySettlesAt1000)
 
 TEST(Timer, CounterFrequencyChangesDuringTheFirstSecondOnly)
 {
-    FAKE_CLOCK clock;
+    TESTS::FAKE_TIMER_CLOCK clock;
     CORE::FRAME_TIMER timer(clock);
     timer.Init(true);
     timer.Init(false); // the clock is chosen once
@@ -70,7 +59,7 @@ TEST(Timer, ClockChoiceIsLogged)
     for (bool counter : {true, false}) {
         TESTS::FATAL_CAPTURE freshLog;
         TESTS::LOG_CAPTURE log;
-        FAKE_CLOCK clock;
+        TESTS::FAKE_TIMER_CLOCK clock;
         CORE::FRAME_TIMER(clock).Init(counter);
         EXPECT_EQ(log.Text(),
                   counter ? "timer: using RDTSC\n" : "timer: using GetTickCount()\n");
@@ -81,7 +70,7 @@ TEST(Timer, NoCpuidSwitchChoosesTheTickCount)
 {
     CPU_INFO off;
     EXPECT_FALSE(DetectCpu({"prog", "-NOCPUID"}, off));
-    FAKE_CLOCK clock;
+    TESTS::FAKE_TIMER_CLOCK clock;
     CORE::FRAME_TIMER timer(clock);
     timer.Init(HasTimeStampCounter(off));
     EXPECT_FALSE(timer.UsesTimeStampCounter());

@@ -1,0 +1,63 @@
+#include "GameLIB/GameApplication.h"
+
+#include "Core/NewBug/NewBug.h"
+#include "Core/Timer.h"
+
+namespace GAME {
+namespace {
+
+GAME_APPLICATION::RENDERER_FACTORY rendererFactory = nullptr;
+
+} // namespace
+
+GAME_APPLICATION::RENDERER_FACTORY GAME_APPLICATION::SetRendererFactory(RENDERER_FACTORY factory)
+{
+    const RENDERER_FACTORY previous = rendererFactory;
+    rendererFactory = factory;
+    return previous;
+}
+
+GAME_APPLICATION::GAME_APPLICATION()
+{
+    InitTimer();
+    CreateRender();
+    pRender->EnumerateDisplayModes(DisplayModes, CurrentDisplayMode);
+}
+
+GAME_APPLICATION::~GAME_APPLICATION()
+{
+    // A window that never opened (or never closed) leaves the renderer here; Deinitialize has
+    // already deleted it otherwise.
+    delete pRender;
+    pRender = nullptr;
+}
+
+void GAME_APPLICATION::CreateRender()
+{
+    if (pRender)
+        return;
+    ResetClock();
+    pRender = rendererFactory ? rendererFactory() : RENDER::CreateRenderer();
+    CORE_ASSERT(pRender);
+}
+
+void GAME_APPLICATION::Initialize()
+{
+    LOG_INFO("GAME : Initialize\n");
+    if (!pRender->Initialize(&VideoSettings))
+        LOG_ERROR("Failed to init Render\n");
+    Render2D.Initialize(this, nPageCount, uint32_t(nPageSize));
+    TextureSection.GetTextureDatabase().OpenTextureDatabase(Root);
+}
+
+void GAME_APPLICATION::Deinitialize()
+{
+    LOG_INFO("GAME : Deinitialize\n");
+    TextureSection.Clear();
+    Render2D.Stop();
+    pRender->Deinitialize();
+    delete pRender;
+    pRender = nullptr;
+}
+
+} // namespace GAME

@@ -1,0 +1,99 @@
+// GAME::GAME_APPLICATION: the application base. A window section that owns the services every
+// presentation needs (the renderer, the 2D pages, the texture section, the light registry and the
+// file access) and runs the frame clock: once per pass of the message loop Frame measures the time
+// since the last frame, turns it into a step (0 to 0.1 s, or the fixed step), calls FrameHook
+// with the step and the animation time, and ends the frame through the renderer.
+//
+//   GAME::GAME_APPLICATION application;          // renderer made, display modes listed, no device
+//   application.CreateMainWindow(true, true);    // Initialize runs inside: device, 2D pages, cache
+//   ... message loop: application.Frame() when the queue is empty ...
+//   WM_CLOSE -> Deinitialize: the renderer is shut down and deleted
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "GameLIB/Window/WinSection.h"
+#include "Render/LightRegistry.h"
+#include "Render/OwnerApplication.h"
+#include "Render/Render2D.h"
+#include "Render/RenderInterface.h"
+#include "RenderLIB/TexLoader/TexdbSection.h"
+#include "vfs/Root.h"
+
+struct lua_State;
+
+namespace CORE {
+class FRAME_TIMER;
+}
+
+namespace GAME {
+
+class GAME_APPLICATION : public MT_CORE::WIN_SECTION, public RENDER::OWNER_APPLICATION {
+public:
+    // Starts the process timer unless it runs, makes the renderer (a null renderer is the fatal
+    // error "pRender") and lists the adapter's display modes.
+    GAME_APPLICATION();
+    // Releases the members in the reverse of their order; deletes a renderer that Deinitialize
+    // never deleted.
+    ~GAME_APPLICATION() override;
+
+    // Logs "GAME : Initialize\n", starts the renderer on the display settings ("Failed to init
+    // Render\n" when it cannot, and the application carries on), the 2D pages and the package's
+    // texture cache.
+    void Initialize() override;
+    // Logs "GAME : Deinitialize\n", clears the texture section, stops the 2D pages, shuts the
+    // renderer down and deletes it.
+    void Deinitialize() override;
+    // One frame of the clock: see GameClock.cpp.
+    void Frame() override;
+    // The frame's work, with the step and the animation time in seconds; nothing here.
+    virtual void FrameHook(double, double) {}
+
+    // Makes the renderer through the renderer factory when there is none.
+    void CreateRender();
+    // Starts the clock again from 0.
+    void ResetClock();
+    void SetFixedFPSEnable(bool enable) { bFixedFPS = enable; }
+    void SetFixedFrameTime(double seconds) { dFixedFrameTime = seconds; }
+
+    // RENDER::OWNER_APPLICATION, for the 2D pages.
+    RENDER::RENDER_INTERFACE* GetRenderInterface() override { return pRender; }
+    void ReleaseSectionTexture(RENDER::TEXTURE* texture) override { TextureSection.ReleaseTexture(texture); }
+
+    // Test hooks. The factory makes the renderer of applications constructed after it is set
+    // (null restores CreateRenderer); the previous factory is returned. The timer replaces the
+    // process timer as the clock's source (null restores it); call ResetClock after.
+    using RENDERER_FACTORY = RENDER::RENDER_INTERFACE* (*)();
+    static RENDERER_FACTORY SetRendererFactory(RENDERER_FACTORY factory);
+    void SetFrameTimer(CORE::FRAME_TIMER* timer) { pFrameTimer = timer; }
+
+    double dRealTime = 0.0; // sum of the clamped real-time steps (seconds)
+    double dPrevRealTime = 0.0;
+    double dAnimationTime = 0.0; // sum of the steps handed to FrameHook: the show's clock
+    double dPrevAnimationTime = 0.0;
+    double dFixedFrameTime = double(0.0166f);
+    float fSpeed = 1.0f; // factor on the real-time step
+    bool bFixedFPS = false;
+    RENDER::RENDER2D Render2D;
+    RENDER::TEXDB_SECTION TextureSection;
+    RENDER::LIGHT_REGISTRY LightRegistry;
+    lua_State* pScriptState = nullptr;
+    std::vector<RENDER::DISPLAY_MODE> DisplayModes;
+    RENDER::DISPLAY_MODE CurrentDisplayMode;
+    int32_t nPageCount = 3; // the 2D pages' settings
+    int32_t nPageSize = 16384;
+    int64_t nStopwatch = 0;  // minus the start tick while the clock runs
+    double dLastClock = 0.0; // the clock reading of the previous frame (seconds)
+    VFS::ROOT Root;          // the open package and its folder
+
+private:
+    // Seconds since the clock's start; the time the reading itself takes is left out.
+    double ReadClock();
+    uint64_t ReadTicks();
+    double TicksPerSecond();
+
+    CORE::FRAME_TIMER* pFrameTimer = nullptr;
+};
+
+} // namespace GAME

@@ -1,0 +1,456 @@
+// GAME::NODE, the base of every item of a slide: its placement and world matrix, animation tasks
+// and controllers, children in draw order and the parent, script actions, activation, input
+// blocking, draw layer, render state, pick ID, clip planes and user data. Its virtual operations
+// are the contract between item trees and the slide manager: the per-frame update and the colour
+// and pick passes (NodeUpdate.cpp), animation and transforms (NodeAnimation.cpp), pointer and key
+// events with the hit tests (NodeInput.cpp), activation, visiting and copying (Node.cpp).
+//
+// Items live in counted references (REF_PTR): a parent holds its children and each child holds
+// its parent, so a linked tree keeps itself alive until ReleaseResources breaks the links.
+//
+//   REF_PTR<GAME::NODE> group(new GAME::DUMMY_NODE("group", owner));
+//   group->Link(child);                 // child's parent = group; appended to the children
+//   group->Update(GEOMETRY::MATRIX::Identity, step, time);
+//   group->Render(1.0f, layers);        // layer 0 now, other layers collected
+//   for (int32_t layer : layers) group->RenderLayer(layer);
+//   group->ReleaseResources();          // children released; group freed with its last holder
+//
+// Script calls made from inside an operation may delete or re-link any item. Every walk over the
+// children therefore holds the child it calls, reads the child list by index with its size
+// checked on each step and skips the null entries ReleaseResources leaves (ForEachChild); an item
+// whose script runs is held for the call.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Core/Controllers.h"
+#include "Core/Geometry/Matrix.h"
+#include "Core/Geometry/V3.h"
+#include "Core/Tasks.h"
+#include "ReferenceHelper.h"
+#include "SlideNodesLIB/Nodes/ClipContext.h"
+#include "SlideNodesLIB/Nodes/LayerMap.h"
+
+namespace RENDER {
+struct DRAW_ITEM;
+class SHADERDATA_HUD;
+class TEXTURE;
+} // namespace RENDER
+
+namespace GAME {
+
+class NODE;
+class NODE_OWNER;
+class NODE_VISITOR;
+
+// The base of the items and of the off-screen items. Its operations: Assign (copy from another
+// object of the same class; empty here), GetName, SetName, RemoveTextureConsumer (empty here).
+class NODE_BASE_STATES : public REFERENCEABLE {
+public:
+    virtual void Assign(NODE_BASE_STATES* source);
+    virtual const std::string& GetName() const = 0;
+    virtual void SetName(const std::string& name) = 0;
+    // A texture source forgets a consumer; only sources override it.
+    virtual void RemoveTextureConsumer(NODE* consumer);
+};
+
+// A script call of an item: the global function of a slide's script. Set only when both names
+// are non-empty; an action that is not set never fires.
+struct NODE_ACTION {
+    std::string Slide;
+    std::string Function;
+
+    bool IsSet() const { return !Slide.empty() && !Function.empty(); }
+};
+
+// The item of each name, one reference per entry: a slide's saved active items.
+using NODE_NAME_MAP = std::unordered_map<std::string, REF_PTR<NODE>>;
+
+// Task ids of the item operations: a new task stops the running (and later waiting) tasks of its
+// id in the item's list.
+enum NODE_TASK_ID : int {
+    TASK_ID_POSITION = 1,
+    TASK_ID_ROTATION_X = 4,
+    TASK_ID_ROTATION_Y = 5,
+    TASK_ID_ROTATION_Z = 6,
+    TASK_ID_SCALE = 7,
+    TASK_ID_TRANSPARENCY = 11,
+    TASK_ID_DRAW_LAYER = 12,
+    TASK_ID_MOUSE_BLOCK = 13,
+    TASK_ID_KEYBOARD_BLOCK = 14,
+};
+
+// Raised by the item's tasks whenever they write their value.
+struct NODE_CHANGED_FLAGS {
+    bool Transparency = false;
+    bool Position = false;
+    bool Scale = false;
+    bool RotationX = false;
+    bool RotationY = false;
+    bool RotationZ = false;
+    bool KeyboardBlock = false;
+    bool MouseBlock = false;
+    bool DrawLayer = false;
+};
+
+class NODE : public NODE_BASE_STATES {
+public:
+    // Below this, a duration, a delay, an alpha or a change counts as zero.
+    static constexpr float EPSILON = 0.00001f;
+
+    // Draws the item's pick ID and enters it in the owner's pick registry; counts the item in the
+    // statistics (as a drawing item when its type is one).
+    NODE(int32_t type, const std::string& name, NODE_OWNER* owner);
+    // Leaves the statistics and the pick registry (when the entry is still this item's), then
+    // releases what the item holds. An item with references left is the fatal report
+    // "%s: destructor: refs==%d\n".
+    ~NODE() override;
+    NODE(const NODE&) = delete;
+    NODE& operator=(const NODE&) = delete;
+
+    // --- Virtual operations, in the order of the item interface. ---
+    const std::string& GetName() const override { return Name; }
+    void SetName(const std::string& name) override { Name = name; }
+    // Drops the tasks of this item and its subtree without finishing them.
+    virtual void ClearTasks();
+    // Colour pass of one draw layer: DrawSelf where the layer matches, then the children.
+    virtual void RenderLayer(int32_t layer);
+    // Draws the item alone in colour. Invisible items leave it empty.
+    virtual void DrawSelf() = 0;
+    // Colour pass: works out the item's alpha, draws layer-0 items now and collects the other
+    // layers, then passes the same parent alpha to the children.
+    virtual void Render(float parentAlpha, LAYER_MAP& layers);
+    virtual void RenderPickLayer(int32_t layer);
+    // Draws the item alone in its pick colour.
+    virtual void DrawPickSelf() = 0;
+    // Pick pass: layer-0 items draw their pick colour now (whatever their alpha), other layers
+    // are collected.
+    virtual void RenderPick(LAYER_MAP& layers);
+    virtual void SetDragEnable(bool enable);
+    // Tasks, controllers and rotation loops, the world matrix, then the children.
+    virtual void Update(const GEOMETRY::MATRIX& parentWorld, double step, double time);
+    // Adds dx to the x of the position; nothing in the player calls it.
+    virtual void ShiftX(float dx);
+    // The item's rectangle (w x h in its x-z plane) through a view-projection matrix: its two
+    // corners (-w/2, +h/2) and (+w/2, -h/2) span the screen rectangle tested. With polygon
+    // selection, the pick colour under the point instead. Never true while frozen or for a width
+    // or height of about 0. Nothing in the player calls it.
+    virtual bool HitTestProjected(float x, float y, const GEOMETRY::MATRIX& viewProjection);
+    // Whether the pointer position (x and y -1 to 1, y up) is on the item; false here.
+    virtual bool HitTest(float x, float y);
+    // Pointer events, offered once per draw layer (`layer` is the layer of this offer). The base
+    // offers them to the children from the last to the first (presses and releases until one is
+    // handled, moves to all) and starts and performs drags; it never handles an event itself.
+    virtual void OnMouseDown(int32_t layer, float x, float y, bool& handled);
+    virtual void OnMouseUp(int32_t layer, float x, float y, bool& handled);
+    virtual void OnMouseMove(int32_t layer, float x, float y, bool& handled);
+    // Ends the drag of this item and, unless it ignores the pointer, of its subtree.
+    virtual void ResetMouseState();
+    virtual void OnDeactivated();
+    // Key events go to the children first to last; nothing handles them here.
+    virtual void OnKeyDown(int32_t key);
+    virtual void OnKeyUp(int32_t key);
+    virtual void OnChar(int32_t character);
+    virtual void SetTransparency(float value, float time, float delay);
+    virtual float GetTransparency() const { return Transparency; }
+    virtual void SetSavedTransparency(float value) { SavedTransparency = value; }
+    virtual float GetSavedTransparency() const { return SavedTransparency; }
+    virtual void SetDeactivateAction(const std::string& slide, const std::string& function);
+    virtual void SetActivateAction(const std::string& slide, const std::string& function);
+    virtual void SetPressAction(const std::string& slide, const std::string& function);
+    virtual void SetEnterAction(const std::string& slide, const std::string& function);
+    virtual void SetLeaveAction(const std::string& slide, const std::string& function);
+    virtual void SetMultColor(const GEOMETRY::V3& color);
+    virtual void DeactivateAll();
+    virtual void ActivateAll();
+    // Fires the leave action when the pointer is over the item and the deactivate action when
+    // the item was active; then the item is inactive.
+    virtual void Deactivate();
+    // Clears the hover state; fires the activate action when the item was inactive.
+    virtual void Activate();
+    // Finishes every task (each writes its end value), drops them, then the children's.
+    virtual void FinishTasks();
+    virtual void SaveActiveState(NODE_NAME_MAP& active);
+    virtual void UnregisterNames(NODE_NAME_MAP& names);
+    virtual void RestoreActiveState(NODE_NAME_MAP& active);
+    virtual void BlockMouse(float time, float delay);
+    virtual void BlockKeyboard(float time, float delay);
+    virtual void Reserved46() {}
+    virtual float GetWidth() const { return 0.0f; }
+    virtual float GetHeight() const { return 0.0f; }
+    // Drops the parent, then releases every child's subtree and the child, leaving null
+    // entries. Item classes give back their own resources first and then call this.
+    virtual void ReleaseResources();
+    // The texture the item shows (a new reference in the holder), or null.
+    virtual void GetTexture(RENDER::TEXTURE*& texture);
+    // Makes this blank item (from CreateInstance) a copy of the source, under the new parent.
+    // An action aimed at the source's own name is aimed at `newName` in the copy. Item classes
+    // set the name to the source's first, then call this, then copy their own fields.
+    virtual void CopyFrom(NODE* source, NODE* newParent, const std::string& newName, const std::string& copySlideName);
+    // A new blank item of the same class ("temp") with the same owner, one reference in `out`.
+    virtual void CreateInstance(REF_PTR<NODE>& out) = 0;
+    // The item's own visitor operation, then every child's Accept: the subtree in pre-order.
+    virtual void Accept(NODE_VISITOR& visitor);
+    // The item's own visitor operation only.
+    virtual void AcceptSelf(NODE_VISITOR& visitor) = 0;
+    // The colour pass without drawing: the alphas worked out and every visible item's layer
+    // (layer 0 too) collected.
+    virtual void CollectLayers(float parentAlpha, LAYER_MAP& layers);
+    virtual void SetSourceTexture(RENDER::TEXTURE* texture);
+    virtual void SetSourceNode(NODE* source);
+    virtual float GetSourceAspect() const { return 1.0f; }
+    virtual bool DoesFileExist(const std::string& file) const;
+    // Restarts the item's own animations: the rotation loops with their stored periods.
+    virtual void ResetOwnAnimation();
+    // Pushes the render state into the item's shader data; drawing classes override it.
+    virtual void UpdateShaderData();
+    virtual void ReloadTextures() {}
+
+    // --- Tree ---
+    // The child's parent becomes this item and the child is appended. A child that is this item
+    // or one of its ancestors is refused with a log line: the passes would recurse without end.
+    // An item that has a parent may be linked again (it then stands in both child lists).
+    void Link(NODE* child);
+    NODE* GetParent() const { return Parent.get(); }
+
+    // --- Activation and input interest ---
+    void UpdateMouseInterest();
+    bool HasMouseInterest() const { return bDragInterest || bPressInterest || bEnterInterest || bLeaveInterest; }
+
+    // --- Pointer handling of the item classes that react to the pointer (NodeInput.cpp) ---
+    // The base event (children, drag), then, unless handled, on a hit in the offer of the item's
+    // own layer with some mouse interest: hover, handled.
+    void HandleMouseDown(int32_t layer, float x, float y, bool& handled);
+    // As HandleMouseDown, and the hit fires the press action (kind 1 with the item ID; during a
+    // replay with a stop button named, only that item fires, with kind -1). The press needs no
+    // matching button-down on the item.
+    void HandleMouseUp(int32_t layer, float x, float y, bool& handled);
+    // The base event, then in the offer of the item's layer with some mouse interest: a hit not
+    // handled yet handles the move and fires the enter action when the pointer comes over the
+    // item; otherwise an item the pointer was over fires its leave action.
+    void HandleMouseMove(int32_t layer, float x, float y, bool& handled);
+    // Fires the press action as a click would, without hit test, when the item is active and not
+    // mouse blocked.
+    void EmulateMouseClick();
+
+    // --- Transforms and animation (NodeAnimation.cpp) ---
+    const GEOMETRY::V3& GetPosition() const { return Position; }
+    // Stop the tasks of the value's id (which then write nothing) and set it.
+    void SetPosition(const GEOMETRY::V3& position);
+    void SetScale(const GEOMETRY::V3& scale);
+    void SetRotation(const GEOMETRY::V3& angles);
+    // The angles; an axis whose rotation loop runs reports the angle its loop started from.
+    GEOMETRY::V3 GetRotation() const;
+    void Move(float time, const GEOMETRY::V3& target, float delay, int easeMode, float easeCoefficient);
+    void Scale(float time, const GEOMETRY::V3& target, float delay);
+    // Ignored while the axis's rotation loop runs.
+    void RotateX(float time, float angle, float delay);
+    void RotateY(float time, float angle, float delay);
+    void RotateZ(float time, float angle, float delay);
+    // The layer changes once, after delay + time.
+    void SetDrawLayer(int32_t layer, float time, float delay);
+    void CancelDelayedActions();
+    // Continuous turns of one full turn per `period` seconds (negative: the other way); a
+    // period of about 0 only stops the loop. The second argument has no effect.
+    void RotateLoopXStart(float period, float unused = 0.0f);
+    void RotateLoopYStart(float period, float unused = 0.0f);
+    void RotateLoopZStart(float period, float unused = 0.0f);
+    // Puts the axis back at its loop start angle and ends the loop.
+    void RotateLoopXStop();
+    void RotateLoopYStop();
+    void RotateLoopZStop();
+    void StartRotationLoops(const GEOMETRY::V3& periods);
+    void SetRotationLoopEnable(bool enable);
+    void ResetAnimation();
+
+    // --- Render state ---
+    void SetBlendFactors(int32_t source, int32_t destination);
+    void SetCullFace(int32_t mode);
+    const GEOMETRY::V3& GetMultColor() const { return MultColor; }
+    void AddOffScreenAlphaSource(NODE_BASE_STATES* source);
+    void RemoveOffScreenAlphaSource();
+
+    // --- Clip planes ---
+    // The index must be 0 to 5: anything else is the fatal assertion "(idx>=0 && idx<6)".
+    void SetClipPlaneEnable(int idx, bool enable);
+    void SetClipPlaneByNormal(int idx, const GEOMETRY::V3& point, bool transformPoint, const GEOMETRY::V3& normal,
+                              bool transformNormal);
+    void SetClipPlaneByPoints(int idx, const GEOMETRY::V3& point1, bool transform1, const GEOMETRY::V3& point2,
+                              bool transform2, const GEOMETRY::V3& point3, bool transform3);
+    // The planes of the innermost clip context to the renderer; all six off without one.
+    void ApplyClipPlanes();
+
+    // --- User data ---
+    void AddUserData(const std::string& key, const std::string& value) { UserData[key] = value; }
+    // The stored value, or an empty string.
+    const std::string& GetUserData(const std::string& key) const;
+
+    // --- Pick IDs ---
+    // The counter of the next pick ID (1 at start); 0xFF000000 + (counter & 0xFFFFFF) is the ID.
+    static uint32_t GetPickCounter();
+    static void SetPickCounter(uint32_t counter);
+
+    NODE_OWNER* GetOwner() const { return pOwner; }
+
+    // --- Fields, in the order of the item record. ---
+    CORE::TASK_LIST Tasks; // stepped in order; finished ones dropped by Update
+    CORE::CONTROLLER_LIST Controllers;
+    bool bDragStarted = false;           // a drag began during the current press
+    std::vector<REF_PTR<NODE>> Children; // draw order; null entries after ReleaseResources
+    NODE_ACTION ActivateAction;          // event kind 6
+    NODE_ACTION DeactivateAction;        // 7
+    NODE_ACTION PressAction;             // 1
+    NODE_ACTION EnterAction;             // 13
+    NODE_ACTION LeaveAction;             // 14
+    float Transparency = 1.0f;
+    std::string Name;
+    int32_t ItemId = -1; // handed to the script with press, enter and leave
+    NODE_OWNER* pOwner;
+    int32_t Type; // NODE_TYPE
+    // The placement relative to the parent: the rotation-scale rows of the local matrix, and the
+    // position (its fourth row) kept as a vector so that tasks can drive it.
+    GEOMETRY::MATRIX LocalMatrix = GEOMETRY::MATRIX::Identity;
+    GEOMETRY::V3 Position;
+    GEOMETRY::MATRIX WorldMatrix = GEOMETRY::MATRIX::Identity;
+    REF_PTR<NODE> Parent;
+    float GroupFactor = 1.0f; // product of the item's transparency groups' opacities
+    float SavedTransparency = 1.0f;
+    float Alpha = 0.0f; // effective opacity of the last colour pass
+    GEOMETRY::V3 ScaleFactors = GEOMETRY::V3(1.0f, 1.0f, 1.0f);
+    GEOMETRY::V3 Rotation; // radians about x, y, z
+    bool bActive = true;
+    bool bMouseBlocked = false;
+    bool bKeyboardBlocked = false;
+    bool bPointerOver = false;
+    bool bRotationLoopsEnabled = true;
+    bool bReadyToDraw = false; // set by drawing classes in Update
+    bool bReadyToPick = false;
+    bool bFrozen = false; // no update, drawing, picking or events for the subtree
+    NODE_CHANGED_FLAGS Changed;
+    bool bDragEnabled = false;
+    bool bDragging = false;
+    GEOMETRY::V3 DragPoint;
+    int32_t DrawLayer = 0;
+    REF_PTR<CORE::ROTATE_CONTROLLER> RotationLoops[3];
+    GEOMETRY::V3 LoopPeriods; // seconds per turn
+    GEOMETRY::V3 LoopStartAngles;
+    int32_t SourceBlend = 770;      // source alpha
+    int32_t DestinationBlend = 771; // one minus source alpha
+    int32_t CullMode = 0;
+    GEOMETRY::V3 MultColor = GEOMETRY::V3(1.0f, 1.0f, 1.0f);
+    uint32_t PickId; // 0xAARRGGBB
+    bool bOpacityMapAsSelectionMask = false;
+    bool bPolygonSelection = false;
+    bool bDragInterest = false;
+    bool bPressInterest = false;
+    bool bEnterInterest = false;
+    bool bLeaveInterest = false;
+    CLIP_PLANE ClipPlanes[CLIP_PLANE_COUNT];
+    std::unordered_map<std::string, std::string> UserData;
+    REF_PTR<NODE_BASE_STATES> AlphaSource; // an off-screen item whose image gives the alpha
+
+protected:
+    // --- The drawing contract of the drawing classes (NodeUpdate.cpp). ---
+    // In Update, before the base update: whether the class has what it needs to draw this frame.
+    // Works out ready-to-pick (polygon selection, mouse interest, active, not mouse blocked) and
+    // raises the slide manager's pick requests for a pickable item.
+    void SetReadyToDraw(bool ready);
+    // True when DrawSelf is to draw now: ready to draw and not about transparent.
+    bool ShouldDrawSelf() const;
+    // DrawSelf of an item drawn as one HUD request: unless ShouldDrawSelf, nothing; else counts
+    // the item as drawn, writes its alpha into the block's colour and hands the request to the
+    // renderer. The request keeps its ranges, so drawing allocates nothing.
+    bool DrawHudSelf(RENDER::SHADERDATA_HUD& block, const RENDER::DRAW_ITEM& request);
+    // DrawPickSelf of such an item: the pick request, only while ready to pick.
+    bool DrawHudPickSelf(const RENDER::DRAW_ITEM& request);
+    // The item's render state into its colour block (multiply colour, blend factors, cull mode)
+    // and its pick colour into its pick block (blend 770/771); the block modes stay the class's.
+    void FillColourShaderData(RENDER::SHADERDATA_HUD& block) const;
+    void FillPickShaderData(RENDER::SHADERDATA_HUD& block) const;
+
+    // Calls action(child) for each child, first to last, holding the child for the call. A call
+    // may change the list (a script deletes or re-links items): after each call the walk goes on
+    // after the place where the child now stands, or from its old place when it has left the
+    // list, so deleting the child or a sibling skips no other child. Null entries are skipped;
+    // nothing outside the list is ever read.
+    template <class ACTION> void ForEachChild(ACTION&& action)
+    {
+        size_t next = 0;
+        while (next < Children.size()) {
+            const size_t at = next;
+            const REF_PTR<NODE> child = Children[at];
+            if (child)
+                action(*child);
+            const size_t now = CurrentIndexOf(child.get(), at);
+            next = now == NOT_A_CHILD ? at : now + 1;
+        }
+    }
+    // The same from the last child to the first, as long as action(child) returns true.
+    template <class ACTION> void ForEachChildReversed(ACTION&& action)
+    {
+        size_t end = Children.size(); // the children before `end` are still to be visited
+        while (end > 0) {
+            const size_t at = std::min(end, Children.size()) - 1;
+            if (at == NOT_A_CHILD)
+                break;
+            const REF_PTR<NODE> child = Children[at];
+            if (child && !action(*child))
+                return;
+            const size_t now = CurrentIndexOf(child.get(), at);
+            end = now == NOT_A_CHILD ? std::min(at, Children.size()) : now;
+        }
+    }
+
+    // Fires an action through the script calls with this item held for the call.
+    void FireAction(const NODE_ACTION& action, int kind, int argument);
+    // A reference that keeps this item alive while a script may drop every other one. An item
+    // that nobody holds yet has no reference a script could drop, and is not taken.
+    REF_PTR<NODE> HoldForScripts() { return REF_PTR<NODE>(GetRefs() ? this : nullptr); }
+
+    // Hit tests of the item classes: the pick colour under the point against the pick ID
+    // (polygon selection), or the item's rectangle projected with the main camera, by its four
+    // corners (its true outline) or by the two corners (-w/2, +h/2), (+w/2, -h/2) (their
+    // screen-aligned box).
+    bool HitsPickColor(float x, float y);
+    bool HitTestProjectedCorners(float x, float y);
+    bool HitTestProjectedDiagonal(float x, float y);
+
+private:
+    static constexpr size_t NOT_A_CHILD = static_cast<size_t>(-1);
+    // Where the child stands in the list now, looked for only when it is no longer at `at`;
+    // NOT_A_CHILD when it has left the list. A null child stays at its place.
+    size_t CurrentIndexOf(const NODE* child, size_t at) const;
+    // A new pick ID from the counter.
+    static uint32_t DrawPickId();
+    CLIP_PLANE& ClipPlaneAt(int idx);
+    void StartTask(CORE::ATASK* task);
+    void RotateAxis(int axis, float time, float angle, float delay, bool* changed);
+    void RotateLoopStart(int axis, float period);
+    void RotateLoopStop(int axis);
+    void UpdateWorldMatrix(const GEOMETRY::MATRIX& parentWorld);
+    // Pointer guards: presses and releases need the item unfrozen, active and not mouse blocked;
+    // moves do not test the block, so a blocked item still tracks hover.
+    bool TakesPresses() const { return !bFrozen && bActive && !bMouseBlocked; }
+    bool TakesMoves() const { return !bFrozen && bActive; }
+    bool TakesKeys() const { return !bFrozen && bActive && !bKeyboardBlocked; }
+    // Where the pointer ray meets the horizontal plane through the item's world position.
+    bool PointerOnDragPlane(float x, float y, GEOMETRY::V3& hit);
+    bool IsSelfOrAncestor(const NODE* node) const;
+};
+
+// Whether the point lies in the quadrilateral q0, q1, q2, q3 (x, y pairs, taken in that order
+// around its edge, either winding): for each corner, in one of the two triangles it forms with
+// the corners that follow. Points on an edge are inside; a triangle of doubled area below 1e-5
+// (coincident corners, corners on a line) makes the test false, and so does a NaN point.
+bool PointInQuad(const float q0[2], const float q1[2], const float q2[2], const float q3[2], float x, float y);
+
+// Reads up to `count` comma-separated numbers as atof does (text that is no number reads 0); when
+// the text runs out, the numbers after the last one read keep their values.
+void ParseFloatList(const std::string& text, float* out, int count);
+
+} // namespace GAME

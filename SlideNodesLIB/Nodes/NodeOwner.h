@@ -1,0 +1,78 @@
+// GAME::NODE_OWNER: the application as the items see it. Every item is made with its owner and
+// reaches through it the renderer, the texture section, the file-system root, the animation
+// clock, the main camera, the clip contexts, the window and design sizes, the slide manager's
+// services and the slide scripts. Items never hold their owner counted.
+//
+// The owner is also the renderer's scene owner and the texture section's owner, which share the
+// virtual base RENDER::OWNER_APPLICATION: the application implements GAME::NODE_OWNER alone and
+// with it all three, and converts to any of them without ambiguity.
+//
+//   class GAME_APPLICATION : public GAME::NODE_OWNER { ... };
+//   new RENDER::OBJECT(application);            // a RENDER::SCENE_OWNER*
+//   textures.SetOwner(application);             // a RENDER::TEXDB_SECTION_OWNER*
+//   camera.pApplication = application;          // a RENDER::OWNER_APPLICATION*
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Render/SceneOwner.h"
+#include "RenderLIB/TexLoader/TexdbSection.h"
+
+namespace GAME {
+
+class CAMERA;
+class CLIP_CONTEXT_STACK;
+class PICK_REGISTRY;
+class SCRIPT_CALLS;
+
+// What the items use of the slide manager, which implements it.
+class SLIDEMANAGER_SERVICES {
+public:
+    // Live items by pick ID (items register and unregister themselves).
+    virtual PICK_REGISTRY& GetPickRegistry() = 0;
+    // Items that can be picked ask for the pick pass of this frame: on pointer moves (drag,
+    // enter or leave interest) and on clicks (press or drag interest). A raised request stays
+    // raised until the pick pass has run.
+    virtual void RequestPickOnMove() = 0;
+    virtual void RequestPickOnClick() = 0;
+    // The colour of the selection target under a pointer position (x and y -1 to 1, y up), as
+    // the pick pass of this frame left it: polygon-selection hit tests compare it with their pick
+    // ID.
+    virtual uint32_t GetPickColor(float x, float y) = 0;
+    // True while a recorded scenario is replayed.
+    virtual bool IsScenarioPlaying() = 0;
+    // The item name of the scenario's stop button; empty when none is named. During a replay
+    // with a stop button, only that item's press fires.
+    virtual const std::string& GetStopButtonName() = 0;
+
+protected:
+    ~SLIDEMANAGER_SERVICES() = default;
+};
+
+class NODE_OWNER : public RENDER::SCENE_OWNER, public RENDER::TEXDB_SECTION_OWNER {
+public:
+    // From the bases: GetRenderInterface, ReleaseSectionTexture, GetLightRegistry,
+    // GetFileSystemRoot.
+    virtual RENDER::TEXDB_SECTION& GetTextureSection() = 0;
+    // Seconds, the sum of the frame steps; tasks start at it as a 32-bit float.
+    virtual double GetAnimationTime() = 0;
+    // The slide manager's main camera: hit tests project with it, drags unproject with it.
+    virtual CAMERA* GetCamera() = 0;
+    virtual CLIP_CONTEXT_STACK& GetClipContextStack() = 0;
+    virtual int GetWindowWidth() = 0;
+    virtual int GetWindowHeight() = 0;
+    // The screen size the presentation was designed for (SetTargetScreenSize).
+    virtual int GetDesignScreenWidth() = 0;
+    virtual int GetDesignScreenHeight() = 0;
+    // True while the loading phase runs the package's initialisation scripts.
+    virtual bool IsLoading() = 0;
+    virtual SLIDEMANAGER_SERVICES& GetSlideManager() = 0;
+    // The calls into the slide scripts (actions, activation, mouse functions).
+    virtual SCRIPT_CALLS& GetScriptCalls() = 0;
+
+protected:
+    ~NODE_OWNER() = default;
+};
+
+} // namespace GAME

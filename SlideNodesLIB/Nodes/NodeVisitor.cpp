@@ -1,0 +1,137 @@
+#include "SlideNodesLIB/Nodes/NodeVisitor.h"
+
+#include "SlideNodesLIB/Nodes/ClipNode.h"
+#include "SlideNodesLIB/Nodes/DummyNode.h"
+#include "SlideNodesLIB/Nodes/Node.h"
+#include "SlideNodesLIB/Nodes/RectangleNode.h"
+#include "SlideNodesLIB/Nodes/SmartObjectNode.h"
+#include "SlideNodesLIB/Nodes/Sound3DNode.h"
+
+namespace GAME {
+
+void NODE_VISITOR::VisitReserved1(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitQuad(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitSmartObject(SMARTOBJECT_NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitControls(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitContent(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitBackground(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitPicture(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitGradient(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitRectangle(RECTANGLE_NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitSolid(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitClipWindow(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitClip(CLIP_NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitPiechart(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitTimeline(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitLine(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitImageHtml(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitTextEdit(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitText(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitNumber(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitSound3D(SOUND3D_NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitVideo(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitReserved22(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitSlide(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitPaintPanel(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitTouchPanel(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitReserved26(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitImageWs(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitImage(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitDummy(DUMMY_NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitButton(NODE* node)
+{
+    VisitNode(node);
+}
+void NODE_VISITOR::VisitObj3D(NODE* node)
+{
+    VisitNode(node);
+}
+
+} // namespace GAME

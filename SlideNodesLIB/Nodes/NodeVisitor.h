@@ -1,0 +1,58 @@
+// GAME::NODE_VISITOR: operations over item trees. Each item class calls its own operation from
+// Accept (then the base walks the children: the whole subtree in pre-order) and from AcceptSelf
+// (the item alone). Every operation forwards to VisitNode unless a visitor overrides it, so a
+// visitor that treats all items alike overrides VisitNode only.
+//
+// An operation takes its item class once that class exists; until then it takes the item as a
+// GAME::NODE. A class that lands retypes its operation here and defines the forwarding default
+// in NodeVisitor.cpp.
+#pragma once
+
+namespace GAME {
+
+class CLIP_NODE;
+class DUMMY_NODE;
+class NODE;
+class RECTANGLE_NODE;
+class SMARTOBJECT_NODE;
+class SOUND3D_NODE;
+
+class NODE_VISITOR {
+public:
+    virtual ~NODE_VISITOR() = default;
+
+    virtual void VisitNode(NODE* node) = 0;
+    virtual void VisitReserved1(NODE* node); // no item class calls it
+    virtual void VisitQuad(NODE* node);
+    virtual void VisitSmartObject(SMARTOBJECT_NODE* node);
+    virtual void VisitControls(NODE* node);
+    virtual void VisitContent(NODE* node);
+    virtual void VisitBackground(NODE* node);
+    virtual void VisitPicture(NODE* node);
+    virtual void VisitGradient(NODE* node);
+    virtual void VisitRectangle(RECTANGLE_NODE* node);
+    virtual void VisitSolid(NODE* node);
+    virtual void VisitClipWindow(NODE* node);
+    virtual void VisitClip(CLIP_NODE* node);
+    virtual void VisitPiechart(NODE* node);
+    virtual void VisitTimeline(NODE* node);
+    virtual void VisitLine(NODE* node);
+    virtual void VisitImageHtml(NODE* node);
+    virtual void VisitTextEdit(NODE* node);
+    virtual void VisitText(NODE* node);
+    virtual void VisitNumber(NODE* node);
+    virtual void VisitSound3D(SOUND3D_NODE* node);
+    virtual void VisitVideo(NODE* node);
+    virtual void VisitReserved22(NODE* node); // no item class calls it
+    virtual void VisitSlide(NODE* node);
+    virtual void VisitPaintPanel(NODE* node);
+    virtual void VisitTouchPanel(NODE* node);
+    virtual void VisitReserved26(NODE* node); // no item class calls it
+    virtual void VisitImageWs(NODE* node);
+    virtual void VisitImage(NODE* node);
+    virtual void VisitDummy(DUMMY_NODE* node);
+    virtual void VisitButton(NODE* node);
+    virtual void VisitObj3D(NODE* node);
+};
+
+} // namespace GAME

@@ -1,0 +1,202 @@
+// The player as a whole: the program run as its own process, and the start-up pieces that need a
+// display (TESTS::DISPLAY_TEST).
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "Orvanta/MessageLoop.h"
+#include "Orvanta/Startup.h"
+#include "Platform/Win32/EventTestHooks.h"
+#include "Platform/Win32/WinUser.h"
+#include "support/DisplayTest.h"
+#include "support/SectionRecorder.h"
+
+extern char** environ;
+
+namespace {
+
+using TESTS::RECORDING_SECTION;
+using TESTS::SECTION_CALL;
+
+struct PLAYER_RUN {
+    bool exited = false; // ended by itself (not by a signal, not killed for taking too long)
+    int status = -1;
+    std::string errors; // standard error
+};
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Reads standard error until the player closes it or 60 seconds have passed.
+std::string ReadUntilClosed(int fd, pid_t pid)
+{
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    char buffer[4096];
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd wait{fd, POLLIN, 0};
+        if (poll(&wait, 1, 100) <= 0)
+            continue;
+        const ssize_t got = read(fd, buffer, sizeof(buffer));
+        if (got <= 0)
+            return text;
+        text.append(buffer, size_t(got));
+    }
+    kill(pid, SIGKILL);
+    return text;
+}
+
+// Runs the player with the arguments and extra environment variables; `whileRunning` is called
+// with its process id once it has started.
+PLAYER_RUN RunPlayer(std::vector<std::string> args, const std::vector<std::string>& variables,
+                     const std::function<void(pid_t)>& whileRunning = {})
+{
+    args.insert(args.begin(), ORVANTA_PROGRAM);
+    std::vector<std::string> environment(variables);
+    for (char** variable = environ; *variable; ++variable)
+        environment.push_back(*variable);
+    std::vector<char*> argv = Pointers(args);
+    std::vector<char*> envp = Pointers(environment);
+    int errors[2];
+    if (pipe(errors) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(errors[1], STDERR_FILENO);
+        close(errors[0]);
+        close(errors[1]);
+        execve(ORVANTA_PROGRAM, argv.data(), envp.data());
+        _exit(127);
+    }
+    close(errors[1]);
+    if (whileRunning)
+        whileRunning(pid);
+    PLAYER_RUN run;
+    run.errors = ReadUntilClosed(errors[0], pid);
+    close(errors[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exited = WIFEXITED(status);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// True once the player catches the signal (SDL has installed its handler), within 30 seconds.
+// Until the forked process has become the player it still carries this test's handlers.
+bool WaitUntilCaught(pid_t pid, int signal)
+{
+    const std::string process = "/proc/" + std::to_string(pid);
+    for (int i = 0; i < 1500; ++i) {
+        std::ifstream name(process + "/comm");
+        std::string command;
+        std::getline(name, command);
+        std::ifstream status(process + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("SigCgt:", 0) != 0)
+                continue;
+            const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+            if (command == "orvanta" && (caught & (1ull << (signal - 1))))
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(Program, WithoutADisplayAnInteractiveShowEndsWithStatusThree)
+{
+    const PLAYER_RUN run = RunPlayer({}, {"SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"});
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.errors.find("Cannot open the window: no display was found"), std::string::npos) << run.errors;
+}
+
+class ProgramWindow : public TESTS::DISPLAY_TEST {};
+
+// SIGTERM asks the main window to close: Deinitialize, the quit message, and the orderly shutdown.
+TEST_F(ProgramWindow, SigtermEndsTheShowInOrder)
+{
+    const PLAYER_RUN run = RunPlayer({"-w320", "-h200"}, {"ORVANTA_NO_MESSAGEBOX=1"}, [](pid_t pid) {
+        ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
+        kill(pid, SIGTERM);
+    });
+    EXPECT_TRUE(run.exited) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+TEST_F(ProgramWindow, EveryDisplayIsAMonitor)
+{
+    MONITOR_LIST monitors;
+    ASSERT_TRUE(EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors)));
+    ASSERT_EQ(monitors.size(), size_t(GetSystemMetrics(SM_CMONITORS)));
+    ASSERT_FALSE(monitors.empty());
+    const MONITORINFOEXA& primary = monitors[0];
+    EXPECT_EQ(primary.cbSize, 72u);
+    EXPECT_EQ(primary.dwFlags, DWORD(MONITORINFOF_PRIMARY));
+    EXPECT_STREQ(primary.szDevice, "\\\\.\\DISPLAY1");
+    EXPECT_EQ(primary.rcMonitor.right - primary.rcMonitor.left, GetSystemMetrics(SM_CXSCREEN));
+    // The virtual screen holds every monitor.
+    for (const MONITORINFOEXA& monitor : monitors) {
+        EXPECT_GE(GetSystemMetrics(SM_CXVIRTUALSCREEN), monitor.rcMonitor.right - monitor.rcMonitor.left);
+        EXPECT_GE(GetSystemMetrics(SM_CYVIRTUALSCREEN), monitor.rcMonitor.bottom - monitor.rcMonitor.top);
+    }
+}
+
+class FRAME_COUNTER : public MT_CORE::BASE_SECTION {
+public:
+    void Frame() override { ++frames; }
+    int frames = 0;
+};
+
+bool Received(const RECORDING_SECTION& section, UINT message)
+{
+    return std::find(section.Messages.begin(), section.Messages.end(), message) != section.Messages.end();
+}
+
+TEST_F(ProgramWindow, AltF4ClosesTheWindowAndEndsTheLoop)
+{
+    RECORDING_SECTION main, behind;
+    // Beside Xvfb's pointer, which rests in the middle of the screen.
+    ASSERT_TRUE(main.Open(400, 300, nullptr, 0, 700, 0));
+    ASSERT_TRUE(behind.Open(1, 1));
+    TESTS::SettleWindows();
+    main.Calls.clear();
+    const HWND window = main.hWnd;
+    // Posted while the window is destroyed, after WM_CLOSE has posted the quit message.
+    main.OnMessage = [&](UINT message) {
+        if (message == WM_DESTROY)
+            PostMessageA(behind.hWnd, WM_USER + 7, 0, 0);
+    };
+    ASSERT_TRUE(Win32::Test::PushKey(window, "F4", true, true));
+    FRAME_COUNTER application;
+    RunMessageLoop(application);
+    std::vector<SECTION_CALL> calls = main.Calls;
+    calls.erase(std::remove_if(calls.begin(), calls.end(), [](const SECTION_CALL& c) { return c.name == "Focus"; }),
+                calls.end());
+    EXPECT_EQ(calls, (std::vector<SECTION_CALL>{{"KeyDown", 0, 0, 0x73}, {"Deinitialize"}}));
+    EXPECT_TRUE(Received(main, WM_SYSKEYDOWN));
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(Received(behind, WM_USER + 7));
+    EXPECT_EQ(application.frames, 0);
+}
+
+} // namespace

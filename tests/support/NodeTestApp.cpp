@@ -1,0 +1,135 @@
+#include "support/NodeTestApp.h"
+
+#include <cstring>
+
+#include "Platform/D3D9/TestHooks.h"
+#include "Render/RenderSurfaces.h"
+#include "RenderLIB/DX9/D9Render.h"
+#include "SlideNodesLIB/Nodes/NodeStatistics.h"
+#include "support/PackageWriter.h"
+#include "support/RenderReadBack.h"
+#include "support/TempFolder.h"
+
+namespace TESTS {
+
+void ResetNodeCounters()
+{
+    GAME::NODE::SetPickCounter(1);
+    GAME::NODE_STATISTICS& statistics = GAME::NODE_STATISTICS::Get();
+    statistics.Items = 0;
+    statistics.DrawingItems = 0;
+    statistics.DrawnItems = 0;
+    statistics.Text.clear();
+}
+
+NODE_TEST_APP::NODE_TEST_APP()
+{
+    ResetNodeCounters();
+    // The same adapter on every machine: a 1024 x 768 desktop.
+    D3D9::AdapterOverrides overrides;
+    overrides.desktopMode = D3DDISPLAYMODE{1024, 768, 60, D3DFMT_X8R8G8B8};
+    adapter = std::make_unique<D3D9::ScopedAdapterOverrides>(overrides);
+    Renderer = std::make_unique<RENDER_OWNER>();
+
+    Camera.pApplication = this;
+    Camera.SetRow(0, GEOMETRY::V3(1, 0, 0), 0);
+    Camera.SetRow(1, GEOMETRY::V3(0, 0, 1), 0);
+    Camera.SetRow(2, GEOMETRY::V3(0, 1, 0), 0);
+    Camera.SetRow(3, GEOMETRY::V3(0, -4, 0), 1);
+    Camera.NearDistance = 0.1f;
+    Camera.FarDistance = 10000.0f;
+}
+
+NODE_TEST_APP::~NODE_TEST_APP()
+{
+    for (REF_PTR<GAME::NODE>& item : kept)
+        item->ReleaseResources();
+    kept.clear();
+    Renderer.reset();
+}
+
+bool NODE_TEST_APP::StartRenderer(int32_t width, int32_t height)
+{
+    WindowWidth = width;
+    WindowHeight = height;
+    Camera.Aspect = static_cast<float>(width) / static_cast<float>(height);
+    return Renderer->Initialize(RENDER_OWNER::HeadlessSettings(width, height));
+}
+
+void NODE_TEST_APP::OpenPackage(const PACKAGE_WRITER& package)
+{
+    packageFolder = std::make_unique<TEMP_FOLDER>();
+    const std::string path = *packageFolder / "test.qsx";
+    package.Save(path);
+    Renderer->Root.OpenPackage(path);
+}
+
+void NODE_TEST_APP::UpdateFrame(const std::vector<GAME::NODE*>& roots, double step)
+{
+    Advance(step);
+    for (GAME::NODE* root : roots)
+        root->Update(GEOMETRY::MATRIX::Identity, step, Time);
+}
+
+PIXELS NODE_TEST_APP::DrawFrame(const std::vector<GAME::NODE*>& roots, double step, uint32_t clearColor)
+{
+    UpdateFrame(roots, step);
+    Camera.ApplyToRender();
+    RENDER::CLEAR_COMMAND clear;
+    clear.bClearColor = clear.bClearDepth = true;
+    clear.Color = clearColor;
+    GetRenderInterface()->Clear(&clear);
+    layers.Clear();
+    for (GAME::NODE* root : roots)
+        root->Render(1.0f, layers);
+    for (const int32_t layer : layers)
+        for (GAME::NODE* root : roots)
+            root->RenderLayer(layer);
+    return ReadPixels();
+}
+
+PIXELS NODE_TEST_APP::ReadPixels()
+{
+    return {WindowWidth, WindowHeight, ReadBackBuffer(Renderer->D9())};
+}
+
+PIXELS NODE_TEST_APP::PickFrame(const std::vector<GAME::NODE*>& roots)
+{
+    RENDER::RENDER_INTERFACE* render = GetRenderInterface();
+    const uint32_t width = static_cast<uint32_t>(WindowWidth), height = static_cast<uint32_t>(WindowHeight);
+    RENDER::RENDER_TARGET* target = nullptr;
+    render->CreateRenderTarget(target, width, height, true, false);
+    Camera.ApplyToRender();
+    target->Begin(0);
+    layers.Clear();
+    for (GAME::NODE* root : roots)
+        root->RenderPick(layers);
+    for (const int32_t layer : layers)
+        for (GAME::NODE* root : roots)
+            root->RenderPickLayer(layer);
+    target->End();
+
+    RENDER::TEXTURE2D* texture = nullptr;
+    target->GetTexture(texture);
+    RENDER::OFFSCREEN_BUFFER* capture = nullptr;
+    render->CreateOffscreenBuffer(capture, width, height);
+    capture->CaptureFrom(texture);
+    PIXELS pixels{WindowWidth, WindowHeight, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+    if (const void* data = capture->Lock())
+        std::memcpy(pixels.Data.data(), data, pixels.Data.size() * sizeof(uint32_t));
+    capture->Unlock();
+    render->UnloadOffscreenBuffer(capture);
+    ReleaseRef(texture);
+    render->UnloadRenderTarget(target);
+    return pixels;
+}
+
+void NODE_TEST_APP::ScreenPoint(const GEOMETRY::V3& point, int32_t& x, int32_t& y)
+{
+    float screen[2];
+    Camera.ProjectToScreen(screen, WindowWidth, WindowHeight, point);
+    x = static_cast<int32_t>(screen[0]);
+    y = static_cast<int32_t>(screen[1]);
+}
+
+} // namespace TESTS

@@ -1,0 +1,145 @@
+// A stand-in for the application as the items see it (GAME::NODE_OWNER), for the tests of items
+// and of whatever drives them:
+// - the renderer, texture section and file-system root of TESTS::RENDER_OWNER, the renderer made
+//   at construction and started headless on demand (StartRenderer);
+// - a settable animation clock (SetTime, Advance) and frame helpers that update item trees, draw
+//   their colour pass into the back buffer and their pick pass into a selection target, and read
+//   the pixels back;
+// - the main camera, standing at (0, -4, 0) looking along +y with +z up and a horizontal field of
+//   view of 90 degrees (scale 1), aspect width / height of the back buffer: the world point
+//   (x, 0, z) lands at clip (x / 4, z x aspect / 4);
+// - the clip-context stack, window and design sizes, the loading flag;
+// - a slide-manager stand-in (pick registry, pick requests, item deletion) and a recorder of the
+//   calls into slide scripts, whose bodies may change the item trees.
+//
+//   TESTS::NODE_TEST_APP app;                        // pick counter and statistics reset
+//   ASSERT_TRUE(app.StartRenderer(64, 64));          // only for drawing
+//   auto slide = app.Make<TESTS::TEST_NODE>("s", GAME::NODE_TYPE_DUMMY);
+//   auto quad = app.Make<TESTS::TEST_QUAD_NODE>("q", 2.0f, 2.0f, 0xFFFF0000u);
+//   slide->Link(quad.get());
+//   TESTS::PIXELS frame = app.DrawFrame({slide.get()});
+//   EXPECT_EQ(frame.RgbAt(32, 32), 0xFF0000u);
+//
+// Items made by Make are kept by the app and released (ReleaseResources, then their last
+// reference) before the app goes, so a test need not break the parent-child cycles itself.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "GameCamera.h"
+#include "Render/LightRegistry.h"
+#include "SlideNodesLIB/Nodes/ClipContext.h"
+#include "SlideNodesLIB/Nodes/Node.h"
+#include "SlideNodesLIB/Nodes/NodeOwner.h"
+#include "support/RenderOwner.h"
+#include "support/ScriptRecorder.h"
+#include "support/SlideManagerStandIn.h"
+
+namespace D3D9 {
+class ScopedAdapterOverrides;
+}
+
+namespace TESTS {
+
+class PACKAGE_WRITER;
+class TEMP_FOLDER;
+
+// Pixels read back, 0xAARRGGBB, rows top first.
+struct PIXELS {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::vector<uint32_t> Data;
+
+    uint32_t At(int32_t x, int32_t y) const { return Data[static_cast<size_t>(y) * Width + x]; }
+    uint32_t RgbAt(int32_t x, int32_t y) const { return At(x, y) & 0xFFFFFFu; }
+};
+
+// Back to a fresh program: the pick counter at 1 and every item statistic at 0.
+void ResetNodeCounters();
+
+class NODE_TEST_APP : public GAME::NODE_OWNER {
+public:
+    // Resets the node counters; makes the renderer (not started) and the camera.
+    NODE_TEST_APP();
+    // Releases the items made by Make, then the renderer.
+    ~NODE_TEST_APP();
+    NODE_TEST_APP(const NODE_TEST_APP&) = delete;
+    NODE_TEST_APP& operator=(const NODE_TEST_APP&) = delete;
+
+    // Starts the renderer headless with a back buffer of this size, which is also the window
+    // size and sets the camera's aspect.
+    bool StartRenderer(int32_t width, int32_t height);
+    // Writes the package into a folder of the app's own and opens it in the root.
+    void OpenPackage(const PACKAGE_WRITER& package);
+
+    // A new item made with its arguments and this app as its owner (the last argument), kept
+    // until the app goes.
+    template <class ITEM, class... ARGS> REF_PTR<ITEM> Make(ARGS&&... args)
+    {
+        REF_PTR<ITEM> item(new ITEM(std::forward<ARGS>(args)..., this));
+        kept.emplace_back(item.get());
+        return item;
+    }
+
+    void SetTime(double seconds) { Time = seconds; }
+    void Advance(double seconds) { Time += seconds; }
+
+    // The clock advanced by `step`, then each root updated under the identity.
+    void UpdateFrame(const std::vector<GAME::NODE*>& roots, double step = 0.0);
+    // UpdateFrame; the camera to the renderer; the back buffer cleared (colour and depth 1); the
+    // colour pass of each root with alpha 1, then each collected layer in ascending order; the
+    // back buffer read back.
+    PIXELS DrawFrame(const std::vector<GAME::NODE*>& roots, double step = 0.0, uint32_t clearColor = 0xFF000000u);
+    // The back buffer as it stands.
+    PIXELS ReadPixels();
+    // The pick pass of the roots into a selection target of the back buffer's size cleared to 0
+    // (layer 0, then each collected layer), read back. Layers other than 0 use the alphas of the
+    // last colour pass, as in a frame.
+    PIXELS PickFrame(const std::vector<GAME::NODE*>& roots);
+    // The back-buffer pixel where the camera shows a world point.
+    void ScreenPoint(const GEOMETRY::V3& point, int32_t& x, int32_t& y);
+
+    // GAME::NODE_OWNER
+    RENDER::RENDER_INTERFACE* GetRenderInterface() override { return Renderer->Render; }
+    void ReleaseSectionTexture(RENDER::TEXTURE* texture) override { Renderer->Textures.ReleaseTexture(texture); }
+    RENDER::LIGHT_REGISTRY* GetLightRegistry() override { return &Lights; }
+    VFS::ROOT& GetFileSystemRoot() override { return Renderer->Root; }
+    RENDER::TEXDB_SECTION& GetTextureSection() override { return Renderer->Textures; }
+    double GetAnimationTime() override { return Time; }
+    GAME::CAMERA* GetCamera() override { return &Camera; }
+    GAME::CLIP_CONTEXT_STACK& GetClipContextStack() override { return ClipContexts; }
+    int GetWindowWidth() override { return WindowWidth; }
+    int GetWindowHeight() override { return WindowHeight; }
+    int GetDesignScreenWidth() override { return DesignWidth; }
+    int GetDesignScreenHeight() override { return DesignHeight; }
+    bool IsLoading() override { return bLoading; }
+    GAME::SLIDEMANAGER_SERVICES& GetSlideManager() override { return Manager; }
+    GAME::SCRIPT_CALLS& GetScriptCalls() override { return Scripts; }
+
+private:
+    std::unique_ptr<D3D9::ScopedAdapterOverrides> adapter; // outlives the renderer
+
+public:
+    std::unique_ptr<RENDER_OWNER> Renderer;
+    RENDER::LIGHT_REGISTRY Lights;
+    GAME::PROJECTING_CAMERA Camera;
+    GAME::CLIP_CONTEXT_STACK ClipContexts;
+    SLIDEMANAGER_STAND_IN Manager;
+    SCRIPT_RECORDER Scripts;
+    double Time = 0.0;
+    int32_t WindowWidth = 0;
+    int32_t WindowHeight = 0;
+    int32_t DesignWidth = 1920;
+    int32_t DesignHeight = 1080;
+    bool bLoading = false;
+
+private:
+    std::vector<REF_PTR<GAME::NODE>> kept;
+    std::unique_ptr<TEMP_FOLDER> packageFolder;
+    GAME::LAYER_MAP layers;
+};
+
+} // namespace TESTS

@@ -50,8 +50,20 @@ SLIDEMANAGER::SLIDEMANAGER()
 // Members go in the reverse of their order; the pick registry, first of them, outlives every item.
 SLIDEMANAGER::~SLIDEMANAGER()
 {
-    ReleaseRef(pDelayedActivationTask);
+    ReleaseTasks();
+    ReleaseRef(pSunRotationTask);
+    ReleaseRef(pSunColorTask);
+    ReleaseRef(pAmbientTask);
     UnloadSelectionTarget();
+}
+
+void SLIDEMANAGER::ReleaseTasks()
+{
+    ReleaseRef(pCameraTargetTask);
+    ::ReleaseTasks(CameraPositionQueue);
+    ReleaseRef(pKeyboardBlockTask);
+    ReleaseRef(pDelayedActivationTask);
+    ReleaseRef(pMouseBlockTask);
 }
 
 void SLIDEMANAGER::SetApplication(NODE_OWNER* application)
@@ -104,10 +116,18 @@ void SLIDEMANAGER::Deinitialize()
     offscreen.clear();
 
     ScriptCache.clear();
-    ReleaseRef(pDelayedActivationTask);
+    EmptyMap(Timers);
+    ReleaseTasks();
 
+    SunColor = FRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+    SunDir = GEOMETRY::V3(-0.5f, 0.7f, -0.5f);
+    AmbientColor = FRGBA(0.0f, 0.0f, 0.0f, 1.0f);
+    CameraTarget = GEOMETRY::V3();
+    CameraUpDir = GEOMETRY::V3(0.0f, 0.0f, 1.0f);
     CurrentSlideNumber = -1;
-    bKeyboardBlockChanged = false;
+    bCameraPositionMoved = bCameraTargetChanged = bCameraMovedNoAim = false;
+    bKeyboardBlocked = bMouseBlocked = false;
+    bKeyboardBlockChanged = bMouseBlockChanged = false;
     bDelayedActivation = false;
     NavigationMethod = 0;
     InfoSlidesCount = 0;

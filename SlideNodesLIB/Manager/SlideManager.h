@@ -28,6 +28,7 @@
 #include "GameCamera.h"
 #include "ReferenceHelper.h"
 #include "SlideNodesLIB/Manager/TextDb.h"
+#include "SlideNodesLIB/Manager/Timers.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
 #include "SlideNodesLIB/Nodes/PickRegistry.h"
 
@@ -73,6 +74,13 @@ protected:
 struct RENDER_TARGET_REQUEST {
     REF_PTR<RENDER_TARGET_NODE> Target;
     std::string Slide;
+};
+
+// A queued pointer event: kind 0 is a move; x and y -1 to 1, y up. The input queues fill it.
+struct INPUT_EVENT {
+    int32_t Kind = 0;
+    float X = 0.0f;
+    float Y = 0.0f;
 };
 
 // A (slide, script function) pair.
@@ -179,6 +187,74 @@ public:
     // the largest texture side, W = window width / height x H (height at least 1) clamped alike.
     void CreateSelectionTarget(int height);
 
+    // --- Per frame (in the application's frame order) ---
+    // Everything that changes with time: the synthetic move, the idle timer, the time markers,
+    // the environment node, the off-screen items, the timers, the slides (camera-linked ones
+    // facing the main camera), the sun and ambient tasks, the camera tasks, the delayed
+    // activation, the input blocks and the camera aim.
+    void Update(double step, double time);
+    // The pick pass into the selection target when a queued pointer event needs it (never in
+    // video-export mode); only a pass clears the pick requests.
+    void RenderPickPass();
+    bool IsPickPassNeeded(bool pickOnMove, bool pickOnClick) const;
+    void BeginPickPass();
+    void DrawPickPass();
+    void EndPickPass();
+    // The render-target requests, the environment node, every slide with its layers, the
+    // statistics overlay.
+    void Render();
+    void RenderSlides();
+    // The colour pass of one slide: layer 0, then its other layers in ascending order.
+    void RenderSlide(SLIDE_NODE& slide);
+    // The camera-facing matrix: the main camera's orientation (its up as local z) at its
+    // position.
+    GEOMETRY::MATRIX CameraFacingMatrix() const;
+    // The viewport fit of the design size into the window; nothing unless both sizes are set.
+    void UpdateViewport();
+
+    // --- Sun and ambient ---
+    // Ignored while a task of its own runs; at once for a duration and delay of about 0.
+    void SetSunColor(float duration, const FRGBA& color, float delay);
+    void SetAmbient(float duration, const FRGBA& color, float delay);
+    void SetSunDir(const GEOMETRY::V3& direction);
+    // Angles (radians) from the direction of the last SetSunDir.
+    void RotateSun(float duration, float ax, float ay, float az, float delay);
+
+    // --- Timers, markers, idle timer ---
+    void StartTimer(const std::string& slide, const std::string& function, float interval, int cycleLimit);
+    void StartDailyTimer(const std::string& slide, const std::string& function, int hour, int minute, int cycleLimit);
+    void StopTimer(const std::string& slide, const std::string& function);
+    void StartTimeMarker(const std::string& name, float limit);
+    // The seconds since the marker's start, or -1.0 when there is none of the name.
+    float GetTimeMarker(const std::string& name) const;
+    void RemoveTimeMarker(const std::string& name);
+    void StartIdleTimer(const std::string& slide, const std::string& function, float seconds);
+    void StopIdleTimer() { IdleTimer.Stop(); }
+    // Button and key input restarts the idle timeout.
+    void ResetIdleTimer() { IdleTimer.Reset(); }
+    void UpdateIdleTimer(float step);
+
+    // --- Camera ---
+    // Rows right (1, 0, 0), up (0, 0, 1), forward (0, 1, 0); far 10000, near 0.1; the field of
+    // view's scale and the aspect.
+    void InitializeCamera(float aspect, float fov);
+    // scale = cot(fov / 2) from the tables; a field of view without one keeps the scale (logged).
+    void SetCameraFOV(float fov);
+    void SetCameraAspect(float aspect) { MainCamera.Aspect = aspect; }
+    float GetCameraAspect() const { return MainCamera.Aspect; }
+    bool IsCameraAspect169() const;
+    bool IsCameraAspect43() const;
+    void SetCameraPosition(const GEOMETRY::V3& position) { MainCamera.SetRow(3, position, 1.0f); }
+    GEOMETRY::V3 GetCameraPosition() const { return MainCamera.GetRow(3); }
+    // Turns the main camera to the point with the camera up direction; a point at the camera or
+    // seen along the up direction keeps the orientation.
+    void AimCamera(const GEOMETRY::V3& point);
+    void SetCameraTarget(const GEOMETRY::V3& target, float time, float delay);
+    void MoveCamera(const GEOMETRY::V3& position, const GEOMETRY::V3& target, float time, float delay);
+    void MoveCameraToPoint(const GEOMETRY::V3& position, float time);
+    void MoveTargetCamera(const GEOMETRY::V3& position, float time, float delay);
+    void MoveCameraToSlide(const std::string& slide, float pullBack, float time);
+
     // --- SLIDEMANAGER_SERVICES ---
     PICK_REGISTRY& GetPickRegistry() override { return PickRegistry; }
     void RequestPickOnMove() override { bPickOnMove = true; }
@@ -205,8 +281,15 @@ public:
     REF_PTR<SLIDE_NODE> StatisticsSlide;
     REF_PTR<NODE> StatisticsText; // the text item lands with the text items
     bool bStatisticsShown = false;
+    CORE::ATASK* pCameraTargetTask = nullptr;      // counted
+    CORE::TASK_LIST CameraPositionQueue;           // counted; only the first runs
+    CORE::ATASK* pKeyboardBlockTask = nullptr;     // counted
+    CORE::ATASK* pMouseBlockTask = nullptr;        // counted
     CORE::ATASK* pDelayedActivationTask = nullptr; // counted
     std::string DelayedActivationSlide;
+    CORE::ATASK* pSunRotationTask = nullptr; // counted
+    CORE::ATASK* pSunColorTask = nullptr;    // counted
+    CORE::ATASK* pAmbientTask = nullptr;     // counted
     // (Font cache and GetFont: land with the fonts.)
     NODE_OWNER* pApplication = nullptr;
     SLIDE_FUNCTION ScenarioStopEvent;
@@ -217,28 +300,56 @@ public:
     // (Key and click bindings: land with the input queues.)
     OFFSCREEN_HASH NodesHashOffScreen;
     std::unordered_map<std::string, REF_PTR<VFS::DATA_ISTREAM>> ScriptCache;
+    std::unordered_map<std::string, REF_PTR<TIMER_FUNC>> Timers;       // slide + function
+    std::unordered_map<std::string, REF_PTR<TIME_MARKER>> TimeMarkers; // by name
     std::unordered_map<std::string, float> NumberVars;
     TEXTDB TextTables;
+    float SlideViewingDistance = 2000.0f; // in front of a slide (along -y) for MoveCameraToSlide
     float ResolutionScaleCoef = 1.0f;
+    bool bCameraPositionMoved = false; // raised by the aiming position tasks
+    bool bCameraTargetChanged = false;
+    bool bCameraMovedNoAim = false; // raised by the position tasks that keep the orientation
+    bool bKeyboardBlocked = false;
     bool bKeyboardBlockChanged = false; // also the delayed activation's changed flag
-    bool bDelayedActivation = false;    // driven by the delayed-activation task
+    bool bMouseBlocked = false;
+    bool bMouseBlockChanged = false;
+    bool bSunRotationPending = false;
+    bool bSunColorChanged = false;
+    bool bAmbientChanged = false;
+    bool bDelayedActivation = false; // driven by the delayed-activation task
     int32_t NavigationMethod = 0;
     int32_t InfoSlidesCount = 0;
     int32_t CurrentSlideNumber = -1;
+    float ViewportWidth = 0.0f;
+    float ViewportHeight = 0.0f;
     std::unordered_map<std::string, std::string> CommonUserData;
+    GEOMETRY::V3 CameraTarget;
+    GEOMETRY::V3 CameraPosition; // what the position tasks drive: the main camera's row 3
+    GEOMETRY::V3 CameraUpDir = GEOMETRY::V3(0.0f, 0.0f, 1.0f);
     CREATE_SLIDE_RESPONSE* pCreateSlideResponder = nullptr;
     APP_RESPONSE* pAppResponder = nullptr;
     uint32_t BackColor = 0; // 0xAARRGGBB
     bool bLoading = false;
+    bool bMoveEveryFrame = false;
     int32_t AppStatus = 0;
+    FRGBA SunColor = FRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+    GEOMETRY::V3 SunDir = GEOMETRY::V3(-0.5f, 0.7f, -0.5f);
+    FRGBA AmbientColor = FRGBA(0.0f, 0.0f, 0.0f, 1.0f);
     PROJECTING_CAMERA MainCamera;
+    GEOMETRY::V3 SunAngles;
+    GEOMETRY::V3 AppliedSunAngles;
     std::vector<RENDER_TARGET_REQUEST> RenderTargetRequests;
+    std::vector<INPUT_EVENT> PointerEvents; // the input queues fill it; the pointer dispatch drains it
+    INPUT_EVENT LastMoveEvent;              // kind 0 at the last pointer position
     bool bPickOnMove = false;
     bool bPickOnClick = false;
     RENDER::TEXTURE* pSelectionTarget = nullptr;          // counted; "select"
     RENDER::OFFSCREEN_BUFFER* pSelectionBuffer = nullptr; // counted; the target read back
     int32_t SelectionWidth = 0;                           // of both
     int32_t SelectionHeight = 0;
+    IDLE_TIMER IdleTimer;
+    // The local time of day of the daily timers; tests put a clock of their own here.
+    TIME_OF_DAY (*pTimeOfDay)() = SystemTimeOfDay;
 
 private:
     SLIDE_NODE* FindSlideIn(const std::vector<REF_PTR<SLIDE_NODE>>& list, const std::string& name) const;
@@ -246,6 +357,20 @@ private:
     void DeleteItem(const std::string& item, const std::string& slide);
     void UnloadSelectionTarget();
     void ReleaseSlides();
+    void ReleaseTasks();
+    void UpdateOffscreenItems(double step, double time);
+    void UpdateTimers(float time);
+    void UpdateTimeMarkers(float step);
+    void UpdateSlides(double step, double time);
+    void UpdateSunAndAmbient(float step, float time);
+    void ApplySunRotation();
+    void UpdateCameraTasks(float step, float time);
+    void UpdateDelayedActivation(float step, float time);
+    void ServeRenderTargetRequests();
+    // Recomputes the world matrices of every camera-linked slide under the matrix, without
+    // stepping tasks or calling scripts.
+    void FaceCameraLinkedSlides(const GEOMETRY::MATRIX& facing);
+    void QueueCameraPosition(const GEOMETRY::V3& position, float time, float delay, bool* changed);
 };
 
 } // namespace GAME

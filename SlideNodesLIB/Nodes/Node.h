@@ -212,6 +212,10 @@ public:
     virtual void UpdateShaderData();
     virtual void ReloadTextures() {}
 
+    // The world matrices of the item and its subtree from the parent's, stepping nothing else
+    // (no tasks, no scripts): to see a tree from another place within a frame.
+    void UpdateWorldMatrices(const GEOMETRY::MATRIX& parentWorld);
+
     // --- Tree ---
     // The child's parent becomes this item and the child is appended. A child that is this item
     // or one of its ancestors is refused with a log line: the passes would recurse without end.

@@ -52,6 +52,12 @@ void NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, double time)
     ForEachChild([&](NODE& child) { child.Update(WorldMatrix, step, time); });
 }
 
+void NODE::UpdateWorldMatrices(const GEOMETRY::MATRIX& parentWorld)
+{
+    UpdateWorldMatrix(parentWorld);
+    ForEachChild([&](NODE& child) { child.UpdateWorldMatrices(WorldMatrix); });
+}
+
 // World = S x Rx x Ry x Rz x T x parent for an identity local rotation: the local rotation-scale
 // rows are scaled per column, turned about x, y and z in turn, placed at the position and put
 // under the parent.

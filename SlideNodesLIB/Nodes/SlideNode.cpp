@@ -218,6 +218,12 @@ void SLIDE_NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, double
     ForEachContainer([&](NODE& container) { container.Update(parent, step, time); });
 }
 
+void SLIDE_NODE::FaceCamera(const GEOMETRY::MATRIX& facing)
+{
+    UpdateWorldMatrices(facing);
+    ForEachContainer([&](NODE& container) { container.UpdateWorldMatrices(facing); });
+}
+
 bool SLIDE_NODE::HitTestProjected(float, float, const GEOMETRY::MATRIX&)
 {
     return false;

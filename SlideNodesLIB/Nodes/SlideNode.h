@@ -109,6 +109,10 @@ public:
     void AcceptSelf(NODE_VISITOR& visitor) override;
     void ResetOwnAnimation() override;
 
+    // The slide, its children and its containers placed under the matrix (the containers too,
+    // as Update places them), without stepping tasks or calling scripts.
+    void FaceCamera(const GEOMETRY::MATRIX& facing);
+
     // --- Script functions ---
     void SetUpdateFunction(const std::string& function) { UpdateFunction = function; }
     void SetMouseDownFunc(const std::string& function) { MouseDownFunction = function; }

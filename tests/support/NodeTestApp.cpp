@@ -97,6 +97,25 @@ PIXELS NODE_TEST_APP::DrawFrame(const std::vector<GAME::NODE*>& roots, double st
     return ReadPixels();
 }
 
+void NODE_TEST_APP::RunFrame(double step)
+{
+    Advance(step);
+    RENDER::RENDER_INTERFACE* render = GetRenderInterface();
+    const float sunColor[4] = {Manager.SunColor.r, Manager.SunColor.g, Manager.SunColor.b, Manager.SunColor.a};
+    render->SetLights({RENDER::MakeSunLight(sunColor, Manager.SunDir)});
+    const float ambient[3] = {Manager.AmbientColor.r, Manager.AmbientColor.g, Manager.AmbientColor.b};
+    render->SetAmbient(ambient);
+    Manager.MainCamera.ApplyToRender();
+    Manager.MainCamera.UpdateFrustum();
+    Manager.Update(step, Time);
+    Manager.RenderPickPass();
+    RENDER::CLEAR_COMMAND clear;
+    clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
+    clear.Color = Manager.BackColor;
+    render->Clear(&clear);
+    Manager.Render();
+}
+
 PIXELS NODE_TEST_APP::ReadPixels()
 {
     return {WindowWidth, WindowHeight, ReadBackBuffer(Renderer->D9())};

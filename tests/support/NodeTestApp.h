@@ -10,8 +10,8 @@
 //   (x, 0, z) lands at clip (x / 4, z x aspect / 4);
 // - the clip-context stack, window and design sizes, the loading flag;
 // - the real slide manager (`Manager`, SetApplication given this app), whose main camera is the
-//   app's camera; its scenario state stays settable here until scenarios exist, and so does the
-//   colour under the pointer until the pick pass runs in the frame;
+//   app's camera; its scenario state stays settable here until scenarios exist; RunFrame runs the
+//   application's frame order over it;
 // - a recorder of the calls into slide scripts, whose bodies may change the item trees.
 //
 //   TESTS::NODE_TEST_APP app;                        // pick counter and statistics reset
@@ -63,15 +63,12 @@ struct PIXELS {
 // Back to a fresh program: the pick counter at 1 and every item statistic at 0.
 void ResetNodeCounters();
 
-// The slide manager with what does not exist yet settable: the colour under the pointer and the
-// scenario replay state.
+// The slide manager with the scenario replay state settable until scenarios exist.
 class TEST_SLIDEMANAGER : public GAME::SLIDEMANAGER {
 public:
-    uint32_t GetPickColor(float, float) override { return PickColor; }
     bool IsScenarioPlaying() override { return bScenarioPlaying; }
     const std::string& GetStopButtonName() override { return StopButtonName; }
 
-    uint32_t PickColor = 0; // the same wherever the pointer is
     bool bScenarioPlaying = false;
     std::string StopButtonName;
 };
@@ -112,6 +109,12 @@ public:
     // colour pass of each root with alpha 1, then each collected layer in ascending order; the
     // back buffer read back.
     PIXELS DrawFrame(const std::vector<GAME::NODE*>& roots, double step = 0.0, uint32_t clearColor = 0xFF000000u);
+    // One frame of the application after loading, on the clock advanced by `step`: the sun light
+    // and the ambient colour to the renderer, the main camera applied, the manager's Update, its
+    // pick pass, the clear with its back colour (depth 1, stencil 0), its Render. (The key and
+    // pointer passes join with the input queues; until then tests queue pointer events into
+    // Manager.PointerEvents and empty it themselves.)
+    void RunFrame(double step = 0.0);
     // The back buffer as it stands.
     PIXELS ReadPixels();
     // The pick pass of the roots into a selection target of the back buffer's size cleared to 0

@@ -52,9 +52,15 @@ TEST_F(DemoPackage, HoldsEveryFileOfTheDemoFolderUnderBackslashNames)
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(source)) {
         if (!file.is_regular_file())
             continue;
+        // Names starting with '.' (editor and version-control files) are not packed.
         std::string name;
-        for (const fs::path& part : file.path().lexically_relative(source))
+        bool hidden = false;
+        for (const fs::path& part : file.path().lexically_relative(source)) {
             name += (name.empty() ? "" : "\\") + part.string();
+            hidden = hidden || part.string().rfind('.', 0) == 0;
+        }
+        if (hidden)
+            continue;
         std::vector<uint8_t> packed;
         ASSERT_TRUE(package.ReadEntry(name, packed)) << name;
         EXPECT_EQ(packed, FileBytes(file.path())) << name;

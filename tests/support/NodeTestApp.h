@@ -38,6 +38,7 @@
 #include "SlideNodesLIB/Nodes/ClipContext.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
+#include "support/PackageWriter.h"
 #include "support/RenderOwner.h"
 #include "support/ScriptRecorder.h"
 
@@ -47,7 +48,6 @@ class ScopedAdapterOverrides;
 
 namespace TESTS {
 
-class PACKAGE_WRITER;
 class TEMP_FOLDER;
 
 // Pixels read back, 0xAARRGGBB, rows top first.

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Render/SceneOwner.h"
+#include "Render/ModelOwner.h"
 #include "RenderLIB/TexLoader/TexdbSection.h"
 
 namespace GAME {
@@ -67,11 +67,13 @@ protected:
     ~SLIDEMANAGER_SERVICES() = default;
 };
 
-class NODE_OWNER : public RENDER::SCENE_OWNER, public RENDER::TEXDB_SECTION_OWNER {
+// The application as items see it. Its model-owner side (render interface, light registry, blend
+// table, texture section) is what the 3D models items load reach; both render owners share one
+// OWNER_APPLICATION, so a single application class implements everything here.
+class NODE_OWNER : public RENDER::MODEL_OWNER, public RENDER::TEXDB_SECTION_OWNER {
 public:
     // From the bases: GetRenderInterface, ReleaseSectionTexture, GetLightRegistry,
-    // GetFileSystemRoot.
-    virtual RENDER::TEXDB_SECTION& GetTextureSection() = 0;
+    // GetBlendBuffer, GetTextureSection, GetFileSystemRoot.
     // Seconds, the sum of the frame steps; tasks start at it as a 32-bit float.
     virtual double GetAnimationTime() = 0;
     // The slide manager's main camera: hit tests project with it, drags unproject with it.

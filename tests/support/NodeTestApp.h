@@ -34,6 +34,7 @@
 
 #include "GameCamera.h"
 #include "Render/LightRegistry.h"
+#include "RenderLIB/Anima/BlendBuffer.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
 #include "SlideNodesLIB/Nodes/ClipContext.h"
 #include "SlideNodesLIB/Nodes/Node.h"
@@ -130,6 +131,7 @@ public:
     RENDER::LIGHT_REGISTRY* GetLightRegistry() override { return &Lights; }
     VFS::ROOT& GetFileSystemRoot() override { return Renderer->Root; }
     RENDER::TEXDB_SECTION& GetTextureSection() override { return Renderer->Textures; }
+    ANIMA::BLEND_BUFFER& GetBlendBuffer() override { return Blends; }
     double GetAnimationTime() override { return Time; }
     GAME::CAMERA* GetCamera() override { return &Manager.MainCamera; }
     GAME::CLIP_CONTEXT_STACK& GetClipContextStack() override { return ClipContexts; }
@@ -147,6 +149,7 @@ private:
 public:
     std::unique_ptr<RENDER_OWNER> Renderer;
     RENDER::LIGHT_REGISTRY Lights;
+    ANIMA::BLEND_BUFFER Blends;
     GAME::CLIP_CONTEXT_STACK ClipContexts;
     SCRIPT_RECORDER Scripts;
     TEST_SLIDEMANAGER Manager;

@@ -12,7 +12,9 @@ namespace GAME {
 
 class CLIP_NODE;
 class DUMMY_NODE;
+class IMAGE_NODE;
 class NODE;
+class PICTURE_NODE;
 class RECTANGLE_NODE;
 class SMARTOBJECT_NODE;
 class SOUND3D_NODE;
@@ -28,7 +30,7 @@ public:
     virtual void VisitControls(NODE* node);
     virtual void VisitContent(NODE* node);
     virtual void VisitBackground(NODE* node);
-    virtual void VisitPicture(NODE* node);
+    virtual void VisitPicture(PICTURE_NODE* node);
     virtual void VisitGradient(NODE* node);
     virtual void VisitRectangle(RECTANGLE_NODE* node);
     virtual void VisitSolid(NODE* node);
@@ -49,7 +51,7 @@ public:
     virtual void VisitTouchPanel(NODE* node);
     virtual void VisitReserved26(NODE* node); // no item class calls it
     virtual void VisitImageWs(NODE* node);
-    virtual void VisitImage(NODE* node);
+    virtual void VisitImage(IMAGE_NODE* node);
     virtual void VisitDummy(DUMMY_NODE* node);
     virtual void VisitButton(NODE* node);
     virtual void VisitObj3D(NODE* node);

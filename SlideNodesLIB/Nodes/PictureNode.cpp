@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "BitmapAndTexLIB/ReadBitmap.h"
 #include "Core/NewBug/NewBug.h"
 #include "Render/OwnerApplication.h"
 #include "Render/ShaderData.h"
@@ -46,24 +47,26 @@ void PICTURE_NODE::LoadPicture()
 {
     uint32_t sourceWidth = 0, sourceHeight = 0;
     pOwner->GetTextureSection().LoadPicture(pTexture, File, &sourceWidth, &sourceHeight, bCompress);
+    // The section reports no size (0 x 0) for a picture it had loaded before when the package's
+    // cache does not record the size; the file itself still tells it, rather than a rectangle
+    // that shrinks the picture to the texel at (0, 0).
+    if (sourceWidth == 0 && sourceHeight == 0 && pTexture) {
+        BITMAP_STORAGE bitmap;
+        ReadBitmap(File, bitmap, pOwner->GetFileSystemRoot());
+        sourceWidth = bitmap.Width;
+        sourceHeight = bitmap.Height;
+    }
     SourceWidth = static_cast<int32_t>(sourceWidth);
     SourceHeight = static_cast<int32_t>(sourceHeight);
     MeasureTextureRect();
     RebuildGeometry();
 }
 
-// The texture section reports no size (0 x 0) for a picture it had loaded before and whose size
-// the package's cache does not record; the picture then covers the whole texture rather than
-// shrinking to the texel at (0, 0).
 void PICTURE_NODE::MeasureTextureRect()
 {
     auto* pTex2D = dynamic_cast<RENDER::TEXTURE2D*>(pTexture);
     CORE_ASSERT(pTex2D);
     const int32_t textureWidth = pTex2D->GetWidth(), textureHeight = pTex2D->GetHeight();
-    if (SourceWidth == 0 && SourceHeight == 0) {
-        SourceWidth = textureWidth;
-        SourceHeight = textureHeight;
-    }
     TextureRect.Right = static_cast<float>(SourceWidth) / static_cast<float>(textureWidth);
     TextureRect.Bottom = static_cast<float>(SourceHeight) / static_cast<float>(textureHeight);
 }

@@ -34,6 +34,7 @@
 #include "SlideNodesLIB/Nodes/ClipContext.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
+#include "support/PackageWriter.h"
 #include "support/RenderOwner.h"
 #include "support/ScriptRecorder.h"
 #include "support/SlideManagerStandIn.h"
@@ -44,7 +45,6 @@ class ScopedAdapterOverrides;
 
 namespace TESTS {
 
-class PACKAGE_WRITER;
 class TEMP_FOLDER;
 
 // Pixels read back, 0xAARRGGBB, rows top first.

@@ -6,6 +6,7 @@
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
 #include "SlideNodesLIB/Nodes/RectangleNode.h"
+#include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Nodes/SmartObjectNode.h"
 #include "SlideNodesLIB/Nodes/Sound3DNode.h"
 
@@ -23,15 +24,15 @@ void NODE_VISITOR::VisitSmartObject(SMARTOBJECT_NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitControls(NODE* node)
+void NODE_VISITOR::VisitControls(CONTROLS_NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitContent(NODE* node)
+void NODE_VISITOR::VisitContent(CONTENT_NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitBackground(NODE* node)
+void NODE_VISITOR::VisitBackground(BACKGROUND_NODE* node)
 {
     VisitNode(node);
 }
@@ -99,7 +100,7 @@ void NODE_VISITOR::VisitReserved22(NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitSlide(NODE* node)
+void NODE_VISITOR::VisitSlide(SLIDE_NODE* node)
 {
     VisitNode(node);
 }

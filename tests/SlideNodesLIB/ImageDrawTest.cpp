@@ -1,14 +1,17 @@
-// Images and pictures drawn for real through the renderer, read back at the pixels where the
-// camera shows their points: crop, mask, shifts with and without tiling, rotation, the picture's
-// texture rectangle, and the pick pass with polygon and opacity-map selection.
+// Images and pictures on a slide, drawn by the slide manager's frame through the renderer and
+// read back at the pixels where the camera shows their points: crop, mask, shifts with and
+// without tiling, rotation, the picture's texture rectangle, and the frame's pick pass with
+// polygon and opacity-map selection, read through the colour under the pointer.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "ImageTesting.h"
+#include "SlideNodesLIB/Manager/SlideManager.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
+#include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "support/NodeTestApp.h"
 
 namespace {
@@ -18,7 +21,22 @@ using GEOMETRY::V3;
 using namespace IMAGE_TESTS;
 
 constexpr float PI = 3.14159265358979f;
-constexpr uint32_t BACKGROUND = 0u;
+constexpr uint32_t BACKGROUND = 0u;       // the frame's clear colour, the manager's back colour
+constexpr uint32_t NOTHING = 0xFF000000u; // the selection target where no item is
+constexpr int32_t CLICK = 1;              // a queued button press: the frame's pick pass runs
+
+// Shows the item on a new slide of the app's manager.
+void ShowOnSlide(TESTS::NODE_TEST_APP& app, GAME::NODE* item)
+{
+    app.Manager.CreateSlide("s", V3(), false, nullptr)->Link(item);
+}
+
+// A frame of the manager on its slides, read back.
+TESTS::PIXELS DrawnFrame(TESTS::NODE_TEST_APP& app)
+{
+    app.RunFrame();
+    return app.ReadPixels();
+}
 
 // The centres of a 2 x 2 image's quadrants at the origin: top left, top right, bottom left,
 // bottom right.
@@ -28,12 +46,31 @@ class ImageDrawTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(app.StartRenderer(64, 64));
+        ASSERT_TRUE(app.StartShow(64, 64));
         app.OpenPackage(ImagePackage());
     }
+    // A 2 x 2 image at the origin of a new slide.
     REF_PTR<IMAGE_NODE> Image(const char* file = QUADS)
     {
-        return app.Make<IMAGE_NODE>("image", file, "", 2.0f, 2.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+        REF_PTR<IMAGE_NODE> image = app.Make<IMAGE_NODE>("image", file, "", 2.0f, 2.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+        ShowOnSlide(app, image.get());
+        return image;
+    }
+    // The colour of the selection target under the point, after a frame that ran the pick pass
+    // for a click (the frame before it drew the item: its pick uses that frame's alpha).
+    std::vector<uint32_t> PickedAt(const std::vector<V3>& points)
+    {
+        app.RunFrame();
+        app.Manager.PointerEvents.push_back({CLICK, 0.0f, 0.0f});
+        app.RunFrame();
+        app.Manager.PointerEvents.clear();
+        std::vector<uint32_t> colours;
+        for (const V3& point : points) {
+            float pointer[2];
+            app.Camera.Project(pointer, point);
+            colours.push_back(app.Manager.GetPickColor(pointer[0], pointer[1]));
+        }
+        return colours;
     }
     uint32_t At(const TESTS::PIXELS& pixels, const V3& point, bool rgb = true)
     {
@@ -102,7 +139,7 @@ TEST_F(ImageDrawTest, CropMaskShiftsAndRotationMoveTheQuadrants)
     for (const CASE& c : cases) {
         REF_PTR<IMAGE_NODE> image = Image();
         c.Setup(*image);
-        EXPECT_EQ(Quadrants(app.DrawFrame({image.get()})), c.Shown) << c.Name;
+        EXPECT_EQ(Quadrants(DrawnFrame(app)), c.Shown) << c.Name;
         image->ReleaseResources();
     }
 }
@@ -113,10 +150,11 @@ TEST_F(ImageDrawTest, CropMaskShiftsAndRotationMoveTheQuadrants)
 TEST(PictureDrawTest, APictureShowsItsEdgesNotThePadding)
 {
     TESTS::NODE_TEST_APP app;
-    ASSERT_TRUE(app.StartRenderer(512, 512));
+    ASSERT_TRUE(app.StartShow(512, 512));
     app.OpenPackage(ImagePackage());
     auto picture = app.Keep(new GAME::PICTURE_NODE("p", BAND, 6.0f, 4.0f, &app, false));
-    const TESTS::PIXELS pixels = app.DrawFrame({picture.get()});
+    ShowOnSlide(app, picture.get());
+    const TESTS::PIXELS pixels = DrawnFrame(app);
     auto at = [&](const V3& point) {
         int32_t x = 0, y = 0;
         app.ScreenPoint(point, x, y);
@@ -129,23 +167,17 @@ TEST(PictureDrawTest, APictureShowsItsEdgesNotThePadding)
     EXPECT_EQ(at(V3(3.2f, 0, 0)), BACKGROUND);
 }
 
-// With polygon selection and a press action the pick target holds the pick ID on the image and
+// With polygon selection and a press action the pick pass paints the pick ID on the image and
 // nothing beside it; a fully transparent image is not picked.
 TEST_F(ImageDrawTest, ThePickPassPaintsTheImagesPickId)
 {
     REF_PTR<IMAGE_NODE> image = Image();
     image->bPolygonSelection = true;
     image->SetPressAction("s", "OnPress");
-    app.DrawFrame({image.get()});
-    TESTS::PIXELS pick = app.PickFrame({image.get()});
-    EXPECT_EQ(At(pick, V3(), false), image->PickId);
-    EXPECT_EQ(At(pick, V3(1.5f, 0, 0), false), BACKGROUND);
-    EXPECT_TRUE(app.Manager.bPickOnClick);
+    EXPECT_EQ(PickedAt({V3(), V3(1.5f, 0, 0)}), (std::vector<uint32_t>{image->PickId, NOTHING}));
 
     image->Transparency = 0.0f;
-    app.DrawFrame({image.get()});
-    pick = app.PickFrame({image.get()});
-    EXPECT_EQ(At(pick, V3(), false), BACKGROUND);
+    EXPECT_EQ(PickedAt({V3()}), std::vector<uint32_t>{NOTHING});
 }
 
 // With opacity-map selection a transparent quadrant is not picked, and it is still the
@@ -157,15 +189,14 @@ TEST_F(ImageDrawTest, OpacityMapSelectionFollowsTheAnimatedTexture)
     image->bOpacityMapAsSelectionMask = true;
     image->SetPressAction("s", "OnPress");
     image->UpdateShaderData();
+    const std::vector<V3> quadrants(std::begin(QUADRANTS), std::end(QUADRANTS));
     const uint32_t id = image->PickId;
-    app.DrawFrame({image.get()});
-    EXPECT_EQ(Quadrants(app.PickFrame({image.get()}), false), (std::vector<uint32_t>{BACKGROUND, id, id, id}));
+    EXPECT_EQ(PickedAt(quadrants), (std::vector<uint32_t>{NOTHING, id, id, id}));
 
     image->ImageLayer.SetAnimationTexcoordEnable(true);
     image->ImageLayer.SetTileEnables(true, true);
     image->ImageLayer.ShiftU(0, 0.5f, 0);
-    app.DrawFrame({image.get()});
-    EXPECT_EQ(Quadrants(app.PickFrame({image.get()}), false), (std::vector<uint32_t>{id, BACKGROUND, id, id}));
+    EXPECT_EQ(PickedAt(quadrants), (std::vector<uint32_t>{id, NOTHING, id, id}));
 }
 
 } // namespace

@@ -11,12 +11,7 @@ IMAGE_BASE_NODE::IMAGE_BASE_NODE(int32_t type, const std::string& name, NODE_OWN
 
 IMAGE_BASE_NODE* IMAGE_BASE_NODE::Cast(NODE* item, const char* operation)
 {
-    if (!item)
-        return nullptr;
-    auto* image = dynamic_cast<IMAGE_BASE_NODE*>(item);
-    if (!image)
-        LOG_ERROR("node: %s: item %s has no image layer\n", operation, item->GetName().c_str());
-    return image;
+    return CastItem<IMAGE_BASE_NODE>(item, operation, "image layer");
 }
 
 void IMAGE_BASE_NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, double time)

@@ -107,20 +107,19 @@ void IMAGE_NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, double
 
 void IMAGE_NODE::DrawSelf()
 {
-    DrawHudSelf(Quad.DrawBlock(), Quad.DrawRequest);
+    DrawQuad(Quad);
 }
 
 void IMAGE_NODE::DrawPickSelf()
 {
-    if (std::fabs(Alpha) >= EPSILON)
-        DrawHudPickSelf(Quad.PickRequest);
+    DrawQuadPick(Quad);
 }
 
 void IMAGE_NODE::UpdateShaderData()
 {
     for (size_t i = 0; i < Consumers.size(); ++i)
         Consumers[i]->SetSourceTexture(pCurrentTexture);
-    FillQuadShaderData(Quad.DrawBlock(), Quad.PickBlock(), pCurrentTexture);
+    FillQuadShaderData(Quad, pCurrentTexture);
 }
 
 // --- Pointer ----------------------------------------------------------------------------------------
@@ -128,21 +127,6 @@ void IMAGE_NODE::UpdateShaderData()
 bool IMAGE_NODE::HitTest(float x, float y)
 {
     return HitTestProjectedDiagonal(x, y);
-}
-
-void IMAGE_NODE::OnMouseDown(int32_t layer, float x, float y, bool& handled)
-{
-    HandleMouseDown(layer, x, y, handled);
-}
-
-void IMAGE_NODE::OnMouseUp(int32_t layer, float x, float y, bool& handled)
-{
-    HandleMouseUp(layer, x, y, handled);
-}
-
-void IMAGE_NODE::OnMouseMove(int32_t layer, float x, float y, bool& handled)
-{
-    HandleMouseMove(layer, x, y, handled);
 }
 
 // --- Skins and consumers ----------------------------------------------------------------------------

@@ -45,9 +45,6 @@ public:
     void Update(const GEOMETRY::MATRIX& parentWorld, double step, double time) override;
     // The pick colour with polygon selection, else the screen box of its two corners.
     bool HitTest(float x, float y) override;
-    void OnMouseDown(int32_t layer, float x, float y, bool& handled) override;
-    void OnMouseUp(int32_t layer, float x, float y, bool& handled) override;
-    void OnMouseMove(int32_t layer, float x, float y, bool& handled) override;
     float GetWidth() const override { return Width; }
     float GetHeight() const override { return Height; }
     // Consumers, quad and skins let go (each skin given back when this item held it last).

@@ -6,6 +6,7 @@
 #include "Core/NewBug/NewBug.h"
 #include "Render/OwnerApplication.h"
 #include "Render/ShaderData.h"
+#include "SlideNodesLIB/Nodes/HudQuad.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
 
 namespace GAME {
@@ -31,15 +32,30 @@ MASK_BASE_NODE::~MASK_BASE_NODE()
 
 MASK_BASE_NODE* MASK_BASE_NODE::Cast(NODE* item, const char* operation)
 {
-    if (!item)
-        return nullptr;
-    auto* masked = dynamic_cast<MASK_BASE_NODE*>(item);
-    if (!masked)
-        LOG_ERROR("node: %s: item %s has no mask\n", operation, item->GetName().c_str());
-    return masked;
+    return CastItem<MASK_BASE_NODE>(item, operation, "mask");
+}
+
+void MASK_BASE_NODE::LogNotInFamily(const NODE& item, const char* operation, const char* lacking)
+{
+    LOG_ERROR("node: %s: item %s has no %s\n", operation, item.GetName().c_str(), lacking);
 }
 
 // --- Item base overrides -----------------------------------------------------------------------------
+
+void MASK_BASE_NODE::OnMouseDown(int32_t layer, float x, float y, bool& handled)
+{
+    HandleMouseDown(layer, x, y, handled);
+}
+
+void MASK_BASE_NODE::OnMouseUp(int32_t layer, float x, float y, bool& handled)
+{
+    HandleMouseUp(layer, x, y, handled);
+}
+
+void MASK_BASE_NODE::OnMouseMove(int32_t layer, float x, float y, bool& handled)
+{
+    HandleMouseMove(layer, x, y, handled);
+}
 
 void MASK_BASE_NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, double time)
 {
@@ -96,22 +112,27 @@ void MASK_BASE_NODE::SetMaskEnable(bool on)
 
 void MASK_BASE_NODE::LoadMask(const std::string& file)
 {
-    if (file == MaskFile)
-        return;
-    MaskTextureKey.clear();
-    MaskFile = file;
-    ReleaseMaskTexture();
-    LoadMaskTexture();
-    UpdateShaderData();
-    OnMaskChanged();
+    if (ReplaceMaskSource(MaskFile, MaskTextureKey, file))
+        ReloadMask();
 }
 
 void MASK_BASE_NODE::LoadMaskTexcode(const std::string& key)
 {
-    if (key == MaskTextureKey)
-        return;
-    MaskFile.clear();
-    MaskTextureKey = key;
+    if (ReplaceMaskSource(MaskTextureKey, MaskFile, key))
+        ReloadMask();
+}
+
+bool MASK_BASE_NODE::ReplaceMaskSource(std::string& source, std::string& other, const std::string& value)
+{
+    if (value == source)
+        return false;
+    other.clear();
+    source = value;
+    return true;
+}
+
+void MASK_BASE_NODE::ReloadMask()
+{
     ReleaseMaskTexture();
     LoadMaskTexture();
     UpdateShaderData();
@@ -143,10 +164,11 @@ void MASK_BASE_NODE::ReleaseMaskTexture()
 
 // --- For the item classes ---------------------------------------------------------------------------
 
-void MASK_BASE_NODE::FillQuadShaderData(RENDER::SHADERDATA_HUD& drawBlock, RENDER::SHADERDATA_HUD& pickBlock,
-                                        RENDER::TEXTURE* texture) const
+void MASK_BASE_NODE::FillQuadShaderData(HUD_QUAD& quad, RENDER::TEXTURE* texture) const
 {
     RENDER::TEXTURE* mask = bMaskEnabled ? pMaskTexture : nullptr;
+    RENDER::SHADERDATA_HUD& drawBlock = quad.DrawBlock();
+    RENDER::SHADERDATA_HUD& pickBlock = quad.PickBlock();
 
     FillColourShaderData(drawBlock);
     drawBlock.Color[3] = 1.0f;
@@ -164,6 +186,17 @@ void MASK_BASE_NODE::FillQuadShaderData(RENDER::SHADERDATA_HUD& drawBlock, RENDE
     pickBlock.Mode = MODE_SELECTION_LOCAL;
     pickBlock.pMaskTexture = bOpacityMapAsSelectionMask ? mask : nullptr;
     pickBlock.BuildDefines();
+}
+
+void MASK_BASE_NODE::DrawQuad(HUD_QUAD& quad)
+{
+    DrawHudSelf(quad.DrawBlock(), quad.DrawRequest);
+}
+
+void MASK_BASE_NODE::DrawQuadPick(HUD_QUAD& quad)
+{
+    if (std::fabs(Alpha) >= EPSILON)
+        DrawHudPickSelf(quad.PickRequest);
 }
 
 bool MASK_BASE_NODE::ResizeSide(float& size, float delta)

@@ -17,11 +17,12 @@
 #include "SlideNodesLIB/Nodes/TexcoordAnimation.h"
 
 namespace RENDER {
-class SHADERDATA_HUD;
 class TEXTURE;
 } // namespace RENDER
 
 namespace GAME {
+
+class HUD_QUAD;
 
 class MASK_BASE_NODE : public NODESELECTION {
 public:
@@ -46,6 +47,11 @@ public:
     virtual void OnImageTexcoordAnimationChanged() {}
 
     // --- Overrides of the item base. ---
+    // The family reacts to the pointer through the item-level handlers (hit test, hover, press,
+    // enter and leave actions); classes with pointer behaviour of their own override these.
+    void OnMouseDown(int32_t layer, float x, float y, bool& handled) override;
+    void OnMouseUp(int32_t layer, float x, float y, bool& handled) override;
+    void OnMouseMove(int32_t layer, float x, float y, bool& handled) override;
     // The mask layer, then the item base.
     void Update(const GEOMETRY::MATRIX& parentWorld, double step, double time) override;
     // The mask layer detached, the mask texture given back, then the item base.
@@ -91,10 +97,33 @@ protected:
     // mask texture while the mask is on (in the pick block only with opacity-map selection too),
     // the cull mode; then both rebuild their defines. Addressing and matrix flags are the
     // layers'.
-    void FillQuadShaderData(RENDER::SHADERDATA_HUD& drawBlock, RENDER::SHADERDATA_HUD& pickBlock,
-                            RENDER::TEXTURE* texture) const;
+    void FillQuadShaderData(HUD_QUAD& quad, RENDER::TEXTURE* texture) const;
+    // The colour pass of a textured quad (ready to draw, not about transparent), and its pick pass
+    // (ready to pick, and not about transparent either: a fully transparent item is not hit).
+    void DrawQuad(HUD_QUAD& quad);
+    void DrawQuadPick(HUD_QUAD& quad);
     // max(0, size + delta) into `size`; false (nothing stored) when that is within 1e-5 of it.
     static bool ResizeSide(float& size, float delta);
+
+    // `item` as a member of FAMILY, or null; an item of another class is logged as lacking what
+    // the family has.
+    template <class FAMILY> static FAMILY* CastItem(NODE* item, const char* operation, const char* lacking)
+    {
+        if (!item)
+            return nullptr;
+        auto* member = dynamic_cast<FAMILY*>(item);
+        if (!member)
+            LogNotInFamily(*item, operation, lacking);
+        return member;
+    }
+
+private:
+    static void LogNotInFamily(const NODE& item, const char* operation, const char* lacking);
+    // Makes `source` (the mask file or key) the value and the other source empty; false when
+    // `source` already held it.
+    static bool ReplaceMaskSource(std::string& source, std::string& other, const std::string& value);
+    // After a new source: the texture loaded again, the blocks filled, the item told.
+    void ReloadMask();
 };
 
 } // namespace GAME

@@ -117,13 +117,12 @@ void PICTURE_NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, doub
 
 void PICTURE_NODE::DrawSelf()
 {
-    DrawHudSelf(Quad.DrawBlock(), Quad.DrawRequest);
+    DrawQuad(Quad);
 }
 
 void PICTURE_NODE::DrawPickSelf()
 {
-    if (std::fabs(Alpha) >= EPSILON)
-        DrawHudPickSelf(Quad.PickRequest);
+    DrawQuadPick(Quad);
 }
 
 void PICTURE_NODE::UpdateShaderData()
@@ -132,7 +131,7 @@ void PICTURE_NODE::UpdateShaderData()
         block->MainAddressU = block->MainAddressV = ADDRESS_CLAMP;
         block->bMainMatrix = false;
     }
-    FillQuadShaderData(Quad.DrawBlock(), Quad.PickBlock(), pTexture);
+    FillQuadShaderData(Quad, pTexture);
 }
 
 // --- Pointer ----------------------------------------------------------------------------------------
@@ -140,21 +139,6 @@ void PICTURE_NODE::UpdateShaderData()
 bool PICTURE_NODE::HitTest(float x, float y)
 {
     return HitTestProjectedCorners(x, y);
-}
-
-void PICTURE_NODE::OnMouseDown(int32_t layer, float x, float y, bool& handled)
-{
-    HandleMouseDown(layer, x, y, handled);
-}
-
-void PICTURE_NODE::OnMouseUp(int32_t layer, float x, float y, bool& handled)
-{
-    HandleMouseUp(layer, x, y, handled);
-}
-
-void PICTURE_NODE::OnMouseMove(int32_t layer, float x, float y, bool& handled)
-{
-    HandleMouseMove(layer, x, y, handled);
 }
 
 // --- Life cycle -------------------------------------------------------------------------------------

@@ -32,9 +32,6 @@ public:
     void Update(const GEOMETRY::MATRIX& parentWorld, double step, double time) override;
     // The pick colour with polygon selection, else its four projected corners.
     bool HitTest(float x, float y) override;
-    void OnMouseDown(int32_t layer, float x, float y, bool& handled) override;
-    void OnMouseUp(int32_t layer, float x, float y, bool& handled) override;
-    void OnMouseMove(int32_t layer, float x, float y, bool& handled) override;
     float GetWidth() const override { return Width; }
     float GetHeight() const override { return Height; }
     // The quad let go; the texture given back when this item held it last.

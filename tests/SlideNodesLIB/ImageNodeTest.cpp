@@ -361,6 +361,23 @@ TEST_F(ImageNodeTest, ReleaseGivesBackTheSkinsItHoldsAlone)
     EXPECT_EQ(Section().GetTextureKey(shared), "");
 }
 
+// Both react to the pointer through the item-level handlers: a release on the item fires its
+// press action, one beside it does not.
+TEST_F(ImageNodeTest, AReleaseOnTheItemFiresItsPressAction)
+{
+    const REF_PTR<GAME::NODE> items[] = {Image(), app.Make<PICTURE_NODE>("p", BAND, 2.0f, 2.0f)};
+    for (const REF_PTR<GAME::NODE>& item : items) {
+        item->SetPressAction("s", "Press");
+        app.UpdateFrame({item.get()});
+        for (const float x : {0.0f, 0.5f}) { // the item spans -0.25 to 0.25 across the screen
+            bool handled = false;
+            item->OnMouseUp(0, x, 0.0f, handled);
+            EXPECT_EQ(handled, x == 0.0f);
+        }
+    }
+    EXPECT_EQ(app.Scripts.Log(), (std::vector<std::string>{"s.Press 1 -1", "s.Press 1 -1"}));
+}
+
 // Items reach their own visitor operations.
 TEST_F(ImageNodeTest, ImagesAndPicturesVisitTheirOwnOperations)
 {

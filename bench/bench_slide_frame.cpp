@@ -1,8 +1,8 @@
 // One frame of the slide manager on a headless 1280 x 720 back buffer: one slide of 1,000 test
 // quads of 64 x 64 pixels on draw layers 0 to 2, each with polygon selection and a press action,
-// and a click left in the pointer queue so that every frame runs the pick pass. Timed: the item
+// and a click queued before every frame so that every frame runs the pick pass. Timed: the item
 // harness's frame in the application's order (update, pick pass with its read-back, clear,
-// render) and EndFrame. Baseline in the same run: the same quads' own draw calls (their buffers
+// render, the click's dispatch) and EndFrame. Baseline in the same run: the same quads' own draw calls (their buffers
 // and shader-data blocks) made directly, layer by layer, into the selection target and then the
 // back buffer, with the read-back and EndFrame, without the manager's update and tree walks.
 // Reported per frame: program compiles (0 after the warm-up) and the state calls that reached
@@ -59,11 +59,11 @@ public:
             slide->Link(quad.get());
             quads.push_back(quad.get());
         }
-        app.Manager.PointerEvents.push_back({1, 0.0f, 0.0f});
     }
 
     void ManagerFrame()
     {
+        app.Manager.OnLeftButtonUp(0.0f, 0.0f);
         app.RunFrame(1.0 / 60.0);
         render->EndFrame();
     }

@@ -25,6 +25,7 @@ namespace {
 int selectionSurfaceHeight = 200;
 
 constexpr size_t REGISTRY_BUCKETS = 16;
+constexpr size_t INPUT_QUEUE_RESERVE = 50;
 
 // Empties a map whose values may, as they go, reach back into the map's owner: the entries leave
 // the member first and are released from a local copy.
@@ -41,8 +42,11 @@ const char* const SLIDEMANAGER::RESERVED_NAMES[5] = {"Background", "Controls", "
                                                      "Opacity Groups"};
 
 SLIDEMANAGER::SLIDEMANAGER()
-    : NodesHash(REGISTRY_BUCKETS), NodesHashOffScreen(REGISTRY_BUCKETS), NumberVars(REGISTRY_BUCKETS)
+    : NodesHash(REGISTRY_BUCKETS), KeyUpBindings(REGISTRY_BUCKETS), KeyDownBindings(REGISTRY_BUCKETS),
+      NodesHashOffScreen(REGISTRY_BUCKETS), NumberVars(REGISTRY_BUCKETS)
 {
+    PointerEvents.reserve(INPUT_QUEUE_RESERVE);
+    KeyEvents.reserve(INPUT_QUEUE_RESERVE);
     MainCamera.Scale = 1.0f;
     MainCamera.Aspect = 1.0f;
 }
@@ -103,6 +107,8 @@ void SLIDEMANAGER::Deinitialize()
 
     EmptyMap(NumberVars);
     EmptyMap(NodesHash);
+    EmptyMap(KeyUpBindings);
+    EmptyMap(KeyDownBindings);
 
     if (const REF_PTR<NODE> env = std::move(EnvNode))
         env->ReleaseResources();
@@ -118,6 +124,7 @@ void SLIDEMANAGER::Deinitialize()
     ScriptCache.clear();
     EmptyMap(Timers);
     ReleaseTasks();
+    LeftClickBinding = MiddleClickBinding = RightClickBinding = SLIDE_FUNCTION();
 
     SunColor = FRGBA(1.0f, 1.0f, 1.0f, 1.0f);
     SunDir = GEOMETRY::V3(-0.5f, 0.7f, -0.5f);
@@ -127,6 +134,7 @@ void SLIDEMANAGER::Deinitialize()
     CurrentSlideNumber = -1;
     bCameraPositionMoved = bCameraTargetChanged = bCameraMovedNoAim = false;
     bKeyboardBlocked = bMouseBlocked = false;
+    bLeftButtonDown = bRightButtonDown = false;
     bKeyboardBlockChanged = bMouseBlockChanged = false;
     bDelayedActivation = false;
     NavigationMethod = 0;

@@ -105,6 +105,7 @@ void NODE_TEST_APP::RunFrame(double step)
     render->SetLights({RENDER::MakeSunLight(sunColor, Manager.SunDir)});
     const float ambient[3] = {Manager.AmbientColor.r, Manager.AmbientColor.g, Manager.AmbientColor.b};
     render->SetAmbient(ambient);
+    Manager.ProcessKeyEvents();
     Manager.MainCamera.ApplyToRender();
     Manager.MainCamera.UpdateFrustum();
     Manager.Update(step, Time);
@@ -114,6 +115,7 @@ void NODE_TEST_APP::RunFrame(double step)
     clear.Color = Manager.BackColor;
     render->Clear(&clear);
     Manager.Render();
+    Manager.ProcessMouseEvents();
 }
 
 PIXELS NODE_TEST_APP::ReadPixels()

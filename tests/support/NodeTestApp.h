@@ -64,14 +64,21 @@ struct PIXELS {
 // Back to a fresh program: the pick counter at 1 and every item statistic at 0.
 void ResetNodeCounters();
 
-// The slide manager with the scenario replay state settable until scenarios exist.
+// The slide manager with the scenario replay state settable until scenarios exist: stopping the
+// replay clears it and counts the stops. The stop button is the manager's own StopScenarioButton.
 class TEST_SLIDEMANAGER : public GAME::SLIDEMANAGER {
 public:
     bool IsScenarioPlaying() override { return bScenarioPlaying; }
-    const std::string& GetStopButtonName() override { return StopButtonName; }
+    void StopScenario(bool fireStopEvent) override
+    {
+        bScenarioPlaying = false;
+        ++ScenarioStops;
+        if (fireStopEvent)
+            FireScenarioStopEvent();
+    }
 
     bool bScenarioPlaying = false;
-    std::string StopButtonName;
+    int ScenarioStops = 0;
 };
 
 class NODE_TEST_APP : public GAME::NODE_OWNER {
@@ -117,10 +124,9 @@ public:
     // back buffer read back.
     PIXELS DrawFrame(const std::vector<GAME::NODE*>& roots, double step = 0.0, uint32_t clearColor = 0xFF000000u);
     // One frame of the application after loading, on the clock advanced by `step`: the sun light
-    // and the ambient colour to the renderer, the main camera applied, the manager's Update, its
-    // pick pass, the clear with its back colour (depth 1, stencil 0), its Render. (The key and
-    // pointer passes join with the input queues; until then tests queue pointer events into
-    // Manager.PointerEvents and empty it themselves.)
+    // and the ambient colour to the renderer, the manager's key pass, the main camera applied,
+    // the manager's Update, its pick pass, the clear with its back colour (depth 1, stencil 0),
+    // its Render, its pointer pass. Input is queued through the manager's input operations.
     void RunFrame(double step = 0.0);
     // The back buffer as it stands.
     PIXELS ReadPixels();

@@ -291,7 +291,9 @@ TEST_F(DialogTest, CloseBoxSendsWmCloseWhichBecomesCancelUnlessHandled) {
       if (message.message == WM_CLOSE || message.message == WM_COMMAND) seen.push_back(message.message);
     EXPECT_EQ(seen, handled ? std::vector<UINT>{WM_CLOSE} : (std::vector<UINT>{WM_CLOSE, WM_COMMAND}));
     for (const RECEIVED& message : received.messages) {
-      if (message.message == WM_COMMAND) EXPECT_EQ(message.wParam, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+      if (message.message == WM_COMMAND) {
+        EXPECT_EQ(message.wParam, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+      }
     }
     EXPECT_TRUE(IsWindow(dialog));  // closing is the procedure's business
   }

@@ -36,7 +36,10 @@ bool HasCloseBox(HWND dialog) {
 
 bool IsDefaultButton(HWND control) {
   TOOLKIT_WINDOW* window = ToolkitWindowOf(control);
-  return window && GTK_IS_BUTTON(window->Widget()) && gtk_widget_has_default(window->Widget());
+  if (!window || !GTK_IS_BUTTON(window->Widget())) return false;
+  // The window's own default, not the button that holds the default while it has the focus.
+  GtkWidget* toplevel = gtk_widget_get_toplevel(window->Widget());
+  return GTK_IS_WINDOW(toplevel) && gtk_window_get_default_widget(GTK_WINDOW(toplevel)) == window->Widget();
 }
 
 bool CaptureWindow(HWND window, std::vector<uint32_t>* pixels, int* width, int* height) {

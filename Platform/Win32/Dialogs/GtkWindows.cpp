@@ -370,18 +370,39 @@ class TAB_CONTROL : public TOOLKIT_WINDOW {
     return position;
   }
 
-  // The tab's rectangle: its label's place in the notebook, reaching from the notebook's top to
-  // as far below the label as the label lies below the top.
+  // The tab's rectangle: from the notebook's top down to where the pages' area begins, and
+  // sideways half the gap to the neighbouring labels (GTK draws the tab around its label but
+  // tells only the label's place).
   bool GetItemRect(int index, RECT* rect) {
-    GtkWidget* page = gtk_notebook_get_nth_page(Notebook(), index);
-    if (!page || !rect) return false;
-    GtkWidget* label = gtk_notebook_get_tab_label(Notebook(), page);
+    GtkWidget* label = TabLabel(index);
+    if (!label || !rect) return false;
     LayOut(label);
+    RECT place, neighbour, pages;
+    if (!PlaceOf(label, &place) || !PlaceOf(gtk_notebook_get_nth_page(Notebook(), index), &pages)) return false;
+    int halfGap = place.top;
+    if (PlaceOf(TabLabel(index + 1), &neighbour))
+      halfGap = (neighbour.left - place.right) / 2;
+    else if (PlaceOf(TabLabel(index - 1), &neighbour))
+      halfGap = (place.left - neighbour.right) / 2;
+    halfGap = std::max(halfGap, 0);
+    *rect = RECT{std::max<LONG>(place.left - halfGap, 0), 0, place.right + halfGap, std::max(pages.top, place.bottom)};
+    return true;
+  }
+
+  GtkWidget* TabLabel(int index) const {
+    GtkWidget* page = index >= 0 ? gtk_notebook_get_nth_page(Notebook(), index) : nullptr;
+    return page ? gtk_notebook_get_tab_label(Notebook(), page) : nullptr;
+  }
+
+  // A widget's place in the notebook (GTK tells it only of realized widgets, which the widgets of
+  // a dialog not yet shown are not).
+  bool PlaceOf(GtkWidget* widget, RECT* rect) const {
+    if (!widget) return false;
+    gtk_widget_realize(widget);
+    gtk_widget_realize(notebook_);
     int x = 0, y = 0;
-    if (!gtk_widget_translate_coordinates(label, notebook_, 0, 0, &x, &y)) return false;
-    const int width = gtk_widget_get_allocated_width(label);
-    const int height = gtk_widget_get_allocated_height(label);
-    *rect = RECT{x, 0, x + width, y + height + y};
+    if (!gtk_widget_translate_coordinates(widget, notebook_, 0, 0, &x, &y)) return false;
+    *rect = RECT{x, y, x + gtk_widget_get_allocated_width(widget), y + gtk_widget_get_allocated_height(widget)};
     return true;
   }
 

@@ -204,6 +204,9 @@ TEST_F(StartDialog, ResourcesHoldTheirControlsInOrderWithCaptionsAndStates)
     GetWindowTextA(Dialog().hWnd, title, sizeof(title));
     EXPECT_STREQ(title, "Velmora Player");
     EXPECT_TRUE(Hooks::HasCloseBox(Dialog().hWnd));
+    const HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(100));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(SendMessageA(Dialog().hWnd, WM_GETICON, ICON_SMALL, 0), LPARAM(icon));
     EXPECT_EQ(GetWindowLongPtrA(Dialog().hWnd, GWL_STYLE) & (WS_SYSMENU | WS_MINIMIZEBOX), WS_SYSMENU | WS_MINIMIZEBOX);
     ExpectControls(Dialog().hWnd, {{IDC_TABS, "SysTabControl32", "", true},
                                    {1019, "Button", "Help", true},

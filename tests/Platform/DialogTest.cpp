@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Platform/Win32/CommCtrl.h"
 #include "Platform/Win32/CommDlg.h"
 #include "Platform/Win32/DialogTestHooks.h"
+#include "Platform/Win32/System.h"
 #include "Platform/Win32/WinGdi.h"
 #include "Platform/Win32/WinUser.h"
 #include "support/DisplayTest.h"
@@ -307,8 +309,18 @@ TEST_F(DialogTest, WmPaintDrawsABitmapUnderTheControls) {
   ASSERT_EQ(GetObjectA(received.picture, sizeof(size), &size), int(sizeof(BITMAP)));
   EXPECT_EQ(size.bmWidth, 3);
   EXPECT_EQ(size.bmHeight, 2);
+  // The message loop runs GTK's events: the redraw asked for arrives as WM_PAINT while the loop
+  // only peeks.
+  received.messages.clear();
   InvalidateRect(dialog, nullptr, TRUE);
-  Hooks::RunToolkitEvents(50);
+  bool painted = false;
+  for (int pass = 0; pass < 2000 && !painted; ++pass) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    for (const RECEIVED& seen : received.messages) painted = painted || seen.message == WM_PAINT;
+    if (!painted) Sleep(1);
+  }
+  EXPECT_TRUE(painted);
   std::vector<uint32_t> shown;
   int width = 0, height = 0;
   ASSERT_TRUE(Hooks::CaptureWindow(dialog, &shown, &width, &height));
@@ -403,3 +415,17 @@ TEST_F(FileDialogTest, CancelAndAPathTooLongForTheBufferReturnFalse) {
 }
 
 }  // namespace
+
+// Without a display GTK cannot start: no dialog, and the reason.
+TEST(DialogWithoutDisplay, IsRefusedWithTheReason) {
+  // A fresh process: one that has started GTK keeps it.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        const HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kTestDialog), nullptr, RecordingProc, 0);
+        std::exit(!dialog && std::string(Win32::LastWindowError()) == "GTK cannot open the display" ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Inside the Win32 library only: the GTK side of a dialog.
 
-#include "Platform/Win32/Dialogs/GtkWindows.h"
+#include "Platform/Win32/Dialogs/ToolkitWindow.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _GdkEventAny GdkEventAny;

@@ -11,7 +11,7 @@
 #include "Platform/Win32/CommDlg.h"
 #include "Platform/Win32/DialogTestHooks.h"
 #include "Platform/Win32/Dialogs/GtkToolkit.h"
-#include "Platform/Win32/Dialogs/GtkWindows.h"
+#include "Platform/Win32/Dialogs/ToolkitWindow.h"
 
 namespace Win32 {
 namespace {

@@ -73,7 +73,8 @@ LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPA
 // child windows, in the notebook's place.
 std::unique_ptr<TOOLKIT_WINDOW> MakeControl(HWND window, GtkWidget* widget, std::string* className);
 
-// Text between the system's code page and GTK's UTF-8.
+// Text between the system's code page and GTK's UTF-8 (a null text is empty).
 std::string ToToolkitText(const std::string& ansi);
+std::string FromToolkitText(const char* utf8);
 
 }  // namespace Win32

@@ -30,8 +30,8 @@ public:
     // "<file name> - Velmora Player", has the responder open the package, and shows the preview.
     void SetPresentation(const std::string& folder, const std::string& fileName);
 
-    std::string Folder;      // the package's folder, with its closing '/'
-    std::string FileName;    // the package's file name
+    std::string Folder;   // the package's folder, with its closing '/'
+    std::string FileName; // the package's file name
     int32_t nTextureQuality = 2;
     HBITMAP hPreview = nullptr; // the preview picture, or none
     GAME_APPLICATION* pApplication;

@@ -136,8 +136,8 @@ void VIDEO_PAGE_DLG::FillDisplayModeList()
     int selected = -1;
     const std::vector<RENDER::DISPLAY_MODE>& modes = pApplication->DisplayModes;
     for (size_t i = 0; i < modes.size(); ++i) {
-        ModeTexts.push_back(STRING::Format("[%d x %d] px, %d hz", modes[i].Width, modes[i].Height,
-                                           modes[i].RefreshRate));
+        ModeTexts.push_back(
+            STRING::Format("[%d x %d] px, %d hz", modes[i].Width, modes[i].Height, modes[i].RefreshRate));
         if (selected < 0 && SameMode(modes[i], ChosenMode))
             selected = int(i);
     }

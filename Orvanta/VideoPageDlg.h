@@ -41,9 +41,9 @@ public:
     GAME_APPLICATION* pApplication;
     std::vector<std::string> ModeTexts; // the texts of the display-mode list
     HWND hMainDlg = nullptr;
-    int32_t nWidth = 711;  // the window size chosen
+    int32_t nWidth = 711; // the window size chosen
     int32_t nHeight = 400;
-    int32_t nMonitor = 1;  // the index chosen in the monitor list
+    int32_t nMonitor = 1; // the index chosen in the monitor list
     bool bWindowed = false;
     bool bAspect43 = false;    // "4/3" is ticked
     bool bAspectOther = false; // "Other" is ticked: the height is free

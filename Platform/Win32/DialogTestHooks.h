@@ -34,7 +34,7 @@ struct FILE_CHOOSER_SEEN {
 FILE_CHOOSER_SEEN LastFileChooser();
 
 // What the widgets show.
-bool HasCloseBox(HWND dialog);     // the title bar offers a close box (and a window menu)
+bool HasCloseBox(HWND dialog);       // the title bar offers a close box (and a window menu)
 bool IsDefaultButton(HWND control);  // Return in the dialog presses it
 // The window as GTK draws it now, 0xAARRGGBB words, row 0 at the top. False before GTK has laid
 // the window out.

@@ -253,9 +253,8 @@ TEST_F(StartDialog, ResourcesHoldTheirControlsInOrderWithCaptionsAndStates)
     GetWindowTextA(about, title, sizeof(title));
     EXPECT_STREQ(title, "About Velmora Player");
     EXPECT_FALSE(Hooks::HasCloseBox(about));
-    ExpectControls(about, {{IDOK, "Button", "OK", true},
-                           {-1, "Static", "", true},
-                           {-1, "Static", "Velmora Player v.0.0", true}});
+    ExpectControls(
+        about, {{IDOK, "Button", "OK", true}, {-1, "Static", "", true}, {-1, "Static", "Velmora Player v.0.0", true}});
     EXPECT_TRUE(Hooks::IsDefaultButton(GetDlgItem(about, IDOK)));
     ASSERT_TRUE(Hooks::PressCloseBox(about)); // Alt+F4 and the like leave it alone
     EXPECT_TRUE(IsWindow(about));
@@ -352,8 +351,9 @@ TEST_F(StartDialog, TheListsFollowTheMonitorsAndTheDisplayModes)
         Open();
         EXPECT_EQ(Items(Video(IDC_MONITORS)), test.monitorItems);
         EXPECT_EQ(SendMessageA(Video(IDC_MONITORS), CB_GETCURSEL, 0, 0), test.monitor);
-        EXPECT_EQ(Items(Video(IDC_DISPLAY_MODES)),
-                  (std::vector<std::string>{"[800 x 600] px, 60 hz", "[1920 x 1080] px, 60 hz", "[1600 x 1200] px, 75 hz"}));
+        EXPECT_EQ(
+            Items(Video(IDC_DISPLAY_MODES)),
+            (std::vector<std::string>{"[800 x 600] px, 60 hz", "[1920 x 1080] px, 60 hz", "[1600 x 1200] px, 75 hz"}));
         EXPECT_EQ(SendMessageA(Video(IDC_DISPLAY_MODES), CB_GETCURSEL, 0, 0), test.mode);
         EXPECT_EQ(Checked(Video(IDC_4_3)), test.ticks43);
         EXPECT_EQ(Checked(Video(IDC_16_9)), !test.ticks43);

@@ -38,10 +38,10 @@ public:
 
     GAME::GAME_APPLICATION& Application;
     std::unique_ptr<GAME::MAIN_DLG> Dialog;
-    std::vector<std::string> Opened;       // the paths OnOpen received
-    std::vector<int32_t> Started;          // the quality of every StartShow that started a show
-    int Refused = 0;                       // StartShow calls whose choices were refused
-    RENDER::VIDEO_SETTINGS ShowSettings;   // the display settings of the show started
+    std::vector<std::string> Opened;     // the paths OnOpen received
+    std::vector<int32_t> Started;        // the quality of every StartShow that started a show
+    int Refused = 0;                     // StartShow calls whose choices were refused
+    RENDER::VIDEO_SETTINGS ShowSettings; // the display settings of the show started
     float fCameraAspect = 0.0f;
 };
 

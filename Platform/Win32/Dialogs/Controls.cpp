@@ -106,9 +106,7 @@ class COMBO_BOX : public TOOLKIT_WINDOW {
 
  private:
   GtkComboBoxText* Combo() const { return GTK_COMBO_BOX_TEXT(widget_); }
-  int Count() const {
-    return gtk_tree_model_iter_n_children(gtk_combo_box_get_model(GTK_COMBO_BOX(widget_)), nullptr);
-  }
+  int Count() const { return gtk_tree_model_iter_n_children(gtk_combo_box_get_model(GTK_COMBO_BOX(widget_)), nullptr); }
   std::string ItemText(int index) const {
     GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(widget_));
     GtkTreeIter item;

@@ -185,9 +185,9 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) {
     return FALSE;
   }
   const std::string title = ofn->lpstrTitle ? ToToolkitText(ofn->lpstrTitle) : "Open";
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), OwnerWindow(ofn->hwndOwner),
-                                                  GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
-                                                  "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+  GtkWidget* dialog =
+      gtk_file_chooser_dialog_new(title.c_str(), OwnerWindow(ofn->hwndOwner), GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+                                  GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_file_chooser_set_local_only(chooser, TRUE);

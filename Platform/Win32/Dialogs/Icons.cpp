@@ -48,9 +48,9 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
   HRSRC resource = FindResourceA(instance, name, RT_GROUP_ICON);
   if (!resource) return nullptr;
   auto found = icons.find(resource);
-  if (found == icons.end())
-    found = icons.emplace(resource, Win32::Decode(LockResource(LoadResource(instance, resource)),
-                                                  SizeofResource(instance, resource)))
-                .first;
+  if (found == icons.end()) {
+    const void* data = LockResource(LoadResource(instance, resource));
+    found = icons.emplace(resource, Win32::Decode(data, SizeofResource(instance, resource))).first;
+  }
   return found->second.get();
 }

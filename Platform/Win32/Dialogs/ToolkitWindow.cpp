@@ -28,7 +28,9 @@ LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer) {
 
 }  // namespace
 
-TOOLKIT_WINDOW::TOOLKIT_WINDOW(HWND window, GtkWidget* widget) : window_(window), widget_(widget) { g_object_ref(widget_); }
+TOOLKIT_WINDOW::TOOLKIT_WINDOW(HWND window, GtkWidget* widget) : window_(window), widget_(widget) {
+  g_object_ref(widget_);
+}
 
 TOOLKIT_WINDOW::~TOOLKIT_WINDOW() {
   for (const auto& connection : connections_)

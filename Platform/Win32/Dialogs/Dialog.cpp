@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -287,6 +288,10 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DL
   record->instance = instance;
   record->proc = DialogWindowProc;
   record->style = GTK_IS_WINDOW(parts.root) ? PopupStyle(GTK_WINDOW(parts.root)) : DWORD(WS_CHILD);
+  // The resource's size until GTK lays the dialog out.
+  int width = 0, height = 0;
+  gtk_widget_get_size_request(parts.area, &width, &height);
+  record->rect = RECT{0, 0, std::max(width, 0), std::max(height, 0)};
   record->foreign = std::make_unique<DIALOG_WINDOW>(record.get(), parts.root, parts.area, proc);
   record->title = record->foreign->GetText();
   const HWND dialog = AdoptWindowRecord(std::move(record));

@@ -456,6 +456,24 @@ TEST_F(FileDialogTest, CancelAndAPathTooLongForTheBufferReturnFalse)
 
 } // namespace
 
+// GTK starts with the first dialog, not before, and from then on the message loop runs its events.
+TEST(DialogToolkit, StartsWithTheFirstDialog)
+{
+    if (!Win32::HasPhysicalDisplay())
+        GTEST_SKIP() << "no display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a process that has not started GTK yet
+    EXPECT_EXIT(
+        {
+            MSG message;
+            PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+            const bool before = Win32::SetForeignEventPump(nullptr) != nullptr;
+            const HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kTestDialog), nullptr, RecordingProc, 0);
+            const bool after = Win32::SetForeignEventPump(nullptr) != nullptr;
+            std::exit(!before && dialog && after ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // Without a display GTK cannot start: no dialog, and the reason.
 TEST(DialogWithoutDisplay, IsRefusedWithTheReason)
 {

@@ -33,6 +33,20 @@ std::vector<BITMAP_FILE_FORMAT*>& ReaderList();
 // Whether the name ends with one of the reader's endings, compared byte for byte.
 bool MatchesExtension(const BITMAP_FILE_FORMAT& reader, const std::string& name);
 
+// The bytes of a file from an offset on; 0 when the offset lies at or beyond its end.
+inline uint64_t BytesFrom(const std::vector<uint8_t>& bytes, uint64_t offset)
+{
+    return bytes.size() > offset ? bytes.size() - offset : 0;
+}
+
+// Whether `available` bytes can stand for uncompressed pixel data of `needed` bytes. A damaged
+// copy that lacks up to half of its rows still shows what it holds; fewer bytes cannot be the
+// picture the header announces, and a reader allocates nothing for it.
+inline bool HoldsUncompressedImage(uint64_t available, uint64_t needed)
+{
+    return available >= needed - needed / 2;
+}
+
 // Hands a file already in memory to the first reader that claims it, by content (each reader's
 // Probe) or by the name's ending, and returns that reader's result. False, with the error
 // "<name>: unknown file format", when no reader claims it.

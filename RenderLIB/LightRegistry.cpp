@@ -1,7 +1,9 @@
 #include "Render/LightRegistry.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "Core/Geometry/FastTrig.h"
 #include "Render/OneFrame.h"
 
 namespace RENDER {
@@ -94,6 +96,22 @@ void Take(const LIGHT* (&slots)[CAPACITY], int32_t& count, const LIGHT& record)
 }
 
 } // namespace
+
+float SineTableEntry(uint32_t i)
+{
+    return GEOMETRY::FastSinTableEntry(i);
+}
+
+// x / 2pi + 1536.25 lies in [1024, 2048) for any cone angle, where one unit of the lowest 13
+// mantissa bits is 1/8192: those bits are the rounded table index of x, plus the quarter turn
+// (2048) that turns the sine into a cosine.
+float TableCos(float x)
+{
+    const float shifted = x * 0.159155f + 1536.25f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &shifted, sizeof(bits));
+    return GEOMETRY::FastSinTableEntry(bits);
+}
 
 LIGHT MakeSunLight(const float color[4], const GEOMETRY::V3& direction)
 {

@@ -110,3 +110,9 @@ public:
 // misses. So does any non-finite input or hit: a drag never receives a NaN position.
 bool IntersectRayPlane(const GEOMETRY::V3& origin, const GEOMETRY::V3& direction, const GEOMETRY::V3& normal,
                        const GEOMETRY::V3& point, GEOMETRY::V3& hit);
+
+// Turns the camera to look at `point` with `up` as its upward hint: forward F = normalise(point -
+// position), right = normalise(F x up), up = normalise(right x F) into rows 2, 0 and 1; column 3
+// (0, 0, 0, 1); the position stays. A point at the camera's position, or one seen along the up
+// hint, has no such rows: the camera keeps its orientation and the answer is false.
+bool AimCamera(GAME::CAMERA& camera, const GEOMETRY::V3& point, const GEOMETRY::V3& up);

@@ -243,6 +243,14 @@ private:
     uint32_t rowFill = 0;
 };
 
+// Whether `available` bytes of LZW data can produce width x height pixels. A code of w bits is
+// read while the table holds fewer than 2^w strings, none longer than 2^w, so no code gives
+// more than 4096 pixels for its 12 bits (the largest ratio of 2^w / w).
+bool LzwCanProduce(uint64_t available, uint32_t width, uint32_t height)
+{
+    return uint64_t(width) * height * MAX_CODE_WIDTH <= available * 8 * MAX_CODES;
+}
+
 // Walks the blocks before the first image; true with the cursor behind its 0x2C.
 bool FindImage(CORE::BYTE_CURSOR& cursor)
 {
@@ -306,10 +314,11 @@ bool GIF_BITMAP_FILE_FORMAT::Read(const std::string& name, const std::vector<uin
         LOG_ERROR("%s: invalid GIF file (dx=%d dy=%d)\n", name.c_str(), int(width), int(height));
         return false;
     }
-    out.SetBlankImage(RENDER::TFMT_X8R8G8B8, width, height);
     if (imagePacked & 0x80)
         ReadColourTable(cursor, imagePacked & 7, palette);
 
+    // The whole header is checked, and the data must be able to produce the image, before
+    // anything is allocated for it.
     const uint32_t codeSize = cursor.U8();
     if (!cursor.Ok()) {
         LOG_ERROR("%s: GIF file is truncated\n", name.c_str());
@@ -319,6 +328,11 @@ bool GIF_BITMAP_FILE_FORMAT::Read(const std::string& name, const std::vector<uin
         LOG_ERROR("%s: invalid GIF file: bad code size\n", name.c_str());
         return false;
     }
+    if (!LzwCanProduce(cursor.Remaining(), width, height)) {
+        LOG_ERROR("%s: invalid GIF file (dx=%d dy=%d)\n", name.c_str(), int(width), int(height));
+        return false;
+    }
+    out.SetBlankImage(RENDER::TFMT_X8R8G8B8, width, height);
     SUB_BLOCK_BITS input(cursor);
     ROW_PLACER rows(out, palette, (imagePacked & 0x40) != 0);
     if (!LZW_DECODER(codeSize, width).Decode(input, rows)) {

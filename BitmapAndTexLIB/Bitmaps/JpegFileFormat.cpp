@@ -11,9 +11,10 @@
 
 #include "Wakeup.h"
 
-// libjpeg reports errors by jumping back to the step that started it. Everything between the
-// setjmp of a step and the library's jump is C-style code holding no object with a destructor,
-// so no C++ object is ever skipped by the jump; the C++ side of the reader only calls the steps.
+// libjpeg reports errors by jumping back to the step that started it. The steps (ReadJpegHeader,
+// DecodeJpeg) and the library's callbacks hold no object with a destructor, so no C++ object is
+// ever skipped by the jump; the decompression object lives in a plain job record that the C++
+// side of the reader creates, hands to the steps one after the other and destroys.
 
 namespace BITMAPIO {
 
@@ -32,32 +33,46 @@ constexpr uint32_t CHUNK_SIZE = 4096;
 // the time.
 constexpr uint32_t CHUNKS_PER_FILL = 16;
 
-// What a step is asked to do and what it found.
-struct JPEG_REQUEST {
-    uint8_t* Output;                                  // decode step: components x width x height bytes
-    uint32_t Width;
-    uint32_t Height;
-    uint32_t (*Read)(uint8_t* destination, uint32_t count);
-    uint32_t ErrorFlag;                               // JPEG_OK, JPEG_LIBRARY_ERROR or JPEG_TOO_LARGE
-    uint32_t Components;
-    // Decode step: have the library write pixel words (blue, green, red, 255) itself, rather
-    // than its default output of Components bytes per pixel.
-    bool WordsOut;
-};
-
-constexpr uint32_t JPEG_OK = 0;
-constexpr uint32_t JPEG_LIBRARY_ERROR = 1;
-constexpr uint32_t JPEG_TOO_LARGE = 2;  // refused before the library allocates for the image
+// A file of several scans (progressive, or components in separate scans) is decoded through a
+// buffer of all its coefficients, two bytes per sample, which the library allocates and zeroes
+// whole before it reads the first scan. A few hundred bytes can declare a buffer of gigabytes;
+// a larger buffer than this is refused. It holds a progressive colour picture of 4096 x 4096 at
+// full chroma resolution.
+constexpr uint64_t MAX_COEFFICIENT_BYTES = 128ull << 20;
+// The library's own ceiling, with room for its row buffers and tables beside the coefficients.
+constexpr long MAX_LIBRARY_MEMORY = long(MAX_COEFFICIENT_BYTES + (16ull << 20));
+// Every scan passes over the whole coefficient buffer; encoders write about ten.
+constexpr int MAX_SCANS = 100;
+// A single-scan file codes every block in at least two bits (a DC difference and an end of
+// block, one bit each with the shortest Huffman codes).
+constexpr uint64_t MIN_BITS_PER_BLOCK = 2;
 
 struct ERROR_MANAGER {
     jpeg_error_mgr pub;
     jmp_buf jump;
+    const char* name; // the file, for the library's warnings in our log; null while probing
 };
 
-// The data source: the request's read function, in chunks of up to 4096 bytes.
+// What the header step found and the decode step is asked to do.
+struct JPEG_JOB {
+    jpeg_decompress_struct cinfo;
+    ERROR_MANAGER errors;
+    jpeg_progress_mgr progress;
+    uint32_t width;
+    uint32_t height;
+    uint32_t components;
+    bool multipleScans;
+    uint64_t coefficientBytes; // the whole-image buffer of a multi-scan file
+    uint64_t blocks;           // 8 x 8 blocks of all components
+    // Decode step: components x width x height bytes, or pixel words (blue, green, red, 255)
+    // that the library writes itself when WordsOut is set.
+    uint8_t* output;
+    bool wordsOut;
+};
+
+// The data source: the input in chunks of up to 4096 bytes.
 struct CHUNK_SOURCE {
     jpeg_source_mgr pub;
-    JPEG_REQUEST* request;
     boolean startOfFile;
     JOCTET buffer[CHUNK_SIZE * CHUNKS_PER_FILL];
 };
@@ -78,6 +93,25 @@ void JumpBack(j_common_ptr cinfo)
     longjmp(reinterpret_cast<ERROR_MANAGER*>(cinfo->err)->jump, 1);
 }
 
+// The library shows the first warning of a file (and any trace it is asked for) here: it goes
+// to our log, never to standard error.
+void LogLibraryMessage(j_common_ptr cinfo)
+{
+    const char* name = reinterpret_cast<ERROR_MANAGER*>(cinfo->err)->name;
+    if (!name)
+        return;
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    LOG_INFO("%s: jpeg: %s\n", name, text);
+}
+
+// Called between the steps of decoding; refuses a file of endless scans.
+void CheckScanCount(j_common_ptr cinfo)
+{
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MAX_SCANS)
+        JumpBack(cinfo);
+}
+
 void InitSource(j_decompress_ptr cinfo)
 {
     reinterpret_cast<CHUNK_SOURCE*>(cinfo->src)->startOfFile = TRUE;
@@ -88,7 +122,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo)
     CHUNK_SOURCE* source = reinterpret_cast<CHUNK_SOURCE*>(cinfo->src);
     uint32_t count = 0;
     for (uint32_t chunk = 0; chunk < CHUNKS_PER_FILL; ++chunk) {
-        const uint32_t got = source->request->Read(source->buffer + count, CHUNK_SIZE);
+        const uint32_t got = ReadJpegInput(source->buffer + count, CHUNK_SIZE);
         count += got;
         if (got < CHUNK_SIZE)
             break;
@@ -123,11 +157,10 @@ void SkipInputData(j_decompress_ptr cinfo, long count)
 
 void TermSource(j_decompress_ptr) {}
 
-void InstallSource(j_decompress_ptr cinfo, JPEG_REQUEST* request)
+void InstallSource(j_decompress_ptr cinfo)
 {
     void* memory = (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(CHUNK_SOURCE));
     CHUNK_SOURCE* source = static_cast<CHUNK_SOURCE*>(memory);
-    source->request = request;
     source->pub.init_source = InitSource;
     source->pub.fill_input_buffer = FillInputBuffer;
     source->pub.skip_input_data = SkipInputData;
@@ -138,26 +171,64 @@ void InstallSource(j_decompress_ptr cinfo, JPEG_REQUEST* request)
     cinfo->src = &source->pub;
 }
 
-// The error manager with its exit replaced, then the decompression object fed by the request.
-void StartLibrary(jpeg_decompress_struct* cinfo, ERROR_MANAGER* errors, JPEG_REQUEST* request)
+// The error manager with its exit and message output replaced, the memory ceiling and the scan
+// count check, then the decompression object fed from the input.
+void StartLibrary(JPEG_JOB* job)
 {
-    cinfo->err = jpeg_std_error(&errors->pub);
-    errors->pub.error_exit = JumpBack;
+    jpeg_decompress_struct* cinfo = &job->cinfo;
+    cinfo->err = jpeg_std_error(&job->errors.pub);
+    job->errors.pub.error_exit = JumpBack;
+    job->errors.pub.output_message = LogLibraryMessage;
     jpeg_create_decompress(cinfo);
-    InstallSource(cinfo, request);
+    cinfo->mem->max_memory_to_use = MAX_LIBRARY_MEMORY;
+    job->progress.progress_monitor = CheckScanCount;
+    cinfo->progress = &job->progress;
+    InstallSource(cinfo);
 }
 
-bool FitsSizeLimit(const jpeg_decompress_struct* cinfo)
+uint64_t RoundUp(uint64_t value, uint64_t step)
 {
-    return cinfo->image_width <= MAX_BITMAP_SIDE && cinfo->image_height <= MAX_BITMAP_SIDE;
+    return (value + step - 1) / step * step;
 }
 
-// Reads the scanlines into the request's output rows, a few at a time.
-void ReadScanlines(jpeg_decompress_struct* cinfo, JPEG_REQUEST* request)
+// What the header says about the work ahead: the coefficient buffer of a multi-scan file as the
+// library will size it, and the blocks every single scan must code.
+void MeasureImage(JPEG_JOB* job)
 {
-    // The output buffer was sized from the header step; anything else would not fit it.
-    const int expectedComponents = request->WordsOut ? 4 : cinfo->num_components;
-    if (cinfo->output_width != request->Width || cinfo->output_height != request->Height ||
+    jpeg_decompress_struct* cinfo = &job->cinfo;
+    job->multipleScans = jpeg_has_multiple_scans(cinfo) != 0;
+    job->coefficientBytes = 0;
+    job->blocks = 0;
+    for (int i = 0; i < cinfo->num_components; ++i) {
+        const jpeg_component_info& component = cinfo->comp_info[i];
+        job->blocks += uint64_t(component.width_in_blocks) * component.height_in_blocks;
+        job->coefficientBytes += RoundUp(component.width_in_blocks, uint64_t(component.h_samp_factor)) *
+                                 RoundUp(component.height_in_blocks, uint64_t(component.v_samp_factor)) *
+                                 sizeof(JBLOCK);
+    }
+}
+
+// The header: size, components and the measures of the image. False after a library error.
+bool ReadJpegHeader(JPEG_JOB* job)
+{
+    if (setjmp(job->errors.jump))
+        return false;
+    StartLibrary(job);
+    jpeg_read_header(&job->cinfo, TRUE);
+    job->width = job->cinfo.image_width;
+    job->height = job->cinfo.image_height;
+    job->components = uint32_t(job->cinfo.num_components);
+    MeasureImage(job);
+    return true;
+}
+
+// Reads the scanlines into the output rows, a few at a time.
+void ReadScanlines(JPEG_JOB* job)
+{
+    jpeg_decompress_struct* cinfo = &job->cinfo;
+    // The output buffer was sized from the header; anything else would not fit it.
+    const int expectedComponents = job->wordsOut ? 4 : int(job->components);
+    if (cinfo->output_width != job->width || cinfo->output_height != job->height ||
         cinfo->output_components != expectedComponents)
         ERREXIT(cinfo, JERR_WIDTH_OVERFLOW);
     const uint64_t rowBytes = uint64_t(cinfo->output_width) * JDIMENSION(cinfo->output_components);
@@ -166,77 +237,57 @@ void ReadScanlines(jpeg_decompress_struct* cinfo, JPEG_REQUEST* request)
         const JDIMENSION first = cinfo->output_scanline;
         const JDIMENSION count = cinfo->output_height - first < 4 ? cinfo->output_height - first : 4;
         for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = request->Output + (first + i) * rowBytes;
+            rows[i] = job->output + (first + i) * rowBytes;
         if (jpeg_read_scanlines(cinfo, rows, count) == 0)
             ERREXIT(cinfo, JERR_INPUT_EOF);
     }
     jpeg_finish_decompress(cinfo);
 }
 
-enum class JPEG_STEP { HEADER, DECODE };
-
-// One run of the library over the input: the header (and the start of decompression, which is
-// where the library first sees a broken file), and for the decode step the whole image.
-void RunJpegStep(JPEG_REQUEST* request, JPEG_STEP step)
+// The image, on from the header the job has read. False after a library error.
+bool DecodeJpeg(JPEG_JOB* job)
 {
-    jpeg_decompress_struct cinfo;
-    ERROR_MANAGER errors;
-    std::memset(&cinfo, 0, sizeof cinfo);
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        request->ErrorFlag = JPEG_LIBRARY_ERROR;
-        return;
-    }
-    StartLibrary(&cinfo, &errors, request);
-    jpeg_read_header(&cinfo, TRUE);
-    if (step == JPEG_STEP::HEADER) {
-        request->Width = cinfo.image_width;
-        request->Height = cinfo.image_height;
-        if (!FitsSizeLimit(&cinfo)) {
-            jpeg_destroy_decompress(&cinfo);
-            request->ErrorFlag = JPEG_TOO_LARGE;
-            return;
-        }
-    } else if (request->WordsOut) {
-        cinfo.out_color_space = JCS_EXT_BGRA;
-    }
-    jpeg_start_decompress(&cinfo);
-    request->Components = uint32_t(cinfo.num_components);
-    if (step == JPEG_STEP::HEADER) {
-        request->Width = cinfo.output_width;
-        request->Height = cinfo.output_height;
-    } else {
-        ReadScanlines(&cinfo, request);
-    }
-    jpeg_destroy_decompress(&cinfo);
-    request->ErrorFlag = JPEG_OK;
+    if (setjmp(job->errors.jump))
+        return false;
+    if (job->wordsOut)
+        job->cinfo.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&job->cinfo);
+    ReadScanlines(job);
+    return true;
 }
 
-void ReadJpegHeader(JPEG_REQUEST* request) { RunJpegStep(request, JPEG_STEP::HEADER); }
-
-void DecodeJpeg(JPEG_REQUEST* request) { RunJpegStep(request, JPEG_STEP::DECODE); }
-
-// Clears the input state at every exit of a Probe or Read.
-struct INPUT_SCOPE {
-    explicit INPUT_SCOPE(const std::vector<uint8_t>& bytes)
+// Sets the input state and a job for one Probe or Read; clears the input state and destroys
+// the library's object at every exit.
+struct JOB_SCOPE {
+    JOB_SCOPE(const std::string& name, const std::vector<uint8_t>& bytes)
     {
         CORE_ASSERT(!input_stream);
         input_stream = &bytes;
         input_pos = 0;
+        std::memset(&job, 0, sizeof job);
+        job.errors.name = name.c_str();
     }
-    ~INPUT_SCOPE()
+    ~JOB_SCOPE()
     {
+        jpeg_destroy_decompress(&job.cinfo);
         input_stream = nullptr;
         input_pos = -1;
     }
+    JOB_SCOPE(const JOB_SCOPE&) = delete;
+    JOB_SCOPE& operator=(const JOB_SCOPE&) = delete;
+
+    JPEG_JOB job;
 };
 
-JPEG_REQUEST HeaderOfInput()
+// Whether the file can be the image its header announces, within what the reader allows: a
+// multi-scan file's coefficients within the ceiling, a single scan within the file's bytes.
+bool WithinLimits(const JPEG_JOB& job, uint64_t fileBytes)
 {
-    JPEG_REQUEST request{};
-    request.Read = ReadJpegInput;
-    ReadJpegHeader(&request);
-    return request;
+    if (job.width > MAX_BITMAP_SIDE || job.height > MAX_BITMAP_SIDE)
+        return false;
+    if (job.multipleScans)
+        return job.coefficientBytes <= MAX_COEFFICIENT_BYTES;
+    return job.blocks * MIN_BITS_PER_BLOCK <= fileBytes * 8;
 }
 
 // Four-component output to pixels, alpha 255: the first three components are taken as blue,
@@ -254,22 +305,19 @@ void ConvertFourComponents(BITMAP_STORAGE& out)
     }
 }
 
-bool DecodeImage(const std::string& name, const JPEG_REQUEST& header, BITMAP_STORAGE& out)
+bool DecodeImage(const std::string& name, JPEG_JOB& job, BITMAP_STORAGE& out)
 {
     // Grey and colour images come from the library as finished pixel words; four components
     // come as they are and are taken apart here. Either way the decode buffer is the record's
     // own pixel storage.
-    JPEG_REQUEST request = header;
-    request.Output = out.Pixels.data();
-    request.WordsOut = header.Components != 4;
-    input_pos = 0;
-    DecodeJpeg(&request);
-    if (request.ErrorFlag != JPEG_OK) {
+    job.output = out.Pixels.data();
+    job.wordsOut = job.components != 4;
+    if (!DecodeJpeg(&job)) {
         std::fill(out.Pixels.begin(), out.Pixels.end(), 0);
         LOG_ERROR("%s: error reading JPEG file\n", name.c_str());
         return false;
     }
-    if (!request.WordsOut)
+    if (!job.wordsOut)
         ConvertFourComponents(out);
     return true;
 }
@@ -278,35 +326,38 @@ bool DecodeImage(const std::string& name, const JPEG_REQUEST& header, BITMAP_STO
 
 JPEG_BITMAP_FILE_FORMAT::JPEG_BITMAP_FILE_FORMAT() : BITMAP_FILE_FORMAT(".jpg", ".jpeg") {}
 
-bool JPEG_BITMAP_FILE_FORMAT::Probe(const std::string&, const std::vector<uint8_t>& bytes)
+bool JPEG_BITMAP_FILE_FORMAT::Probe(const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    INPUT_SCOPE input(bytes);
-    return HeaderOfInput().ErrorFlag == JPEG_OK;
+    JOB_SCOPE scope(name, bytes);
+    scope.job.errors.name = nullptr; // probing is silent
+    return ReadJpegHeader(&scope.job);
 }
 
+// The header is read once, and everything it announces is checked before anything is
+// allocated for the image; the same decompression object then decodes it.
 bool JPEG_BITMAP_FILE_FORMAT::Read(const std::string& name, const std::vector<uint8_t>& bytes, BITMAP_STORAGE& out)
 {
-    INPUT_SCOPE input(bytes);
-    const JPEG_REQUEST header = HeaderOfInput();
-    if (header.ErrorFlag == JPEG_TOO_LARGE) {
-        LOG_ERROR("%s: invalid JPEG file (dx=%d dy=%d)\n", name.c_str(), int(header.Width), int(header.Height));
-        return false;
-    }
-    if (header.ErrorFlag != JPEG_OK) {
+    JOB_SCOPE scope(name, bytes);
+    JPEG_JOB& job = scope.job;
+    if (!ReadJpegHeader(&job)) {
         LOG_ERROR("%s: is not a JPEG file\n", name.c_str());
         return false;
     }
+    if (!WithinLimits(job, bytes.size())) {
+        LOG_ERROR("%s: invalid JPEG file (dx=%d dy=%d)\n", name.c_str(), int(job.width), int(job.height));
+        return false;
+    }
+    if (job.components != 1 && job.components != 3 && job.components != 4) {
+        LOG_ERROR("%s: unsupported JPEG type: invalid number of components\n", name.c_str());
+        return false;
+    }
     try {
-        out.SetBlankImage(RENDER::TFMT_X8R8G8B8, header.Width, header.Height);
+        out.SetBlankImage(RENDER::TFMT_X8R8G8B8, job.width, job.height);
     } catch (const std::bad_alloc&) {
         LOG_ERROR("%s: not enough memory to load JPEG file\n", name.c_str());
         return false;
     }
-    if (header.Components != 1 && header.Components != 3 && header.Components != 4) {
-        LOG_ERROR("%s: unsupported JPEG type: invalid number of components\n", name.c_str());
-        return false;
-    }
-    return DecodeImage(name, header, out);
+    return DecodeImage(name, job, out);
 }
 
 } // namespace BITMAPIO

@@ -1,5 +1,6 @@
 #include "BitmapAndTexLIB/Bitmaps/PngFileFormat.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +26,11 @@ int64_t input_pos = 0;
 std::string input_name;
 
 constexpr size_t SIGNATURE_SIZE = 8;
+// Ancillary chunks the library keeps (text, palettes) and the largest chunk it allocates for.
+constexpr png_uint_32 MAX_CACHED_CHUNKS = 256;
+constexpr png_alloc_size_t MAX_CHUNK_BYTES = 8 * 1024 * 1024;
+// Deflate's largest expansion: a 258-byte match in a little over two bits.
+constexpr uint64_t MAX_INFLATE_RATIO = 1032;
 
 enum PNG_RESULT { PNG_DECODED, PNG_LIBRARY_ERROR, PNG_ROW_SIZE_MISMATCH, PNG_UNSUPPORTED_CHANNELS };
 
@@ -109,6 +115,35 @@ void RequestTransformations(PNG_JOB* job, int bitDepth, int colorType)
     png_read_update_info(png, info);
 }
 
+// The bytes of all IDAT chunks present in the file.
+uint64_t ImageDataBytes(const std::vector<uint8_t>& bytes)
+{
+    uint64_t total = 0;
+    uint64_t position = SIGNATURE_SIZE;
+    while (BytesFrom(bytes, position) >= 8) {
+        const uint8_t* chunk = bytes.data() + position;
+        const uint64_t length = png_get_uint_32(chunk);
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0)
+            total += std::min(length, BytesFrom(bytes, position + 8));
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0)
+            break;
+        position += 12 + length;
+    }
+    return total;
+}
+
+// Whether the file's image data can inflate to the pixels the header announces; checked before
+// anything is allocated for them, so a few bytes declaring 16384 x 16384 cost nothing.
+bool ImageDataCanHold(const std::vector<uint8_t>& bytes, const PNG_JOB* job, int bitDepth, int colorType)
+{
+    const uint64_t channels = colorType == PNG_COLOR_TYPE_RGB          ? 3
+                              : colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                              : colorType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                                                                       : 1;
+    const uint64_t pixelBytes = uint64_t(job->width) * job->height * channels * uint64_t(bitDepth) / 8;
+    return pixelBytes <= ImageDataBytes(bytes) * MAX_INFLATE_RATIO;
+}
+
 PNG_RESULT DecodePng(PNG_JOB* job)
 {
     if (setjmp(png_jmpbuf(job->png)))
@@ -118,6 +153,8 @@ PNG_RESULT DecodePng(PNG_JOB* job)
     png_read_info(job->png, job->info);
     int bitDepth = 0, colorType = 0;
     png_get_IHDR(job->png, job->info, &job->width, &job->height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    if (!ImageDataCanHold(*input_stream, job, bitDepth, colorType))
+        png_error(job->png, "too little image data for the image size");
     RequestTransformations(job, bitDepth, colorType);
 
     job->channels = png_get_channels(job->png, job->info);
@@ -203,8 +240,11 @@ bool CreateStructures(const std::string& name, PNG_JOB& job)
         return false;
     }
     png_set_read_fn(job.png, nullptr, ReadPngInput);
-    // Larger images are refused by the library before anything is allocated for them.
+    // Larger images, too many ancillary chunks and larger chunks are refused by the library
+    // before anything is allocated for them.
     png_set_user_limits(job.png, MAX_BITMAP_SIDE, MAX_BITMAP_SIDE);
+    png_set_chunk_cache_max(job.png, MAX_CACHED_CHUNKS);
+    png_set_chunk_malloc_max(job.png, MAX_CHUNK_BYTES);
     return true;
 }
 

@@ -110,9 +110,8 @@ bool ChooseLayout(const std::string& name, const TGA_HEADER& h, PIXEL_LAYOUT& la
     }
 }
 
-// The colour map into palette slots first .. first + length - 1 (slots past 255 are never
-// indexed by 8-bit pixels); the other slots stay 0.
-bool ReadColourMap(const std::string& name, const std::vector<uint8_t>& bytes, const TGA_HEADER& h, uint32_t palette[256])
+// A colour map that paletted pixels can use; false after the message that refuses it.
+bool CheckColourMap(const std::string& name, const TGA_HEADER& h)
 {
     if (h.mapLength == 0) {
         LOG_ERROR("%s: invalid paletted TGA file\n", name.c_str());
@@ -123,18 +122,39 @@ bool ReadColourMap(const std::string& name, const std::vector<uint8_t>& bytes, c
         LOG_ERROR("%s: invalid TGA palette format\n", name.c_str());
         return false;
     }
-    const uint32_t entryBytes = (entrySize + 7) / 8;
+    return true;
+}
+
+// The colour map into palette slots first .. first + length - 1 (slots past 255 are never
+// indexed by 8-bit pixels); the other slots stay 0. The map lies before the pixel data, which
+// the file was found to hold.
+void ReadColourMap(const std::vector<uint8_t>& bytes, const TGA_HEADER& h, uint32_t palette[256])
+{
+    const uint32_t entryBytes = (h.mapEntrySize + 7) / 8;
     CORE::BYTE_CURSOR cursor(bytes);
     cursor.Seek(HEADER_SIZE + h.idLength);
     for (uint32_t i = 0; i < h.mapLength && h.mapFirst + i < 256; ++i) {
         const uint8_t* p = cursor.Take(entryBytes);
-        if (!p) {
-            LOG_ERROR("%s: TGA file is truncated\n", name.c_str());
-            return false;
-        }
+        if (!p)
+            return;
         palette[h.mapFirst + i] = entryBytes == 2 ? From555(p[0] | p[1] << 8) : Opaque(p[2], p[1], p[0]);
     }
-    return true;
+}
+
+uint64_t DataOffset(const TGA_HEADER& h)
+{
+    return HEADER_SIZE + h.idLength + uint64_t(h.mapLength) * ((h.mapEntrySize + 7) / 8);
+}
+
+// Whether the bytes after the header can produce the image: raw pixels as uncompressed data,
+// run-length packets at their largest expansion (a header byte and one value for 128 pixels).
+bool HoldsImage(const std::vector<uint8_t>& bytes, const TGA_HEADER& h, const PIXEL_LAYOUT& layout)
+{
+    const uint64_t available = BytesFrom(bytes, DataOffset(h));
+    const uint64_t pixels = uint64_t(h.width) * h.height;
+    if (!layout.runLength)
+        return HoldsUncompressedImage(available, pixels * layout.bytes);
+    return available >= (pixels + 127) / 128 * (1 + layout.bytes);
 }
 
 // Decodes the pixel stream, raw or run-length, into rows; packets run across row ends.
@@ -211,9 +231,8 @@ bool DecodePixels(const std::string& name, const std::vector<uint8_t>& bytes, co
                   const PIXEL_LAYOUT& layout, const uint32_t* palette, BITMAP_STORAGE& out)
 {
     const uint32_t width = out.Width, height = out.Height;
-    const uint64_t dataOffset = HEADER_SIZE + h.idLength + uint64_t(h.mapLength) * ((h.mapEntrySize + 7) / 8);
     CORE::BYTE_CURSOR cursor(bytes);
-    cursor.Seek(dataOffset);
+    cursor.Seek(DataOffset(h));
     PIXEL_STREAM stream(cursor, layout, palette);
     std::vector<uint32_t> row(width);
     for (uint32_t fileRow = 0; fileRow < height; ++fileRow) {
@@ -240,6 +259,9 @@ bool TGA_BITMAP_FILE_FORMAT::Probe(const std::string&, const std::vector<uint8_t
     return bytes.size() > HEADER_SIZE;
 }
 
+// The whole header is checked, and the file must be able to produce the image, before
+// anything is allocated for it: a few bytes declaring 16384 x 16384 pixels must not cost a
+// gigabyte.
 bool TGA_BITMAP_FILE_FORMAT::Read(const std::string& name, const std::vector<uint8_t>& bytes, BITMAP_STORAGE& out)
 {
     CORE::BYTE_CURSOR cursor(bytes);
@@ -252,13 +274,20 @@ bool TGA_BITMAP_FILE_FORMAT::Read(const std::string& name, const std::vector<uin
         LOG_ERROR("%s: invalid TGA file (dx=%d dy=%d)\n", name.c_str(), int(h.width), int(h.height));
         return false;
     }
-    out.SetBlankImage(h.depth == 32 ? RENDER::TFMT_A8R8G8B8 : RENDER::TFMT_X8R8G8B8, h.width, h.height);
     PIXEL_LAYOUT layout{};
     if (!ChooseLayout(name, h, layout))
         return false;
-    uint32_t palette[256] = {};
-    if (layout.kind == PIXEL_KIND::PALETTED && !ReadColourMap(name, bytes, h, palette))
+    const bool paletted = layout.kind == PIXEL_KIND::PALETTED;
+    if (paletted && !CheckColourMap(name, h))
         return false;
+    if (!HoldsImage(bytes, h, layout)) {
+        LOG_ERROR("%s: invalid TGA file (dx=%d dy=%d)\n", name.c_str(), int(h.width), int(h.height));
+        return false;
+    }
+    out.SetBlankImage(h.depth == 32 ? RENDER::TFMT_A8R8G8B8 : RENDER::TFMT_X8R8G8B8, h.width, h.height);
+    uint32_t palette[256] = {};
+    if (paletted)
+        ReadColourMap(bytes, h, palette);
     return DecodePixels(name, bytes, h, layout, palette, out);
 }
 

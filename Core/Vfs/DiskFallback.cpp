@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,10 +93,32 @@ bool FindComponent(const std::string& folder, const std::string& component, bool
     return false;
 }
 
+// The path with every symbolic link resolved; empty when it cannot be resolved.
+std::string ResolvedPath(const std::string& path)
+{
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+    return resolved ? std::string(resolved.get()) : std::string();
+}
+
+// Whether the resolved path lies in the resolved folder. A presentation unpacked from an
+// archive can carry symbolic links, to "../../secret" or to "/etc": what counts is the file a
+// name reaches, not how the name is spelled. Links that stay inside keep working.
+bool LiesInside(const std::string& resolvedFolder, const std::string& resolvedPath)
+{
+    if (resolvedFolder.empty() || resolvedPath.empty())
+        return false;
+    if (resolvedFolder == "/")
+        return true;
+    return resolvedPath.size() > resolvedFolder.size() &&
+           resolvedPath.compare(0, resolvedFolder.size(), resolvedFolder) == 0 &&
+           resolvedPath[resolvedFolder.size()] == '/';
+}
+
 bool ReadRegularFile(const std::string& path, const std::string& name, std::vector<uint8_t>& bytes)
 {
-    // O_NONBLOCK: a FIFO swapped in after the lookup must not stall the open.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // O_NONBLOCK: a FIFO swapped in after the lookup must not stall the open; O_NOFOLLOW: the
+    // path is already resolved, a link put in its place is not followed.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         return false;
     struct stat info {};
@@ -133,7 +157,8 @@ DISK_LOOKUP FindFileBelow(const std::string& folder, const std::string& name, st
     // A name that ends in a separator names a folder.
     if (components.empty() || name.back() == '/' || name.back() == '\\')
         return DISK_LOOKUP::MISSING;
-    std::string found = folder.empty() ? std::string(".") : WithForwardSlashes(folder);
+    const std::string base = folder.empty() ? std::string(".") : WithForwardSlashes(folder);
+    std::string found = base;
     for (size_t i = 0; i < components.size(); ++i) {
         bool last = i + 1 == components.size();
         std::string next;
@@ -141,7 +166,10 @@ DISK_LOOKUP FindFileBelow(const std::string& folder, const std::string& name, st
             return DISK_LOOKUP::MISSING;
         found = std::move(next);
     }
-    path = std::move(found);
+    std::string resolved = ResolvedPath(found);
+    if (!LiesInside(ResolvedPath(base), resolved))
+        return DISK_LOOKUP::REFUSED;
+    path = std::move(resolved);
     return DISK_LOOKUP::FOUND;
 }
 

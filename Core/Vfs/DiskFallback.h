@@ -3,8 +3,9 @@
 // Names come from the package's scripts and scenes, written for a system whose file names
 // ignore case and use '\'. A name is therefore read with '\' taken as '/', each component
 // matched without regard to case, and it must stay inside the package's folder: absolute
-// names, drive names and ".." that climbs above the folder are refused. Only regular files
-// are read (a folder, a FIFO or a device never is).
+// names, drive names and ".." that climbs above the folder are refused, and so is a name that
+// a symbolic link carries outside the folder (links that stay inside are followed). Only
+// regular files are read (a folder, a FIFO or a device never is).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace VFS {
 enum class DISK_LOOKUP { FOUND, MISSING, REFUSED };
 
 // Finds the regular file that `name` names below `folder` (the current folder when empty) and
-// gives its path on disk; path changes only when the result is FOUND.
+// gives its path on disk with every link resolved; path changes only when the result is FOUND.
 DISK_LOOKUP FindFileBelow(const std::string& folder, const std::string& name, std::string& path);
 // Reads the file that `name` names below `folder` (the current folder when empty) into bytes.
 // bytes changes only when the result is FOUND.

@@ -37,8 +37,9 @@ struct WrapperParts {
 
 class Translator {
  public:
-  Translator(spvc_context context, ShaderStage stage, ShaderFunction* function, std::string* error)
-      : context_(context), stage_(stage), function_(function), error_(error) {}
+  Translator(spvc_context context, ShaderStage stage, const ExplicitRegisters& explicitRegisters,
+             ShaderFunction* function, std::string* error)
+      : context_(context), stage_(stage), explicitRegisters_(explicitRegisters), function_(function), error_(error) {}
 
   bool Run(const std::vector<uint32_t>& spirv);
 
@@ -62,6 +63,8 @@ class Translator {
   bool RejectUnsupportedResources();
   bool MapConstants();
   bool DescribeConstant(spvc_type_id blockType, spvc_type block, unsigned index);
+  bool PlaceInWholeRegisters();
+  const char* RegisterFileName() const;
   bool MapSamplers();
   bool MapInputs();
   bool MapOutputs();
@@ -75,6 +78,7 @@ class Translator {
 
   spvc_context context_;
   ShaderStage stage_;
+  const ExplicitRegisters& explicitRegisters_;
   ShaderFunction* function_;
   std::string* error_;
   spvc_compiler compiler_ = nullptr;
@@ -122,26 +126,72 @@ bool Translator::MapConstants() {
   if (count == 0) return true;
   if (count > 1 || std::string(blocks[0].name) != "$Global")
     return Fail("constant buffers (cbuffer) are not supported; declare constants at global scope");
-  const spvc_type block = spvc_compiler_get_type_handle(compiler_, blocks[0].base_type_id);
-  for (unsigned i = 0; i < spvc_type_get_num_member_types(block); ++i)
-    if (!DescribeConstant(blocks[0].base_type_id, block, i)) return false;
-  size_t bytes = 0;
-  if (!Check(spvc_compiler_get_declared_struct_size(compiler_, block, &bytes))) return false;
-  const size_t registers = (bytes + 15) / 16;
-  // The device's register files (vs_3_0 and ps_3_0 sizes) must hold them.
-  const size_t limit = stage_ == ShaderStage::Vertex ? D3D9::kVertexRegisters : D3D9::kPixelRegisters;
-  if (registers > limit)
-    return Fail("the constants need " + std::to_string(registers) + " registers; the stage has " +
-                std::to_string(limit));
-  function_->registerCount = static_cast<DWORD>(registers);
+  const spvc_type_id blockType = blocks[0].base_type_id;
+  const spvc_type block = spvc_compiler_get_type_handle(compiler_, blockType);
+  const unsigned members = spvc_type_get_num_member_types(block);
+  for (unsigned i = 0; i < members; ++i)
+    if (!DescribeConstant(blockType, block, i)) return false;
+  if (!PlaceInWholeRegisters()) return false;
+  // SPIRV-Cross flattens the block by these offsets.
+  for (unsigned i = 0; i < members; ++i)
+    spvc_compiler_set_member_decoration(compiler_, blockType, i, SpvDecorationOffset,
+                                        function_->constants[i].registerIndex * 16);
   // The flattened array takes the name of the block's type.
-  spvc_compiler_set_name(compiler_, blocks[0].base_type_id,
-                         stage_ == ShaderStage::Vertex ? "dx9_VSConst" : "dx9_PSConst");
+  spvc_compiler_set_name(compiler_, blockType, RegisterFileName());
   return Check(spvc_compiler_flatten_buffer_block(compiler_, blocks[0].id));
 }
 
-// One global constant as D3DXCONSTANT_DESC sees it. glslang reads an HLSL floatRxC as R
-// SPIR-V columns of C components and marks HLSL's default column_major packing as RowMajor.
+// Direct3D 9 gives every constant whole registers: a constant placed with register(cN) takes
+// N onwards, the others in declaration order the first free registers that hold them. Code that
+// writes the registers the table names then reaches what the program reads.
+bool Translator::PlaceInWholeRegisters() {
+  const size_t limit = stage_ == ShaderStage::Vertex ? D3D9::kVertexRegisters : D3D9::kPixelRegisters;
+  std::vector<const ShaderConstantInfo*> owner;  // per register, the constant that holds it
+  auto tooMany = [this, limit](size_t registers) {
+    return Fail("the constants need " + std::to_string(registers) + " registers; the stage has " +
+                std::to_string(limit));
+  };
+  auto place = [&owner](ShaderConstantInfo& info, size_t first) {
+    info.registerIndex = static_cast<DWORD>(first);
+    info.firstComponent = 0;
+    if (owner.size() < first + info.registerCount) owner.resize(first + info.registerCount, nullptr);
+    for (size_t r = first; r < first + info.registerCount; ++r) owner[r] = &info;
+  };
+  auto freeAt = [&owner](size_t first, size_t registers) {
+    for (size_t r = first; r < first + registers && r < owner.size(); ++r)
+      if (owner[r]) return false;
+    return true;
+  };
+  std::vector<ShaderConstantInfo>& constants = function_->constants;
+  for (ShaderConstantInfo& info : constants) {
+    const auto chosen = explicitRegisters_.find(info.name);
+    if (chosen == explicitRegisters_.end()) continue;
+    if (size_t(chosen->second) + info.registerCount > limit)
+      return tooMany(size_t(chosen->second) + info.registerCount);
+    for (size_t r = chosen->second; r < chosen->second + size_t(info.registerCount) && r < owner.size(); ++r)
+      if (owner[r])
+        return Fail("constants '" + owner[r]->name + "' and '" + info.name + "' share register c" + std::to_string(r));
+    place(info, chosen->second);
+  }
+  for (ShaderConstantInfo& info : constants) {
+    if (explicitRegisters_.count(info.name)) continue;
+    size_t first = 0;
+    while (!freeAt(first, info.registerCount)) ++first;
+    // The device's register files (vs_3_0 and ps_3_0 sizes) must hold them.
+    if (first + info.registerCount > limit) return tooMany(first + info.registerCount);
+    place(info, first);
+  }
+  function_->registerCount = static_cast<DWORD>(owner.size());
+  return true;
+}
+
+const char* Translator::RegisterFileName() const {
+  return stage_ == ShaderStage::Vertex ? "dx9_VSConst" : "dx9_PSConst";
+}
+
+// One global constant as D3DXCONSTANT_DESC sees it, with its register count; the registers
+// themselves are chosen afterwards. glslang reads an HLSL floatRxC as R SPIR-V columns of C
+// components and marks HLSL's default column_major packing as RowMajor.
 bool Translator::DescribeConstant(spvc_type_id blockType, spvc_type block, unsigned index) {
   ShaderConstantInfo info;
   info.name = spvc_compiler_get_member_name(compiler_, blockType, index);
@@ -154,8 +204,7 @@ bool Translator::DescribeConstant(spvc_type_id blockType, spvc_type block, unsig
   }
   const unsigned dimensions = spvc_type_get_num_array_dimensions(type);
   if (dimensions > 1) return Fail("constant '" + info.name + "' has more than one array dimension");
-  unsigned offset = 0, arrayStride = 16;
-  if (!Check(spvc_compiler_type_struct_member_offset(compiler_, block, index, &offset))) return false;
+  unsigned arrayStride = 16;
   if (dimensions == 1) {
     if (!spvc_type_array_dimension_is_literal(type, 0)) return Fail("constant '" + info.name + "' has no fixed size");
     info.elements = spvc_type_get_array_dimension(type, 0);
@@ -165,14 +214,12 @@ bool Translator::DescribeConstant(spvc_type_id blockType, spvc_type block, unsig
   const unsigned columns = spvc_type_get_columns(type);
   info.registerSet = D3DXRS_FLOAT4;
   info.parameterType = D3DXPT_FLOAT;
-  info.registerIndex = offset / 16;
   info.elementRegisterStride = arrayStride / 16;
   unsigned registersPerElement = 1;
   if (columns == 1) {
     info.parameterClass = vectorSize == 1 ? D3DXPC_SCALAR : D3DXPC_VECTOR;
     info.rows = 1;
     info.columns = vectorSize;
-    info.firstComponent = (offset % 16) / 4;
   } else {
     info.rows = columns;
     info.columns = vectorSize;
@@ -420,15 +467,15 @@ bool Translator::Run(const std::vector<uint32_t>& spirv) {
 
 }  // namespace
 
-bool TranslateSpirvToGlsl(const std::vector<uint32_t>& spirv, ShaderStage stage, ShaderFunction* function,
-                          std::string* error) {
+bool TranslateSpirvToGlsl(const std::vector<uint32_t>& spirv, ShaderStage stage,
+                          const ExplicitRegisters& explicitRegisters, ShaderFunction* function, std::string* error) {
   spvc_context raw = nullptr;
   if (spvc_context_create(&raw) != SPVC_SUCCESS) {
     *error = "SPIR-V translation: cannot create a context";
     return false;
   }
   std::unique_ptr<spvc_context_s, ContextDeleter> context(raw);
-  return Translator(raw, stage, function, error).Run(spirv);
+  return Translator(raw, stage, explicitRegisters, function, error).Run(spirv);
 }
 
 }  // namespace D3DX9

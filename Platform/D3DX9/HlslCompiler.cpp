@@ -70,9 +70,10 @@ HlslCompileResult CompileHlsl(const HlslCompileRequest& request) {
   source.entryPoint = request.entryPoint.empty() ? "main" : request.entryPoint;
 
   std::vector<uint32_t> spirv;
-  if (!CompileHlslToSpirv(source, &spirv, &result.messages)) return result;
+  ExplicitRegisters explicitRegisters;
+  if (!CompileHlslToSpirv(source, &spirv, &result.messages, &explicitRegisters)) return result;
   std::string error;
-  if (!TranslateSpirvToGlsl(spirv, source.stage, &result.function, &error)) {
+  if (!TranslateSpirvToGlsl(spirv, source.stage, explicitRegisters, &result.function, &error)) {
     result.messages += source.name + ": error: " + error + "\n";
     return result;
   }

@@ -1,5 +1,7 @@
 #include "Platform/D3DX9/HlslFrontEnd.h"
 
+#include <glslang/Include/intermediate.h>
+#include <glslang/MachineIndependent/localintermediate.h>
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
@@ -22,9 +24,30 @@ void AppendLog(std::string* messages, const char* log) {
   if (log && *log) messages->append(log);
 }
 
+// glslang keeps an offset in the syntax tree only on the members of the global block that
+// register(cN) placed (N x 16 bytes); the others get theirs when the SPIR-V is written.
+class ExplicitRegisterFinder : public glslang::TIntermTraverser {
+ public:
+  explicit ExplicitRegisterFinder(ExplicitRegisters* registers) : registers_(registers) {}
+
+  void visitSymbol(glslang::TIntermSymbol* symbol) override {
+    const glslang::TType& type = symbol->getType();
+    if (type.getBasicType() != glslang::EbtBlock || type.getTypeName() != "$Global") return;
+    for (const glslang::TTypeLoc& member : *type.getStruct()) {
+      const glslang::TQualifier& qualifier = member.type->getQualifier();
+      if (qualifier.hasOffset())
+        (*registers_)[member.type->getFieldName().c_str()] = static_cast<uint32_t>(qualifier.layoutOffset) / 16;
+    }
+  }
+
+ private:
+  ExplicitRegisters* registers_;
+};
+
 }  // namespace
 
-bool CompileHlslToSpirv(const HlslSource& source, std::vector<uint32_t>* spirv, std::string* messages) {
+bool CompileHlslToSpirv(const HlslSource& source, std::vector<uint32_t>* spirv, std::string* messages,
+                        ExplicitRegisters* explicitRegisters) {
   InitialiseGlslangOnce();
   const EShLanguage stage = source.stage == D3D9::ShaderStage::Vertex ? EShLangVertex : EShLangFragment;
   glslang::TShader shader(stage);
@@ -55,10 +78,14 @@ bool CompileHlslToSpirv(const HlslSource& source, std::vector<uint32_t>* spirv, 
     messages->append(source.name + ": error: entry point '" + source.entryPoint + "' not found\n");
   if (!linked) return false;
 
+  glslang::TIntermediate* intermediate = program.getIntermediate(stage);
+  ExplicitRegisterFinder finder(explicitRegisters);
+  if (intermediate->getTreeRoot()) intermediate->getTreeRoot()->traverse(&finder);
+
   spv::SpvBuildLogger logger;
   glslang::SpvOptions options;
   options.validate = false;
-  glslang::GlslangToSpv(*program.getIntermediate(stage), *spirv, &logger, &options);
+  glslang::GlslangToSpv(*intermediate, *spirv, &logger, &options);
   const std::string spirvLog = logger.getAllMessages();
   messages->append(spirvLog);
   return !spirv->empty();

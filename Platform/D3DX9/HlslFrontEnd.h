@@ -2,6 +2,7 @@
 // HLSL to SPIR-V through glslang (kept out of every other file: its headers are heavy).
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,13 @@ struct HlslSource {
   D3D9::ShaderStage stage = D3D9::ShaderStage::Vertex;
 };
 
+// The global constants that the program places itself with register(cN): name -> N.
+using ExplicitRegisters = std::map<std::string, uint32_t>;
+
 // False on a compile error; messages holds the compiler's text either way (warnings too).
-bool CompileHlslToSpirv(const HlslSource& source, std::vector<uint32_t>* spirv, std::string* messages);
+// explicitRegisters receives the constants placed with register(cN): the SPIR-V gives every
+// constant an offset and no longer tells which of them the program chose.
+bool CompileHlslToSpirv(const HlslSource& source, std::vector<uint32_t>* spirv, std::string* messages,
+                        ExplicitRegisters* explicitRegisters);
 
 }  // namespace D3DX9

@@ -196,3 +196,24 @@ bool IntersectRayPlane(const GEOMETRY::V3& origin, const GEOMETRY::V3& direction
     hit = candidate;
     return true;
 }
+
+bool AimCamera(GAME::CAMERA& camera, const GEOMETRY::V3& point, const GEOMETRY::V3& up)
+{
+    const GEOMETRY::V3 position = camera.GetRow(3);
+    const GEOMETRY::V3 toPoint = point - position;
+    const float distance = GEOMETRY::Length(toPoint);
+    if (!(distance > 1e-6f) || !std::isfinite(distance))
+        return false;
+    const GEOMETRY::V3 forward = toPoint * (1.0f / distance);
+    const GEOMETRY::V3 side = GEOMETRY::Cross(forward, up);
+    const float sideLength = GEOMETRY::Length(side);
+    if (!(sideLength > 1e-6f) || !std::isfinite(sideLength))
+        return false;
+    const GEOMETRY::V3 right = side * (1.0f / sideLength);
+    const GEOMETRY::V3 cameraUp = GEOMETRY::Normalize(GEOMETRY::Cross(right, forward));
+    camera.SetRow(0, right, 0.0f);
+    camera.SetRow(1, cameraUp, 0.0f);
+    camera.SetRow(2, forward, 0.0f);
+    camera.m[3][3] = 1.0f;
+    return true;
+}

@@ -13,6 +13,7 @@
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/NodeVisitor.h"
 #include "SlideNodesLIB/Nodes/PickRegistry.h"
+#include "SlideNodesLIB/Nodes/TransparencyGroup.h"
 #include "SlideNodesLIB/Script/ScriptCalls.h"
 
 namespace GAME {
@@ -352,6 +353,28 @@ void NODE::AddOffScreenAlphaSource(NODE_BASE_STATES* source)
 {
     AlphaSource.reset(source);
     UpdateShaderData();
+}
+
+void NODE::AddOpacityGroup(GROUPNODES_TRANSPARENCY* group)
+{
+    const REF_PTR<GROUPNODES_TRANSPARENCY> held(group);
+    const auto found =
+        std::find_if(OpacityGroups.begin(), OpacityGroups.end(),
+                     [&](const REF_PTR<GROUPNODES_TRANSPARENCY>& entry) { return entry.get() == group; });
+    if (found != OpacityGroups.end())
+        *found = held;
+    else
+        OpacityGroups.push_back(held);
+    GroupFactor *= group->Alpha;
+}
+
+void NODE::RemoveOpacityGroup(GROUPNODES_TRANSPARENCY* group)
+{
+    const auto found =
+        std::find_if(OpacityGroups.begin(), OpacityGroups.end(),
+                     [&](const REF_PTR<GROUPNODES_TRANSPARENCY>& entry) { return entry.get() == group; });
+    if (found != OpacityGroups.end())
+        OpacityGroups.erase(found);
 }
 
 void NODE::RemoveOffScreenAlphaSource()

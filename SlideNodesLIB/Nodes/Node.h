@@ -44,6 +44,7 @@ class TEXTURE;
 
 namespace GAME {
 
+class GROUPNODES_TRANSPARENCY;
 class NODE;
 class NODE_OWNER;
 class NODE_VISITOR;
@@ -211,6 +212,10 @@ public:
     virtual void UpdateShaderData();
     virtual void ReloadTextures() {}
 
+    // The world matrices of the item and its subtree from the parent's, stepping nothing else
+    // (no tasks, no scripts): to see a tree from another place within a frame.
+    void UpdateWorldMatrices(const GEOMETRY::MATRIX& parentWorld);
+
     // --- Tree ---
     // The child's parent becomes this item and the child is appended. A child that is this item
     // or one of its ancestors is refused with a log line: the passes would recurse without end.
@@ -274,6 +279,13 @@ public:
     const GEOMETRY::V3& GetMultColor() const { return MultColor; }
     void AddOffScreenAlphaSource(NODE_BASE_STATES* source);
     void RemoveOffScreenAlphaSource();
+
+    // --- Transparency groups ---
+    // The group enters the item's list (an entry for the same group is replaced) and the group
+    // factor takes its alpha at once; Update recomputes the factor from the list every frame.
+    void AddOpacityGroup(GROUPNODES_TRANSPARENCY* group);
+    // Drops the first entry of the group, if any.
+    void RemoveOpacityGroup(GROUPNODES_TRANSPARENCY* group);
 
     // --- Clip planes ---
     // The index must be 0 to 5: anything else is the fatal assertion "(idx>=0 && idx<6)".
@@ -353,6 +365,9 @@ public:
     CLIP_PLANE ClipPlanes[CLIP_PLANE_COUNT];
     std::unordered_map<std::string, std::string> UserData;
     REF_PTR<NODE_BASE_STATES> AlphaSource; // an off-screen item whose image gives the alpha
+    // The transparency groups the item belongs to; each holds the item in turn, a cycle that the
+    // group's ReleaseResources (or leaving the group) breaks.
+    std::vector<REF_PTR<GROUPNODES_TRANSPARENCY>> OpacityGroups;
 
 protected:
     // --- The drawing contract of the drawing classes (NodeUpdate.cpp). ---

@@ -23,7 +23,10 @@ namespace GAME {
 
 class CAMERA;
 class CLIP_CONTEXT_STACK;
+class NODE;
+class NODE_OFFSCREEN;
 class PICK_REGISTRY;
+class RENDER_TARGET_NODE;
 class SCRIPT_CALLS;
 
 // What the items use of the slide manager, which implements it.
@@ -45,6 +48,20 @@ public:
     // The item name of the scenario's stop button; empty when none is named. During a replay
     // with a stop button, only that item's press fires.
     virtual const std::string& GetStopButtonName() = 0;
+    // The colour the frame is cleared with (0xAARRGGBB); a new render target starts with it.
+    virtual uint32_t GetBackColor() = 0;
+    // Render-target requests, served by the next render pass: all slides, or the one slide named,
+    // drawn into the target through its own camera. Each request holds the target.
+    virtual void AddRenderAllSlidesRequest(RENDER_TARGET_NODE* target) = 0;
+    virtual void AddRenderSlideRequest(RENDER_TARGET_NODE* target, const std::string& slide) = 0;
+    // The registries, keyed by slide name + item name joined directly. Entering a key that is
+    // present is a fatal error; erasing an off-screen key that is absent is logged.
+    virtual void AddItem(NODE* item, const std::string& slide, const std::string& name) = 0;
+    virtual void AddOffScreenItem(NODE_OFFSCREEN* item, const std::string& slide, const std::string& name) = 0;
+    virtual void DestroyTransparencyGroup(const std::string& slide, const std::string& name) = 0;
+    // The name itself when free on the slide, else the first free name made from it by counting
+    // up its trailing number (or appending 0, 1, ...).
+    virtual std::string UniqueItemName(const std::string& slide, const std::string& name) = 0;
 
 protected:
     ~SLIDEMANAGER_SERVICES() = default;

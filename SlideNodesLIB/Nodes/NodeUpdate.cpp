@@ -11,6 +11,7 @@
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
 #include "SlideNodesLIB/Nodes/NodeStatistics.h"
+#include "SlideNodesLIB/Nodes/TransparencyGroup.h"
 
 namespace GAME {
 namespace {
@@ -38,6 +39,8 @@ void NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, double time)
     if (bFrozen)
         return;
     GroupFactor = 1.0f;
+    for (const REF_PTR<GROUPNODES_TRANSPARENCY>& group : OpacityGroups)
+        GroupFactor *= group->Alpha;
     const float stepF = static_cast<float>(step), timeF = static_cast<float>(time);
     for (const REF_PTR<CORE::ROTATE_CONTROLLER>& loop : RotationLoops)
         if (loop)
@@ -47,6 +50,12 @@ void NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, double time)
     UpdateTasks(Tasks, stepF, timeF);
     UpdateWorldMatrix(parentWorld);
     ForEachChild([&](NODE& child) { child.Update(WorldMatrix, step, time); });
+}
+
+void NODE::UpdateWorldMatrices(const GEOMETRY::MATRIX& parentWorld)
+{
+    UpdateWorldMatrix(parentWorld);
+    ForEachChild([&](NODE& child) { child.UpdateWorldMatrices(WorldMatrix); });
 }
 
 // World = S x Rx x Ry x Rz x T x parent for an identity local rotation: the local rotation-scale

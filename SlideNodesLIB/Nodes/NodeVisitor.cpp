@@ -4,6 +4,7 @@
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/RectangleNode.h"
+#include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Nodes/SmartObjectNode.h"
 #include "SlideNodesLIB/Nodes/Sound3DNode.h"
 
@@ -21,15 +22,15 @@ void NODE_VISITOR::VisitSmartObject(SMARTOBJECT_NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitControls(NODE* node)
+void NODE_VISITOR::VisitControls(CONTROLS_NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitContent(NODE* node)
+void NODE_VISITOR::VisitContent(CONTENT_NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitBackground(NODE* node)
+void NODE_VISITOR::VisitBackground(BACKGROUND_NODE* node)
 {
     VisitNode(node);
 }
@@ -97,7 +98,7 @@ void NODE_VISITOR::VisitReserved22(NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitSlide(NODE* node)
+void NODE_VISITOR::VisitSlide(SLIDE_NODE* node)
 {
     VisitNode(node);
 }

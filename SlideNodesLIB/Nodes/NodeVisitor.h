@@ -10,10 +10,14 @@
 
 namespace GAME {
 
+class BACKGROUND_NODE;
 class CLIP_NODE;
+class CONTENT_NODE;
+class CONTROLS_NODE;
 class DUMMY_NODE;
 class NODE;
 class RECTANGLE_NODE;
+class SLIDE_NODE;
 class SMARTOBJECT_NODE;
 class SOUND3D_NODE;
 
@@ -25,9 +29,9 @@ public:
     virtual void VisitReserved1(NODE* node); // no item class calls it
     virtual void VisitQuad(NODE* node);
     virtual void VisitSmartObject(SMARTOBJECT_NODE* node);
-    virtual void VisitControls(NODE* node);
-    virtual void VisitContent(NODE* node);
-    virtual void VisitBackground(NODE* node);
+    virtual void VisitControls(CONTROLS_NODE* node);
+    virtual void VisitContent(CONTENT_NODE* node);
+    virtual void VisitBackground(BACKGROUND_NODE* node);
     virtual void VisitPicture(NODE* node);
     virtual void VisitGradient(NODE* node);
     virtual void VisitRectangle(RECTANGLE_NODE* node);
@@ -44,7 +48,7 @@ public:
     virtual void VisitSound3D(SOUND3D_NODE* node);
     virtual void VisitVideo(NODE* node);
     virtual void VisitReserved22(NODE* node); // no item class calls it
-    virtual void VisitSlide(NODE* node);
+    virtual void VisitSlide(SLIDE_NODE* node);
     virtual void VisitPaintPanel(NODE* node);
     virtual void VisitTouchPanel(NODE* node);
     virtual void VisitReserved26(NODE* node); // no item class calls it

@@ -3,8 +3,8 @@
 // A name is looked up in the open package first and, when the package does not hold it, as a
 // file in the package's folder on disk. The disk fallback is confined to that folder: '\' is
 // taken as '/', each component matches without regard to case, only regular files are read, and
-// absolute names, drive names and ".." that climbs above the folder are refused (logged once,
-// then treated as missing).
+// absolute names, drive names, ".." that climbs above the folder and names that a symbolic link
+// carries outside it are refused (logged once, then treated as missing).
 #pragma once
 
 #include <cstdint>

@@ -98,7 +98,6 @@ TEST(BmpReader, RejectionsAndTheirMessages)
         const char* what;
         TESTS::BMP_IMAGE bmp;
         const char* message;
-        bool blankImage;  // the record holds a zero image of the header's size
     };
     auto with = [](TESTS::BMP_IMAGE bmp, auto change) {
         change(bmp);
@@ -107,32 +106,39 @@ TEST(BmpReader, RejectionsAndTheirMessages)
     const TESTS::BMP_IMAGE valid = Bmp(2, 2, 24, {1, 2, 3, 4});
     const CASE cases[] = {
         {"info header", with(valid, [](auto& b) { b.infoSize = 108; }),
-         "x.bmp: unsupported BMP file type (BITMAPINFOHEADER failed)\n", false},
-        {"planes", with(valid, [](auto& b) { b.planes = 2; }), "x.bmp: not a BMP file (biPlanes!=1)\n", true},
-        {"4 bit", with(valid, [](auto& b) { b.bitCount = 4; }), "x.bmp: unsupported BMP file type (biBitCount==4)\n",
-         true},
-        {"12 bit", with(valid, [](auto& b) { b.bitCount = 12; }), "x.bmp: invalid or unsupported BMP file (biBitCount=12)",
-         true},
+         "x.bmp: unsupported BMP file type (BITMAPINFOHEADER failed)\n"},
+        {"planes", with(valid, [](auto& b) { b.planes = 2; }), "x.bmp: not a BMP file (biPlanes!=1)\n"},
+        {"4 bit", with(valid, [](auto& b) { b.bitCount = 4; }), "x.bmp: unsupported BMP file type (biBitCount==4)\n"},
+        {"12 bit", with(valid, [](auto& b) { b.bitCount = 12; }),
+         "x.bmp: invalid or unsupported BMP file (biBitCount=12)"},
         {"RLE 8", with(Bmp(2, 2, 8, {0, 0, 0, 0}), [](auto& b) { b.compression = 1; }),
-         "x.bmp: unsupported BMP file type (compressed file)\n", true},
+         "x.bmp: unsupported BMP file type (compressed file)\n"},
         {"24 bit bitfields", with(valid, [](auto& b) { b.compression = 3; }),
-         "x.bmp: unsupported BMP file type (compressed file)\n", true},
-        {"16 bit masks", with(Bmp(2, 2, 16, {0, 0, 0, 0}), [](auto& b) { b.compression = 3; b.redMask = 0xF00; }),
-         "x.bmp: unsupported high color BMP (invalid masks)\n", true},
-        {"32 bit masks", with(Bmp(2, 2, 32, {0, 0, 0, 0}), [](auto& b) { b.compression = 3; b.redMask = 0xFF; }),
-         "x.bmp: unsupported true color BMP (invalid masks)", true},
+         "x.bmp: unsupported BMP file type (compressed file)\n"},
+        {"16 bit masks",
+         with(Bmp(2, 2, 16, {0, 0, 0, 0}),
+              [](auto& b) {
+                  b.compression = 3;
+                  b.redMask = 0xF00;
+              }),
+         "x.bmp: unsupported high color BMP (invalid masks)\n"},
+        {"32 bit masks",
+         with(Bmp(2, 2, 32, {0, 0, 0, 0}),
+              [](auto& b) {
+                  b.compression = 3;
+                  b.redMask = 0xFF;
+              }),
+         "x.bmp: unsupported true color BMP (invalid masks)"},
         {"32 bit RLE", with(Bmp(2, 2, 32, {0, 0, 0, 0}), [](auto& b) { b.compression = 2; }),
-         "x.bmp: unsupported BMP file type (compressed file)", true},
+         "x.bmp: unsupported BMP file type (compressed file)"},
     };
     for (const CASE& c : cases) {
         TESTS::READ_RESULT read = TESTS::ReadAs("x.bmp", TESTS::WriteBmp(c.bmp));
         EXPECT_FALSE(read.result) << c.what;
         EXPECT_THAT(read.log, HasSubstr(c.message)) << c.what;
-        EXPECT_EQ(read.bitmap.Format, c.blankImage ? 7u : 0u) << c.what;
-        if (c.blankImage) {
-            EXPECT_EQ(read.bitmap.Width, 2u) << c.what;
-            EXPECT_EQ(read.bitmap.Pixels, std::vector<uint8_t>(16, 0)) << c.what;
-        }
+        // The whole header is checked before anything is allocated: no record at all.
+        EXPECT_EQ(read.bitmap.Format, 0u) << c.what;
+        EXPECT_EQ(read.bitmap.Pixels.capacity(), 0u) << c.what;
     }
 
     TESTS::READ_RESULT notBmp = TESTS::ReadAs("x.bmp", std::vector<uint8_t>(60, 'Q'));
@@ -174,12 +180,13 @@ TEST(BmpReader, TruncatedRowsKeepWhatWasRead)
     EXPECT_THAT(read.log, HasSubstr("x.bmp: BMP file is truncated (2 of 3 rows read)\n"));
     EXPECT_THAT(TESTS::PixelsOf(read.bitmap), ElementsAre(0, 0, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006));
 
-    // Pixel data said to lie beyond the file.
+    // Pixel data said to lie beyond the file: nothing there can be the picture.
     file = TESTS::WriteBmp(Bmp(2, 1, 24, {1, 2}));
     file[10] = 0xFF;
     file[11] = 0xFF;
     read = TESTS::ReadAs("x.bmp", file);
     EXPECT_FALSE(read.result);
-    EXPECT_THAT(read.log, HasSubstr("truncated (0 of 1 rows read)"));
+    EXPECT_THAT(read.log, HasSubstr("x.bmp: invalid BMP file (dx=2 dy=1)\n"));
     EXPECT_THAT(read.log, Not(HasSubstr("Windows BMP")));
+    EXPECT_EQ(read.bitmap.Format, 0u);
 }

@@ -166,8 +166,9 @@ TEST(GifReader, RejectionsAndTheirMessages)
         read = TESTS::ReadAs("a.gif", file);
         EXPECT_FALSE(read.result);
         EXPECT_THAT(read.log, HasSubstr("a.gif: invalid GIF file: bad code size\n"));
-        EXPECT_EQ(read.bitmap.Format, 7u);  // the header was accepted: a blank image
-        EXPECT_EQ(TESTS::PixelsOf(read.bitmap), std::vector<uint32_t>(2, 0));
+        // The whole header is checked before anything is allocated: no record at all.
+        EXPECT_EQ(read.bitmap.Format, 0u);
+        EXPECT_EQ(read.bitmap.Pixels.capacity(), 0u);
     }
 
     for (auto size : {std::pair<uint16_t, uint16_t>{0, 5}, {65535, 65535}, {16385, 1}}) {

@@ -28,6 +28,19 @@ std::vector<uint8_t> Repeat(std::vector<uint8_t> sample, size_t count)
     return samples;
 }
 
+// The file with its last scan (from its start-of-scan marker to the end-of-image marker)
+// repeated: a progression that goes on and on.
+std::vector<uint8_t> WithLastScanRepeated(std::vector<uint8_t> file, int times)
+{
+    size_t scan = file.size() - 2;
+    while (scan > 0 && !(file[scan] == 0xFF && file[scan + 1] == 0xDA))
+        --scan;
+    const std::vector<uint8_t> segment(file.begin() + long(scan), file.end() - 2);
+    for (int i = 0; i < times; ++i)
+        file.insert(file.end() - 2, segment.begin(), segment.end());
+    return file;
+}
+
 } // namespace
 
 TEST(JpegReader, GreyRgbAndCmykFiles)
@@ -104,6 +117,21 @@ TEST(JpegReader, NotAJpegAndOversizedHeaders)
         EXPECT_EQ(huge.bitmap.Format, 0u);
         EXPECT_EQ(huge.bitmap.Pixels.capacity(), 0u);
     }
+}
+
+// Each scan passes over the whole image: a file may have a hundred, which is ten times what
+// encoders write. The library's warnings go to the log.
+TEST(JpegReader, EndlessScansAreRefusedAndWarningsAreLogged)
+{
+    const std::vector<uint8_t> file =
+        TESTS::WriteJpeg(16, 16, TESTS::JPEG_COLOURS::RGB, Repeat({1, 2, 3}, 256), 90, true);
+    TESTS::READ_RESULT some = TESTS::ReadAs("some.jpg", WithLastScanRepeated(file, 20));
+    EXPECT_TRUE(some.result);
+    EXPECT_THAT(some.log, HasSubstr("some.jpg: jpeg: "));
+
+    TESTS::READ_RESULT endless = TESTS::ReadAs("endless.jpg", WithLastScanRepeated(file, 150));
+    EXPECT_FALSE(endless.result);
+    EXPECT_THAT(endless.log, HasSubstr("endless.jpg: error reading JPEG file\n"));
 }
 
 TEST(JpegReader, TruncatedFilesEndCleanlyAndTheNextReadWorks)

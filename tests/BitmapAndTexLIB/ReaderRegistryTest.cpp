@@ -171,6 +171,13 @@ TEST_F(ReadBitmapTest, NothingReadIsFatal)
 {
     folder.WriteFile("x.JPG", TESTS::WriteJpeg(8, 8, TESTS::JPEG_COLOURS::GREY, std::vector<uint8_t>(64, 9)));
     folder.WriteFile("junk.png", std::vector<uint8_t>(40, 'j'));
+    // A header the reader refuses leaves no record, whatever part of it is refused.
+    TESTS::TGA_IMAGE paletteType;
+    paletteType.imageType = 1; // paletted type for a 24-bit image
+    paletteType.width = 3;
+    paletteType.height = 2;
+    paletteType.pixels.assign(6, 0);
+    folder.WriteFile("bad.tga", TESTS::WriteTga(paletteType));
     struct CASE {
         const char* name;
         const char* logged;
@@ -179,6 +186,7 @@ TEST_F(ReadBitmapTest, NothingReadIsFatal)
         {"x.JPG", "x.JPG: unknown file format\n"},
         {"missing.png", "missing.png: failed to read file\n"},
         {"junk.png", "junk.png: is not a PNG file"},
+        {"bad.tga", "bad.tga: invalid true color (24 bit) TGA image type\n"},
     };
     for (const CASE& c : cases) {
         TESTS::FATAL_CAPTURE capture;
@@ -193,15 +201,18 @@ TEST_F(ReadBitmapTest, NothingReadIsFatal)
 
 TEST_F(ReadBitmapTest, AReaderThatGaveUpAfterTheHeaderLeavesABlankImage)
 {
+    // A 3 x 2 picture whose second file row is missing: the bottom row and a zero top row.
     TESTS::TGA_IMAGE tga;
-    tga.imageType = 1;  // paletted type for a 24-bit image
     tga.width = 3;
     tga.height = 2;
-    folder.WriteFile("bad.tga", TESTS::WriteTga(tga));
+    tga.pixels = {1, 2, 3, 4, 5, 6};
+    std::vector<uint8_t> file = TESTS::WriteTga(tga);
+    file.resize(file.size() - 9);
+    folder.WriteFile("cut.tga", file);
     BITMAP_STORAGE out;
-    EXPECT_TRUE(ReadBitmap("bad.tga", out, root));
+    EXPECT_TRUE(ReadBitmap("cut.tga", out, root));
     EXPECT_EQ(out.Format, 7u);
-    EXPECT_EQ(out.Pixels, std::vector<uint8_t>(24, 0));
+    EXPECT_THAT(TESTS::PixelsOf(out), ElementsAre(0, 0, 0, 0xFF000004, 0xFF000005, 0xFF000006));
 
     TESTS::BMP_IMAGE bmp;
     bmp.width = 0;
@@ -267,14 +278,50 @@ TEST_F(ReadBitmapTest, UncompressedDdsFilesAreWidenedTo32Bits)
     }
 }
 
+// A DDS file too short for its data shows the black of zero data at the header's size (its
+// data are never allocated), with one line naming it: the show goes on.
+TEST_F(ReadBitmapTest, ATruncatedDdsIsABlackImageOfItsSize)
+{
+    struct CASE {
+        const char* what;
+        TESTS::DDS_IMAGE dds;
+        uint32_t format;
+        uint32_t pixel;
+    };
+    TESTS::DDS_IMAGE cube = TESTS::DdsOfFourCC("DXT5", 8, 8, 1, std::vector<uint8_t>(100, 0xAB));
+    cube.caps |= 0x8;
+    cube.caps2 = 0xFE00;
+    const CASE cases[] = {
+        {"DXT1", TESTS::DdsOfFourCC("DXT1", 64, 32, 1, std::vector<uint8_t>(100, 0xAB)), 7, 0xFF000000},
+        {"DXT5 cube map", cube, 6, 0},
+        {"A8R8G8B8", TESTS::DdsOfMasks(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, 40, 24, {}), 6, 0},
+        {"R5G6B5", TESTS::DdsOfMasks(16, 0xF800, 0x7E0, 0x1F, 0, 5, 3, {1, 2, 3}), 7, 0xFF000000},
+    };
+    for (const CASE& c : cases) {
+        folder.WriteFile("short.dds", TESTS::WriteDds(c.dds));
+        BITMAP_STORAGE out;
+        TESTS::LOG_CAPTURE log;
+        EXPECT_TRUE(ReadBitmap("short.dds", out, root)) << c.what;
+        EXPECT_EQ(out.Type, c.dds.caps2 ? 12u : 2u) << c.what;
+        EXPECT_EQ(out.Format, c.format) << c.what;
+        EXPECT_EQ(out.Width, c.dds.width) << c.what;
+        EXPECT_EQ(out.Height, c.dds.height) << c.what;
+        ASSERT_EQ(out.Pixels.size(), uint64_t(c.dds.width) * c.dds.height * 4) << c.what;
+        EXPECT_EQ(out.GetPixel(0), c.pixel) << c.what;
+        EXPECT_EQ(out.GetPixel(uint64_t(c.dds.width) * c.dds.height - 1), c.pixel) << c.what;
+        EXPECT_EQ(log.Count("short.dds: DDS file too short, read as a black image of " + std::to_string(c.dds.width) +
+                            "x" + std::to_string(c.dds.height) + "\n"),
+                  1u)
+            << c.what;
+    }
+}
+
 TEST_F(ReadBitmapTest, DdsFilesThatYieldNoImage)
 {
-    // Too short: refused before its data are allocated, so there is nothing to decode.
-    folder.WriteFile("short.dds", TESTS::WriteDds(TESTS::DdsOfFourCC("DXT1", 64, 64, 1, std::vector<uint8_t>(100))));
     folder.WriteFile("text.dds", std::vector<uint8_t>(300, 't'));
     // Two characters are no DDS name: the file goes to the readers, and none takes "ds".
     folder.WriteFile("ds", TESTS::WriteDds(TESTS::DdsOfFourCC("DXT1", 4, 4, 1, std::vector<uint8_t>(8))));
-    for (const char* name : {"short.dds", "text.dds", "ds"}) {
+    for (const char* name : {"text.dds", "ds"}) {
         BITMAP_STORAGE out;
         EXPECT_EQ(TESTS::ExpectFatal([&] { ReadBitmap(name, out, root); }), std::string(name) + ": cant open file,3");
     }

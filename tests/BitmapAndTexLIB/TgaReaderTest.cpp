@@ -138,7 +138,7 @@ TEST(TgaReader, TruncatedDataKeepWhatWasDecoded)
     EXPECT_FALSE(read.result);
     EXPECT_THAT(TESTS::PixelsOf(read.bitmap), ElementsAre(0xFF000001, 0));
 
-    // A colour map said to reach beyond the file.
+    // A colour map said to reach beyond the file leaves no room for the pixels.
     TESTS::TGA_IMAGE paletted = Tga(1, 8, 1, 1, {0});
     paletted.mapEntrySize = 24;
     paletted.colourMap = {0x010203};
@@ -146,7 +146,8 @@ TEST(TgaReader, TruncatedDataKeepWhatWasDecoded)
     file[5] = 0xFF;  // map length 255
     read = TESTS::ReadAs("a.tga", file);
     EXPECT_FALSE(read.result);
-    EXPECT_THAT(read.log, HasSubstr("a.tga: TGA file is truncated\n"));
+    EXPECT_THAT(read.log, HasSubstr("a.tga: invalid TGA file (dx=1 dy=1)\n"));
+    EXPECT_EQ(read.bitmap.Format, 0u);
 }
 
 TEST(TgaReader, RejectionsAndTheirMessages)
@@ -177,10 +178,9 @@ TEST(TgaReader, RejectionsAndTheirMessages)
         TESTS::READ_RESULT read = TESTS::ReadAs("a.tga", TESTS::WriteTga(c.tga));
         EXPECT_FALSE(read.result) << c.message;
         EXPECT_THAT(read.log, HasSubstr(c.message));
-        // The header was accepted: a blank image of its size.
-        EXPECT_EQ(read.bitmap.Format, c.tga.depth == 32 ? 6u : 7u) << c.message;
-        EXPECT_EQ(read.bitmap.Width, 2u);
-        EXPECT_EQ(read.bitmap.Pixels, std::vector<uint8_t>(16, 0)) << c.message;
+        // The whole header is checked before anything is allocated: no record at all.
+        EXPECT_EQ(read.bitmap.Format, 0u) << c.message;
+        EXPECT_EQ(read.bitmap.Pixels.capacity(), 0u) << c.message;
     }
 }
 

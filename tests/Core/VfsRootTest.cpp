@@ -101,6 +101,40 @@ TEST_F(VfsRoot, NamesThatLeaveThePackageFolderAreRefusedWithOneLine)
     EXPECT_EQ(quiet.Text(), "");
 }
 
+// A presentation unpacked from an archive can carry symbolic links: what a name reaches must
+// lie in the package folder, however it is spelled; links that stay inside keep working.
+TEST_F(VfsRoot, SymbolicLinksMayNotLeaveThePackageFolder)
+{
+    folder.WriteFile("outside/inner/deep.txt", "deep");
+    folder.WriteFile("show/sub/real.txt", "real");
+    const struct {
+        const char* link;
+        std::string target;
+    } links[] = {
+        {"show/leak.txt", "../secret.txt"},          {"show/passwd", "/etc/passwd"},      {"show/linked", "../outside"},
+        {"show/sub/chain.txt", "../leak.txt"},       {"show/inside.txt", "sub/real.txt"}, {"show/alias", "sub"},
+        {"show/sub/up.txt", "../scripts/extra.lua"},
+    };
+    for (const auto& l : links)
+        ASSERT_EQ(symlink(l.target.c_str(), (folder / l.link).c_str()), 0) << l.link;
+
+    for (const char* name :
+         {"leak.txt", "passwd", "linked/inner/deep.txt", "LINKED\\Inner\\DEEP.txt", "sub/chain.txt"}) {
+        TESTS::LOG_CAPTURE log;
+        EXPECT_EQ(Open(name), "") << name;
+        EXPECT_FALSE(root.DoesDiskFileExist(name)) << name;
+        EXPECT_EQ(log.Count(name + std::string(REFUSED_LINE)), 2u) << log.Text();
+    }
+    const std::pair<const char*, const char*> inside[] = {
+        {"inside.txt", "real"}, {"Alias/REAL.txt", "real"}, {"sub/up.txt", "extra"}};
+    for (const auto& [name, text] : inside) {
+        TESTS::LOG_CAPTURE quiet;
+        EXPECT_EQ(Open(name), text) << name;
+        EXPECT_TRUE(root.DoesDiskFileExist(name)) << name;
+        EXPECT_EQ(quiet.Text(), "") << name;
+    }
+}
+
 TEST_F(VfsRoot, OnlyRegularFilesAreRead)
 {
     const std::string pipe = folder / "show/pipe";

@@ -12,8 +12,10 @@
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "SlideNodesLIB/Nodes/RectangleNode.h"
+#include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Nodes/SmartObjectNode.h"
 #include "support/NodeTestApp.h"
+#include "support/TestNodes.h"
 
 namespace {
 
@@ -165,17 +167,29 @@ TEST_F(NodeInputTest, HitTestProjectedTestsTheDiagonalBoxThroughTheGivenMatrix)
     EXPECT_FALSE(rectangle->HitTestProjected(0, 0, viewProjection));
 }
 
+// The pick pass of a frame paints a test quad in its pick ID at the centre: an item with polygon
+// selection hits where the colour under the pointer is its own ID, wherever its outline lies.
 TEST_F(NodeInputTest, PolygonSelectionComparesThePickColourUnderThePointer)
 {
+    ASSERT_TRUE(app.StartShow(64, 64));
+    GAME::SLIDE_NODE* shown = app.Manager.CreateSlide("shown", GEOMETRY::V3(), false, nullptr);
+    REF_PTR<TESTS::TEST_QUAD_NODE> quad = app.Make<TESTS::TEST_QUAD_NODE>("q", 2.0f, 2.0f, 0xFFFF0000u);
+    quad->bPolygonSelection = true;
+    quad->SetPressAction("shown", "Press");
+    shown->Link(quad.get());
+    app.Manager.PointerEvents.push_back({1, 0.0f, 0.0f});
+    app.RunFrame();
+    app.Manager.PointerEvents.clear();
+
     REF_PTR<RECTANGLE_NODE> rectangle = Rectangle("r", 2, 1, slide.get());
     GAME::SMARTOBJECT_NODE* smart = app.Make<GAME::SMARTOBJECT_NODE>("o", 2.0f, 1.0f).get();
     UpdateAll();
     for (NODE* item : {static_cast<NODE*>(rectangle.get()), static_cast<NODE*>(smart)}) {
         item->bPolygonSelection = true;
-        app.Manager.PickColor = item->PickId;
-        EXPECT_TRUE(item->HitTest(3, 3)); // far outside its outline
-        app.Manager.PickColor = item->PickId + 1;
-        EXPECT_FALSE(item->HitTest(0, 0)); // right on it
+        EXPECT_FALSE(item->HitTest(0, 0)); // right on its outline, under another's colour
+        item->PickId = quad->PickId;
+        EXPECT_TRUE(item->HitTest(0, 0));
+        EXPECT_FALSE(item->HitTest(0.9f, 0.9f)); // nothing painted there
     }
 }
 
@@ -371,10 +385,11 @@ TEST_F(NodeInputTest, APressScriptMayDeleteItsItemAndItsParent)
         button->SetEnterAction("s", "Delete");
         group->Link(button.get());
     }
-    NODE* second = group->Children[1].get();
+    app.Manager.AddItem(group->Children[1].get(), "s", "second");
+    app.Manager.AddItem(group, "s", "group");
     app.Scripts.SetBody("s", "Delete", [&] {
-        app.Manager.DeleteItem(second);
-        app.Manager.DeleteItem(group);
+        app.Manager.DeleteSlideItem("second", "s");
+        app.Manager.DeleteSlideItem("group", "s");
     });
     root->Update(GEOMETRY::MATRIX::Identity, 0, 0);
     bool handled = false;

@@ -22,7 +22,7 @@ void ResetNodeCounters()
     statistics.Text.clear();
 }
 
-NODE_TEST_APP::NODE_TEST_APP()
+NODE_TEST_APP::NODE_TEST_APP() : Camera(Manager.MainCamera)
 {
     ResetNodeCounters();
     // The same adapter on every machine: a 1024 x 768 desktop.
@@ -30,8 +30,8 @@ NODE_TEST_APP::NODE_TEST_APP()
     overrides.desktopMode = D3DDISPLAYMODE{1024, 768, 60, D3DFMT_X8R8G8B8};
     adapter = std::make_unique<D3D9::ScopedAdapterOverrides>(overrides);
     Renderer = std::make_unique<RENDER_OWNER>();
+    Manager.SetApplication(this);
 
-    Camera.pApplication = this;
     Camera.SetRow(0, GEOMETRY::V3(1, 0, 0), 0);
     Camera.SetRow(1, GEOMETRY::V3(0, 0, 1), 0);
     Camera.SetRow(2, GEOMETRY::V3(0, 1, 0), 0);
@@ -45,6 +45,7 @@ NODE_TEST_APP::~NODE_TEST_APP()
     for (REF_PTR<GAME::NODE>& item : kept)
         item->ReleaseResources();
     kept.clear();
+    Manager.Deinitialize();
     Renderer.reset();
 }
 
@@ -54,6 +55,14 @@ bool NODE_TEST_APP::StartRenderer(int32_t width, int32_t height)
     WindowHeight = height;
     Camera.Aspect = static_cast<float>(width) / static_cast<float>(height);
     return Renderer->Initialize(RENDER_OWNER::HeadlessSettings(width, height));
+}
+
+bool NODE_TEST_APP::StartShow(int32_t width, int32_t height)
+{
+    if (!StartRenderer(width, height))
+        return false;
+    Manager.Initialize();
+    return true;
 }
 
 void NODE_TEST_APP::OpenPackage(const PACKAGE_WRITER& package)
@@ -86,6 +95,25 @@ PIXELS NODE_TEST_APP::DrawFrame(const std::vector<GAME::NODE*>& roots, double st
         for (GAME::NODE* root : roots)
             root->RenderLayer(layer);
     return ReadPixels();
+}
+
+void NODE_TEST_APP::RunFrame(double step)
+{
+    Advance(step);
+    RENDER::RENDER_INTERFACE* render = GetRenderInterface();
+    const float sunColor[4] = {Manager.SunColor.r, Manager.SunColor.g, Manager.SunColor.b, Manager.SunColor.a};
+    render->SetLights({RENDER::MakeSunLight(sunColor, Manager.SunDir)});
+    const float ambient[3] = {Manager.AmbientColor.r, Manager.AmbientColor.g, Manager.AmbientColor.b};
+    render->SetAmbient(ambient);
+    Manager.MainCamera.ApplyToRender();
+    Manager.MainCamera.UpdateFrustum();
+    Manager.Update(step, Time);
+    Manager.RenderPickPass();
+    RENDER::CLEAR_COMMAND clear;
+    clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
+    clear.Color = Manager.BackColor;
+    render->Clear(&clear);
+    Manager.Render();
 }
 
 PIXELS NODE_TEST_APP::ReadPixels()

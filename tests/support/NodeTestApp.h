@@ -9,8 +9,10 @@
 //   view of 90 degrees (scale 1), aspect width / height of the back buffer: the world point
 //   (x, 0, z) lands at clip (x / 4, z x aspect / 4);
 // - the clip-context stack, window and design sizes, the loading flag;
-// - a slide-manager stand-in (pick registry, pick requests, item deletion) and a recorder of the
-//   calls into slide scripts, whose bodies may change the item trees.
+// - the real slide manager (`Manager`, SetApplication given this app), whose main camera is the
+//   app's camera; its scenario state stays settable here until scenarios exist; RunFrame runs the
+//   application's frame order over it;
+// - a recorder of the calls into slide scripts, whose bodies may change the item trees.
 //
 //   TESTS::NODE_TEST_APP app;                        // pick counter and statistics reset
 //   ASSERT_TRUE(app.StartRenderer(64, 64));          // only for drawing
@@ -21,7 +23,8 @@
 //   EXPECT_EQ(frame.RgbAt(32, 32), 0xFF0000u);
 //
 // Items made by Make are kept by the app and released (ReleaseResources, then their last
-// reference) before the app goes, so a test need not break the parent-child cycles itself.
+// reference) before the app goes, so a test need not break the parent-child cycles itself. The
+// manager is de-initialised before the renderer goes.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +34,13 @@
 
 #include "GameCamera.h"
 #include "Render/LightRegistry.h"
+#include "SlideNodesLIB/Manager/SlideManager.h"
 #include "SlideNodesLIB/Nodes/ClipContext.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
+#include "support/PackageWriter.h"
 #include "support/RenderOwner.h"
 #include "support/ScriptRecorder.h"
-#include "support/SlideManagerStandIn.h"
 
 namespace D3D9 {
 class ScopedAdapterOverrides;
@@ -44,7 +48,6 @@ class ScopedAdapterOverrides;
 
 namespace TESTS {
 
-class PACKAGE_WRITER;
 class TEMP_FOLDER;
 
 // Pixels read back, 0xAARRGGBB, rows top first.
@@ -60,6 +63,16 @@ struct PIXELS {
 // Back to a fresh program: the pick counter at 1 and every item statistic at 0.
 void ResetNodeCounters();
 
+// The slide manager with the scenario replay state settable until scenarios exist.
+class TEST_SLIDEMANAGER : public GAME::SLIDEMANAGER {
+public:
+    bool IsScenarioPlaying() override { return bScenarioPlaying; }
+    const std::string& GetStopButtonName() override { return StopButtonName; }
+
+    bool bScenarioPlaying = false;
+    std::string StopButtonName;
+};
+
 class NODE_TEST_APP : public GAME::NODE_OWNER {
 public:
     // Resets the node counters; makes the renderer (not started) and the camera.
@@ -72,6 +85,9 @@ public:
     // Starts the renderer headless with a back buffer of this size, which is also the window
     // size and sets the camera's aspect.
     bool StartRenderer(int32_t width, int32_t height);
+    // StartRenderer, then the manager's Initialize (environment node, selection target,
+    // statistics slide).
+    bool StartShow(int32_t width, int32_t height);
     // Writes the package into a folder of the app's own and opens it in the root.
     void OpenPackage(const PACKAGE_WRITER& package);
 
@@ -93,6 +109,12 @@ public:
     // colour pass of each root with alpha 1, then each collected layer in ascending order; the
     // back buffer read back.
     PIXELS DrawFrame(const std::vector<GAME::NODE*>& roots, double step = 0.0, uint32_t clearColor = 0xFF000000u);
+    // One frame of the application after loading, on the clock advanced by `step`: the sun light
+    // and the ambient colour to the renderer, the main camera applied, the manager's Update, its
+    // pick pass, the clear with its back colour (depth 1, stencil 0), its Render. (The key and
+    // pointer passes join with the input queues; until then tests queue pointer events into
+    // Manager.PointerEvents and empty it themselves.)
+    void RunFrame(double step = 0.0);
     // The back buffer as it stands.
     PIXELS ReadPixels();
     // The pick pass of the roots into a selection target of the back buffer's size cleared to 0
@@ -109,7 +131,7 @@ public:
     VFS::ROOT& GetFileSystemRoot() override { return Renderer->Root; }
     RENDER::TEXDB_SECTION& GetTextureSection() override { return Renderer->Textures; }
     double GetAnimationTime() override { return Time; }
-    GAME::CAMERA* GetCamera() override { return &Camera; }
+    GAME::CAMERA* GetCamera() override { return &Manager.MainCamera; }
     GAME::CLIP_CONTEXT_STACK& GetClipContextStack() override { return ClipContexts; }
     int GetWindowWidth() override { return WindowWidth; }
     int GetWindowHeight() override { return WindowHeight; }
@@ -125,10 +147,10 @@ private:
 public:
     std::unique_ptr<RENDER_OWNER> Renderer;
     RENDER::LIGHT_REGISTRY Lights;
-    GAME::PROJECTING_CAMERA Camera;
     GAME::CLIP_CONTEXT_STACK ClipContexts;
-    SLIDEMANAGER_STAND_IN Manager;
     SCRIPT_RECORDER Scripts;
+    TEST_SLIDEMANAGER Manager;
+    GAME::PROJECTING_CAMERA& Camera; // the manager's main camera
     double Time = 0.0;
     int32_t WindowWidth = 0;
     int32_t WindowHeight = 0;

@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "BitmapAndTexLIB/TexBuildHelpers/TextureImage.h"
+#include "support/PackageWriter.h"
 
 namespace TESTS {
-
-class PACKAGE_WRITER;
 
 class TEXDB_WRITER {
 public:

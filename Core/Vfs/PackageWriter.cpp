@@ -1,10 +1,12 @@
-#include "support/PackageWriter.h"
+#include "vfs/PackageWriter.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 #include <zlib.h>
 
-namespace TESTS {
+namespace VFS {
 
 namespace {
 
@@ -13,10 +15,9 @@ constexpr uint32_t CENTRAL_SIGNATURE = 0x02014B50;
 constexpr uint32_t END_SIGNATURE = 0x06054B50;
 constexpr uint16_t VERSION = 20;
 
-[[noreturn]] void Stop(const char* what, const std::string& detail)
+[[noreturn]] void Fail(const char* what, const std::string& detail)
 {
-    std::fprintf(stderr, "PACKAGE_WRITER: %s: %s\n", what, detail.c_str());
-    std::abort();
+    throw std::runtime_error(std::string("PACKAGE_WRITER: ") + what + ": " + detail);
 }
 
 void Put16(std::vector<uint8_t>& out, uint32_t value)
@@ -37,19 +38,34 @@ void PutBytes(std::vector<uint8_t>& out, const void* data, size_t size)
     out.insert(out.end(), p, p + size);
 }
 
+// Sizes, offsets and counts of a ZIP file without its 64-bit extension; a larger value would be
+// written cut short and make a package that reads as something else.
+uint32_t Field32(uint64_t value, const char* what)
+{
+    if (value > 0xFFFFFFFFu)
+        Fail("too large for a ZIP header", what);
+    return uint32_t(value);
+}
+
+uint16_t Field16(uint64_t value, const char* what)
+{
+    if (value > 0xFFFF)
+        Fail("too large for a ZIP header", what);
+    return uint16_t(value);
+}
+
 uint16_t NameLength(const std::string& name)
 {
-    if (name.size() > 0xFFFF)
-        Stop("name too long for a ZIP header", name.substr(0, 64));
-    return uint16_t(name.size());
+    return Field16(name.size(), ("entry name " + name.substr(0, 64)).c_str());
 }
 
 // windowBits 15 gives a zlib stream, -15 raw deflate.
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& content, int level, int windowBits)
 {
+    Field32(content.size(), "entry content"); // zlib counts input in 32 bits
     z_stream stream{};
     if (deflateInit2(&stream, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        Stop("deflateInit2 failed", std::to_string(level));
+        Fail("deflateInit2 failed", std::to_string(level));
     std::vector<uint8_t> out(deflateBound(&stream, content.size()));
     stream.next_in = const_cast<Bytef*>(content.data());
     stream.avail_in = uInt(content.size());
@@ -59,17 +75,21 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& content, int level, int
     out.resize(stream.total_out);
     deflateEnd(&stream);
     if (result != Z_STREAM_END)
-        Stop("deflate failed", std::to_string(result));
+        Fail("deflate failed", std::to_string(result));
     return out;
 }
 
 } // namespace
 
-std::vector<uint8_t> ZlibCompress(const std::vector<uint8_t>& content, int level) { return Deflate(content, level, 15); }
+std::vector<uint8_t> ZlibCompress(const std::vector<uint8_t>& content, int level)
+{
+    return Deflate(content, level, 15);
+}
 
-std::vector<uint8_t> RawDeflate(const std::vector<uint8_t>& content, int level) { return Deflate(content, level, -15); }
-
-std::vector<uint8_t> BytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> RawDeflate(const std::vector<uint8_t>& content, int level)
+{
+    return Deflate(content, level, -15);
+}
 
 PACKAGE_WRITER& PACKAGE_WRITER::SetCompressionLevel(int newLevel)
 {
@@ -79,7 +99,7 @@ PACKAGE_WRITER& PACKAGE_WRITER::SetCompressionLevel(int newLevel)
 
 PACKAGE_WRITER& PACKAGE_WRITER::Add(const std::string& name, const std::string& content)
 {
-    return Add(name, BytesOf(content));
+    return Add(name, std::vector<uint8_t>(content.begin(), content.end()));
 }
 
 PACKAGE_WRITER& PACKAGE_WRITER::Add(const std::string& name, const std::vector<uint8_t>& content)
@@ -94,7 +114,7 @@ PACKAGE_WRITER& PACKAGE_WRITER::AddRawDeflate(const std::string& name, const std
 {
     PACKAGE_WRITER_ENTRY entry;
     entry.name = name;
-    entry.content = BytesOf(content);
+    entry.content.assign(content.begin(), content.end());
     entry.encoding = PACKAGE_WRITER_ENTRY::ENCODING::RAW_DEFLATE;
     return AddEntry(entry);
 }
@@ -103,29 +123,35 @@ PACKAGE_WRITER& PACKAGE_WRITER::AddEntry(const PACKAGE_WRITER_ENTRY& entry)
 {
     std::vector<uint8_t> data;
     switch (entry.encoding) {
-    case PACKAGE_WRITER_ENTRY::ENCODING::ZLIB: data = ZlibCompress(entry.content, level); break;
-    case PACKAGE_WRITER_ENTRY::ENCODING::RAW_DEFLATE: data = RawDeflate(entry.content, level); break;
-    case PACKAGE_WRITER_ENTRY::ENCODING::STORED: data = entry.content; break;
+    case PACKAGE_WRITER_ENTRY::ENCODING::ZLIB:
+        data = ZlibCompress(entry.content, level);
+        break;
+    case PACKAGE_WRITER_ENTRY::ENCODING::RAW_DEFLATE:
+        data = RawDeflate(entry.content, level);
+        break;
+    case PACKAGE_WRITER_ENTRY::ENCODING::STORED:
+        data = entry.content;
+        break;
     }
     WRITTEN written;
     written.name = entry.name;
     written.headerOffset = bytes.size();
     written.crc = uint32_t(crc32_z(0, entry.content.data(), entry.content.size()));
-    written.compressedSize = entry.compressedSize.value_or(uint32_t(data.size()));
-    written.uncompressedSize = entry.uncompressedSize.value_or(uint32_t(entry.content.size()));
+    written.compressedSize = entry.compressedSize.value_or(Field32(data.size(), "entry data"));
+    written.uncompressedSize = entry.uncompressedSize.value_or(Field32(entry.content.size(), "entry content"));
     written.method = entry.method;
 
     Put32(bytes, LOCAL_SIGNATURE);
     Put16(bytes, VERSION);
     Put16(bytes, 0); // flags: sizes are in this header, no data descriptor
     Put16(bytes, written.method);
-    Put16(bytes, 0); // time
+    Put16(bytes, 0);    // time
     Put16(bytes, 0x21); // date: 1980-01-01
     Put32(bytes, written.crc);
     Put32(bytes, written.compressedSize);
     Put32(bytes, written.uncompressedSize);
     Put16(bytes, NameLength(entry.name));
-    Put16(bytes, uint16_t(entry.extra.size()));
+    Put16(bytes, Field16(entry.extra.size(), "extra field"));
     PutBytes(bytes, entry.name.data(), entry.name.size());
     PutBytes(bytes, entry.extra.data(), entry.extra.size());
     written.dataOffset = bytes.size();
@@ -154,17 +180,18 @@ PACKAGE_WRITER& PACKAGE_WRITER::AddCentralDirectory()
         Put16(bytes, 0); // disk
         Put16(bytes, 0); // internal attributes
         Put32(bytes, 0); // external attributes
-        Put32(bytes, uint32_t(entry.headerOffset));
+        Put32(bytes, Field32(entry.headerOffset, "entry offset"));
         PutBytes(bytes, entry.name.data(), entry.name.size());
     }
     uint64_t size = bytes.size() - start;
     Put32(bytes, END_SIGNATURE);
     Put16(bytes, 0);
     Put16(bytes, 0);
-    Put16(bytes, uint16_t(entries.size()));
-    Put16(bytes, uint16_t(entries.size()));
-    Put32(bytes, uint32_t(size));
-    Put32(bytes, uint32_t(start));
+    uint16_t count = Field16(entries.size(), "entry count");
+    Put16(bytes, count);
+    Put16(bytes, count);
+    Put32(bytes, Field32(size, "central directory"));
+    Put32(bytes, Field32(start, "central directory offset"));
     Put16(bytes, 0); // comment length
     return *this;
 }
@@ -175,17 +202,20 @@ PACKAGE_WRITER& PACKAGE_WRITER::AppendBytes(const std::vector<uint8_t>& more)
     return *this;
 }
 
-void PACKAGE_WRITER::Save(const std::string& path) const { WriteFileBytes(path, bytes); }
+void PACKAGE_WRITER::Save(const std::string& path) const
+{
+    WriteFileBytes(path, bytes);
+}
 
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
-        Stop("cannot create", path);
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok)
-        Stop("cannot write", path);
+        Fail("cannot create", path + ": " + std::strerror(errno));
+    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool closed = std::fclose(file) == 0;
+    if (!written || !closed)
+        Fail("cannot write", path + ": " + std::strerror(errno));
 }
 
-} // namespace TESTS
+} // namespace VFS

@@ -1,0 +1,187 @@
+// Slides coming and going: creation around the slide script, activation at once or after a
+// delay, deletion of slides and items with their subtrees, shifts, and free names for copies.
+
+#include <algorithm>
+#include <cmath>
+
+#include "Core/NewBug/NewBug.h"
+#include "SlideNodesLIB/Manager/SlideManager.h"
+#include "SlideNodesLIB/Manager/SlideVisitors.h"
+#include "SlideNodesLIB/Nodes/NodeTypes.h"
+#include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "SlideNodesLIB/Script/ScriptCalls.h"
+
+namespace GAME {
+namespace {
+
+constexpr size_t MAX_NUMBER_DIGITS = 18; // a 64-bit number always holds them, and one more count
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The first occurrence of the item among the children goes; false when it was not there.
+bool RemoveChild(NODE& parent, NODE* item)
+{
+    auto& children = parent.Children;
+    const auto found =
+        std::find_if(children.begin(), children.end(), [&](const REF_PTR<NODE>& child) { return child.get() == item; });
+    if (found == children.end())
+        return false;
+    const REF_PTR<NODE> removed = *found; // released after the list has closed up
+    children.erase(found);
+    return true;
+}
+
+// Empties the container slot of the slide that holds the item; false when none does.
+bool RemoveContainer(NODE& parent, NODE* item)
+{
+    auto* slide = dynamic_cast<SLIDE_NODE*>(&parent);
+    if (parent.Type != NODE_TYPE_SLIDE || slide == nullptr)
+        return false;
+    for (REF_PTR<NODE>* slot : {&slide->Background, &slide->Content, &slide->Controls}) {
+        if (slot->get() == item) {
+            slot->reset();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+SLIDE_NODE* SLIDEMANAGER::CreateSlide(const std::string& name, const GEOMETRY::V3& position, bool linkToCamera,
+                                      const std::function<void()>& createSlide)
+{
+    BeginSlideCreation(name);
+    REF_PTR<SLIDE_NODE> slide(new SLIDE_NODE(name, position, pApplication, NODE_TYPE_SLIDE));
+    (linkToCamera ? CameraLinkedSlides : Slides).push_back(slide);
+    RegisterItem(slide.get(), name, name);
+    if (createSlide)
+        createSlide();
+    EndSlideCreation();
+    return slide.get();
+}
+
+void SLIDEMANAGER::ActivateSlide(const std::string& name, float delay)
+{
+    if (std::fabs(delay - 0.0f) < 1e-5f) {
+        LOG_INFO("====== ActivateSlide %s\n", name.c_str());
+        pApplication->GetScriptCalls().CallSlideActivate(name);
+        return;
+    }
+    DelayedActivationSlide = name;
+    bDelayedActivation = false;
+    CORE::ATASK* task = new CORE::TTASK<bool>(&bDelayedActivation, false, true, delay, 0.0f, &bKeyboardBlockChanged, 0,
+                                              1.0f, 0, nullptr);
+    // The task it replaces is released unfinished: its activation never happens.
+    AssignRef(pDelayedActivationTask, task);
+    task->Start(static_cast<float>(pApplication->GetAnimationTime()));
+}
+
+void SLIDEMANAGER::DeleteSlideItem(const std::string& item, const std::string& slide)
+{
+    if (IsSlideExists(item))
+        DeleteSlide(item);
+    else
+        DeleteItem(item, slide);
+}
+
+void SLIDEMANAGER::DeleteSlide(const std::string& name)
+{
+    EraseItemKey(name + name);
+    REF_PTR<SLIDE_NODE> slide(FindSlideIn(Slides, name));
+    std::vector<REF_PTR<SLIDE_NODE>>* list = &Slides;
+    if (!slide) {
+        slide.reset(FindSlideIn(CameraLinkedSlides, name));
+        list = &CameraLinkedSlides;
+    }
+    if (!slide)
+        return;
+    VISITOR_REMOVE_ITEM remove(*this, name);
+    slide->Accept(remove);
+    // The containers' items are registered under the slide too: their keys go with it, so a
+    // slide made again under the name can register its items afresh.
+    for (const REF_PTR<NODE>& container : {slide->Background, slide->Content, slide->Controls})
+        if (container)
+            container->Accept(remove);
+    const auto found = std::find_if(list->begin(), list->end(),
+                                    [&](const REF_PTR<SLIDE_NODE>& entry) { return entry.get() == slide.get(); });
+    if (found != list->end())
+        list->erase(found);
+    slide->ReleaseResources();
+}
+
+void SLIDEMANAGER::DeleteItem(const std::string& itemName, const std::string& slideName)
+{
+    const auto found = NodesHash.find(slideName + itemName);
+    if (found == NodesHash.end() || !found->second)
+        return;
+    const REF_PTR<NODE> item = found->second;
+    NODE* parent = item->GetParent();
+    REF_PTR<NODE> root(parent ? GetRootItem(parent) : nullptr);
+    if (parent && !RemoveChild(*parent, item.get()) && !RemoveContainer(*parent, item.get()))
+        LOG_ERROR("slidemanager: [%s] of slide [%s] is not among its parent's children\n", itemName.c_str(),
+                  slideName.c_str());
+    // An item never linked (no parent) only leaves the registry and is released.
+    VISITOR_REMOVE_ITEM remove(*this, slideName);
+    item->Accept(remove);
+    if (auto* slide = dynamic_cast<SLIDE_NODE*>(root.get()))
+        item->UnregisterNames(slide->SavedStates);
+    item->ReleaseResources();
+}
+
+void SLIDEMANAGER::ShiftSlide(const std::string& name, const GEOMETRY::V3& offset, float time)
+{
+    if (SLIDE_NODE* slide = FindSlide(name))
+        slide->Move(time, slide->GetPosition() + offset, 0.0f, 0, 1.0f);
+}
+
+void SLIDEMANAGER::ShiftAllSlides(const GEOMETRY::V3& offset, float time)
+{
+    const std::vector<REF_PTR<SLIDE_NODE>> slides = Slides;
+    for (const REF_PTR<SLIDE_NODE>& slide : slides)
+        slide->Move(time, slide->GetPosition() + offset, 0.0f, 0, 1.0f);
+}
+
+// --- Free names -----------------------------------------------------------------------------------
+
+void SLIDEMANAGER::SplitTrailingDigits(const std::string& name, std::string& base, int64_t& number)
+{
+    size_t start = name.size();
+    while (start > 0 && IsDigit(name[start - 1]))
+        --start;
+    if (start == name.size())
+        return;
+    const auto skipLeadingZeros = [&](size_t from) {
+        while (from < name.size() && name[from] == '0')
+            ++from;
+        return from;
+    };
+    // Leading zeros stay in the base (a run of zeros only goes there whole), so the base and the
+    // number spell the name again; digits beyond what 64 bits hold stay in the base as well.
+    if (name.size() - start >= 2)
+        start = skipLeadingZeros(start);
+    if (name.size() - start > MAX_NUMBER_DIGITS)
+        start = skipLeadingZeros(name.size() - MAX_NUMBER_DIGITS);
+    base = name.substr(0, start);
+    number = 0;
+    for (size_t i = start; i < name.size(); ++i)
+        number = number * 10 + (name[i] - '0');
+}
+
+std::string SLIDEMANAGER::UniqueItemName(const std::string& slide, const std::string& name)
+{
+    if (IsItemNameFree(slide, name))
+        return name;
+    std::string base = name;
+    int64_t number = 0;
+    SplitTrailingDigits(name, base, number);
+    std::string candidate = base + std::to_string(number);
+    while (!IsItemNameFree(slide, candidate))
+        candidate = base + std::to_string(++number);
+    return candidate;
+}
+
+} // namespace GAME

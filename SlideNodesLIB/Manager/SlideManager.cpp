@@ -1,0 +1,423 @@
+// The slide manager's life cycle, registries, named values, caches, responders and selection
+// target.
+
+#include "SlideNodesLIB/Manager/SlideManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Core/NewBug/NewBug.h"
+#include "Render/RenderInterface.h"
+#include "Render/RenderSurfaces.h"
+#include "SlideNodesLIB/Nodes/DummyNode.h"
+#include "SlideNodesLIB/Nodes/NodeOffscreen.h"
+#include "SlideNodesLIB/Nodes/NodeTypes.h"
+#include "SlideNodesLIB/Nodes/RenderTargetNode.h"
+#include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "SlideNodesLIB/Script/ScriptCalls.h"
+#include "vfs/Root.h"
+#include "vfs/Streams.h"
+
+namespace GAME {
+namespace {
+
+// The selection surface's height for the whole process.
+int selectionSurfaceHeight = 200;
+
+constexpr size_t REGISTRY_BUCKETS = 16;
+
+// Empties a map whose values may, as they go, reach back into the map's owner: the entries leave
+// the member first and are released from a local copy.
+template <class MAP> void EmptyMap(MAP& map)
+{
+    MAP released(REGISTRY_BUCKETS);
+    released.swap(map);
+    released.clear();
+}
+
+} // namespace
+
+const char* const SLIDEMANAGER::RESERVED_NAMES[5] = {"Background", "Controls", "Content", "Sound Players",
+                                                     "Opacity Groups"};
+
+SLIDEMANAGER::SLIDEMANAGER()
+    : NodesHash(REGISTRY_BUCKETS), NodesHashOffScreen(REGISTRY_BUCKETS), NumberVars(REGISTRY_BUCKETS)
+{
+    MainCamera.Scale = 1.0f;
+    MainCamera.Aspect = 1.0f;
+}
+
+// Members go in the reverse of their order; the pick registry, first of them, outlives every item.
+SLIDEMANAGER::~SLIDEMANAGER()
+{
+    ReleaseTasks();
+    ReleaseRef(pSunRotationTask);
+    ReleaseRef(pSunColorTask);
+    ReleaseRef(pAmbientTask);
+    UnloadSelectionTarget();
+}
+
+void SLIDEMANAGER::ReleaseTasks()
+{
+    ReleaseRef(pCameraTargetTask);
+    ::ReleaseTasks(CameraPositionQueue);
+    ReleaseRef(pKeyboardBlockTask);
+    ReleaseRef(pDelayedActivationTask);
+    ReleaseRef(pMouseBlockTask);
+}
+
+void SLIDEMANAGER::SetApplication(NODE_OWNER* application)
+{
+    pApplication = application;
+    MainCamera.pApplication = application;
+    TextTables.SetFileSystemRoot(application ? &application->GetFileSystemRoot() : nullptr);
+}
+
+// --- Initialize and Deinitialize ------------------------------------------------------------------
+
+void SLIDEMANAGER::Initialize()
+{
+    EnvNode.reset(new DUMMY_NODE("env_node", pApplication));
+    CreateSelectionTarget(selectionSurfaceHeight);
+    StatisticsSlide.reset(new SLIDE_NODE("node_statistic", GEOMETRY::V3(), pApplication, NODE_TYPE_SLIDE));
+    // The statistics text item joins the slide with the text items.
+    StatisticsSlide->ActivateAll();
+}
+
+void SLIDEMANAGER::ReleaseSlides()
+{
+    std::vector<REF_PTR<SLIDE_NODE>> linked, slides;
+    linked.swap(CameraLinkedSlides);
+    slides.swap(Slides);
+    for (const REF_PTR<SLIDE_NODE>& slide : linked)
+        slide->ReleaseResources();
+    for (const REF_PTR<SLIDE_NODE>& slide : slides)
+        slide->ReleaseResources();
+}
+
+void SLIDEMANAGER::Deinitialize()
+{
+    StatisticsText.reset();
+    if (const REF_PTR<SLIDE_NODE> statistics = std::move(StatisticsSlide))
+        statistics->ReleaseResources();
+
+    EmptyMap(NumberVars);
+    EmptyMap(NodesHash);
+
+    if (const REF_PTR<NODE> env = std::move(EnvNode))
+        env->ReleaseResources();
+
+    ReleaseSlides();
+
+    OFFSCREEN_HASH offscreen(REGISTRY_BUCKETS);
+    offscreen.swap(NodesHashOffScreen);
+    for (auto& entry : offscreen)
+        entry.second->ReleaseResources();
+    offscreen.clear();
+
+    ScriptCache.clear();
+    EmptyMap(Timers);
+    ReleaseTasks();
+
+    SunColor = FRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+    SunDir = GEOMETRY::V3(-0.5f, 0.7f, -0.5f);
+    AmbientColor = FRGBA(0.0f, 0.0f, 0.0f, 1.0f);
+    CameraTarget = GEOMETRY::V3();
+    CameraUpDir = GEOMETRY::V3(0.0f, 0.0f, 1.0f);
+    CurrentSlideNumber = -1;
+    bCameraPositionMoved = bCameraTargetChanged = bCameraMovedNoAim = false;
+    bKeyboardBlocked = bMouseBlocked = false;
+    bKeyboardBlockChanged = bMouseBlockChanged = false;
+    bDelayedActivation = false;
+    NavigationMethod = 0;
+    InfoSlidesCount = 0;
+    pCreateSlideResponder = nullptr;
+    pAppResponder = nullptr;
+    BackColor = 0;
+
+    UnloadSelectionTarget();
+    if (pApplication)
+        pApplication->GetTextureSection().Clear();
+}
+
+// --- Registry -------------------------------------------------------------------------------------
+
+bool SLIDEMANAGER::IsItemNameFree(const std::string& slide, const std::string& name) const
+{
+    for (const char* reserved : RESERVED_NAMES)
+        if (name == reserved)
+            return false;
+    const std::string key = slide + name;
+    return NodesHash.count(key) == 0 && NodesHashOffScreen.count(key) == 0;
+}
+
+bool SLIDEMANAGER::IsSlideExists(const std::string& name) const
+{
+    return NodesHash.count(name + name) != 0;
+}
+
+SLIDE_NODE* SLIDEMANAGER::FindSlideIn(const std::vector<REF_PTR<SLIDE_NODE>>& list, const std::string& name) const
+{
+    for (const REF_PTR<SLIDE_NODE>& slide : list)
+        if (slide->GetName() == name)
+            return slide.get();
+    return nullptr;
+}
+
+bool SLIDEMANAGER::IsCameraLinkedSlide(const std::string& name) const
+{
+    return FindSlideIn(CameraLinkedSlides, name) != nullptr;
+}
+
+SLIDE_NODE* SLIDEMANAGER::FindSlide(const std::string& name) const
+{
+    SLIDE_NODE* slide = FindSlideIn(Slides, name);
+    return slide ? slide : FindSlideIn(CameraLinkedSlides, name);
+}
+
+NODE* SLIDEMANAGER::GetRootItem(NODE* item)
+{
+    while (item && item->GetParent())
+        item = item->GetParent();
+    return item;
+}
+
+NODE* SLIDEMANAGER::FindItem(const std::string& slide, const std::string& name) const
+{
+    const auto found = NodesHash.find(slide + name);
+    return found == NodesHash.end() ? nullptr : found->second.get();
+}
+
+NODE_OFFSCREEN* SLIDEMANAGER::FindOffScreenItem(const std::string& slide, const std::string& name) const
+{
+    const auto found = NodesHashOffScreen.find(slide + name);
+    return found == NodesHashOffScreen.end() ? nullptr : found->second.get();
+}
+
+void SLIDEMANAGER::RegisterItem(NODE* item, const std::string& slide, const std::string& name)
+{
+    REF_PTR<NODE>& entry = NodesHash[slide + name];
+    const REF_PTR<NODE> replaced = std::move(entry); // released after the entry holds the item
+    entry.reset(item);
+}
+
+void SLIDEMANAGER::EraseItemKey(const std::string& key)
+{
+    const auto found = NodesHash.find(key);
+    if (found == NodesHash.end())
+        return;
+    const REF_PTR<NODE> released = std::move(found->second); // goes after the erase
+    NodesHash.erase(found);
+}
+
+void SLIDEMANAGER::AddItem(NODE* item, const std::string& slide, const std::string& name)
+{
+    const std::string hname = slide + name;
+    // The expression is the text of the fatal report: kept as written.
+    // clang-format off
+    CORE_ASSERT(NodesHash.find(hname)==NodesHash.end());
+    // clang-format on
+    NodesHash.emplace(hname, REF_PTR<NODE>(item));
+}
+
+void SLIDEMANAGER::AddOffScreenItem(NODE_OFFSCREEN* item, const std::string& slide, const std::string& name)
+{
+    const std::string hname = slide + name;
+    CORE_ASSERT(NodesHashOffScreen.find(hname) == NodesHashOffScreen.end());
+    NodesHashOffScreen.emplace(hname, REF_PTR<NODE_OFFSCREEN>(item));
+}
+
+void SLIDEMANAGER::DestroyTransparencyGroup(const std::string& slide, const std::string& name)
+{
+    const auto found = NodesHashOffScreen.find(slide + name);
+    if (found == NodesHashOffScreen.end()) {
+        LOG_ERROR("slidemanager: no off-screen item [%s] on slide [%s] to remove\n", name.c_str(), slide.c_str());
+        return;
+    }
+    const REF_PTR<NODE_OFFSCREEN> released = std::move(found->second);
+    NodesHashOffScreen.erase(found);
+}
+
+void SLIDEMANAGER::AddRenderAllSlidesRequest(RENDER_TARGET_NODE* target)
+{
+    RenderTargetRequests.push_back({REF_PTR<RENDER_TARGET_NODE>(target), std::string()});
+}
+
+void SLIDEMANAGER::AddRenderSlideRequest(RENDER_TARGET_NODE* target, const std::string& slide)
+{
+    RenderTargetRequests.push_back({REF_PTR<RENDER_TARGET_NODE>(target), slide});
+}
+
+// --- Named values and caches ----------------------------------------------------------------------
+
+void SLIDEMANAGER::CreateNumberVar(const std::string& name, float value)
+{
+    NumberVars.emplace(name, value);
+}
+
+void SLIDEMANAGER::SetNumberVar(const std::string& name, float value)
+{
+    const auto found = NumberVars.find(name);
+    if (found != NumberVars.end())
+        found->second = value;
+}
+
+float SLIDEMANAGER::GetNumberVar(const std::string& name) const
+{
+    const auto found = NumberVars.find(name);
+    return found == NumberVars.end() ? 0.0f : found->second;
+}
+
+void SLIDEMANAGER::DeleteNumberVar(const std::string& name)
+{
+    NumberVars.erase(name);
+}
+
+const std::string& SLIDEMANAGER::GetCommonUserData(const std::string& key) const
+{
+    static const std::string empty;
+    const auto found = CommonUserData.find(key);
+    return found == CommonUserData.end() ? empty : found->second;
+}
+
+VFS::CHAR_ISTREAM* SLIDEMANAGER::GetScriptData(const std::string& name)
+{
+    REF_PTR<VFS::DATA_ISTREAM>& cached = ScriptCache[name];
+    if (!cached) {
+        VFS::DATA_ISTREAM* stream = pApplication->GetFileSystemRoot().OpenStream(name);
+        cached.reset(stream);
+        stream->Release(); // the reference OpenStream gave; the cache keeps its own
+    }
+    return TakeRef(cached.get());
+}
+
+void SLIDEMANAGER::RecordScenarioAction(int, const std::string&, const std::string&, int) {}
+
+// --- Responders -----------------------------------------------------------------------------------
+
+void SLIDEMANAGER::SetResponders(CREATE_SLIDE_RESPONSE* createSlide, APP_RESPONSE* application)
+{
+    pCreateSlideResponder = createSlide;
+    pAppResponder = application;
+}
+
+void SLIDEMANAGER::Exit()
+{
+    if (pAppResponder)
+        pAppResponder->Exit();
+}
+
+void SLIDEMANAGER::BeginSlideCreation(const std::string& slide)
+{
+    if (pCreateSlideResponder)
+        pCreateSlideResponder->OnCreateSlideBegin(slide);
+}
+
+void SLIDEMANAGER::EndSlideCreation()
+{
+    if (pCreateSlideResponder)
+        pCreateSlideResponder->OnCreateSlideEnd();
+}
+
+void SLIDEMANAGER::SetSlidesLoadCount(int count)
+{
+    if (pCreateSlideResponder)
+        pCreateSlideResponder->OnSetSlidesLoadCount(count);
+}
+
+void SLIDEMANAGER::FireScenarioStartEvent()
+{
+    const SLIDE_FUNCTION event = ScenarioStartEvent;
+    if (!event.Slide.empty() && !event.Function.empty())
+        pApplication->GetScriptCalls().FireSlideEvent(event.Slide, event.Function, -1, -1);
+}
+
+void SLIDEMANAGER::FireScenarioStopEvent()
+{
+    const SLIDE_FUNCTION event = ScenarioStopEvent;
+    if (!event.Slide.empty() && !event.Function.empty())
+        pApplication->GetScriptCalls().FireSlideEvent(event.Slide, event.Function, -1, -1);
+}
+
+// --- Selection target -----------------------------------------------------------------------------
+
+void SLIDEMANAGER::SetSelectionSurfHeight(int height)
+{
+    selectionSurfaceHeight = height;
+}
+
+int SLIDEMANAGER::GetSelectionSurfHeight()
+{
+    return selectionSurfaceHeight;
+}
+
+void SLIDEMANAGER::UnloadSelectionTarget()
+{
+    SelectionWidth = SelectionHeight = 0;
+    if (pSelectionTarget == nullptr && pSelectionBuffer == nullptr)
+        return;
+    RENDER::RENDER_INTERFACE* render = pApplication ? pApplication->GetRenderInterface() : nullptr;
+    if (pSelectionTarget) {
+        if (pSelectionTarget->GetRefs() == 1 && render) {
+            pApplication->GetTextureSection().ReleaseTexture(pSelectionTarget);
+            render->UnloadTexture(pSelectionTarget);
+        }
+        ReleaseRef(pSelectionTarget);
+    }
+    if (pSelectionBuffer) {
+        if (render)
+            render->UnloadOffscreenBuffer(pSelectionBuffer);
+        ReleaseRef(pSelectionBuffer);
+    }
+}
+
+void SLIDEMANAGER::CreateSelectionTarget(int height)
+{
+    UnloadSelectionTarget();
+    RENDER::RENDER_INTERFACE* render = pApplication ? pApplication->GetRenderInterface() : nullptr;
+    if (render == nullptr)
+        return;
+    const int32_t largest = LargestTextureSide(*render);
+    const int32_t h = std::clamp(height, 1, largest);
+    const float windowWidth = static_cast<float>(pApplication->GetWindowWidth());
+    const float windowHeight = static_cast<float>(std::max(pApplication->GetWindowHeight(), 1));
+    const float width = windowWidth / windowHeight * static_cast<float>(h);
+    // Compared as floats first: a huge or non-finite width never reaches an integer conversion.
+    const int32_t w = width >= static_cast<float>(largest) ? largest : width >= 1.0f ? static_cast<int32_t>(width) : 1;
+    render->CreateOffscreenBuffer(pSelectionBuffer, static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+
+    RENDER::TEXTURE_DESC desc;
+    desc.Type = RENDER::TEXTURE_TYPE_2D;
+    desc.Format = 7; // X8R8G8B8
+    desc.Usage = 0;
+    desc.Edge = static_cast<uint32_t>(-1);
+    desc.Width = static_cast<uint32_t>(w);
+    desc.Height = static_cast<uint32_t>(h);
+    desc.Levels = 1;
+    desc.Depth = static_cast<uint32_t>(-1);
+    desc.RenderTarget = true;
+    desc.Name = "select";
+    render->CreateTexture(pSelectionTarget, desc);
+    SelectionWidth = w;
+    SelectionHeight = h;
+}
+
+// The buffer's own size places the pixel, clamped into it: a window resized after the target was
+// made, or a position outside -1 to 1, still reads a pixel of the image.
+uint32_t SLIDEMANAGER::GetPickColor(float x, float y)
+{
+    if (pSelectionBuffer == nullptr || SelectionWidth <= 0 || SelectionHeight <= 0)
+        return 0xFF000000u;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return 0xFF000000u;
+    const float w = static_cast<float>(SelectionWidth), h = static_cast<float>(SelectionHeight);
+    const float rowF = std::clamp(h - (y + 1.0f) * 0.5f * h, 0.0f, h - 1.0f);
+    const float columnF = std::clamp((x + 1.0f) * 0.5f * w, 0.0f, w - 1.0f);
+    const size_t index = static_cast<size_t>(rowF) * static_cast<size_t>(SelectionWidth) + static_cast<size_t>(columnF);
+    const auto* pixels = static_cast<const uint32_t*>(pSelectionBuffer->Lock());
+    const uint32_t color = pixels ? (pixels[index] | 0xFF000000u) : 0u;
+    pSelectionBuffer->Unlock();
+    return color;
+}
+
+} // namespace GAME

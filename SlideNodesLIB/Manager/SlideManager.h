@@ -1,0 +1,376 @@
+// GAME::SLIDEMANAGER: the one object that owns the presentation's slides and the name registry of
+// every item, and drives them each frame. The application embeds one, gives it the application
+// pointer from its own constructor and reaches it from every script function.
+//
+//   GAME::SLIDEMANAGER manager;                 // a member of the application
+//   manager.SetApplication(application);       // in the application's constructor
+//   manager.Initialize();                      // when the main window exists (renderer started)
+//   ... loading, then the frames ...
+//   manager.Deinitialize();                    // when the main window closes
+//
+// Registry keys are the slide name followed directly by the item name; a slide is registered
+// under its name written twice. Off-screen items (render targets, transparency groups, players)
+// have a registry of their own with the same key rule.
+//
+// The manager serves the items (SLIDEMANAGER_SERVICES) and the script host (the script cache and
+// scenario recording, which the application forwards).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Core/Geometry/Color.h"
+#include "Core/Geometry/V3.h"
+#include "Core/Tasks.h"
+#include "GameCamera.h"
+#include "ReferenceHelper.h"
+#include "SlideNodesLIB/Manager/TextDb.h"
+#include "SlideNodesLIB/Manager/Timers.h"
+#include "SlideNodesLIB/Nodes/NodeOwner.h"
+#include "SlideNodesLIB/Nodes/PickRegistry.h"
+
+namespace RENDER {
+class OFFSCREEN_BUFFER;
+class TEXTURE;
+} // namespace RENDER
+
+namespace VFS {
+class CHAR_ISTREAM;
+class DATA_ISTREAM;
+} // namespace VFS
+
+namespace GAME {
+
+class NODE;
+class NODE_OFFSCREEN;
+class RENDER_TARGET_NODE;
+class SLIDE_NODE;
+
+// Set by the application as the slide manager's responders.
+class CREATE_SLIDE_RESPONSE {
+public:
+    virtual void OnCreateSlideBegin(const std::string& slide) = 0;
+    virtual void OnCreateSlideEnd() = 0;
+    virtual void OnSetSlidesLoadCount(int count) = 0;
+
+protected:
+    ~CREATE_SLIDE_RESPONSE() = default;
+};
+
+class APP_RESPONSE {
+public:
+    // Closes the main window.
+    virtual void Exit() = 0;
+
+protected:
+    ~APP_RESPONSE() = default;
+};
+
+// A render-target request: all slides (empty name) or the slide named, drawn into the target by
+// the next render pass.
+struct RENDER_TARGET_REQUEST {
+    REF_PTR<RENDER_TARGET_NODE> Target;
+    std::string Slide;
+};
+
+// A queued pointer event: kind 0 is a move; x and y -1 to 1, y up. The input queues fill it.
+struct INPUT_EVENT {
+    int32_t Kind = 0;
+    float X = 0.0f;
+    float Y = 0.0f;
+};
+
+// A (slide, script function) pair.
+struct SLIDE_FUNCTION {
+    std::string Slide;
+    std::string Function;
+};
+
+class SLIDEMANAGER : public SLIDEMANAGER_SERVICES {
+public:
+    using NODES_HASH = std::unordered_map<std::string, REF_PTR<NODE>>;
+    using OFFSCREEN_HASH = std::unordered_map<std::string, REF_PTR<NODE_OFFSCREEN>>;
+
+    // The reserved item names: taken on every slide.
+    static const char* const RESERVED_NAMES[5];
+
+    SLIDEMANAGER();
+    virtual ~SLIDEMANAGER();
+    SLIDEMANAGER(const SLIDEMANAGER&) = delete;
+    SLIDEMANAGER& operator=(const SLIDEMANAGER&) = delete;
+
+    // --- Life cycle ---
+    // The application, also for the main camera and the text tables. Called once, from the
+    // application's constructor.
+    void SetApplication(NODE_OWNER* application);
+    // The environment node, the selection target (needs the started renderer and the window
+    // size) and the statistics slide.
+    void Initialize();
+    // Releases the presentation: slides, items, registries, tasks, the selection target and the
+    // texture section. Time markers, common user data and the text tables stay. Initialize may
+    // follow again.
+    void Deinitialize();
+
+    // --- Registry ---
+    bool IsItemNameFree(const std::string& slide, const std::string& name) const;
+    bool IsSlideExists(const std::string& name) const;
+    bool IsCameraLinkedSlide(const std::string& name) const;
+    // The first slide of the slide list, then of the camera-linked list, of that name; or null.
+    SLIDE_NODE* FindSlide(const std::string& name) const;
+    // The item at the top of the item's parent chain.
+    static NODE* GetRootItem(NODE* item);
+    // The item registered under slide + name, or null.
+    NODE* FindItem(const std::string& slide, const std::string& name) const;
+    NODE_OFFSCREEN* FindOffScreenItem(const std::string& slide, const std::string& name) const;
+    // Stores the item under slide + name, replacing what the key held (the item-creating script
+    // functions and slide creation): a slide A and its item A share the key AA.
+    void RegisterItem(NODE* item, const std::string& slide, const std::string& name);
+    // Erases one key of the item registry (the remove visitor's step).
+    void EraseItemKey(const std::string& key);
+
+    // --- Slide lifecycle ---
+    // The steps around the slide script's "CreateSlide": the begin responder, the slide made at
+    // the position, appended to its list (camera-linked or not) and registered under name +
+    // name, then `createSlide` (the script's call, which builds the slide's items), then the end
+    // responder. A second slide of a name is appended again and takes the registry key.
+    SLIDE_NODE* CreateSlide(const std::string& name, const GEOMETRY::V3& position, bool linkToCamera,
+                            const std::function<void()>& createSlide);
+    // Immediate (|delay| < 1e-5): the slide script's "Activate" now. Otherwise after the delay,
+    // replacing a pending delayed activation.
+    void ActivateSlide(const std::string& name, float delay);
+    // Deletes the slide named `item` when there is one, else the item registered under slide +
+    // item, with its subtree: keys, group memberships and saved states go, then its resources.
+    void DeleteSlideItem(const std::string& item, const std::string& slide);
+    void ShiftSlide(const std::string& name, const GEOMETRY::V3& offset, float time);
+    // Every slide of the slide list; camera-linked slides stay.
+    void ShiftAllSlides(const GEOMETRY::V3& offset, float time);
+    // The trailing decimal digits of a name: up to 18 of them (after their leading zeros, which
+    // stay in the base) become the number, the rest of the name the base. Without digits base and
+    // number stay as the caller set them.
+    static void SplitTrailingDigits(const std::string& name, std::string& base, int64_t& number);
+
+    // --- Named values and caches ---
+    void CreateNumberVar(const std::string& name, float value);
+    void SetNumberVar(const std::string& name, float value);
+    // 0 for a name never created.
+    float GetNumberVar(const std::string& name) const;
+    void DeleteNumberVar(const std::string& name);
+    void AddCommonUserData(const std::string& key, const std::string& value) { CommonUserData[key] = value; }
+    // The stored value, or an empty string.
+    const std::string& GetCommonUserData(const std::string& key) const;
+    // A script file's bytes with one reference for the caller, never null: read once (package
+    // entry, then the file beside the package) and kept; a name found nowhere keeps an empty
+    // stream.
+    VFS::CHAR_ISTREAM* GetScriptData(const std::string& name);
+    // Scenario recording lands with the scenarios; until then nothing is recorded.
+    void RecordScenarioAction(int kind, const std::string& slide, const std::string& function, int argument);
+
+    // --- Responders ---
+    void SetResponders(CREATE_SLIDE_RESPONSE* createSlide, APP_RESPONSE* application);
+    void Exit();
+    void BeginSlideCreation(const std::string& slide);
+    void EndSlideCreation();
+    void SetSlidesLoadCount(int count);
+    // Fire the scenario's start or stop (slide, function) when both names are set.
+    void FireScenarioStartEvent();
+    void FireScenarioStopEvent();
+
+    // --- Selection target ---
+    // The selection surface's height for the next CreateSelectionTarget (Initialize), for the
+    // whole process: 200 at start.
+    static void SetSelectionSurfHeight(int height);
+    static int GetSelectionSurfHeight();
+    // (Re)creates the "select" target and its read-back buffer: H = the height clamped to 1 to
+    // the largest texture side, W = window width / height x H (height at least 1) clamped alike.
+    void CreateSelectionTarget(int height);
+
+    // --- Per frame (in the application's frame order) ---
+    // Everything that changes with time: the synthetic move, the idle timer, the time markers,
+    // the environment node, the off-screen items, the timers, the slides (camera-linked ones
+    // facing the main camera), the sun and ambient tasks, the camera tasks, the delayed
+    // activation, the input blocks and the camera aim.
+    void Update(double step, double time);
+    // The pick pass into the selection target when a queued pointer event needs it (never in
+    // video-export mode); only a pass clears the pick requests.
+    void RenderPickPass();
+    bool IsPickPassNeeded(bool pickOnMove, bool pickOnClick) const;
+    void BeginPickPass();
+    void DrawPickPass();
+    void EndPickPass();
+    // The render-target requests, the environment node, every slide with its layers, the
+    // statistics overlay.
+    void Render();
+    void RenderSlides();
+    // The colour pass of one slide: layer 0, then its other layers in ascending order.
+    void RenderSlide(SLIDE_NODE& slide);
+    // The camera-facing matrix: the main camera's orientation (its up as local z) at its
+    // position.
+    GEOMETRY::MATRIX CameraFacingMatrix() const;
+    // The viewport fit of the design size into the window; nothing unless both sizes are set.
+    void UpdateViewport();
+
+    // --- Sun and ambient ---
+    // Ignored while a task of its own runs; at once for a duration and delay of about 0.
+    void SetSunColor(float duration, const FRGBA& color, float delay);
+    void SetAmbient(float duration, const FRGBA& color, float delay);
+    void SetSunDir(const GEOMETRY::V3& direction);
+    // Angles (radians) from the direction of the last SetSunDir.
+    void RotateSun(float duration, float ax, float ay, float az, float delay);
+
+    // --- Timers, markers, idle timer ---
+    void StartTimer(const std::string& slide, const std::string& function, float interval, int cycleLimit);
+    void StartDailyTimer(const std::string& slide, const std::string& function, int hour, int minute, int cycleLimit);
+    void StopTimer(const std::string& slide, const std::string& function);
+    void StartTimeMarker(const std::string& name, float limit);
+    // The seconds since the marker's start, or -1.0 when there is none of the name.
+    float GetTimeMarker(const std::string& name) const;
+    void RemoveTimeMarker(const std::string& name);
+    void StartIdleTimer(const std::string& slide, const std::string& function, float seconds);
+    void StopIdleTimer() { IdleTimer.Stop(); }
+    // Button and key input restarts the idle timeout.
+    void ResetIdleTimer() { IdleTimer.Reset(); }
+    void UpdateIdleTimer(float step);
+
+    // --- Camera ---
+    // Rows right (1, 0, 0), up (0, 0, 1), forward (0, 1, 0); far 10000, near 0.1; the field of
+    // view's scale and the aspect.
+    void InitializeCamera(float aspect, float fov);
+    // scale = cot(fov / 2) from the tables; a field of view without one keeps the scale (logged).
+    void SetCameraFOV(float fov);
+    void SetCameraAspect(float aspect) { MainCamera.Aspect = aspect; }
+    float GetCameraAspect() const { return MainCamera.Aspect; }
+    bool IsCameraAspect169() const;
+    bool IsCameraAspect43() const;
+    void SetCameraPosition(const GEOMETRY::V3& position) { MainCamera.SetRow(3, position, 1.0f); }
+    GEOMETRY::V3 GetCameraPosition() const { return MainCamera.GetRow(3); }
+    // Turns the main camera to the point with the camera up direction; a point at the camera or
+    // seen along the up direction keeps the orientation.
+    void AimCamera(const GEOMETRY::V3& point);
+    void SetCameraTarget(const GEOMETRY::V3& target, float time, float delay);
+    void MoveCamera(const GEOMETRY::V3& position, const GEOMETRY::V3& target, float time, float delay);
+    void MoveCameraToPoint(const GEOMETRY::V3& position, float time);
+    void MoveTargetCamera(const GEOMETRY::V3& position, float time, float delay);
+    void MoveCameraToSlide(const std::string& slide, float pullBack, float time);
+
+    // --- SLIDEMANAGER_SERVICES ---
+    PICK_REGISTRY& GetPickRegistry() override { return PickRegistry; }
+    void RequestPickOnMove() override { bPickOnMove = true; }
+    void RequestPickOnClick() override { bPickOnClick = true; }
+    uint32_t GetPickColor(float x, float y) override;
+    bool IsScenarioPlaying() override { return false; }
+    const std::string& GetStopButtonName() override { return StopScenarioButton.Function; }
+    uint32_t GetBackColor() override { return BackColor; }
+    void AddRenderAllSlidesRequest(RENDER_TARGET_NODE* target) override;
+    void AddRenderSlideRequest(RENDER_TARGET_NODE* target, const std::string& slide) override;
+    // A key that is present is the fatal assertion of the registry.
+    void AddItem(NODE* item, const std::string& slide, const std::string& name) override;
+    void AddOffScreenItem(NODE_OFFSCREEN* item, const std::string& slide, const std::string& name) override;
+    // Erases slide + name from the off-screen registry; an absent key is logged.
+    void DestroyTransparencyGroup(const std::string& slide, const std::string& name) override;
+    std::string UniqueItemName(const std::string& slide, const std::string& name) override;
+
+    // --- Members. The pick registry comes first: items leave it from their destructors, which
+    // run while the members below are destroyed. ---
+    PICK_REGISTRY PickRegistry;
+    // (Scenario: lands with the scenarios.)
+    std::vector<REF_PTR<SLIDE_NODE>> Slides;
+    std::vector<REF_PTR<SLIDE_NODE>> CameraLinkedSlides;
+    REF_PTR<SLIDE_NODE> StatisticsSlide;
+    REF_PTR<NODE> StatisticsText; // the text item lands with the text items
+    bool bStatisticsShown = false;
+    CORE::ATASK* pCameraTargetTask = nullptr;      // counted
+    CORE::TASK_LIST CameraPositionQueue;           // counted; only the first runs
+    CORE::ATASK* pKeyboardBlockTask = nullptr;     // counted
+    CORE::ATASK* pMouseBlockTask = nullptr;        // counted
+    CORE::ATASK* pDelayedActivationTask = nullptr; // counted
+    std::string DelayedActivationSlide;
+    CORE::ATASK* pSunRotationTask = nullptr; // counted
+    CORE::ATASK* pSunColorTask = nullptr;    // counted
+    CORE::ATASK* pAmbientTask = nullptr;     // counted
+    // (Font cache and GetFont: land with the fonts.)
+    NODE_OWNER* pApplication = nullptr;
+    SLIDE_FUNCTION ScenarioStopEvent;
+    SLIDE_FUNCTION ScenarioStartEvent;
+    SLIDE_FUNCTION StopScenarioButton; // slide, item
+    NODES_HASH NodesHash;
+    REF_PTR<NODE> EnvNode;
+    // (Key and click bindings: land with the input queues.)
+    OFFSCREEN_HASH NodesHashOffScreen;
+    std::unordered_map<std::string, REF_PTR<VFS::DATA_ISTREAM>> ScriptCache;
+    std::unordered_map<std::string, REF_PTR<TIMER_FUNC>> Timers;       // slide + function
+    std::unordered_map<std::string, REF_PTR<TIME_MARKER>> TimeMarkers; // by name
+    std::unordered_map<std::string, float> NumberVars;
+    TEXTDB TextTables;
+    float SlideViewingDistance = 2000.0f; // in front of a slide (along -y) for MoveCameraToSlide
+    float ResolutionScaleCoef = 1.0f;
+    bool bCameraPositionMoved = false; // raised by the aiming position tasks
+    bool bCameraTargetChanged = false;
+    bool bCameraMovedNoAim = false; // raised by the position tasks that keep the orientation
+    bool bKeyboardBlocked = false;
+    bool bKeyboardBlockChanged = false; // also the delayed activation's changed flag
+    bool bMouseBlocked = false;
+    bool bMouseBlockChanged = false;
+    bool bSunRotationPending = false;
+    bool bSunColorChanged = false;
+    bool bAmbientChanged = false;
+    bool bDelayedActivation = false; // driven by the delayed-activation task
+    int32_t NavigationMethod = 0;
+    int32_t InfoSlidesCount = 0;
+    int32_t CurrentSlideNumber = -1;
+    float ViewportWidth = 0.0f;
+    float ViewportHeight = 0.0f;
+    std::unordered_map<std::string, std::string> CommonUserData;
+    GEOMETRY::V3 CameraTarget;
+    GEOMETRY::V3 CameraPosition; // what the position tasks drive: the main camera's row 3
+    GEOMETRY::V3 CameraUpDir = GEOMETRY::V3(0.0f, 0.0f, 1.0f);
+    CREATE_SLIDE_RESPONSE* pCreateSlideResponder = nullptr;
+    APP_RESPONSE* pAppResponder = nullptr;
+    uint32_t BackColor = 0; // 0xAARRGGBB
+    bool bLoading = false;
+    bool bMoveEveryFrame = false;
+    int32_t AppStatus = 0;
+    FRGBA SunColor = FRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+    GEOMETRY::V3 SunDir = GEOMETRY::V3(-0.5f, 0.7f, -0.5f);
+    FRGBA AmbientColor = FRGBA(0.0f, 0.0f, 0.0f, 1.0f);
+    PROJECTING_CAMERA MainCamera;
+    GEOMETRY::V3 SunAngles;
+    GEOMETRY::V3 AppliedSunAngles;
+    std::vector<RENDER_TARGET_REQUEST> RenderTargetRequests;
+    std::vector<INPUT_EVENT> PointerEvents; // the input queues fill it; the pointer dispatch drains it
+    INPUT_EVENT LastMoveEvent;              // kind 0 at the last pointer position
+    bool bPickOnMove = false;
+    bool bPickOnClick = false;
+    RENDER::TEXTURE* pSelectionTarget = nullptr;          // counted; "select"
+    RENDER::OFFSCREEN_BUFFER* pSelectionBuffer = nullptr; // counted; the target read back
+    int32_t SelectionWidth = 0;                           // of both
+    int32_t SelectionHeight = 0;
+    IDLE_TIMER IdleTimer;
+    // The local time of day of the daily timers; tests put a clock of their own here.
+    TIME_OF_DAY (*pTimeOfDay)() = SystemTimeOfDay;
+
+private:
+    SLIDE_NODE* FindSlideIn(const std::vector<REF_PTR<SLIDE_NODE>>& list, const std::string& name) const;
+    void DeleteSlide(const std::string& name);
+    void DeleteItem(const std::string& item, const std::string& slide);
+    void UnloadSelectionTarget();
+    void ReleaseSlides();
+    void ReleaseTasks();
+    void UpdateOffscreenItems(double step, double time);
+    void UpdateTimers(float time);
+    void UpdateTimeMarkers(float step);
+    void UpdateSlides(double step, double time);
+    void UpdateSunAndAmbient(float step, float time);
+    void ApplySunRotation();
+    void UpdateCameraTasks(float step, float time);
+    void UpdateDelayedActivation(float step, float time);
+    void ServeRenderTargetRequests();
+    // Recomputes the world matrices of every camera-linked slide under the matrix, without
+    // stepping tasks or calling scripts.
+    void FaceCameraLinkedSlides(const GEOMETRY::MATRIX& facing);
+    void QueueCameraPosition(const GEOMETRY::V3& position, float time, float delay, bool* changed);
+};
+
+} // namespace GAME

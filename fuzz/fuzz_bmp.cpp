@@ -1,0 +1,8 @@
+// The BMP reader, chosen by the name's ending.
+#include "FuzzImages.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FUZZ::ReadImage("fuzz.bmp", data, size, false);
+    return 0;
+}

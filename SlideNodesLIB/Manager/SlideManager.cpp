@@ -9,6 +9,8 @@
 #include "Core/NewBug/NewBug.h"
 #include "Render/RenderInterface.h"
 #include "Render/RenderSurfaces.h"
+#include "SlideNodesLIB/Fonts/Font.h"
+#include "SlideNodesLIB/Manager/XmlSafety.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/NodeOffscreen.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
@@ -77,6 +79,8 @@ void SLIDEMANAGER::SetApplication(NODE_OWNER* application)
 
 void SLIDEMANAGER::Initialize()
 {
+    if (!XmlPlatform)
+        XmlPlatform = std::make_unique<XML::XML_PLATFORM_SCOPE>();
     EnvNode.reset(new DUMMY_NODE("env_node", pApplication));
     CreateSelectionTarget(selectionSurfaceHeight);
     StatisticsSlide.reset(new SLIDE_NODE("node_statistic", GEOMETRY::V3(), pApplication, NODE_TYPE_SLIDE));
@@ -107,6 +111,8 @@ void SLIDEMANAGER::Deinitialize()
     if (const REF_PTR<NODE> env = std::move(EnvNode))
         env->ReleaseResources();
 
+    // Texts give their fonts back as their slides release them.
+    FontCache.clear();
     ReleaseSlides();
 
     OFFSCREEN_HASH offscreen(REGISTRY_BUCKETS);
@@ -289,6 +295,15 @@ VFS::CHAR_ISTREAM* SLIDEMANAGER::GetScriptData(const std::string& name)
         stream->Release(); // the reference OpenStream gave; the cache keeps its own
     }
     return TakeRef(cached.get());
+}
+
+FONT* SLIDEMANAGER::GetFont(const std::string& family, const std::string& style, int setting1, int setting2, float size)
+{
+    for (const REF_PTR<FONT>& font : FontCache)
+        if (font->Matches(family, style, setting1 != 0, setting2 != 0, size))
+            return font.get();
+    FontCache.emplace_back(new FONT(family, style, setting1 != 0, setting2 != 0, size, pApplication));
+    return FontCache.back().get();
 }
 
 void SLIDEMANAGER::RecordScenarioAction(int, const std::string&, const std::string&, int) {}

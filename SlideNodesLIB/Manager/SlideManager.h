@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,8 +43,13 @@ class CHAR_ISTREAM;
 class DATA_ISTREAM;
 } // namespace VFS
 
+namespace XML {
+class XML_PLATFORM_SCOPE;
+}
+
 namespace GAME {
 
+class FONT;
 class NODE;
 class NODE_OFFSCREEN;
 class RENDER_TARGET_NODE;
@@ -106,8 +112,9 @@ public:
     // The application, also for the main camera and the text tables. Called once, from the
     // application's constructor.
     void SetApplication(NODE_OWNER* application);
-    // The environment node, the selection target (needs the started renderer and the window
-    // size) and the statistics slide.
+    // Starts Xerces for the XML the presentation loads (it runs until the manager goes); the
+    // environment node, the selection target (needs the started renderer and the window size)
+    // and the statistics slide with its text.
     void Initialize();
     // Releases the presentation: slides, items, registries, tasks, the selection target and the
     // texture section. Time markers, common user data and the text tables stay. Initialize may
@@ -165,6 +172,9 @@ public:
     // entry, then the file beside the package) and kept; a name found nowhere keeps an empty
     // stream.
     VFS::CHAR_ISTREAM* GetScriptData(const std::string& name);
+    // The first font of the cache that matches (FONT::Matches); else a new one for the
+    // application, kept in the cache until Deinitialize.
+    FONT* GetFont(const std::string& family, const std::string& style, int setting1, int setting2, float size) override;
     // Scenario recording lands with the scenarios; until then nothing is recorded.
     void RecordScenarioAction(int kind, const std::string& slide, const std::string& function, int argument);
 
@@ -275,6 +285,8 @@ public:
     // --- Members. The pick registry comes first: items leave it from their destructors, which
     // run while the members below are destroyed. ---
     PICK_REGISTRY PickRegistry;
+    // Xerces, from Initialize until the manager goes; it outlives every member that parses.
+    std::unique_ptr<XML::XML_PLATFORM_SCOPE> XmlPlatform;
     // (Scenario: lands with the scenarios.)
     std::vector<REF_PTR<SLIDE_NODE>> Slides;
     std::vector<REF_PTR<SLIDE_NODE>> CameraLinkedSlides;
@@ -290,7 +302,7 @@ public:
     CORE::ATASK* pSunRotationTask = nullptr; // counted
     CORE::ATASK* pSunColorTask = nullptr;    // counted
     CORE::ATASK* pAmbientTask = nullptr;     // counted
-    // (Font cache and GetFont: land with the fonts.)
+    std::vector<REF_PTR<FONT>> FontCache;
     NODE_OWNER* pApplication = nullptr;
     SLIDE_FUNCTION ScenarioStopEvent;
     SLIDE_FUNCTION ScenarioStartEvent;

@@ -95,7 +95,13 @@ public:
     // until the app goes.
     template <class ITEM, class... ARGS> REF_PTR<ITEM> Make(ARGS&&... args)
     {
-        REF_PTR<ITEM> item(new ITEM(std::forward<ARGS>(args)..., this));
+        return Keep(new ITEM(std::forward<ARGS>(args)..., this));
+    }
+    // An item made by the test (whose constructor takes arguments after the owner), kept as Make
+    // keeps its items.
+    template <class ITEM> REF_PTR<ITEM> Keep(ITEM* made)
+    {
+        REF_PTR<ITEM> item(made);
         kept.emplace_back(item.get());
         return item;
     }

@@ -21,15 +21,15 @@ namespace {
 
 using GAME::TEXT_LAYOUT;
 
-class TextLayoutTest : public FontSystemTest {
+// The fonts make their atlas on a headless renderer, so that glyphs have texture rectangles.
+class TextLayoutTest : public FontRenderTest {
 protected:
     void SetUp() override
     {
-        FontSystemTest::SetUp();
+        FontRenderTest::SetUp();
+        StartRenderer();
         UseFontFolders({"/usr/share/fonts/truetype/dejavu"});
         FONTSYSTEM::Init();
-        // No owner: the fonts load glyphs but make no atlas, which the layout does not need.
-        TESTS::LOG_CAPTURE quiet;
         Mono = Make("DejaVu Sans Mono", 17.0f);
     }
 
@@ -37,12 +37,12 @@ protected:
     {
         for (GAME::FONT*& font : fonts)
             ReleaseRef(font);
-        FontSystemTest::TearDown();
+        FontRenderTest::TearDown();
     }
 
     GAME::FONT* Make(const char* family, float size)
     {
-        fonts.push_back(TakeRef(new GAME::FONT(family, "Book", false, false, size, nullptr)));
+        fonts.push_back(TakeRef(new GAME::FONT(family, "Book", false, false, size, Owner.get())));
         return fonts.back();
     }
 
@@ -61,7 +61,6 @@ protected:
     // The glyphs of the text loaded, as the text item does before laying out.
     TEXT_LAYOUT::RESULT Run(TEXT_LAYOUT& layout, GEOMETRY::V3* position = nullptr)
     {
-        TESTS::LOG_CAPTURE quiet;
         layout.pFont->BuildAtlas(layout.Text);
         layout.GlyphCount = TEXT_LAYOUT::CountVisibleGlyphs(layout.Text);
         GEOMETRY::V3 unused;
@@ -210,6 +209,7 @@ TEST_F(TextLayoutTest, LoneWideWordIsTrimmedToAStraddlingCharacter)
     EXPECT_LT(right - 47.5f, 1.0f);
     const GAME::TEXT_VERTEX& topRight = layout.Vertices[9 * 6 + 1];
     const float share = (uncut - right) / j.Width;
+    ASSERT_GT(j.URight, j.ULeft);
     EXPECT_NEAR(topRight.U, j.URight - (j.URight - j.ULeft) * share, 1e-6f);
     EXPECT_NE(QuadColor(layout, 9), 0u);
 }
@@ -337,10 +337,7 @@ TEST_F(TextLayoutTest, KerningAndLetterSpacingApplyWithinAWord)
 TEST_F(TextLayoutTest, CharacterWithoutGlyphMakesAnEmptyQuad)
 {
     TEXT_LAYOUT layout = Window(u"aXb", 100.0f, 100.0f);
-    {
-        TESTS::LOG_CAPTURE quiet;
-        Mono->BuildAtlas(u"ab");
-    }
+    Mono->BuildAtlas(u"ab");
     layout.GlyphCount = 3;
     GEOMETRY::V3 position;
     TESTS::LOG_CAPTURE log;
@@ -383,6 +380,7 @@ TEST_F(TextLayoutTest, WindowClipsQuads)
     const GAME::TEXT_VERTEX& topLeft = layout.Vertices[0];
     EXPECT_EQ(topLeft.Z - 0.5f, uncutTop - std::floor(uncutTop - 15.0f));
     const float share = std::floor(uncutTop - 15.0f) / b.Height;
+    ASSERT_GT(b.VBottom, b.VTop);
     EXPECT_NEAR(topLeft.V, b.VTop + (b.VBottom - b.VTop) * share, 1e-6f);
 
     // A text offset of a whole window puts the line below it: transparent quads.
@@ -417,10 +415,7 @@ TEST_F(TextLayoutTest, TokensWithTheCaret)
         layout.bEditable = true;
         layout.bFocused = c.editing;
         layout.Cursor = c.cursor;
-        {
-            TESTS::LOG_CAPTURE quiet;
-            Mono->BuildAtlas(layout.Text);
-        }
+        Mono->BuildAtlas(layout.Text);
         layout.Tokenize();
         layout.BuildLines(true);
         EXPECT_THAT(Describe(layout), ElementsAre(c.tokens));

@@ -13,9 +13,11 @@
 #include "SlideNodesLIB/Manager/XmlSafety.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/NodeOffscreen.h"
+#include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "SlideNodesLIB/Nodes/TextNode.h"
 #include "SlideNodesLIB/Script/ScriptCalls.h"
 #include "vfs/Root.h"
 #include "vfs/Streams.h"
@@ -84,8 +86,21 @@ void SLIDEMANAGER::Initialize()
     EnvNode.reset(new DUMMY_NODE("env_node", pApplication));
     CreateSelectionTarget(selectionSurfaceHeight);
     StatisticsSlide.reset(new SLIDE_NODE("node_statistic", GEOMETRY::V3(), pApplication, NODE_TYPE_SLIDE));
-    // The statistics text item joins the slide with the text items.
+    CreateStatisticsText();
     StatisticsSlide->ActivateAll();
+}
+
+// Red, 36 pixels, 2000 in front of the camera and 350 above its axis, left and top aligned.
+void SLIDEMANAGER::CreateStatisticsText()
+{
+    const float red[3] = {1.0f, 0.0f, 0.0f};
+    StatisticsText.reset(new TEXT_NODE("text", "Arial", "Regular", false, false, 36.0f, 0.0f, 0.0f, HALIGN_CENTER,
+                                       VALIGN_CENTER, red, 0.0f, 0.0f, pApplication));
+    StatisticsText->SetPosition(GEOMETRY::V3(0.0f, 2000.0f, 350.0f));
+    StatisticsText->SetAlignment(HALIGN_LEFT);
+    StatisticsText->SetVerticalAlignment(VALIGN_TOP);
+    StatisticsText->SetText(NODE_STATISTICS::Get().Text);
+    StatisticsSlide->Link(StatisticsText.get());
 }
 
 void SLIDEMANAGER::ReleaseSlides()

@@ -54,6 +54,7 @@ class NODE;
 class NODE_OFFSCREEN;
 class RENDER_TARGET_NODE;
 class SLIDE_NODE;
+class TEXT_NODE;
 
 // Set by the application as the slide manager's responders.
 class CREATE_SLIDE_RESPONSE {
@@ -291,7 +292,7 @@ public:
     std::vector<REF_PTR<SLIDE_NODE>> Slides;
     std::vector<REF_PTR<SLIDE_NODE>> CameraLinkedSlides;
     REF_PTR<SLIDE_NODE> StatisticsSlide;
-    REF_PTR<NODE> StatisticsText; // the text item lands with the text items
+    REF_PTR<TEXT_NODE> StatisticsText;
     bool bStatisticsShown = false;
     CORE::ATASK* pCameraTargetTask = nullptr;      // counted
     CORE::TASK_LIST CameraPositionQueue;           // counted; only the first runs
@@ -364,6 +365,7 @@ public:
     TIME_OF_DAY (*pTimeOfDay)() = SystemTimeOfDay;
 
 private:
+    void CreateStatisticsText();
     SLIDE_NODE* FindSlideIn(const std::vector<REF_PTR<SLIDE_NODE>>& list, const std::string& name) const;
     void DeleteSlide(const std::string& name);
     void DeleteItem(const std::string& item, const std::string& slide);

@@ -9,11 +9,15 @@
 #include "Core/NewBug/NewBug.h"
 #include "Render/RenderInterface.h"
 #include "Render/RenderSurfaces.h"
+#include "SlideNodesLIB/Fonts/Font.h"
+#include "SlideNodesLIB/Manager/XmlSafety.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/NodeOffscreen.h"
+#include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "SlideNodesLIB/Nodes/TextNode.h"
 #include "SlideNodesLIB/Script/ScriptCalls.h"
 #include "vfs/Root.h"
 #include "vfs/Streams.h"
@@ -81,11 +85,26 @@ void SLIDEMANAGER::SetApplication(NODE_OWNER* application)
 
 void SLIDEMANAGER::Initialize()
 {
+    if (!XmlPlatform)
+        XmlPlatform = std::make_unique<XML::XML_PLATFORM_SCOPE>();
     EnvNode.reset(new DUMMY_NODE("env_node", pApplication));
     CreateSelectionTarget(selectionSurfaceHeight);
     StatisticsSlide.reset(new SLIDE_NODE("node_statistic", GEOMETRY::V3(), pApplication, NODE_TYPE_SLIDE));
-    // The statistics text item joins the slide with the text items.
+    CreateStatisticsText();
     StatisticsSlide->ActivateAll();
+}
+
+// Red, 36 pixels, 2000 in front of the camera and 350 above its axis, left and top aligned.
+void SLIDEMANAGER::CreateStatisticsText()
+{
+    const float red[3] = {1.0f, 0.0f, 0.0f};
+    StatisticsText.reset(new TEXT_NODE("text", "Arial", "Regular", false, false, 36.0f, 0.0f, 0.0f, HALIGN_CENTER,
+                                       VALIGN_CENTER, red, 0.0f, 0.0f, pApplication));
+    StatisticsText->SetPosition(GEOMETRY::V3(0.0f, 2000.0f, 350.0f));
+    StatisticsText->SetAlignment(HALIGN_LEFT);
+    StatisticsText->SetVerticalAlignment(VALIGN_TOP);
+    StatisticsText->SetText(NODE_STATISTICS::Get().Text);
+    StatisticsSlide->Link(StatisticsText.get());
 }
 
 void SLIDEMANAGER::ReleaseSlides()
@@ -113,6 +132,8 @@ void SLIDEMANAGER::Deinitialize()
     if (const REF_PTR<NODE> env = std::move(EnvNode))
         env->ReleaseResources();
 
+    // Texts give their fonts back as their slides release them.
+    FontCache.clear();
     ReleaseSlides();
 
     OFFSCREEN_HASH offscreen(REGISTRY_BUCKETS);
@@ -297,6 +318,15 @@ VFS::CHAR_ISTREAM* SLIDEMANAGER::GetScriptData(const std::string& name)
         stream->Release(); // the reference OpenStream gave; the cache keeps its own
     }
     return TakeRef(cached.get());
+}
+
+FONT* SLIDEMANAGER::GetFont(const std::string& family, const std::string& style, int setting1, int setting2, float size)
+{
+    for (const REF_PTR<FONT>& font : FontCache)
+        if (font->Matches(family, style, setting1 != 0, setting2 != 0, size))
+            return font.get();
+    FontCache.emplace_back(new FONT(family, style, setting1 != 0, setting2 != 0, size, pApplication));
+    return FontCache.back().get();
 }
 
 void SLIDEMANAGER::RecordScenarioAction(int, const std::string&, const std::string&, int) {}

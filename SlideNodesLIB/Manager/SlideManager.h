@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,12 +44,18 @@ class CHAR_ISTREAM;
 class DATA_ISTREAM;
 } // namespace VFS
 
+namespace XML {
+class XML_PLATFORM_SCOPE;
+}
+
 namespace GAME {
 
+class FONT;
 class NODE;
 class NODE_OFFSCREEN;
 class RENDER_TARGET_NODE;
 class SLIDE_NODE;
+class TEXT_NODE;
 
 // Set by the application as the slide manager's responders.
 class CREATE_SLIDE_RESPONSE {
@@ -137,8 +144,9 @@ public:
     // The application, also for the main camera and the text tables. Called once, from the
     // application's constructor.
     void SetApplication(NODE_OWNER* application);
-    // The environment node, the selection target (needs the started renderer and the window
-    // size) and the statistics slide.
+    // Starts Xerces for the XML the presentation loads (it runs until the manager goes); the
+    // environment node, the selection target (needs the started renderer and the window size)
+    // and the statistics slide with its text.
     void Initialize();
     // Releases the presentation: slides, items, registries, key and click bindings, tasks and
     // blocks, the button flags, the selection target and the texture section. Time markers,
@@ -196,6 +204,9 @@ public:
     // entry, then the file beside the package) and kept; a name found nowhere keeps an empty
     // stream.
     VFS::CHAR_ISTREAM* GetScriptData(const std::string& name);
+    // The first font of the cache that matches (FONT::Matches); else a new one for the
+    // application, kept in the cache until Deinitialize.
+    FONT* GetFont(const std::string& family, const std::string& style, int setting1, int setting2, float size) override;
     // Scenario recording lands with the scenarios; until then nothing is recorded.
     void RecordScenarioAction(int kind, const std::string& slide, const std::string& function, int argument);
 
@@ -369,11 +380,13 @@ public:
     // --- Members. The pick registry comes first: items leave it from their destructors, which
     // run while the members below are destroyed. ---
     PICK_REGISTRY PickRegistry;
+    // Xerces, from Initialize until the manager goes; it outlives every member that parses.
+    std::unique_ptr<XML::XML_PLATFORM_SCOPE> XmlPlatform;
     // (Scenario: lands with the scenarios.)
     std::vector<REF_PTR<SLIDE_NODE>> Slides;
     std::vector<REF_PTR<SLIDE_NODE>> CameraLinkedSlides;
     REF_PTR<SLIDE_NODE> StatisticsSlide;
-    REF_PTR<NODE> StatisticsText; // the text item lands with the text items
+    REF_PTR<TEXT_NODE> StatisticsText;
     bool bStatisticsShown = false;
     CORE::ATASK* pCameraTargetTask = nullptr;      // counted
     CORE::TASK_LIST CameraPositionQueue;           // counted; only the first runs
@@ -384,7 +397,7 @@ public:
     CORE::ATASK* pSunRotationTask = nullptr; // counted
     CORE::ATASK* pSunColorTask = nullptr;    // counted
     CORE::ATASK* pAmbientTask = nullptr;     // counted
-    // (Font cache and GetFont: land with the fonts.)
+    std::vector<REF_PTR<FONT>> FontCache;
     NODE_OWNER* pApplication = nullptr;
     SLIDE_FUNCTION ScenarioStopEvent;
     SLIDE_FUNCTION ScenarioStartEvent;
@@ -471,6 +484,7 @@ public:
     TIME_OF_DAY (*pTimeOfDay)() = SystemTimeOfDay;
 
 private:
+    void CreateStatisticsText();
     SLIDE_NODE* FindSlideIn(const std::vector<REF_PTR<SLIDE_NODE>>& list, const std::string& name) const;
     void DeleteSlide(const std::string& name);
     void DeleteItem(const std::string& item, const std::string& slide);

@@ -23,6 +23,7 @@ namespace GAME {
 
 class CAMERA;
 class CLIP_CONTEXT_STACK;
+class FONT;
 class NODE;
 class NODE_OFFSCREEN;
 class PICK_REGISTRY;
@@ -62,6 +63,10 @@ public:
     // The name itself when free on the slide, else the first free name made from it by counting
     // up its trailing number (or appending 0, 1, ...).
     virtual std::string UniqueItemName(const std::string& slide, const std::string& name) = 0;
+    // The font cache: one shared font per family, style, two settings and size, kept by the
+    // cache (the caller takes its own reference).
+    virtual FONT* GetFont(const std::string& family, const std::string& style, int setting1, int setting2,
+                          float size) = 0;
 
 protected:
     ~SLIDEMANAGER_SERVICES() = default;

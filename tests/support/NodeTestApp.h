@@ -93,8 +93,9 @@ public:
     // Starts the renderer headless with a back buffer of this size, which is also the window
     // size and sets the camera's aspect.
     bool StartRenderer(int32_t width, int32_t height);
-    // StartRenderer, then the manager's Initialize (environment node, selection target,
-    // statistics slide).
+    // StartRenderer, the font system (the installed fonts, unless a test started it already;
+    // shut down with the app), then the manager's Initialize (environment node, selection
+    // target, statistics slide and text).
     bool StartShow(int32_t width, int32_t height);
     // Writes the package into a folder of the app's own and opens it in the root.
     void OpenPackage(const PACKAGE_WRITER& package);
@@ -176,6 +177,7 @@ public:
 private:
     std::vector<REF_PTR<GAME::NODE>> kept;
     std::unique_ptr<TEMP_FOLDER> packageFolder;
+    bool bFontsStarted = false;
     GAME::LAYER_MAP layers;
 };
 

@@ -166,9 +166,13 @@ void MASK_BASE_NODE::ReleaseMaskTexture()
 
 void MASK_BASE_NODE::FillQuadShaderData(HUD_QUAD& quad, RENDER::TEXTURE* texture) const
 {
+    FillQuadShaderData(quad.DrawBlock(), quad.PickBlock(), texture);
+}
+
+void MASK_BASE_NODE::FillQuadShaderData(RENDER::SHADERDATA_HUD& drawBlock, RENDER::SHADERDATA_HUD& pickBlock,
+                                        RENDER::TEXTURE* texture) const
+{
     RENDER::TEXTURE* mask = bMaskEnabled ? pMaskTexture : nullptr;
-    RENDER::SHADERDATA_HUD& drawBlock = quad.DrawBlock();
-    RENDER::SHADERDATA_HUD& pickBlock = quad.PickBlock();
 
     FillColourShaderData(drawBlock);
     drawBlock.Color[3] = 1.0f;

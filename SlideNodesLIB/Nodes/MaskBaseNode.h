@@ -98,6 +98,9 @@ protected:
     // the cull mode; then both rebuild their defines. Addressing and matrix flags are the
     // layers'.
     void FillQuadShaderData(HUD_QUAD& quad, RENDER::TEXTURE* texture) const;
+    // The same for blocks an item keeps itself (the text item's glyph quads).
+    void FillQuadShaderData(RENDER::SHADERDATA_HUD& drawBlock, RENDER::SHADERDATA_HUD& pickBlock,
+                            RENDER::TEXTURE* texture) const;
     // The colour pass of a textured quad (ready to draw, not about transparent), and its pick pass
     // (ready to pick, and not about transparent either: a fully transparent item is not hit).
     void DrawQuad(HUD_QUAD& quad);

@@ -8,6 +8,7 @@
 
 #include "Core/NewBug/NewBug.h"
 #include "Render/RenderInterface.h"
+#include "Render/RenderObject.h"
 #include "Render/RenderSurfaces.h"
 #include "SlideNodesLIB/Fonts/Font.h"
 #include "SlideNodesLIB/Manager/XmlSafety.h"
@@ -123,6 +124,7 @@ void SLIDEMANAGER::Deinitialize()
     StatisticsText.reset();
     if (const REF_PTR<SLIDE_NODE> statistics = std::move(StatisticsSlide))
         statistics->ReleaseResources();
+    UnloadEnvObject();
 
     EmptyMap(NumberVars);
     EmptyMap(NodesHash);

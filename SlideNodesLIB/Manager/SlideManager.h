@@ -30,12 +30,14 @@
 #include "ReferenceHelper.h"
 #include "SlideNodesLIB/Manager/TextDb.h"
 #include "SlideNodesLIB/Manager/Timers.h"
+#include "SlideNodesLIB/Manager/XmlData.h"
 #include "SlideNodesLIB/Nodes/LayerMap.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
 #include "SlideNodesLIB/Nodes/PickRegistry.h"
 
 namespace RENDER {
 class OFFSCREEN_BUFFER;
+class RENDEROBJECT;
 class TEXTURE;
 } // namespace RENDER
 
@@ -245,6 +247,12 @@ public:
     // The render-target requests, the environment node, every slide with its layers, the
     // statistics overlay.
     void Render();
+    // The environment object, after the frame clear: its transforms, its clips on the clock,
+    // then its meshes.
+    void RenderEnvObject(double time);
+    // Replaces the environment object by the model of the file (through the application's scene
+    // loader), its root at the origin. A file that does not load leaves an empty model.
+    void SetEnvObject(const std::string& file);
     void RenderSlides();
     // The colour pass of one slide: layer 0, then its other layers in ascending order.
     void RenderSlide(SLIDE_NODE& slide);
@@ -376,12 +384,15 @@ public:
     // Erases slide + name from the off-screen registry; an absent key is logged.
     void DestroyTransparencyGroup(const std::string& slide, const std::string& name) override;
     std::string UniqueItemName(const std::string& slide, const std::string& name) override;
+    float GetResolutionScaleCoef() override { return ResolutionScaleCoef; }
 
     // --- Members. The pick registry comes first: items leave it from their destructors, which
     // run while the members below are destroyed. ---
     PICK_REGISTRY PickRegistry;
     // Xerces, from Initialize until the manager goes; it outlives every member that parses.
     std::unique_ptr<XML::XML_PLATFORM_SCOPE> XmlPlatform;
+    // The scripts' XML tables, trees and documents; they go before Xerces stops.
+    XML_DATA XmlData;
     // (Scenario: lands with the scenarios.)
     std::vector<REF_PTR<SLIDE_NODE>> Slides;
     std::vector<REF_PTR<SLIDE_NODE>> CameraLinkedSlides;
@@ -404,6 +415,7 @@ public:
     SLIDE_FUNCTION StopScenarioButton; // slide, item
     NODES_HASH NodesHash;
     REF_PTR<NODE> EnvNode;
+    REF_PTR<RENDER::RENDEROBJECT> EnvObject; // drawn behind the slides; null until SetEnvObject
     std::unordered_map<int32_t, SLIDE_FUNCTION> KeyUpBindings;
     std::unordered_map<int32_t, SLIDE_FUNCTION> KeyDownBindings;
     SLIDE_FUNCTION LeftClickBinding;
@@ -489,6 +501,7 @@ private:
     void DeleteSlide(const std::string& name);
     void DeleteItem(const std::string& item, const std::string& slide);
     void UnloadSelectionTarget();
+    void UnloadEnvObject();
     void ReleaseSlides();
     void ReleaseTasks();
     void UpdateOffscreenItems(double step, double time);

@@ -121,6 +121,7 @@ void NODE_TEST_APP::RunFrame(double step)
     clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
     clear.Color = Manager.BackColor;
     render->Clear(&clear);
+    Manager.RenderEnvObject(Time);
     Manager.Render();
     Manager.ProcessMouseEvents();
 }

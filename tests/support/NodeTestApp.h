@@ -8,7 +8,7 @@
 // - the main camera, standing at (0, -4, 0) looking along +y with +z up and a horizontal field of
 //   view of 90 degrees (scale 1), aspect width / height of the back buffer: the world point
 //   (x, 0, z) lands at clip (x / 4, z x aspect / 4);
-// - the clip-context stack, window and design sizes, the loading flag;
+// - the clip-context stack, window and design sizes, the loading flag, the scene loader;
 // - the real slide manager (`Manager`, SetApplication given this app), whose main camera is the
 //   app's camera; its scenario state stays settable here until scenarios exist; RunFrame runs the
 //   application's frame order over it;
@@ -35,6 +35,7 @@
 #include "GameCamera.h"
 #include "Render/LightRegistry.h"
 #include "RenderLIB/Anima/BlendBuffer.h"
+#include "RenderLIB/SlimLoader/SlimLoader.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
 #include "SlideNodesLIB/Nodes/ClipContext.h"
 #include "SlideNodesLIB/Nodes/Node.h"
@@ -127,7 +128,8 @@ public:
     // One frame of the application after loading, on the clock advanced by `step`: the sun light
     // and the ambient colour to the renderer, the manager's key pass, the main camera applied,
     // the manager's Update, its pick pass, the clear with its back colour (depth 1, stencil 0),
-    // its Render, its pointer pass. Input is queued through the manager's input operations.
+    // its environment object, its Render, its pointer pass. Input is queued through the
+    // manager's input operations.
     void RunFrame(double step = 0.0);
     // The back buffer as it stands.
     PIXELS ReadPixels();
@@ -155,6 +157,7 @@ public:
     bool IsLoading() override { return bLoading; }
     GAME::SLIDEMANAGER_SERVICES& GetSlideManager() override { return Manager; }
     GAME::SCRIPT_CALLS& GetScriptCalls() override { return Scripts; }
+    SLIM_LOADER::LOADER* GetSceneLoader() override { return &Loader; }
 
 private:
     std::unique_ptr<D3D9::ScopedAdapterOverrides> adapter; // outlives the renderer
@@ -163,6 +166,7 @@ public:
     std::unique_ptr<RENDER_OWNER> Renderer;
     RENDER::LIGHT_REGISTRY Lights;
     ANIMA::BLEND_BUFFER Blends;
+    SLIM_LOADER::LOADER Loader{this}; // outlives the manager and the items' models
     GAME::CLIP_CONTEXT_STACK ClipContexts;
     SCRIPT_RECORDER Scripts;
     TEST_SLIDEMANAGER Manager;

@@ -11,6 +11,7 @@
 #include "Render/RenderObject.h"
 #include "Render/RenderSurfaces.h"
 #include "SlideNodesLIB/Fonts/Font.h"
+#include "SlideNodesLIB/Manager/Scenario.h"
 #include "SlideNodesLIB/Manager/XmlSafety.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/NodeOffscreen.h"
@@ -121,6 +122,7 @@ void SLIDEMANAGER::ReleaseSlides()
 
 void SLIDEMANAGER::Deinitialize()
 {
+    StopScenario(false);
     StatisticsText.reset();
     if (const REF_PTR<SLIDE_NODE> statistics = std::move(StatisticsSlide))
         statistics->ReleaseResources();
@@ -330,8 +332,6 @@ FONT* SLIDEMANAGER::GetFont(const std::string& family, const std::string& style,
     FontCache.emplace_back(new FONT(family, style, setting1 != 0, setting2 != 0, size, pApplication));
     return FontCache.back().get();
 }
-
-void SLIDEMANAGER::RecordScenarioAction(int, const std::string&, const std::string&, int) {}
 
 // --- Responders -----------------------------------------------------------------------------------
 

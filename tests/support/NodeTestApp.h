@@ -10,9 +10,10 @@
 //   (x, 0, z) lands at clip (x / 4, z x aspect / 4);
 // - the clip-context stack, window and design sizes, the loading flag, the scene loader;
 // - the real slide manager (`Manager`, SetApplication given this app), whose main camera is the
-//   app's camera; its scenario state stays settable here until scenarios exist; RunFrame runs the
+//   app's camera; a replay state is settable besides its real scenarios; RunFrame runs the
 //   application's frame order over it;
-// - a recorder of the calls into slide scripts, whose bodies may change the item trees.
+// - a recorder of the calls into slide scripts, whose bodies may change the item trees; it hands
+//   the events to the manager's scenario recording as the script host does.
 //
 //   TESTS::NODE_TEST_APP app;                        // pick counter and statistics reset
 //   ASSERT_TRUE(app.StartRenderer(64, 64));          // only for drawing
@@ -65,17 +66,21 @@ struct PIXELS {
 // Back to a fresh program: the pick counter at 1 and every item statistic at 0.
 void ResetNodeCounters();
 
-// The slide manager with the scenario replay state settable until scenarios exist: stopping the
-// replay clears it and counts the stops. The stop button is the manager's own StopScenarioButton.
+// The slide manager with a replay state settable besides its real scenarios (for input tests
+// that need a replay without a scenario file): stopping clears it and counts the stops. The stop
+// button is the manager's own StopScenarioButton.
 class TEST_SLIDEMANAGER : public GAME::SLIDEMANAGER {
 public:
-    bool IsScenarioPlaying() override { return bScenarioPlaying; }
+    bool IsScenarioPlaying() override { return bScenarioPlaying || GAME::SLIDEMANAGER::IsScenarioPlaying(); }
     void StopScenario(bool fireStopEvent) override
     {
-        bScenarioPlaying = false;
         ++ScenarioStops;
-        if (fireStopEvent)
-            FireScenarioStopEvent();
+        if (bScenarioPlaying) {
+            bScenarioPlaying = false;
+            if (fireStopEvent)
+                FireScenarioStopEvent();
+        }
+        GAME::SLIDEMANAGER::StopScenario(fireStopEvent);
     }
 
     bool bScenarioPlaying = false;

@@ -400,6 +400,8 @@ void SLIDE_NODE::ReleaseResources()
             container->ReleaseResources();
         container.reset();
     }
+    // A saved slide lists itself among its saved states: without this it would never go.
+    SavedStates.clear();
     NODE::ReleaseResources();
 }
 

@@ -15,6 +15,7 @@
 #include "SlideNodesLIB/Nodes/PaintPanelNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "support/ImageWriters.h"
+#include "support/LogCapture.h"
 #include "support/NodeTestApp.h"
 
 namespace {
@@ -167,6 +168,26 @@ TEST_F(PaintPanelNodeTest, ShownOnlyOnceShownAndPickedByItsColour)
     EXPECT_TRUE(panel->HitTest(0.5f, 0.5f));
     panel->PickId = 0xFF123456u;
     EXPECT_FALSE(panel->HitTest(0.5f, 0.5f));
+}
+
+// A panel whose texture would have no texel, or more than the device's largest texture has in a
+// side, gets no texture (one line) and paints and draws nothing; pointer events still pass.
+TEST_F(PaintPanelNodeTest, ATextureThatCannotBeMadeIsRefused)
+{
+    for (float width : {0.0f, -1.0f, 4096.0f}) {
+        TESTS::LOG_CAPTURE log;
+        NODE_PAINT_PANEL* empty = app.Make<NODE_PAINT_PANEL>("empty", -1.0f, 1.0f, width, 2.0f).get();
+        EXPECT_EQ(log.Count("node: empty: a paint texture of "), 1u) << width;
+        EXPECT_EQ(empty->pPaintTexture, nullptr);
+        EXPECT_EQ(empty->pGeometry, nullptr);
+        app.Manager.FindSlide("s")->Link(empty);
+        empty->AddBrush("pen", "brushes\\dot.png");
+        empty->SelectBrush("pen");
+        empty->SetShown(true);
+        Click(0, 0);
+        app.RunFrame();
+        EXPECT_FALSE(empty->bReadyToDraw);
+    }
 }
 
 } // namespace

@@ -221,7 +221,7 @@ TEST_F(SlideManagerTest, DeletingASavedSlideReleasesItAndItsItems)
     const REF_PTR<TEST_NODE> item(Item("S", "item", s.get()));
     s->SaveSlide();
     ASSERT_TRUE(s->WasSaved());
-    Manager().DeleteSlide("S");
+    Manager().DeleteSlideItem("S", "S");
     EXPECT_FALSE(s->WasSaved());
     EXPECT_EQ(s->GetRefs(), 1u);
     EXPECT_EQ(item->GetRefs(), 1u);

@@ -10,11 +10,11 @@
 #include "Orvanta/MessageLoop.h"
 #include "Orvanta/Startup.h"
 #include "Platform/Win32/System.h"
+#include "SlideNodesLIB/Script/ScriptEdge.h"
+#include "SlideNodesLIB/Script/ScriptHost.h"
 #include "Wakeup.h"
 
 namespace {
-
-constexpr int kFatalExitStatus = 3;
 
 // The package named on the command line, else the first one beside the program.
 std::string FindPackage(const STARTUP_OPTIONS& options, const std::string& programFolder)
@@ -40,12 +40,16 @@ int Run()
     ReadCommandLine(GetStartupInfo(), CmdLineSettings, options);
     const std::string packagePath = FindPackage(options, programFolder);
     (void)packagePath;
+    lua_State* script = CreateScriptState();
+    application->AttachScriptState(script);
 
     // The show starts on an empty main window until the presentation application opens the
     // package and the start dialog can be shown.
     application->CreateMainWindow(true, !CmdLineSettings.bVideo);
     RunMessageLoop(*application);
 
+    application->AttachScriptState(nullptr);
+    DestroyScriptState(script);
     application.reset();
     CalmDownAll();
     return 0;
@@ -62,12 +66,12 @@ int RunProgram(int argc, const char* const* argv)
         // The singletons go as at a normal end (the holders check it when the program exits);
         // a start-up that failed while creating them cannot be wound down.
         if (!wokenUp)
-            std::_Exit(kFatalExitStatus);
+            std::_Exit(SCRIPT::FATAL_EXIT_STATUS);
         try {
             CalmDownAll();
         } catch (const CORE::FatalError&) {
-            std::_Exit(kFatalExitStatus);
+            std::_Exit(SCRIPT::FATAL_EXIT_STATUS);
         }
-        return kFatalExitStatus;
+        return SCRIPT::FATAL_EXIT_STATUS;
     }
 }

@@ -55,6 +55,9 @@ TEST(GameApplication, TheRendererIsDeletedExactlyOnce)
             GAME::GAME_APPLICATION application;
             EXPECT_FALSE(application.DisplayModes.empty());
             application.Initialize();
+            // The slide manager's built-in items and selection target hold renderer objects,
+            // which go before the renderer does.
+            application.SlideManager.Initialize();
             if (deinitialize) {
                 application.Deinitialize();
                 EXPECT_EQ(application.pRender, nullptr);
@@ -100,6 +103,38 @@ TEST(GameApplication, ARendererThatCannotStartIsReportedAndTheFramesGoOn)
     application.Deinitialize();
     EXPECT_THAT(log.Text(), HasSubstr("ERROR ("));
     EXPECT_EQ(log.Count("Failed to init Render\n"), 1u);
+}
+
+// What items, the slide manager and scripts reach through the application.
+TEST(GameApplication, ServesItsOwnersFromItsMembers)
+{
+    GAME::GAME_APPLICATION application;
+    application.VideoSettings.nWidth = 320;
+    application.VideoSettings.nHeight = 200;
+    application.VideoSettings.nTargetScreenWidth = 1920;
+    application.VideoSettings.nTargetScreenHeight = 1080;
+    GAME::NODE_OWNER& owner = application;
+    EXPECT_EQ(application.SlideManager.pApplication, &owner);
+    EXPECT_EQ(application.GetCamera(), &application.SlideManager.MainCamera);
+    EXPECT_EQ(owner.GetDesignScreenWidth(), 1920);
+    EXPECT_EQ(owner.GetDesignScreenHeight(), 1080);
+    application.SlideManager.bLoading = true;
+    EXPECT_TRUE(owner.IsLoading());
+    // Without a script state, calls into the slide scripts have nothing to reach.
+    owner.GetScriptCalls().CallSlideActivate("Nowhere");
+    EXPECT_EQ(static_cast<GAME::SCRIPT_OWNER&>(application).GetRoot(), nullptr);
+
+    // The show's size: the display mode's until the device runs, then the back buffer's.
+    EXPECT_EQ(owner.GetWindowWidth(), 320);
+    application.SlideManager.UpdateViewport();
+    EXPECT_EQ(application.SlideManager.ViewportWidth, 320.0f);
+    EXPECT_EQ(application.SlideManager.ViewportHeight, 180.0f);
+    application.VideoSettings.nWidth = 200;
+    application.VideoSettings.nHeight = 100;
+    application.Initialize();
+    EXPECT_EQ(owner.GetWindowWidth(), 200);
+    EXPECT_EQ(owner.GetWindowHeight(), 100);
+    application.Deinitialize();
 }
 
 } // namespace

@@ -15,13 +15,7 @@ uint64_t BYTE_CURSOR::ReadLittleEndian(unsigned byteCount)
     return value;
 }
 
-float BYTE_CURSOR::F32()
-{
-    uint32_t bits = U32();
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+float BYTE_CURSOR::F32() { return FloatFromBits(U32()); }
 
 double BYTE_CURSOR::F64()
 {

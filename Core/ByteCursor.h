@@ -10,10 +10,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace CORE {
+
+// The f32 whose IEEE bits are `bits`: constants of binary formats are given by their bits, so that
+// they are exactly the values the data were made with.
+inline float FloatFromBits(uint32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 class BYTE_CURSOR {
 public:

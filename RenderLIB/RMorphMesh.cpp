@@ -17,8 +17,20 @@ RMORPHMESH::RMORPHMESH(SCENE_OWNER* owner) : RMESH(owner) {}
 
 RMORPHMESH::~RMORPHMESH() { ReleaseTargets(MorphTargets); }
 
+void RMORPHMESH::Unload()
+{
+    RMESH::Unload();
+    ReleaseTargets(MorphTargets);
+}
+
 RMORPHSKINMESH::RMORPHSKINMESH(SCENE_OWNER* owner) : RSKINMESH(owner) {}
 
 RMORPHSKINMESH::~RMORPHSKINMESH() { ReleaseTargets(MorphTargets); }
+
+void RMORPHSKINMESH::Unload()
+{
+    RSKINMESH::Unload();
+    ReleaseTargets(MorphTargets);
+}
 
 } // namespace RENDER

@@ -1,8 +1,8 @@
 // RENDER::OWNER_APPLICATION: the application as the renderer's own objects see it. Texture
 // slots, meshes, lights and the texture section are made with the application as owner and
 // reach the services it holds through it; the application shell implements it.
-// The wider owner interfaces (scene owner, texture-section owner, the items' node owner) derive
-// from it virtually, so one application class implements them all around a single
+// The wider owner interfaces (scene owner, model owner, texture-section owner, the items' node
+// owner) derive from it virtually, so one application class implements them all around a single
 // OWNER_APPLICATION and converts to it without ambiguity.
 #pragma once
 

@@ -222,6 +222,8 @@ public:
     explicit RMORPHMESH(SCENE_OWNER* owner);
     ~RMORPHMESH() override;
 
+    // Also gives back the morph targets' geometry.
+    void Unload() override;
     void Render(OBJECT*) override {}
     void Instance(OBJECT*, ROBJECT*&, const bool*) override { CORE_ASSERT(0); }
     void Accept(ROBJECT_VISITOR* visitor) override { visitor->VisitRMorphMesh(this); }
@@ -235,6 +237,8 @@ class RMORPHSKINMESH : public RSKINMESH {
 public:
     explicit RMORPHSKINMESH(SCENE_OWNER* owner);
     ~RMORPHSKINMESH() override;
+
+    void Unload() override;
 
     void Instance(OBJECT*, ROBJECT*&, const bool*) override { CORE_ASSERT(0); }
     void Accept(ROBJECT_VISITOR* visitor) override { visitor->VisitRMorphSkinMesh(this); }
@@ -305,6 +309,28 @@ public:
 
     GEOMETRY::V3 Box[2][2];         // first and second box, each (minimum, maximum)
     std::vector<OBJECT*> Objects;   // counted; null where a name was not found
+};
+
+// The other attributes the scene loader keeps of a scene node: an axis-aligned collision box, an
+// oriented one and an intersection mesh, as the scene records give them.
+class COLLISIONABB : public REFERENCEABLE {
+public:
+    GEOMETRY::V3 Box[2];            // minimum, maximum
+    std::string Name;
+};
+
+class COLLISIONOBB : public REFERENCEABLE {
+public:
+    GEOMETRY::MATRIX Frame;
+    GEOMETRY::V3 Vector;
+    std::string Name;
+};
+
+class IMESH : public REFERENCEABLE {
+public:
+    std::vector<uint32_t> FirstList;
+    std::vector<uint32_t> SecondList;
+    std::vector<GEOMETRY::V3> Points;
 };
 
 } // namespace RENDER

@@ -28,7 +28,7 @@ void HEADLESS_RENDER_TEST::MakeOwner()
     owner.reset();
     scoped.reset();
     scoped = std::make_unique<D3D9::ScopedAdapterOverrides>(overrides);
-    owner = std::make_unique<RENDER_OWNER>();
+    owner = NewOwner();
 }
 
 void HEADLESS_RENDER_TEST::ClearBackBuffer(D3DCOLOR color, const D3DRECT* rect) const

@@ -25,6 +25,8 @@ protected:
     // Makes the renderer under the overrides as they stand, its display modes listed, without
     // starting it.
     void MakeOwner();
+    // The owner MakeOwner makes; fixtures that need a fuller application stand-in give theirs.
+    virtual std::unique_ptr<RENDER_OWNER> NewOwner() const { return std::make_unique<RENDER_OWNER>(); }
 
     RENDER::D9RENDER* Render() const { return owner->D9(); }
     IDirect3DDevice9* Device() const { return owner->D9()->pD3DDevice; }

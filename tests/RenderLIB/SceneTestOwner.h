@@ -1,14 +1,17 @@
-// An owner application for render-object trees in tests that need no device: the recording
-// renderer of the shader-data tests, which here also records every Submit (with the state of
-// each material mesh at that moment) and every buffer given back, and a light registry.
+// An owner application for render-object trees and models in tests that need no device: the
+// recording renderer of the shader-data tests, which here also records every Submit (with the
+// state of each material mesh at that moment) and every buffer given back, a light registry, the
+// blend table and a texture section (without files).
 #pragma once
 
 #include <vector>
 
 #include "RecordingRenderer.h"
 #include "Render/LightRegistry.h"
+#include "Render/ModelOwner.h"
 #include "Render/RenderObjects.h"
-#include "Render/SceneOwner.h"
+#include "RenderLIB/Anima/BlendBuffer.h"
+#include "RenderLIB/TexLoader/TexdbSection.h"
 
 namespace TESTS {
 
@@ -34,14 +37,18 @@ public:
     std::vector<RENDER::INDEXBUFFER*> UnloadedIndexBuffers;
 };
 
-class TEST_SCENE_OWNER : public RENDER::SCENE_OWNER {
+class TEST_SCENE_OWNER : public RENDER::MODEL_OWNER {
 public:
     RENDER::RENDER_INTERFACE* GetRenderInterface() override { return &Render; }
     void ReleaseSectionTexture(RENDER::TEXTURE* texture) override { Forgotten.push_back(texture); }
     RENDER::LIGHT_REGISTRY* GetLightRegistry() override { return &Lights; }
+    ANIMA::BLEND_BUFFER& GetBlendBuffer() override { return Blend; }
+    RENDER::TEXDB_SECTION& GetTextureSection() override { return Textures; }
 
     SCENE_RENDERER Render;
     RENDER::LIGHT_REGISTRY Lights;
+    ANIMA::BLEND_BUFFER Blend;
+    RENDER::TEXDB_SECTION Textures;
     std::vector<RENDER::TEXTURE*> Forgotten;
 };
 
@@ -51,18 +58,6 @@ RENDER::INDEXBUFFER* FakeIndexBuffer(uintptr_t id);
 
 // Holds one reference for the scope.
 template <class T>
-class HELD {
-public:
-    explicit HELD(T* object = nullptr) : p(TakeRef(object)) {}
-    ~HELD() { ReleaseRef(p); }
-    HELD(const HELD&) = delete;
-    HELD& operator=(const HELD&) = delete;
-
-    T* get() const { return p; }
-    T* operator->() const { return p; }
-
-private:
-    T* p;
-};
+using HELD = REF_PTR<T>;
 
 } // namespace TESTS

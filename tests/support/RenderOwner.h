@@ -29,8 +29,8 @@ public:
     // the texture section's owner is set to this.
     RENDER_OWNER();
     // As the application's shutdown: clears the texture section, then deletes the renderer
-    // through the interface.
-    ~RENDER_OWNER();
+    // through the interface. Virtual: fuller stand-ins derive from it (support/ModelOwner.h).
+    virtual ~RENDER_OWNER();
     RENDER_OWNER(const RENDER_OWNER&) = delete;
     RENDER_OWNER& operator=(const RENDER_OWNER&) = delete;
 

@@ -1,13 +1,14 @@
 // GAME::GAME_APPLICATION: the application base. A window section that owns the services every
-// presentation needs (the renderer, the 2D pages, the texture section, the slide manager, the
-// light registry, the clip contexts and the file access) and runs the frame clock: once per pass
+// presentation needs (the renderer, the 2D pages, the texture section, the scene loader, the slide
+// manager, the animation blend table, the light registry, the clip contexts and the file access) and runs the frame clock: once per pass
 // of the message loop Frame measures the time since the last frame, turns it into a step (0 to
 // 0.1 s, or the fixed step), calls FrameHook with the step and the animation time, and ends the
 // frame through the renderer.
 //
 // It is the owner that everything below it reaches: the items and the slide manager see it as
 // GAME::NODE_OWNER (and through it the renderer's scene owner and the texture section's owner),
-// the script functions as GAME::SCRIPT_OWNER.
+// loaded 3D models and the scene loader as RENDER::MODEL_OWNER, the script functions as
+// GAME::SCRIPT_OWNER.
 //
 //   GAME::GAME_APPLICATION application;          // renderer made, display modes listed, no device
 //   application.AttachScriptState(CreateScriptState());
@@ -23,6 +24,8 @@
 #include "Render/LightRegistry.h"
 #include "Render/Render2D.h"
 #include "Render/RenderInterface.h"
+#include "RenderLIB/Anima/BlendBuffer.h"
+#include "RenderLIB/SlimLoader/SlimLoader.h"
 #include "RenderLIB/TexLoader/TexdbSection.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
 #include "SlideNodesLIB/Nodes/ClipContext.h"
@@ -65,6 +68,8 @@ public:
     void CreateRender();
     // Starts the clock again from 0.
     void ResetClock();
+    // Forgets the blended clips of the model updated last; 3D objects call it after their update.
+    void ResetAnimationTable() { BlendBuffer.Reset(); }
 
     // The script state of the run (start-up creates it; null detaches): the state's owner becomes
     // this application, and the calls of items and the slide manager into the slide scripts go
@@ -77,6 +82,7 @@ public:
     RENDER::LIGHT_REGISTRY* GetLightRegistry() override { return &LightRegistry; }
     VFS::ROOT& GetFileSystemRoot() override { return Root; }
     RENDER::TEXDB_SECTION& GetTextureSection() override { return TextureSection; }
+    ANIMA::BLEND_BUFFER& GetBlendBuffer() override { return BlendBuffer; }
     double GetAnimationTime() override { return dAnimationTime; }
     // The slide manager's main camera.
     CAMERA* GetCamera() override { return &SlideManager.MainCamera; }
@@ -121,7 +127,9 @@ public:
     bool bFixedFPS = false;
     RENDER::RENDER2D Render2D;
     RENDER::TEXDB_SECTION TextureSection;
+    SLIM_LOADER::LOADER Loader{this};
     SLIDEMANAGER SlideManager;
+    ANIMA::BLEND_BUFFER BlendBuffer; // 2048 entries
     RENDER::LIGHT_REGISTRY LightRegistry;
     lua_State* pScriptState = nullptr;
     std::vector<RENDER::DISPLAY_MODE> DisplayModes;

@@ -6,9 +6,13 @@
 
 #include "GameLIB/GameApplication.h"
 #include "Platform/D3D9/TestHooks.h"
+#include "Render/RenderObject.h"
 #include "RenderLIB/DX9/D9Render.h"
 #include "support/FatalCapture.h"
 #include "support/LogCapture.h"
+#include "support/PackageWriter.h"
+#include "support/SceneWriter.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -134,6 +138,38 @@ TEST(GameApplication, ServesItsOwnersFromItsMembers)
     application.Initialize();
     EXPECT_EQ(owner.GetWindowWidth(), 200);
     EXPECT_EQ(owner.GetWindowHeight(), 100);
+    application.Deinitialize();
+}
+
+// A model loads through the application's scene loader from its package, animates in its blend
+// table and registers its lights with its registry.
+TEST(GameApplication, LoadsAndAnimatesModelsAsTheirOwner)
+{
+    REF_PTR<SLIM::XOBJECT> root = TESTS::SceneNode("Root");
+    REF_PTR<SLIM::XOBJECT> cube = TESTS::Node(TESTS::CubeMesh("Cube", 0.5f, TESTS::UnlitMaterial("Paint", "")));
+    cube->Controllers.push_back(TESTS::PRSV_KEYS().Position(0.0f, {-1, 0, 0}).Position(1.0f, {1, 0, 0}).Build("Slide"));
+    root->Children.push_back(cube);
+    TESTS::PACKAGE_WRITER package;
+    package.Add("models\\cube.slim", TESTS::SceneFileBytes(*root));
+    package.AddCentralDirectory();
+    TESTS::TEMP_FOLDER folder;
+    folder.WriteFile("show.qsx", package.Bytes());
+
+    GAME::GAME_APPLICATION application;
+    application.VideoSettings.nWidth = 64;
+    application.VideoSettings.nHeight = 64;
+    application.Root.OpenPackage(folder / "show.qsx");
+    application.Initialize();
+    REF_PTR<RENDER::RENDEROBJECT> model(new RENDER::RENDEROBJECT(&application));
+    ASSERT_TRUE(application.Loader.LoadSlimObject("models/cube.slim", model.get(), &application.Root));
+    EXPECT_EQ(application.Loader.GetRegisteredPath(model.get()), "models/cube.slim");
+    ASSERT_NE(model->FindClip("Slide"), nullptr);
+    model->StopAllClips();
+    model->ToggleClip("Slide");
+    model->Update(0.5);
+    application.ResetAnimationTable();
+    EXPECT_TRUE(application.BlendBuffer.IsClean());
+    application.Loader.UnloadSlimObject("", model.get());
     application.Deinitialize();
 }
 

@@ -7,6 +7,7 @@
 
 const int nVersionMajor = 0;
 const int nVersionMinor = 0;
+const char AppTitle[] = "Velmora Player";
 
 void LogVersionBanner()
 {

@@ -9,6 +9,8 @@
 
 extern const int nVersionMajor;
 extern const int nVersionMinor;
+// "Velmora Player": the title of the player's windows and dialogs.
+extern const char AppTitle[];
 
 // Names the program "DexoPlayerPro" in fatal reports and logs
 // "DexoPlayerPro v.0.0, release build, compile date: <Mmm dd yyyy>".

@@ -14,15 +14,9 @@ ONE_FRAME::~ONE_FRAME()
         ReleaseRef(texture);
 }
 
-// A texture that nothing but this slot holds any more is no longer wanted by anyone: the
-// texture section forgets its key and the renderer unloads it (which clears the holder).
 void ONE_FRAME::GiveBackIfLast(TEXTURE*& texture)
 {
-    if (texture && texture->GetRefs() == 1) {
-        pOwner->ReleaseSectionTexture(texture);
-        pOwner->GetRenderInterface()->UnloadTexture(texture);
-    }
-    ReleaseRef(texture);
+    GiveBackTextureIfLast(pOwner, texture);
 }
 
 void ONE_FRAME::SetTexture(TEXTURE* texture)

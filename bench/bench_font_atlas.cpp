@@ -6,14 +6,10 @@
 // first renders of a face cost about twice what renders on a warm one do).
 #include <benchmark/benchmark.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <chrono>
 #include <memory>
-#include <set>
-#include <string>
 
+#include "FontBenchText.h"
 #include "Platform/D3D9/TestHooks.h"
 #include "Platform/Win32/FontFolders.h"
 #include "SlideNodesLIB/Fonts/Font.h"
@@ -22,30 +18,10 @@
 
 namespace {
 
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu";
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr float kSize = 16.0f;
-constexpr size_t kPageCharacters = 3000;
-
-// Prose with capitals, digits and punctuation, as a slide's page of text holds it.
-std::u16string Page()
-{
-    static const char16_t* const sentences[] = {
-        u"The quarterly results (Q3 2024) show a 12.5% rise in revenue. ",
-        u"Jump to slide 7: \"Market overview\", then press Next! ",
-        u"Vivid zebras quickly fix big jumbled waxworks; ",
-        u"All figures are in EUR & USD, rounded to 0.01 - see notes [1]-[9]. ",
-        u"Why? Because planning, design and delivery matter, #1 to #40. ",
-    };
-    std::u16string page;
-    for (size_t i = 0; page.size() < kPageCharacters; ++i)
-        page += sentences[i % 5];
-    page.resize(kPageCharacters);
-    return page;
-}
+using namespace FONT_BENCH_TEXT;
 
 struct FONT_BENCH {
-    FONT_BENCH() : folders({kFontFolder}), page(Page()), distinct(page.begin(), page.end())
+    FONT_BENCH() : folders({kFontFolder})
     {
         D3D9::AdapterOverrides overrides;
         overrides.desktopMode = D3DDISPLAYMODE{1920, 1080, 60, D3DFMT_X8R8G8B8};
@@ -53,29 +29,11 @@ struct FONT_BENCH {
         owner = std::make_unique<TESTS::RENDER_OWNER>();
         ok = owner->Initialize(TESTS::RENDER_OWNER::HeadlessSettings(64, 64));
         FONTSYSTEM::Init();
-        FT_Init_FreeType(&library);
     }
-    ~FONT_BENCH()
-    {
-        FT_Done_FreeType(library);
-        FONTSYSTEM::Shutdown();
-    }
+    ~FONT_BENCH() { FONTSYSTEM::Shutdown(); }
 
-    FT_Face NewFace() const
-    {
-        FT_Face face = nullptr;
-        FT_New_Face(library, kFontFile, 0, &face);
-        FT_Set_Char_Size(face, 0, FT_F26Dot6(kSize * 64), 72, 72);
-        return face;
-    }
-
-    void RenderDistinctWithFreeType(FT_Face face) const
-    {
-        for (const char16_t unit : distinct) {
-            FT_Load_Glyph(face, FT_Get_Char_Index(face, unit), FT_LOAD_RENDER);
-            benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
-        }
-    }
+    FT_Face NewFace() const { return freetype.NewFace(); }
+    void RenderDistinctWithFreeType(FT_Face face) const { freetype.RenderDistinct(face); }
 
     GAME::FONT* NewFont() const
     {
@@ -86,9 +44,9 @@ struct FONT_BENCH {
     std::unique_ptr<D3D9::ScopedAdapterOverrides> scoped;
     std::unique_ptr<TESTS::RENDER_OWNER> owner;
     bool ok = false;
-    std::u16string page;
-    std::set<char16_t> distinct;
-    FT_Library library = nullptr;
+    FREETYPE_BASELINE freetype;
+    const std::u16string& page = freetype.page;
+    const std::set<char16_t>& distinct = freetype.distinct;
 };
 
 FONT_BENCH& Bench()

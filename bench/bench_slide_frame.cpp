@@ -1,15 +1,19 @@
 // One frame of the slide manager on a headless 1280 x 720 back buffer: one slide of 1,000 test
 // quads of 64 x 64 pixels on draw layers 0 to 2, each with polygon selection and a press action,
-// and a click left in the pointer queue so that every frame runs the pick pass. Timed: the item
+// and a click queued before every frame so that every frame runs the pick pass. Timed: the item
 // harness's frame in the application's order (update, pick pass with its read-back, clear,
-// render) and EndFrame. Baseline in the same run: the same quads' own draw calls (their buffers
+// render, the click's dispatch) and EndFrame. Baseline in the same run: the same quads' own draw calls (their buffers
 // and shader-data blocks) made directly, layer by layer, into the selection target and then the
 // back buffer, with the read-back and EndFrame, without the manager's update and tree walks.
 // Reported per frame: program compiles (0 after the warm-up) and the state calls that reached
-// the device.
+// the device. The same with 1,000 image items of one DXT1 texture in place of the test quads,
+// every second one with running shift and rotation loops of its texture: there runs of 8 frames
+// of each kind alternate, each run timed until the renderer has finished it (the back buffer
+// read back), and "ratio_to_direct" is the manager's frame time over the direct one.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -17,7 +21,9 @@
 #include "Render/RenderInterface.h"
 #include "Render/RenderSurfaces.h"
 #include "RenderLIB/DX9/D9Render.h"
+#include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "support/ImageWriters.h"
 #include "support/NodeTestApp.h"
 #include "support/TestNodes.h"
 
@@ -29,19 +35,23 @@ constexpr int kQuads = 1000;
 constexpr int kLayers = 3;
 // 64 pixels of the harness camera (8 world units across 1280 pixels, square pixels).
 constexpr float kQuadSide = 0.4f;
+constexpr const char* kImageFile = "images\\bench.dds";
+
+enum class ITEMS { QUADS, IMAGES };
 
 class SLIDE_FRAME {
 public:
-    SLIDE_FRAME()
+    explicit SLIDE_FRAME(ITEMS kind)
     {
         ok = app.StartShow(kWidth, kHeight);
         if (!ok)
             return;
         render = app.Renderer->D9();
+        if (kind == ITEMS::IMAGES)
+            OpenImagePackage();
         GAME::SLIDE_NODE* slide = app.Manager.CreateSlide("bench", GEOMETRY::V3(), false, nullptr);
         for (int i = 0; i < kQuads; ++i) {
-            const uint32_t color = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8 & 0xFFFFFF);
-            REF_PTR<TESTS::TEST_QUAD_NODE> quad = app.Make<TESTS::TEST_QUAD_NODE>("q", kQuadSide, kQuadSide, color);
+            const REF_PTR<GAME::NODE> quad = kind == ITEMS::IMAGES ? MakeImage(i) : MakeQuad(i);
             quad->SetPosition(GEOMETRY::V3(-3.8f + (i % 40) * 0.195f, 0, 2.05f - (i / 40) * 0.17f));
             quad->DrawLayer = i % kLayers;
             quad->bPolygonSelection = true;
@@ -49,11 +59,11 @@ public:
             slide->Link(quad.get());
             quads.push_back(quad.get());
         }
-        app.Manager.PointerEvents.push_back({1, 0.0f, 0.0f});
     }
 
     void ManagerFrame()
     {
+        app.Manager.OnLeftButtonUp(0.0f, 0.0f);
         app.RunFrame(1.0 / 60.0);
         render->EndFrame();
     }
@@ -78,6 +88,9 @@ public:
         render->EndFrame();
     }
 
+    // Waits for the renderer to finish the frames drawn so far.
+    void Finish() { render->ReadScreen(screen, 0, 0); }
+
     bool ok = false;
     RENDER::D9RENDER* render = nullptr;
 
@@ -90,13 +103,45 @@ private:
         render->Clear(&clear);
     }
 
+    REF_PTR<GAME::NODE> MakeQuad(int i)
+    {
+        const uint32_t color = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8 & 0xFFFFFF);
+        return app.Make<TESTS::TEST_QUAD_NODE>("q", kQuadSide, kQuadSide, color);
+    }
+
+    // Every second image scrolls and turns its texture for ever.
+    REF_PTR<GAME::NODE> MakeImage(int i)
+    {
+        const REF_PTR<GAME::IMAGE_NODE> image =
+            app.Make<GAME::IMAGE_NODE>("i", kImageFile, "", kQuadSide, kQuadSide, 0.0f, 0.0f, 1.0f, 1.0f);
+        if (i % 2 == 0) {
+            GAME::TEXCOORD_ANIMATION& layer = image->ImageLayer;
+            layer.SetAnimationTexcoordEnable(true);
+            layer.SetTileEnables(true, true);
+            layer.ShiftUVLoopStart(2.0f, 1.0f, 0.5f);
+            layer.RotateUVLoopStart(4.0f);
+        }
+        return image;
+    }
+
+    void OpenImagePackage()
+    {
+        std::vector<uint8_t> blocks(64 * 64 / 2);
+        for (size_t i = 0; i < blocks.size(); ++i)
+            blocks[i] = static_cast<uint8_t>(i * 37);
+        TESTS::PACKAGE_WRITER package;
+        package.Add(kImageFile, TESTS::WriteDds(TESTS::DdsOfFourCC("DXT1", 64, 64, 1, blocks)));
+        app.OpenPackage(package);
+    }
+
     TESTS::NODE_TEST_APP app;
-    std::vector<TESTS::TEST_QUAD_NODE*> quads;
+    std::vector<GAME::NODE*> quads;
+    std::vector<uint32_t> screen = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight);
 };
 
-template <void (SLIDE_FRAME::*FRAME)()> void RunFrames(benchmark::State& state)
+template <void (SLIDE_FRAME::*FRAME)(), ITEMS KIND> void RunFrames(benchmark::State& state)
 {
-    SLIDE_FRAME frame;
+    SLIDE_FRAME frame(KIND);
     if (!frame.ok) {
         state.SkipWithError("no renderer");
         return;
@@ -115,14 +160,47 @@ template <void (SLIDE_FRAME::*FRAME)()> void RunFrames(benchmark::State& state)
 
 void BM_SlideManagerFrame(benchmark::State& state)
 {
-    RunFrames<&SLIDE_FRAME::ManagerFrame>(state);
+    RunFrames<&SLIDE_FRAME::ManagerFrame, ITEMS::QUADS>(state);
 }
 void BM_DirectQuadFrame(benchmark::State& state)
 {
-    RunFrames<&SLIDE_FRAME::DirectFrame>(state);
+    RunFrames<&SLIDE_FRAME::DirectFrame, ITEMS::QUADS>(state);
+}
+// Seconds for a run of frames of one kind, until the renderer has drawn them all.
+double RunSeconds(SLIDE_FRAME& frame, void (SLIDE_FRAME::*run)())
+{
+    constexpr int kFramesPerRun = 8;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFramesPerRun; ++i)
+        (frame.*run)();
+    frame.Finish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFramesPerRun;
+}
+
+// Runs of the two kinds alternate, so that a busy machine slows both alike.
+void BM_SlideManagerImageFrame(benchmark::State& state)
+{
+    SLIDE_FRAME frame(ITEMS::IMAGES);
+    if (!frame.ok) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    frame.ManagerFrame(); // warm-up: every program compiled, every item ready
+    frame.DirectFrame();
+    frame.Finish();
+    double manager = 0.0, direct = 0.0;
+    for (auto _ : state) {
+        const double seconds = RunSeconds(frame, &SLIDE_FRAME::ManagerFrame);
+        direct += RunSeconds(frame, &SLIDE_FRAME::DirectFrame);
+        manager += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["direct_ms"] = direct / static_cast<double>(state.iterations()) * 1000.0;
+    state.counters["ratio_to_direct"] = manager / direct;
 }
 BENCHMARK(BM_DirectQuadFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlideManagerFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlideManagerImageFrame)->UseManualTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

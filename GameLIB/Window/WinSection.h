@@ -70,6 +70,12 @@ public:
     // WS_MAXIMIZEBOX. Null when the window cannot be made.
     HWND CreateSectionWindow(DWORD exStyle, DWORD style, HWND parent, int x, int y, int width, int height,
                              const char* className);
+    // A modeless dialog section from a dialog resource (the About box): the shared window
+    // procedure is its dialog procedure and the section its parameter, so WM_INITDIALOG binds
+    // it; bDialog is set. Null when the dialog cannot be made.
+    HWND CreateDialogSection(int resourceId, HWND parent);
+    // Destroys the dialog section's window (the framework's dialogs are all modeless).
+    void CloseDialog();
     // The client size for pointer mapping: the mode size in full screen, else the client area,
     // which the renderer (while there is one) is told as well.
     void UpdateClientSize();

@@ -93,6 +93,9 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CLOSE:
       DestroyWindow(window);
       return 0;
+    case WM_SETICON:
+      Win32::SetSdlWindowIcon(window, reinterpret_cast<HICON>(lParam));
+      return 0;
     case WM_SYSKEYDOWN:
       // Alt+F4 (bit 29: Alt held) asks the window to close.
       if (wParam == VK_F4 && (lParam & (LPARAM(1) << 29))) PostMessageA(window, WM_CLOSE, 0, 0);

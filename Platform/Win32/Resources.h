@@ -1,5 +1,5 @@
 #pragma once
-// The program's embedded resources (shader sources, later dialog templates and icons), found
+// The program's embedded resources (shader sources, dialog templates and icons), found
 // the Win32 way: FindResourceA / LoadResource / LockResource / SizeofResource.
 // The build turns a resource script into a source file that registers every entry at start-up
 // (orvanta_embed_resources in cmake/EmbedResources.cmake); there is one module, the program,
@@ -9,7 +9,9 @@
 
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 #define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
+#define RT_DIALOG MAKEINTRESOURCEA(5)
 #define RT_RCDATA MAKEINTRESOURCEA(10)
+#define RT_GROUP_ICON MAKEINTRESOURCEA(14)
 
 // The program's own module.
 HMODULE GetModuleHandleA(LPCSTR moduleName);

@@ -1,4 +1,5 @@
-// Windows, window classes and the message loop in the Win32 shape, over SDL2.
+// Windows, window classes and the message loop in the Win32 shape, over SDL2; dialogs and their
+// controls over GTK 3.
 //
 // A top-level window is an SDL window carrying an OpenGL context; SDL sizes its client area, so
 // windows have no frame here (AdjustWindowRectEx leaves a rectangle as it is). Child windows and
@@ -12,6 +13,15 @@
 // with virtual-key codes, the WM_SYS* forms while Alt is held and for F10). TranslateMessage
 // posts the WM_CHAR messages of Backspace, Tab, Return and Escape and one WM_CHAR per UTF-16 code
 // unit of text typed.
+//
+// Dialogs are modeless and built from dialog resources: GtkBuilder definitions whose object ids
+// are the control ids (the root object is "dialog": a GtkWindow for a popup dialog, a GtkFixed
+// for a child dialog; controls are placed in a GtkFixed). A dialog and each of its controls is a
+// window record like any other (a handle, a class, an id, a parent); GTK draws them. GTK starts
+// with the first dialog; from then on PeekMessageA also runs GTK's pending events, never waiting.
+// Controls tell their dialog what the user did (WM_COMMAND, WM_NOTIFY) at once, while GTK runs
+// the event; changes made through messages (BM_SETCHECK, CB_SETCURSEL) notify nobody, as on
+// Windows, while setting an edit's text sends EN_CHANGE.
 #pragma once
 
 #include "Platform/Win32/Resources.h"
@@ -35,6 +45,9 @@ struct HMENU__;
 typedef HMENU__* HMENU;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+// A dialog procedure answers TRUE for a message it handled; FALSE leaves the message to the
+// dialog's default processing.
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 typedef BOOL(CALLBACK* MONITORENUMPROC)(HMONITOR, HDC, LPRECT, LPARAM);
 
@@ -97,6 +110,13 @@ struct MONITORINFOEXA : MONITORINFO {
 };
 #define MONITORINFOF_PRIMARY 0x00000001
 
+// The header of a WM_NOTIFY message.
+struct NMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+};
+
 // Messages.
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
@@ -106,11 +126,15 @@ struct MONITORINFOEXA : MONITORINFO {
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
 #define WM_SETTEXT 0x000C
+#define WM_GETTEXT 0x000D
+#define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_SHOWWINDOW 0x0018
 #define WM_NEXTDLGCTL 0x0028
+#define WM_NOTIFY 0x004E
+#define WM_GETICON 0x007F
 #define WM_SETICON 0x0080
 #define WM_DISPLAYCHANGE 0x007E
 #define WM_NCCREATE 0x0081
@@ -263,6 +287,36 @@ struct MONITORINFOEXA : MONITORINFO {
 #define VK_OEM_6 0xDD
 #define VK_OEM_7 0xDE
 
+// WM_SETICON / WM_GETICON.
+#define ICON_SMALL 0
+#define ICON_BIG 1
+
+// Dialog command ids.
+#define IDOK 1
+#define IDCANCEL 2
+
+// Buttons: a click notifies BN_CLICKED (a check box changes its state first).
+#define BN_CLICKED 0
+#define BM_GETCHECK 0x00F0
+#define BM_SETCHECK 0x00F1
+#define BST_UNCHECKED 0x0000
+#define BST_CHECKED 0x0001
+
+// Edits: every change of the text notifies EN_CHANGE, the user's and WM_SETTEXT's.
+#define EN_CHANGE 0x0300
+
+// Drop-down lists: the user's choice notifies CBN_SELCHANGE.
+#define CB_ERR (-1)
+#define CBN_SELCHANGE 1
+#define CB_ADDSTRING 0x0143
+#define CB_GETCOUNT 0x0146
+#define CB_GETCURSEL 0x0147
+#define CB_GETLBTEXT 0x0148
+#define CB_GETLBTEXTLEN 0x0149
+#define CB_RESETCONTENT 0x014B
+#define CB_SETCURSEL 0x014E
+
+#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)((WORD)(l) | ((DWORD)(WORD)(h) << 16)))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)((WORD)(l) | ((DWORD)(WORD)(h) << 16)))
 #define GET_X_LPARAM(lp) ((int)(SHORT)LOWORD(lp))
 #define GET_Y_LPARAM(lp) ((int)(SHORT)HIWORD(lp))
@@ -302,10 +356,19 @@ LRESULT DispatchMessageA(const MSG* message);
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
 // Returns the previous value.
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
-// The title is narrow text in the system's code page (Platform/Win32/CodePage.h).
+// The title is narrow text in the system's code page (Platform/Win32/CodePage.h); for a control,
+// its caption or contents.
 BOOL SetWindowTextA(HWND window, LPCSTR text);
 int GetWindowTextA(HWND window, LPSTR buffer, int size);
+int GetClassNameA(HWND window, LPSTR buffer, int size);
 BOOL ShowWindow(HWND window, int command);
+// Returns TRUE when the window was disabled before.
+BOOL EnableWindow(HWND window, BOOL enable);
+BOOL IsWindowEnabled(HWND window);
+// The window and every parent up to its top-level window are shown.
+BOOL IsWindowVisible(HWND window);
+// A child's rectangle is in its parent's client coordinates.
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL SetForegroundWindow(HWND window);
 // The client area in client coordinates: left and top are 0.
 BOOL GetClientRect(HWND window, LPRECT rect);
@@ -323,9 +386,30 @@ int GetSystemMetrics(int index);
 BOOL EnumDisplayMonitors(HDC dc, LPRECT clip, MONITORENUMPROC proc, LPARAM data);
 BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info);
 
+// A modeless dialog from a dialog resource (RT_DIALOG). The dialog's window procedure hands
+// every message to proc first and does the default processing when proc answers FALSE
+// (WM_SETICON sets the window's icon, WM_CLOSE becomes WM_COMMAND IDCANCEL). WM_INITDIALOG
+// (lParam: initParam) is sent once the controls exist; a dialog whose root window is visible in
+// the resource is shown after it. A child dialog (the root is a GtkFixed) needs a parent: a
+// dialog or a tab control. Null when the resource is missing or unreadable, the parent cannot
+// hold a child dialog, or GTK cannot start (no display); the reason is in
+// Win32::LastWindowError().
+HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM initParam);
+// The dialog's control of that id (its direct children only), or null.
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND control);
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+// Copies at most size - 1 bytes and a terminator; returns the length copied.
+UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int size);
+
+// An icon resource (RT_GROUP_ICON: an image file gdk-pixbuf reads, XPM or PNG). Icons are shared
+// and live as long as the program; null when the resource is missing or unreadable.
+HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+
 namespace Win32 {
 
-// Why the last CreateWindowExA failed; empty after a success.
+// Why the last CreateWindowExA or CreateDialogParamA failed; empty after a success.
 const char* LastWindowError();
 
 // True when windows appear on a real display (X11 or Wayland); false on SDL's offscreen driver,

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Platform/Win32/CodePage.h"
+#include "Platform/Win32/IconRecord.h"
 #include "Platform/Win32/WindowRegistry.h"
 
 namespace Win32 {
@@ -145,6 +146,25 @@ bool EnsureVideo(std::string* error) {
 }
 
 const std::vector<HWND>& LiveWindows() { return WindowList(); }
+
+HWND AdoptWindowRecord(std::unique_ptr<HWND__> record) {
+  WindowList().push_back(record.release());
+  return WindowList().back();
+}
+
+FOREIGN_WINDOW* ForeignOf(HWND window) { return IsWindow(window) ? window->foreign.get() : nullptr; }
+
+void SetLastWindowError(const std::string& why) { LastError() = why; }
+
+void SetSdlWindowIcon(HWND window, HICON icon) {
+  SDL_Window* sdl = SdlWindowOf(window);
+  if (!sdl || !icon || icon->pixels.empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels.data(), icon->width, icon->height, 32,
+                                                            icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(sdl, surface);
+  SDL_FreeSurface(surface);
+}
 
 HWND WindowOfSdlId(uint32_t id) {
   for (HWND window : WindowList())

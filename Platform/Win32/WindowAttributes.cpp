@@ -54,15 +54,67 @@ BOOL SetWindowTextA(HWND window, LPCSTR text) {
   if (!IsWindow(window)) return FALSE;
   window->title = text ? text : "";
   if (window->sdl) SDL_SetWindowTitle(window->sdl, AnsiToUtf8(window->title).c_str());
+  if (window->foreign) window->foreign->SetText(window->title);
   return TRUE;
 }
 
 int GetWindowTextA(HWND window, LPSTR buffer, int size) {
   if (!IsWindow(window) || !buffer || size <= 0) return 0;
-  const size_t length = std::min(window->title.size(), static_cast<size_t>(size - 1));
-  std::memcpy(buffer, window->title.data(), length);
+  // A control's text changes under the user's hands: the widget holds the current one.
+  const std::string text = window->foreign ? window->foreign->GetText() : window->title;
+  const size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, text.data(), length);
   buffer[length] = 0;
   return static_cast<int>(length);
+}
+
+int GetClassNameA(HWND window, LPSTR buffer, int size) {
+  if (!IsWindow(window) || !buffer || size <= 0) return 0;
+  const size_t length = std::min(window->className.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, window->className.data(), length);
+  buffer[length] = 0;
+  return static_cast<int>(length);
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+  if (!IsWindow(window)) return FALSE;
+  const BOOL wasDisabled = IsWindowEnabled(window) ? FALSE : TRUE;
+  if (enable)
+    window->style &= ~DWORD(WS_DISABLED);
+  else
+    window->style |= WS_DISABLED;
+  if (window->foreign) window->foreign->Enable(enable != FALSE);
+  return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  if (window->foreign) return window->foreign->IsEnabled() ? TRUE : FALSE;
+  return (window->style & WS_DISABLED) ? FALSE : TRUE;
+}
+
+BOOL IsWindowVisible(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  for (HWND level = window; level; level = level->parent) {
+    if (!(level->style & WS_VISIBLE)) return FALSE;
+    // An owned popup shows whatever its owner does.
+    if (!(level->style & WS_CHILD)) break;
+  }
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
+  if (!IsWindow(window)) return FALSE;
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (window->sdl) {
+    SDL_SetWindowPosition(window->sdl, x, y);
+    SDL_SetWindowSize(window->sdl, std::max(width, 1), std::max(height, 1));
+    return TRUE;
+  }
+  window->rect = RECT{x, y, x + width, y + height};
+  if (window->foreign) window->foreign->Move(window->rect);
+  return TRUE;
 }
 
 BOOL ShowWindow(HWND window, int command) {
@@ -72,6 +124,7 @@ BOOL ShowWindow(HWND window, int command) {
     window->style &= ~DWORD(WS_VISIBLE);
   else
     window->style |= WS_VISIBLE;
+  if (window->foreign) window->foreign->Show(command != SW_HIDE);
   if (!window->sdl) return wasVisible;
   switch (command) {
     case SW_HIDE:
@@ -98,6 +151,7 @@ BOOL ShowWindow(HWND window, int command) {
 BOOL SetForegroundWindow(HWND window) {
   if (!IsWindow(window)) return FALSE;
   if (window->sdl) SDL_RaiseWindow(window->sdl);
+  if (window->foreign) window->foreign->Raise();
   return TRUE;
 }
 
@@ -106,6 +160,7 @@ BOOL GetClientRect(HWND window, LPRECT rect) {
   int width = window->rect.right - window->rect.left;
   int height = window->rect.bottom - window->rect.top;
   if (window->sdl) SDL_GetWindowSize(window->sdl, &width, &height);
+  if (window->foreign) window->foreign->ClientSize(&width, &height);
   *rect = RECT{0, 0, width, height};
   return TRUE;
 }

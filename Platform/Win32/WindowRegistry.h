@@ -3,6 +3,7 @@
 // the pieces the window, message-queue and event files share.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,35 @@
 
 struct SDL_Window;
 
+namespace Win32 {
+
+// A window that another toolkit draws: the dialogs and their controls, over GTK. The window calls
+// hand it what they change; deleting it destroys the toolkit's widget.
+class FOREIGN_WINDOW {
+ public:
+  virtual ~FOREIGN_WINDOW() = default;
+  // Narrow text in the system's code page (CodePage.h).
+  virtual void SetText(const std::string& text) = 0;
+  virtual std::string GetText() const = 0;
+  virtual void Show(bool visible) = 0;
+  virtual void Enable(bool enabled) = 0;
+  virtual bool IsEnabled() const = 0;
+  // The window's new rectangle, in its parent's client coordinates.
+  virtual void Move(const RECT& rect) = 0;
+  virtual void Raise() {}
+  // The client size the toolkit gave the window; false while it has laid nothing out.
+  virtual bool ClientSize(int* width, int* height) const {
+    (void)width;
+    (void)height;
+    return false;
+  }
+};
+
+}  // namespace Win32
+
 // The record an HWND points at. Top-level windows have an SDL window; child and message-only
-// windows do not, and keep the rectangle they were created with.
+// windows do not, and keep the rectangle they were created with. Dialogs and their controls have
+// a foreign window instead (their rectangle is kept here as well).
 struct HWND__ {
   SDL_Window* sdl = nullptr;
   uint32_t sdlId = 0;
@@ -29,6 +57,7 @@ struct HWND__ {
   bool destroying = false;
   int windowedWidth = 0;  // the client size to go back to after full screen
   int windowedHeight = 0;
+  std::unique_ptr<Win32::FOREIGN_WINDOW> foreign;
 };
 
 namespace Win32 {
@@ -43,6 +72,17 @@ constexpr UINT WM_PLATFORM_POINTER_LEFT = 0x03F1;
 // SDL's video subsystem, started at the first need and kept until the program ends, so that
 // window events, the displays and SDL's SIGINT/SIGTERM handlers stay in place between windows.
 bool EnsureVideo(std::string* error);
+
+// Adds a window record made elsewhere (dialogs and controls) to the live windows; the record is
+// destroyed by DestroyWindow like any other.
+HWND AdoptWindowRecord(std::unique_ptr<HWND__> record);
+// The foreign window of a live handle, or null.
+FOREIGN_WINDOW* ForeignOf(HWND window);
+// What LastWindowError() reports for a window that could not be made.
+void SetLastWindowError(const std::string& why);
+
+// Shows the icon in the SDL window's title bar and task-bar entry (WM_SETICON's default).
+void SetSdlWindowIcon(HWND window, HICON icon);
 
 // The registered class of that name (compared without regard to case), or null.
 const WNDCLASSEXA* FindWindowClass(LPCSTR className);

@@ -188,6 +188,11 @@ void FONT::RemoveUser(bool* atlasChanged)
         Users.erase(found);
 }
 
+bool FONT::HasUser(const bool* atlasChanged) const
+{
+    return std::find(Users.begin(), Users.end(), atlasChanged) != Users.end();
+}
+
 bool FONT::LoadGlyph(char16_t codeUnit)
 {
     FT_Face face = pFace->Face;

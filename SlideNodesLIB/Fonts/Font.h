@@ -97,6 +97,7 @@ public:
     // The flags a text clears when it has taken the current atlas; BuildAtlas sets them.
     void AddUser(bool* atlasChanged);
     void RemoveUser(bool* atlasChanged);
+    bool HasUser(const bool* atlasChanged) const;
 
     float GetAscender() const { return Ascender; }
     float GetDescender() const { return Descender; }

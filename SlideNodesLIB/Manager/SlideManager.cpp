@@ -9,11 +9,15 @@
 #include "Core/NewBug/NewBug.h"
 #include "Render/RenderInterface.h"
 #include "Render/RenderSurfaces.h"
+#include "SlideNodesLIB/Fonts/Font.h"
+#include "SlideNodesLIB/Manager/XmlSafety.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/NodeOffscreen.h"
+#include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "SlideNodesLIB/Nodes/TextNode.h"
 #include "SlideNodesLIB/Script/ScriptCalls.h"
 #include "vfs/Root.h"
 #include "vfs/Streams.h"
@@ -25,6 +29,7 @@ namespace {
 int selectionSurfaceHeight = 200;
 
 constexpr size_t REGISTRY_BUCKETS = 16;
+constexpr size_t INPUT_QUEUE_RESERVE = 50;
 
 // Empties a map whose values may, as they go, reach back into the map's owner: the entries leave
 // the member first and are released from a local copy.
@@ -41,8 +46,11 @@ const char* const SLIDEMANAGER::RESERVED_NAMES[5] = {"Background", "Controls", "
                                                      "Opacity Groups"};
 
 SLIDEMANAGER::SLIDEMANAGER()
-    : NodesHash(REGISTRY_BUCKETS), NodesHashOffScreen(REGISTRY_BUCKETS), NumberVars(REGISTRY_BUCKETS)
+    : NodesHash(REGISTRY_BUCKETS), KeyUpBindings(REGISTRY_BUCKETS), KeyDownBindings(REGISTRY_BUCKETS),
+      NodesHashOffScreen(REGISTRY_BUCKETS), NumberVars(REGISTRY_BUCKETS)
 {
+    PointerEvents.reserve(INPUT_QUEUE_RESERVE);
+    KeyEvents.reserve(INPUT_QUEUE_RESERVE);
     MainCamera.Scale = 1.0f;
     MainCamera.Aspect = 1.0f;
 }
@@ -77,11 +85,26 @@ void SLIDEMANAGER::SetApplication(NODE_OWNER* application)
 
 void SLIDEMANAGER::Initialize()
 {
+    if (!XmlPlatform)
+        XmlPlatform = std::make_unique<XML::XML_PLATFORM_SCOPE>();
     EnvNode.reset(new DUMMY_NODE("env_node", pApplication));
     CreateSelectionTarget(selectionSurfaceHeight);
     StatisticsSlide.reset(new SLIDE_NODE("node_statistic", GEOMETRY::V3(), pApplication, NODE_TYPE_SLIDE));
-    // The statistics text item joins the slide with the text items.
+    CreateStatisticsText();
     StatisticsSlide->ActivateAll();
+}
+
+// Red, 36 pixels, 2000 in front of the camera and 350 above its axis, left and top aligned.
+void SLIDEMANAGER::CreateStatisticsText()
+{
+    const float red[3] = {1.0f, 0.0f, 0.0f};
+    StatisticsText.reset(new TEXT_NODE("text", "Arial", "Regular", false, false, 36.0f, 0.0f, 0.0f, HALIGN_CENTER,
+                                       VALIGN_CENTER, red, 0.0f, 0.0f, pApplication));
+    StatisticsText->SetPosition(GEOMETRY::V3(0.0f, 2000.0f, 350.0f));
+    StatisticsText->SetAlignment(HALIGN_LEFT);
+    StatisticsText->SetVerticalAlignment(VALIGN_TOP);
+    StatisticsText->SetText(NODE_STATISTICS::Get().Text);
+    StatisticsSlide->Link(StatisticsText.get());
 }
 
 void SLIDEMANAGER::ReleaseSlides()
@@ -103,10 +126,14 @@ void SLIDEMANAGER::Deinitialize()
 
     EmptyMap(NumberVars);
     EmptyMap(NodesHash);
+    EmptyMap(KeyUpBindings);
+    EmptyMap(KeyDownBindings);
 
     if (const REF_PTR<NODE> env = std::move(EnvNode))
         env->ReleaseResources();
 
+    // Texts give their fonts back as their slides release them.
+    FontCache.clear();
     ReleaseSlides();
 
     OFFSCREEN_HASH offscreen(REGISTRY_BUCKETS);
@@ -118,6 +145,7 @@ void SLIDEMANAGER::Deinitialize()
     ScriptCache.clear();
     EmptyMap(Timers);
     ReleaseTasks();
+    LeftClickBinding = MiddleClickBinding = RightClickBinding = SLIDE_FUNCTION();
 
     SunColor = FRGBA(1.0f, 1.0f, 1.0f, 1.0f);
     SunDir = GEOMETRY::V3(-0.5f, 0.7f, -0.5f);
@@ -127,6 +155,7 @@ void SLIDEMANAGER::Deinitialize()
     CurrentSlideNumber = -1;
     bCameraPositionMoved = bCameraTargetChanged = bCameraMovedNoAim = false;
     bKeyboardBlocked = bMouseBlocked = false;
+    bLeftButtonDown = bRightButtonDown = false;
     bKeyboardBlockChanged = bMouseBlockChanged = false;
     bDelayedActivation = false;
     NavigationMethod = 0;
@@ -289,6 +318,15 @@ VFS::CHAR_ISTREAM* SLIDEMANAGER::GetScriptData(const std::string& name)
         stream->Release(); // the reference OpenStream gave; the cache keeps its own
     }
     return TakeRef(cached.get());
+}
+
+FONT* SLIDEMANAGER::GetFont(const std::string& family, const std::string& style, int setting1, int setting2, float size)
+{
+    for (const REF_PTR<FONT>& font : FontCache)
+        if (font->Matches(family, style, setting1 != 0, setting2 != 0, size))
+            return font.get();
+    FontCache.emplace_back(new FONT(family, style, setting1 != 0, setting2 != 0, size, pApplication));
+    return FontCache.back().get();
 }
 
 void SLIDEMANAGER::RecordScenarioAction(int, const std::string&, const std::string&, int) {}

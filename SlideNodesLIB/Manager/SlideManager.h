@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "ReferenceHelper.h"
 #include "SlideNodesLIB/Manager/TextDb.h"
 #include "SlideNodesLIB/Manager/Timers.h"
+#include "SlideNodesLIB/Nodes/LayerMap.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
 #include "SlideNodesLIB/Nodes/PickRegistry.h"
 
@@ -42,12 +44,18 @@ class CHAR_ISTREAM;
 class DATA_ISTREAM;
 } // namespace VFS
 
+namespace XML {
+class XML_PLATFORM_SCOPE;
+}
+
 namespace GAME {
 
+class FONT;
 class NODE;
 class NODE_OFFSCREEN;
 class RENDER_TARGET_NODE;
 class SLIDE_NODE;
+class TEXT_NODE;
 
 // Set by the application as the slide manager's responders.
 class CREATE_SLIDE_RESPONSE {
@@ -76,11 +84,41 @@ struct RENDER_TARGET_REQUEST {
     std::string Slide;
 };
 
-// A queued pointer event: kind 0 is a move; x and y -1 to 1, y up. The input queues fill it.
+// A queued pointer event; x and y -1 to 1, y up.
 struct INPUT_EVENT {
-    int32_t Kind = 0;
+    enum KIND : int32_t {
+        MOVE = 0,
+        LEFT_UP = 1,
+        LEFT_DOWN = 2,
+        RIGHT_UP = 3,
+        RIGHT_DOWN = 4,
+        LEFT_WINDOW = 5, // the pointer left the window
+        MIDDLE_UP = 6,
+        MIDDLE_DOWN = 7,
+    };
+
+    int32_t Kind = MOVE;
     float X = 0.0f;
     float Y = 0.0f;
+};
+
+// A queued key event: a Windows virtual-key code going up or down, or a character code.
+struct KEY_EVENT {
+    enum KIND : int32_t {
+        KEY_UP = 0,
+        KEY_DOWN = 1,
+        CHARACTER = 2,
+    };
+
+    int32_t Kind = KEY_UP;
+    int32_t Code = 0;
+};
+
+// One pointer move of the path a swipe is told from, at the application time it came.
+struct POINTER_RECORD {
+    float X = 0.0f;
+    float Y = 0.0f;
+    float Time = 0.0f;
 };
 
 // A (slide, script function) pair.
@@ -106,12 +144,13 @@ public:
     // The application, also for the main camera and the text tables. Called once, from the
     // application's constructor.
     void SetApplication(NODE_OWNER* application);
-    // The environment node, the selection target (needs the started renderer and the window
-    // size) and the statistics slide.
+    // Starts Xerces for the XML the presentation loads (it runs until the manager goes); the
+    // environment node, the selection target (needs the started renderer and the window size)
+    // and the statistics slide with its text.
     void Initialize();
-    // Releases the presentation: slides, items, registries, tasks, the selection target and the
-    // texture section. Time markers, common user data and the text tables stay. Initialize may
-    // follow again.
+    // Releases the presentation: slides, items, registries, key and click bindings, tasks and
+    // blocks, the button flags, the selection target and the texture section. Time markers,
+    // common user data, the text tables and the pointer path stay. Initialize may follow again.
     void Deinitialize();
 
     // --- Registry ---
@@ -165,6 +204,9 @@ public:
     // entry, then the file beside the package) and kept; a name found nowhere keeps an empty
     // stream.
     VFS::CHAR_ISTREAM* GetScriptData(const std::string& name);
+    // The first font of the cache that matches (FONT::Matches); else a new one for the
+    // application, kept in the cache until Deinitialize.
+    FONT* GetFont(const std::string& family, const std::string& style, int setting1, int setting2, float size) override;
     // Scenario recording lands with the scenarios; until then nothing is recorded.
     void RecordScenarioAction(int kind, const std::string& slide, const std::string& function, int argument);
 
@@ -234,6 +276,69 @@ public:
     void ResetIdleTimer() { IdleTimer.Reset(); }
     void UpdateIdleTimer(float step);
 
+    // --- Input queues (SlideInput.cpp) ---
+    // The application's window events and the key script functions. Nothing is queued while
+    // loading; the left button's flag follows the button even then. Pointer positions are -1 to
+    // 1, y up.
+    void OnMouseMove(float x, float y);
+    void OnLeftButtonDown(float x, float y);
+    void OnLeftButtonUp(float x, float y);
+    void OnRightButtonDown(float x, float y);
+    void OnRightButtonUp(float x, float y);
+    void OnMiddleButtonDown(float x, float y);
+    void OnMiddleButtonUp(float x, float y);
+    void OnMouseLeave();
+    void SendKeyDownEvent(int32_t code);
+    void SendKeyUpEvent(int32_t code);
+    void SendCharEvent(int32_t code);
+    // Blocked at once; a task clears the flag after the duration that follows the delay. A new
+    // block replaces the running one.
+    void BlockKeyboard(float duration, float delay);
+    void BlockMouse(float duration, float delay);
+    // A key's binding replaces the code's earlier one of the same direction.
+    void BindKey(int32_t code, const std::string& slide, const std::string& function, bool onKeyDown);
+    void UnbindKey(int32_t code, bool onKeyDown);
+    void BindMouseLeftClick(const std::string& slide, const std::string& function);
+    void BindMouseRightClick(const std::string& slide, const std::string& function);
+    void BindMouseMidClick(const std::string& slide, const std::string& function);
+    void UnbindMouseLeftClick() { LeftClickBinding = SLIDE_FUNCTION(); }
+    void UnbindMouseRightClick() { RightClickBinding = SLIDE_FUNCTION(); }
+    void UnbindMouseMidClick() { MiddleClickBinding = SLIDE_FUNCTION(); }
+    // Stored for the scripts; no pass fires them (a swipe is told through the queries).
+    void BindLeftHandSwipe(const std::string& slide, const std::string& function);
+    void BindRightHandSwipe(const std::string& slide, const std::string& function);
+    void UnbindLeftHandSwipe() { LeftHandSwipeBinding = SLIDE_FUNCTION(); }
+    void UnbindRightHandSwipe() { RightHandSwipeBinding = SLIDE_FUNCTION(); }
+    void SetMinSwipeDistance(float distance) { MinSwipeDistance = distance; }
+    void ProcessMouseMoveEveryFrame(bool enable) { bMoveEveryFrame = enable; }
+    bool IsLeftMouseButtonDown() const { return bLeftButtonDown; }
+    bool IsRightMouseButtonDown() const { return bRightButtonDown; }
+    bool IsMouseMoving() const { return bPointerMoving; }
+    bool IsLeftMouseDoingSwipe() const { return bLeftButtonDown && bPointerMoving && LeftPressMoveCount >= 4; }
+    bool DidLeftMouseSwipe() const { return bLeftSwipeDone; }
+    int32_t GetLeftMousePressedFrameCount() const { return LeftPressMoveCount; }
+    // Record i of the pointer path; the last one for an index past the end (a negative index
+    // too); (0, 0) while the path is empty.
+    void GetSavedMouseCoords(int32_t index, float& x, float& y) const;
+    // Design units per second from the end of the path back to its start; (0, 0) for an empty
+    // path or a time sum of about 0.
+    void GetSwipeVelocity(float& vx, float& vy) const;
+    // At once, to the item registered under slide + item; nothing (and no registry entry) when
+    // there is none.
+    void SendKeyDownEventToItem(const std::string& slide, const std::string& item, int32_t code);
+    void SendKeyUpEventToItem(const std::string& slide, const std::string& item, int32_t code);
+    void SendCharEventToItem(const std::string& slide, const std::string& item, int32_t code);
+
+    // --- Input passes of the frame (SlideDispatch.cpp) ---
+    // Each takes the events queued when it starts; what the scripts it calls queue into the same
+    // queue meanwhile goes with it. Key events reach the bindings, then every camera-linked slide
+    // and every slide; pointer events the bindings, the slides' pointer functions and, layer by
+    // layer from the highest, the slides' items until one handles the event.
+    void ProcessKeyEvents();
+    void ProcessMouseEvents();
+    // Ends a replay; the scenarios give it its work.
+    virtual void StopScenario(bool fireStopEvent);
+
     // --- Camera ---
     // Rows right (1, 0, 0), up (0, 0, 1), forward (0, 1, 0); far 10000, near 0.1; the field of
     // view's scale and the aspect.
@@ -275,11 +380,13 @@ public:
     // --- Members. The pick registry comes first: items leave it from their destructors, which
     // run while the members below are destroyed. ---
     PICK_REGISTRY PickRegistry;
+    // Xerces, from Initialize until the manager goes; it outlives every member that parses.
+    std::unique_ptr<XML::XML_PLATFORM_SCOPE> XmlPlatform;
     // (Scenario: lands with the scenarios.)
     std::vector<REF_PTR<SLIDE_NODE>> Slides;
     std::vector<REF_PTR<SLIDE_NODE>> CameraLinkedSlides;
     REF_PTR<SLIDE_NODE> StatisticsSlide;
-    REF_PTR<NODE> StatisticsText; // the text item lands with the text items
+    REF_PTR<TEXT_NODE> StatisticsText;
     bool bStatisticsShown = false;
     CORE::ATASK* pCameraTargetTask = nullptr;      // counted
     CORE::TASK_LIST CameraPositionQueue;           // counted; only the first runs
@@ -290,14 +397,20 @@ public:
     CORE::ATASK* pSunRotationTask = nullptr; // counted
     CORE::ATASK* pSunColorTask = nullptr;    // counted
     CORE::ATASK* pAmbientTask = nullptr;     // counted
-    // (Font cache and GetFont: land with the fonts.)
+    std::vector<REF_PTR<FONT>> FontCache;
     NODE_OWNER* pApplication = nullptr;
     SLIDE_FUNCTION ScenarioStopEvent;
     SLIDE_FUNCTION ScenarioStartEvent;
     SLIDE_FUNCTION StopScenarioButton; // slide, item
     NODES_HASH NodesHash;
     REF_PTR<NODE> EnvNode;
-    // (Key and click bindings: land with the input queues.)
+    std::unordered_map<int32_t, SLIDE_FUNCTION> KeyUpBindings;
+    std::unordered_map<int32_t, SLIDE_FUNCTION> KeyDownBindings;
+    SLIDE_FUNCTION LeftClickBinding;
+    SLIDE_FUNCTION MiddleClickBinding;
+    SLIDE_FUNCTION RightClickBinding;
+    SLIDE_FUNCTION LeftHandSwipeBinding;
+    SLIDE_FUNCTION RightHandSwipeBinding;
     OFFSCREEN_HASH NodesHashOffScreen;
     std::unordered_map<std::string, REF_PTR<VFS::DATA_ISTREAM>> ScriptCache;
     std::unordered_map<std::string, REF_PTR<TIMER_FUNC>> Timers;       // slide + function
@@ -316,12 +429,21 @@ public:
     bool bSunRotationPending = false;
     bool bSunColorChanged = false;
     bool bAmbientChanged = false;
+    bool bLeftButtonDown = false;
+    bool bRightButtonDown = false;
     bool bDelayedActivation = false; // driven by the delayed-activation task
+    bool bPointerMoving = false;     // the swipe distance sum reached the minimum
+    bool bLeftSwipeDone = false;
     int32_t NavigationMethod = 0;
     int32_t InfoSlidesCount = 0;
     int32_t CurrentSlideNumber = -1;
+    int32_t LeftPressMoveCount = 0; // moves since the left button went down
     float ViewportWidth = 0.0f;
     float ViewportHeight = 0.0f;
+    // Moves since the last left press, at most MAX_POINTER_PATH of them: a later move takes the
+    // last record's place.
+    std::vector<POINTER_RECORD> PointerPath;
+    static constexpr size_t MAX_POINTER_PATH = 4096;
     std::unordered_map<std::string, std::string> CommonUserData;
     GEOMETRY::V3 CameraTarget;
     GEOMETRY::V3 CameraPosition; // what the position tasks drive: the main camera's row 3
@@ -331,16 +453,22 @@ public:
     uint32_t BackColor = 0; // 0xAARRGGBB
     bool bLoading = false;
     bool bMoveEveryFrame = false;
+    float MinSwipeDistance = 4.0f; // design units
     int32_t AppStatus = 0;
     FRGBA SunColor = FRGBA(1.0f, 1.0f, 1.0f, 1.0f);
     GEOMETRY::V3 SunDir = GEOMETRY::V3(-0.5f, 0.7f, -0.5f);
+    // Summed at every move from the path's first record: distance in design units, time in
+    // seconds.
+    float SwipeDistanceSum = 0.0f;
+    float SwipeTimeSum = 0.0f;
     FRGBA AmbientColor = FRGBA(0.0f, 0.0f, 0.0f, 1.0f);
     PROJECTING_CAMERA MainCamera;
     GEOMETRY::V3 SunAngles;
     GEOMETRY::V3 AppliedSunAngles;
     std::vector<RENDER_TARGET_REQUEST> RenderTargetRequests;
     std::vector<INPUT_EVENT> PointerEvents; // the input queues fill it; the pointer dispatch drains it
-    INPUT_EVENT LastMoveEvent;              // kind 0 at the last pointer position
+    std::vector<KEY_EVENT> KeyEvents;
+    INPUT_EVENT LastMoveEvent; // kind 0 at the last pointer position
     bool bPickOnMove = false;
     bool bPickOnClick = false;
     RENDER::TEXTURE* pSelectionTarget = nullptr;          // counted; "select"
@@ -348,10 +476,15 @@ public:
     int32_t SelectionWidth = 0;                           // of both
     int32_t SelectionHeight = 0;
     IDLE_TIMER IdleTimer;
+    // The draw layers of the camera-linked and of the ordinary slides, collected by each pointer
+    // pass that has events to dispatch.
+    LAYER_MAP CameraLinkedLayers;
+    LAYER_MAP SlideLayers;
     // The local time of day of the daily timers; tests put a clock of their own here.
     TIME_OF_DAY (*pTimeOfDay)() = SystemTimeOfDay;
 
 private:
+    void CreateStatisticsText();
     SLIDE_NODE* FindSlideIn(const std::vector<REF_PTR<SLIDE_NODE>>& list, const std::string& name) const;
     void DeleteSlide(const std::string& name);
     void DeleteItem(const std::string& item, const std::string& slide);
@@ -371,6 +504,19 @@ private:
     // stepping tasks or calling scripts.
     void FaceCameraLinkedSlides(const GEOMETRY::MATRIX& facing);
     void QueueCameraPosition(const GEOMETRY::V3& position, float time, float delay, bool* changed);
+    void QueuePointerEvent(int32_t kind, float x, float y);
+    void QueueKeyEvent(int32_t kind, int32_t code);
+    void TrackPointerPath(float x, float y);
+    void SetLastPointerPosition(float x, float y);
+    void StartBlock(bool& blocked, bool& changed, CORE::ATASK*& task, float duration, float delay);
+    void DispatchKeyEvent(const KEY_EVENT& event);
+    void DispatchPointerEvent(const INPUT_EVENT& event);
+    void DispatchMove(const INPUT_EVENT& event);
+    void DispatchLeftButtonDown(const INPUT_EVENT& event);
+    void DispatchLeftButtonUp(const INPUT_EVENT& event);
+    // Fires the pair (slide, function) with the kind and argument -1 when both names are set.
+    void FireBinding(const SLIDE_FUNCTION& binding, int kind);
+    bool IsReplayingWithStopButton();
 };
 
 } // namespace GAME

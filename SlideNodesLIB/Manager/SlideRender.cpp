@@ -10,6 +10,7 @@
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "SlideNodesLIB/Nodes/TextNode.h"
 
 namespace GAME {
 
@@ -99,7 +100,8 @@ void SLIDEMANAGER::Render()
     RenderSlides();
     if (StatisticsSlide && bStatisticsShown) {
         NODE_STATISTICS& statistics = NODE_STATISTICS::Get();
-        statistics.GetText(); // shown by the statistics text item once the text items exist
+        if (StatisticsText)
+            StatisticsText->SetText(statistics.GetText());
         LAYER_MAP& layers = PassLayers();
         layers.Clear();
         StatisticsSlide->Render(1.0f, layers);

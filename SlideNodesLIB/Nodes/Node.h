@@ -423,6 +423,9 @@ protected:
 
     // Fires an action through the script calls with this item held for the call.
     void FireAction(const NODE_ACTION& action, int kind, int argument);
+    // The press action of a release on the item: kind 1 with the item ID; during a replay with a
+    // stop button named, only that button fires, with kind -1 (never recorded again).
+    void FirePressAction();
     // A reference that keeps this item alive while a script may drop every other one. An item
     // that nobody holds yet has no reference a script could drop, and is not taken.
     REF_PTR<NODE> HoldForScripts() { return REF_PTR<NODE>(GetRefs() ? this : nullptr); }

@@ -203,6 +203,11 @@ void NODE::HandleMouseUp(int32_t layer, float x, float y, bool& handled)
         return;
     bPointerOver = true;
     handled = true;
+    FirePressAction();
+}
+
+void NODE::FirePressAction()
+{
     SLIDEMANAGER_SERVICES& manager = pOwner->GetSlideManager();
     const std::string& stopButton = manager.GetStopButtonName();
     if (manager.IsScenarioPlaying() && !stopButton.empty()) {

@@ -16,13 +16,14 @@
 #include <cstdint>
 #include <string>
 
-#include "Render/SceneOwner.h"
+#include "Render/ModelOwner.h"
 #include "RenderLIB/TexLoader/TexdbSection.h"
 
 namespace GAME {
 
 class CAMERA;
 class CLIP_CONTEXT_STACK;
+class FONT;
 class NODE;
 class NODE_OFFSCREEN;
 class PICK_REGISTRY;
@@ -62,16 +63,22 @@ public:
     // The name itself when free on the slide, else the first free name made from it by counting
     // up its trailing number (or appending 0, 1, ...).
     virtual std::string UniqueItemName(const std::string& slide, const std::string& name) = 0;
+    // The font cache: one shared font per family, style, two settings and size, kept by the
+    // cache (the caller takes its own reference).
+    virtual FONT* GetFont(const std::string& family, const std::string& style, int setting1, int setting2,
+                          float size) = 0;
 
 protected:
     ~SLIDEMANAGER_SERVICES() = default;
 };
 
-class NODE_OWNER : public RENDER::SCENE_OWNER, public RENDER::TEXDB_SECTION_OWNER {
+// The application as items see it. Its model-owner side (render interface, light registry, blend
+// table, texture section) is what the 3D models items load reach; both render owners share one
+// OWNER_APPLICATION, so a single application class implements everything here.
+class NODE_OWNER : public RENDER::MODEL_OWNER, public RENDER::TEXDB_SECTION_OWNER {
 public:
     // From the bases: GetRenderInterface, ReleaseSectionTexture, GetLightRegistry,
-    // GetFileSystemRoot.
-    virtual RENDER::TEXDB_SECTION& GetTextureSection() = 0;
+    // GetBlendBuffer, GetTextureSection, GetFileSystemRoot.
     // Seconds, the sum of the frame steps; tasks start at it as a 32-bit float.
     virtual double GetAnimationTime() = 0;
     // The slide manager's main camera: hit tests project with it, drags unproject with it.

@@ -2,7 +2,9 @@
 
 #include "SlideNodesLIB/Nodes/ClipNode.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
+#include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/Node.h"
+#include "SlideNodesLIB/Nodes/PictureNode.h"
 #include "SlideNodesLIB/Nodes/RectangleNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Nodes/SmartObjectNode.h"
@@ -34,7 +36,7 @@ void NODE_VISITOR::VisitBackground(BACKGROUND_NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitPicture(NODE* node)
+void NODE_VISITOR::VisitPicture(PICTURE_NODE* node)
 {
     VisitNode(node);
 }
@@ -118,7 +120,7 @@ void NODE_VISITOR::VisitImageWs(NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitImage(NODE* node)
+void NODE_VISITOR::VisitImage(IMAGE_NODE* node)
 {
     VisitNode(node);
 }

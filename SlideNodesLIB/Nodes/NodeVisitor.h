@@ -15,6 +15,8 @@ class CLIP_NODE;
 class CONTENT_NODE;
 class CONTROLS_NODE;
 class DUMMY_NODE;
+class IMAGE_NODE;
+class PICTURE_NODE;
 class NODE;
 class RECTANGLE_NODE;
 class SLIDE_NODE;
@@ -32,7 +34,7 @@ public:
     virtual void VisitControls(CONTROLS_NODE* node);
     virtual void VisitContent(CONTENT_NODE* node);
     virtual void VisitBackground(BACKGROUND_NODE* node);
-    virtual void VisitPicture(NODE* node);
+    virtual void VisitPicture(PICTURE_NODE* node);
     virtual void VisitGradient(NODE* node);
     virtual void VisitRectangle(RECTANGLE_NODE* node);
     virtual void VisitSolid(NODE* node);
@@ -53,7 +55,7 @@ public:
     virtual void VisitTouchPanel(NODE* node);
     virtual void VisitReserved26(NODE* node); // no item class calls it
     virtual void VisitImageWs(NODE* node);
-    virtual void VisitImage(NODE* node);
+    virtual void VisitImage(IMAGE_NODE* node);
     virtual void VisitDummy(DUMMY_NODE* node);
     virtual void VisitButton(NODE* node);
     virtual void VisitObj3D(NODE* node);

@@ -256,6 +256,49 @@ void SLIDE_NODE::OnMouseMove(int32_t layer, float x, float y, bool& handled)
     ForEachContainer([&](NODE& container) { container.OnMouseMove(layer, x, y, handled); });
 }
 
+void SLIDE_NODE::ResetMouseState()
+{
+    const REF_PTR<NODE> hold = HoldForScripts();
+    NODE::ResetMouseState();
+    if (bActive && !bMouseBlocked)
+        ForEachContainer([](NODE& container) { container.ResetMouseState(); });
+}
+
+void SLIDE_NODE::OnKeyDown(int32_t key)
+{
+    if (IgnoresKeys())
+        return;
+    const REF_PTR<NODE> hold = HoldForScripts();
+    NODE::OnKeyDown(key);
+    ForEachContainer([key](NODE& container) { container.OnKeyDown(key); });
+}
+
+void SLIDE_NODE::OnKeyUp(int32_t key)
+{
+    if (IgnoresKeys())
+        return;
+    const REF_PTR<NODE> hold = HoldForScripts();
+    NODE::OnKeyUp(key);
+    ForEachContainer([key](NODE& container) { container.OnKeyUp(key); });
+}
+
+void SLIDE_NODE::OnChar(int32_t character)
+{
+    if (IgnoresKeys())
+        return;
+    const REF_PTR<NODE> hold = HoldForScripts();
+    NODE::OnChar(character);
+    ForEachContainer([character](NODE& container) { container.OnChar(character); });
+}
+
+void SLIDE_NODE::CollectLayers(float parentAlpha, LAYER_MAP& layers)
+{
+    if (bFrozen)
+        return;
+    NODE::CollectLayers(parentAlpha, layers);
+    ForEachContainer([&](NODE& container) { container.CollectLayers(parentAlpha, layers); });
+}
+
 void SLIDE_NODE::CallMouseFunction(const std::string& function, float x, float y)
 {
     if (bFrozen || !bActive || function.empty())

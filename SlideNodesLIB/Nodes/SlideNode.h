@@ -92,6 +92,14 @@ public:
     void OnMouseDown(int32_t layer, float x, float y, bool& handled) override;
     void OnMouseUp(int32_t layer, float x, float y, bool& handled) override;
     void OnMouseMove(int32_t layer, float x, float y, bool& handled) override;
+    // The item base's versions on the slide and its own children, then on Background, Content
+    // and Controls: a drag in a container ends, its items get keys and their layers are offered
+    // pointer events like those of the slide's own children.
+    void ResetMouseState() override;
+    void OnKeyDown(int32_t key) override;
+    void OnKeyUp(int32_t key) override;
+    void OnChar(int32_t character) override;
+    void CollectLayers(float parentAlpha, LAYER_MAP& layers) override;
     // The slide's own opacity (task id 11).
     void SetTransparency(float value, float time, float delay) override;
     float GetTransparency() const override { return SlideTransparency; }
@@ -180,6 +188,7 @@ private:
     // The containers as they stand, held for a pass that may run scripts.
     template <class PASS> void ForEachContainer(PASS&& pass);
     template <class PASS> void WithClipContext(PASS&& pass);
+    bool IgnoresKeys() const { return bFrozen || !bActive || bKeyboardBlocked; }
     void CallMouseFunction(const std::string& function, float x, float y);
     void StartSlideTask(CORE::ATASK* task);
 };

@@ -22,4 +22,9 @@ protected:
     ~OWNER_APPLICATION() = default;
 };
 
+// Drops the holder's reference on a texture. When that reference is the last one, nobody wants
+// the texture any more: the texture section forgets its key and the renderer unloads it first.
+// The holder is null afterwards either way.
+void GiveBackTextureIfLast(OWNER_APPLICATION* owner, TEXTURE*& texture);
+
 } // namespace RENDER

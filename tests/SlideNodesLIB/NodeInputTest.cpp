@@ -177,9 +177,8 @@ TEST_F(NodeInputTest, PolygonSelectionComparesThePickColourUnderThePointer)
     quad->bPolygonSelection = true;
     quad->SetPressAction("shown", "Press");
     shown->Link(quad.get());
-    app.Manager.PointerEvents.push_back({1, 0.0f, 0.0f});
+    app.Manager.OnLeftButtonUp(0.0f, 0.0f);
     app.RunFrame();
-    app.Manager.PointerEvents.clear();
 
     REF_PTR<RECTANGLE_NODE> rectangle = Rectangle("r", 2, 1, slide.get());
     GAME::SMARTOBJECT_NODE* smart = app.Make<GAME::SMARTOBJECT_NODE>("o", 2.0f, 1.0f).get();
@@ -326,13 +325,13 @@ TEST_F(NodeInputTest, DuringAReplayOnlyTheStopButtonFires)
     stop->ItemId = 4;
     UpdateAll();
     app.Manager.bScenarioPlaying = true;
-    app.Manager.StopButtonName = "stop";
+    app.Manager.StopScenarioButton.Function = "stop";
     Click(0.5f, 0);
     Click(0, 0);
     EXPECT_EQ(Calls(), (Log{"s.OnStop -1 4"}));
 
     // Replaying without a stop button, presses fire as usual.
-    app.Manager.StopButtonName.clear();
+    app.Manager.StopScenarioButton.Function.clear();
     Click(0.5f, 0);
     EXPECT_EQ(Calls().back(), "s.OnOther 1 -1");
 }

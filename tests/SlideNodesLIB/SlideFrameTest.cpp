@@ -127,6 +127,7 @@ TEST_F(SlideFrameTest, PickPassAndTheColourUnderThePointer)
 
     // Mouse blocked, or video export: no pass.
     for (const bool videoMaker : {false, true}) {
+        Queue(1);
         Manager().bMouseBlocked = !videoMaker;
         GAME::SetVideoMakerMode(videoMaker);
         app.RunFrame();

@@ -5,6 +5,7 @@
 #include "Platform/D3D9/TestHooks.h"
 #include "Render/RenderSurfaces.h"
 #include "RenderLIB/DX9/D9Render.h"
+#include "SlideNodesLIB/Fonts/FontSystem.h"
 #include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "support/PackageWriter.h"
 #include "support/RenderReadBack.h"
@@ -46,6 +47,8 @@ NODE_TEST_APP::~NODE_TEST_APP()
         item->ReleaseResources();
     kept.clear();
     Manager.Deinitialize();
+    if (bFontsStarted)
+        FONTSYSTEM::Shutdown();
     Renderer.reset();
 }
 
@@ -61,6 +64,10 @@ bool NODE_TEST_APP::StartShow(int32_t width, int32_t height)
 {
     if (!StartRenderer(width, height))
         return false;
+    if (!FONTSYSTEM::Library) {
+        FONTSYSTEM::Init();
+        bFontsStarted = true;
+    }
     Manager.Initialize();
     return true;
 }
@@ -105,6 +112,7 @@ void NODE_TEST_APP::RunFrame(double step)
     render->SetLights({RENDER::MakeSunLight(sunColor, Manager.SunDir)});
     const float ambient[3] = {Manager.AmbientColor.r, Manager.AmbientColor.g, Manager.AmbientColor.b};
     render->SetAmbient(ambient);
+    Manager.ProcessKeyEvents();
     Manager.MainCamera.ApplyToRender();
     Manager.MainCamera.UpdateFrustum();
     Manager.Update(step, Time);
@@ -114,6 +122,7 @@ void NODE_TEST_APP::RunFrame(double step)
     clear.Color = Manager.BackColor;
     render->Clear(&clear);
     Manager.Render();
+    Manager.ProcessMouseEvents();
 }
 
 PIXELS NODE_TEST_APP::ReadPixels()

@@ -34,6 +34,7 @@
 
 #include "GameCamera.h"
 #include "Render/LightRegistry.h"
+#include "RenderLIB/Anima/BlendBuffer.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
 #include "SlideNodesLIB/Nodes/ClipContext.h"
 #include "SlideNodesLIB/Nodes/Node.h"
@@ -63,14 +64,21 @@ struct PIXELS {
 // Back to a fresh program: the pick counter at 1 and every item statistic at 0.
 void ResetNodeCounters();
 
-// The slide manager with the scenario replay state settable until scenarios exist.
+// The slide manager with the scenario replay state settable until scenarios exist: stopping the
+// replay clears it and counts the stops. The stop button is the manager's own StopScenarioButton.
 class TEST_SLIDEMANAGER : public GAME::SLIDEMANAGER {
 public:
     bool IsScenarioPlaying() override { return bScenarioPlaying; }
-    const std::string& GetStopButtonName() override { return StopButtonName; }
+    void StopScenario(bool fireStopEvent) override
+    {
+        bScenarioPlaying = false;
+        ++ScenarioStops;
+        if (fireStopEvent)
+            FireScenarioStopEvent();
+    }
 
     bool bScenarioPlaying = false;
-    std::string StopButtonName;
+    int ScenarioStops = 0;
 };
 
 class NODE_TEST_APP : public GAME::NODE_OWNER {
@@ -85,8 +93,9 @@ public:
     // Starts the renderer headless with a back buffer of this size, which is also the window
     // size and sets the camera's aspect.
     bool StartRenderer(int32_t width, int32_t height);
-    // StartRenderer, then the manager's Initialize (environment node, selection target,
-    // statistics slide).
+    // StartRenderer, the font system (the installed fonts, unless a test started it already;
+    // shut down with the app), then the manager's Initialize (environment node, selection
+    // target, statistics slide and text).
     bool StartShow(int32_t width, int32_t height);
     // Writes the package into a folder of the app's own and opens it in the root.
     void OpenPackage(const PACKAGE_WRITER& package);
@@ -95,7 +104,13 @@ public:
     // until the app goes.
     template <class ITEM, class... ARGS> REF_PTR<ITEM> Make(ARGS&&... args)
     {
-        REF_PTR<ITEM> item(new ITEM(std::forward<ARGS>(args)..., this));
+        return Keep(new ITEM(std::forward<ARGS>(args)..., this));
+    }
+    // An item made by the test (whose constructor takes arguments after the owner), kept as Make
+    // keeps its items.
+    template <class ITEM> REF_PTR<ITEM> Keep(ITEM* made)
+    {
+        REF_PTR<ITEM> item(made);
         kept.emplace_back(item.get());
         return item;
     }
@@ -110,10 +125,9 @@ public:
     // back buffer read back.
     PIXELS DrawFrame(const std::vector<GAME::NODE*>& roots, double step = 0.0, uint32_t clearColor = 0xFF000000u);
     // One frame of the application after loading, on the clock advanced by `step`: the sun light
-    // and the ambient colour to the renderer, the main camera applied, the manager's Update, its
-    // pick pass, the clear with its back colour (depth 1, stencil 0), its Render. (The key and
-    // pointer passes join with the input queues; until then tests queue pointer events into
-    // Manager.PointerEvents and empty it themselves.)
+    // and the ambient colour to the renderer, the manager's key pass, the main camera applied,
+    // the manager's Update, its pick pass, the clear with its back colour (depth 1, stencil 0),
+    // its Render, its pointer pass. Input is queued through the manager's input operations.
     void RunFrame(double step = 0.0);
     // The back buffer as it stands.
     PIXELS ReadPixels();
@@ -130,6 +144,7 @@ public:
     RENDER::LIGHT_REGISTRY* GetLightRegistry() override { return &Lights; }
     VFS::ROOT& GetFileSystemRoot() override { return Renderer->Root; }
     RENDER::TEXDB_SECTION& GetTextureSection() override { return Renderer->Textures; }
+    ANIMA::BLEND_BUFFER& GetBlendBuffer() override { return Blends; }
     double GetAnimationTime() override { return Time; }
     GAME::CAMERA* GetCamera() override { return &Manager.MainCamera; }
     GAME::CLIP_CONTEXT_STACK& GetClipContextStack() override { return ClipContexts; }
@@ -147,6 +162,7 @@ private:
 public:
     std::unique_ptr<RENDER_OWNER> Renderer;
     RENDER::LIGHT_REGISTRY Lights;
+    ANIMA::BLEND_BUFFER Blends;
     GAME::CLIP_CONTEXT_STACK ClipContexts;
     SCRIPT_RECORDER Scripts;
     TEST_SLIDEMANAGER Manager;
@@ -161,6 +177,7 @@ public:
 private:
     std::vector<REF_PTR<GAME::NODE>> kept;
     std::unique_ptr<TEMP_FOLDER> packageFolder;
+    bool bFontsStarted = false;
     GAME::LAYER_MAP layers;
 };
 

@@ -1,0 +1,491 @@
+#include "SlideNodesLIB/Fonts/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Core/Geometry/Color.h"
+#include "SlideNodesLIB/Fonts/Font.h"
+#include "SlideNodesLIB/Fonts/TruncateToInt.h"
+
+namespace GAME {
+namespace {
+
+// int() of the layout; false for NaN and values beyond the 32-bit range.
+bool Int(float value, int32_t& result)
+{
+    return TruncateToInt(double(value), result);
+}
+
+bool IsGap(char16_t unit)
+{
+    return unit == u' ' || unit == u'\n' || unit == u'\t';
+}
+
+TEXT_TOKEN Token(int16_t kind, int32_t first = 0, int32_t end = 0)
+{
+    TEXT_TOKEN token;
+    token.Kind = kind;
+    token.First = first;
+    token.End = end;
+    return token;
+}
+
+} // namespace
+
+int32_t TEXT_LAYOUT::CountVisibleGlyphs(const std::u16string& text)
+{
+    return int32_t(std::count_if(text.begin(), text.end(), [](char16_t unit) { return !IsGap(unit); }));
+}
+
+// --- Layout -----------------------------------------------------------------------------------------
+
+TEXT_LAYOUT::RESULT TEXT_LAYOUT::Layout(GEOMETRY::V3& position)
+{
+    if (!pFont)
+        return NO_GLYPHS;
+    if (!bWindowMode) {
+        int32_t width = 0, height = 0;
+        if (!Int(pFont->MeasureText(Text, LetterSpacing), width) || !Int(pFont->TextHeight(Text, LineSpacing), height))
+            width = height = 0;
+        if (width == 0 || height == 0) {
+            // Nothing of the previous layout may stay behind a glyph count that no longer fits it.
+            BoxWidth = BoxHeight = 0.0f;
+            GlyphCount = 0;
+            Vertices.clear();
+            return EMPTY_BOX;
+        }
+        const float shift = (BoxWidth - float(width)) * 0.5f;
+        if (HAlign == HALIGN_LEFT)
+            position.x -= shift;
+        else if (HAlign == HALIGN_RIGHT)
+            position.x += shift;
+        position.x = std::floor(position.x + 0.5f);
+        position.y = std::floor(position.y + 0.5f);
+        BoxWidth = float(width);
+        BoxHeight = float(height);
+        Tokenize();
+        BuildLines(false);
+    } else {
+        Tokenize();
+        BuildLines(true);
+        BoxWidth = WindowWidth;
+        BoxHeight = WindowHeight;
+        GlyphCount = CountLayoutGlyphs();
+        if (GlyphCount == 0)
+            return NO_GLYPHS;
+    }
+    Vertices.assign(size_t(GlyphCount) * kVerticesPerGlyph, TEXT_VERTEX());
+    const uint32_t color = PackColorARGB(FRGBA(Color[0], Color[1], Color[2], 1.0f));
+    size_t at = 0;
+    ForEachGlyphQuad([&](const QUAD& quad) {
+        if (at + kVerticesPerGlyph <= Vertices.size())
+            WriteQuad(at, quad, quad.bVisible ? color : 0u);
+        at += kVerticesPerGlyph;
+    });
+    return LAID_OUT;
+}
+
+template <class VISIT> void TEXT_LAYOUT::ForEachGlyphQuad(VISIT&& visit) const
+{
+    for (const TEXT_LINE& line : Lines) {
+        for (const TEXT_TOKEN& token : line) {
+            if (token.Kind != TOKEN_WORD)
+                continue;
+            int32_t top = 0, p0 = 0;
+            const bool placed = Int(BoxHeight * 0.5f - token.Y, top) && Int(token.X - BoxWidth * 0.5f, p0);
+            int32_t kerning = 0;
+            uint32_t previous = 0;
+            for (int32_t i = token.First; i < token.End; ++i) {
+                QUAD quad{};
+                const FONT_GLYPH* glyph =
+                    placed && size_t(i) < Text.size() ? pFont->FindGlyph(Text[size_t(i)]) : nullptr;
+                if (glyph) {
+                    // Between the glyphs of one word only: letter spacing and kerning.
+                    int32_t kerned = 0;
+                    if (previous != 0 && Int(float(kerning) + pFont->GetKerning(previous, glyph->GlyphIndex), kerned))
+                        kerning = kerned;
+                    int32_t pen = 0;
+                    if (TruncateToInt(double(p0) + double(kerning), pen)) {
+                        if (!PlaceGlyph(*glyph, top, pen, quad))
+                            quad = QUAD{};
+                        int32_t next = 0;
+                        if (Int(glyph->Advance + float(pen), next))
+                            p0 = next;
+                    }
+                    previous = glyph->GlyphIndex;
+                    if (!Int(LetterSpacing, kerning))
+                        kerning = 0;
+                }
+                visit(quad);
+            }
+        }
+    }
+}
+
+bool TEXT_LAYOUT::PlaceGlyph(const FONT_GLYPH& glyph, int32_t top, int32_t pen, QUAD& quad) const
+{
+    int32_t left = 0, right = 0, qtop = 0, bottom = 0;
+    if (!Int(glyph.BearingX + float(pen), left) || !Int(glyph.Width + float(left), right) ||
+        !Int(float(top) - pFont->GetAscender() + glyph.BearingY, qtop) || !Int(float(qtop) - glyph.Height, bottom))
+        return false;
+    quad = QUAD{float(left), float(right), float(qtop),   float(bottom), glyph.ULeft,
+                glyph.VTop,  glyph.URight, glyph.VBottom, true};
+    if (bWindowMode)
+        ClipToWindow(glyph, quad);
+    return true;
+}
+
+// A quad wholly outside the window stays where it is, transparent; a quad across an edge is
+// pulled in by the whole pixels it overhangs, its texture rectangle cut by the same share.
+void TEXT_LAYOUT::ClipToWindow(const FONT_GLYPH& glyph, QUAD& quad) const
+{
+    const float halfWidth = BoxWidth * 0.5f;
+    const float halfHeight = WindowHeight * 0.5f;
+    if ((quad.Left < -halfWidth && quad.Right < -halfWidth) || (quad.Left > halfWidth && quad.Right > halfWidth) ||
+        (quad.Top > halfHeight && quad.Bottom > halfHeight) || (quad.Top < -halfHeight && quad.Bottom < -halfHeight)) {
+        quad.bVisible = false;
+        return;
+    }
+    // Both cuts of an axis take their share of the whole rectangle.
+    const float uSpan = quad.URight - quad.ULeft;
+    const float vSpan = quad.VBottom - quad.VTop;
+    const float uPerPixel = glyph.Width > 0.0f ? uSpan / glyph.Width : 0.0f;
+    const float vPerPixel = glyph.Height > 0.0f ? vSpan / glyph.Height : 0.0f;
+    if (quad.Left < -halfWidth) {
+        const float cut = std::floor(-halfWidth - quad.Left);
+        quad.Left += cut;
+        quad.ULeft += uPerPixel * cut;
+    }
+    if (quad.Right > halfWidth) {
+        const float cut = std::floor(quad.Right - halfWidth);
+        quad.Right -= cut;
+        quad.URight -= uPerPixel * cut;
+    }
+    if (quad.Top > halfHeight) {
+        const float cut = std::floor(quad.Top - halfHeight);
+        quad.Top -= cut;
+        quad.VTop += vPerPixel * cut;
+    }
+    if (quad.Bottom < -halfHeight) {
+        const float cut = std::floor(-halfHeight - quad.Bottom);
+        quad.Bottom += cut;
+        quad.VBottom -= vPerPixel * cut;
+    }
+}
+
+// Two triangles: top-left, top-right, bottom-left; top-right, bottom-right, bottom-left. The
+// corners lie half a pixel in, where the renderer's pixel centres put whole texels on pixels.
+void TEXT_LAYOUT::WriteQuad(size_t at, const QUAD& quad, uint32_t color)
+{
+    const float left = quad.Left + 0.5f, right = quad.Right + 0.5f;
+    const float top = quad.Top + 0.5f, bottom = quad.Bottom + 0.5f;
+    TEXT_VERTEX* v = &Vertices[at];
+    v[0] = {left, 0.0f, top, color, quad.ULeft, quad.VTop};
+    v[1] = {right, 0.0f, top, color, quad.URight, quad.VTop};
+    v[2] = {left, 0.0f, bottom, color, quad.ULeft, quad.VBottom};
+    v[3] = {right, 0.0f, top, color, quad.URight, quad.VTop};
+    v[4] = {right, 0.0f, bottom, color, quad.URight, quad.VBottom};
+    v[5] = {left, 0.0f, bottom, color, quad.ULeft, quad.VBottom};
+}
+
+void TEXT_LAYOUT::RefreshTexcoords()
+{
+    if (!pFont)
+        return;
+    size_t at = 0;
+    ForEachGlyphQuad([&](const QUAD& quad) {
+        if (at + kVerticesPerGlyph <= Vertices.size()) {
+            TEXT_VERTEX* v = &Vertices[at];
+            v[0].U = v[2].U = v[5].U = quad.ULeft;
+            v[1].U = v[3].U = v[4].U = quad.URight;
+            v[0].V = v[1].V = v[3].V = quad.VTop;
+            v[2].V = v[4].V = v[5].V = quad.VBottom;
+        }
+        at += kVerticesPerGlyph;
+    });
+}
+
+// --- Tokens -----------------------------------------------------------------------------------------
+
+// A caret token stands at the cursor while editing, splitting a word when the cursor lies
+// inside one.
+void TEXT_LAYOUT::Tokenize()
+{
+    Tokens.clear();
+    const bool editing = IsEditing();
+    if (editing && Cursor == 0)
+        Tokens.push_back(Token(TOKEN_CARET));
+    int32_t wordStart = -1;
+    const auto endWord = [&](int32_t end) {
+        if (wordStart >= 0)
+            Tokens.push_back(Token(TOKEN_WORD, wordStart, end));
+        wordStart = -1;
+    };
+    const int32_t length = int32_t(Text.size());
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t unit = Text[size_t(i)];
+        if (IsGap(unit)) {
+            endWord(i);
+            Tokens.push_back(Token(unit == u' ' ? TOKEN_SPACE : unit == u'\n' ? TOKEN_LINE_FEED : TOKEN_TAB));
+        } else if (wordStart < 0) {
+            wordStart = i;
+        }
+        if (editing && Cursor == i + 1) {
+            endWord(i + 1);
+            Tokens.push_back(Token(TOKEN_CARET));
+        }
+    }
+    endWord(length);
+    if (editing && Tokens.empty())
+        Tokens.push_back(Token(TOKEN_CARET));
+}
+
+float TEXT_LAYOUT::MeasureWord(int32_t first, int32_t end) const
+{
+    return pFont->MeasureText(Text.substr(size_t(first), size_t(end - first)), LetterSpacing);
+}
+
+float TEXT_LAYOUT::TokenWidth(const TEXT_TOKEN& token) const
+{
+    switch (token.Kind) {
+    case TOKEN_WORD:
+        return MeasureWord(token.First, token.End);
+    case TOKEN_SPACE:
+        return pFont->GetSpaceAdvance();
+    case TOKEN_TAB:
+        return 4.0f * pFont->GetSpaceAdvance();
+    default:
+        return 0.0f;
+    }
+}
+
+float TEXT_LAYOUT::LineWidth(const TEXT_LINE& line)
+{
+    float width = 0.0f;
+    for (const TEXT_TOKEN& token : line)
+        width += token.Width;
+    return width;
+}
+
+int32_t TEXT_LAYOUT::CountLayoutGlyphs() const
+{
+    int32_t count = 0;
+    for (const TEXT_LINE& line : Lines)
+        for (const TEXT_TOKEN& token : line)
+            if (token.Kind == TOKEN_WORD)
+                count += token.Length();
+    return count;
+}
+
+// --- Lines ------------------------------------------------------------------------------------------
+
+void TEXT_LAYOUT::BuildLines(bool wrapping)
+{
+    for (TEXT_TOKEN& token : Tokens)
+        token.Width = TokenWidth(token);
+    Lines.clear();
+    Lines.emplace_back();
+    if (!bMultiLine) {
+        for (const TEXT_TOKEN& token : Tokens)
+            if (token.Kind != TOKEN_LINE_FEED)
+                Lines.front().push_back(token);
+    } else {
+        float x = 0.0f;
+        for (const TEXT_TOKEN& token : Tokens) {
+            TEXT_LINE& line = Lines.back();
+            switch (token.Kind) {
+            case TOKEN_SPACE:
+            case TOKEN_TAB:
+                line.push_back(token);
+                x += token.Width;
+                break;
+            case TOKEN_LINE_FEED:
+                line.push_back(token);
+                Lines.emplace_back();
+                x = 0.0f;
+                break;
+            case TOKEN_WORD:
+                if (!wrapping || x + token.Width <= WindowWidth) {
+                    line.push_back(token);
+                    x += token.Width;
+                } else if (line.empty()) {
+                    // A word wider than the window stands alone on its line.
+                    line.push_back(token);
+                    Lines.emplace_back();
+                    x = 0.0f;
+                } else {
+                    Lines.emplace_back().push_back(token);
+                    x = token.Width;
+                }
+                break;
+            default:
+                line.push_back(token);
+                break;
+            }
+        }
+    }
+    for (const TEXT_LINE& line : Lines)
+        BoxWidth = std::max(BoxWidth, LineWidth(line));
+    const float lines = float(Lines.size());
+    ExtentHeight = lines * pFont->GetLineHeight() + (lines - 1.0f) * LineSpacing;
+    if (!wrapping) {
+        WindowWidth = BoxWidth;
+        WindowHeight = BoxHeight = ExtentHeight;
+    }
+    float y = TrimLines(FirstLineTop(ExtentHeight));
+    const size_t count = Lines.size();
+    for (size_t i = 0; i < count; ++i) {
+        const bool last = i + 1 == count;
+        PositionLine(Lines[i], y, last);
+        y += pFont->GetLineHeight() + (last ? 0.0f : LineSpacing);
+    }
+}
+
+float TEXT_LAYOUT::FirstLineTop(float textHeight) const
+{
+    if (VAlign == VALIGN_CENTER)
+        return (WindowHeight - textHeight) * 0.5f;
+    if (VAlign == VALIGN_BOTTOM)
+        return WindowHeight - textHeight;
+    return TextOffset;
+}
+
+float TEXT_LAYOUT::TrimLines(float y)
+{
+    const float lineHeight = pFont->GetLineHeight();
+    float top = y;
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        if (top >= WindowHeight) {
+            if (i != 0)
+                Lines.erase(Lines.begin() + std::ptrdiff_t(i), Lines.end());
+            break;
+        }
+        top += lineHeight + LineSpacing;
+    }
+    while (!Lines.empty() && y + lineHeight < 0.0f) {
+        Lines.pop_front();
+        y += LineSpacing + lineHeight;
+    }
+    return y;
+}
+
+void TEXT_LAYOUT::PositionLine(TEXT_LINE& line, float y, bool last)
+{
+    const float lineWidth = LineWidth(line);
+    float x = HAlign == HALIGN_CENTER  ? (WindowWidth - lineWidth) * 0.5f
+              : HAlign == HALIGN_RIGHT ? WindowWidth - lineWidth
+                                       : 0.0f;
+    float words = 0.0f;
+    int32_t gaps = 0;
+    for (TEXT_TOKEN& token : line) {
+        switch (token.Kind) {
+        case TOKEN_WORD:
+            token.X = x;
+            token.Y = y;
+            x += token.Width;
+            words += token.Width;
+            break;
+        case TOKEN_SPACE:
+            x += token.Width;
+            gaps += 1;
+            break;
+        case TOKEN_TAB:
+            x += token.Width;
+            gaps += 4;
+            break;
+        case TOKEN_CARET:
+            token.X = CaretX = x;
+            token.Y = CaretY = y;
+            break;
+        default:
+            break;
+        }
+    }
+    float lineEnd = x;
+
+    // A single-line edit field scrolls to keep its caret in view.
+    if (bEditable && !bMultiLine) {
+        const float caret = CaretX;
+        const float scroll = caret > WindowWidth ? caret - CaretWidth - WindowWidth : caret < 0.0f ? caret : 0.0f;
+        for (TEXT_TOKEN& token : line)
+            if (token.Kind == TOKEN_WORD || token.Kind == TOKEN_CARET)
+                token.X -= scroll;
+        CaretX -= scroll;
+    }
+
+    if (!bEditable && HAlign == HALIGN_JUSTIFY && gaps > 0 && !last && line.back().Kind != TOKEN_LINE_FEED) {
+        const float unit = (WindowWidth - words) / float(gaps);
+        x = 0.0f;
+        for (TEXT_TOKEN& token : line) {
+            if (token.Kind == TOKEN_WORD) {
+                token.X = x;
+                token.Y = y;
+                x += token.Width;
+            } else if (token.Kind == TOKEN_SPACE) {
+                x += unit;
+            } else if (token.Kind == TOKEN_TAB) {
+                x += 4.0f * unit;
+            } else {
+                x += token.Width;
+            }
+        }
+        lineEnd = x;
+    }
+
+    ExtentWidth = std::max(ExtentWidth, lineEnd);
+    if (lineEnd > WindowWidth)
+        TrimOverflow(line);
+}
+
+// Words of one character are never cut and end the trimming on their side.
+void TEXT_LAYOUT::TrimOverflow(TEXT_LINE& line)
+{
+    TrimFront(line);
+    TrimBack(line);
+}
+
+void TEXT_LAYOUT::TrimFront(TEXT_LINE& line)
+{
+    for (size_t i = 0; i < line.size();) {
+        TEXT_TOKEN& token = line[i];
+        if (token.Kind != TOKEN_WORD) {
+            ++i;
+            continue;
+        }
+        if (token.X >= 0.0f || token.Length() == 1)
+            return;
+        if (token.X + token.Width < 0.0f) {
+            line.erase(line.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        while (token.Length() > 1 && token.X + MeasureWord(token.First, token.First + 1) < 0.0f) {
+            const float before = token.Width;
+            ++token.First;
+            token.Width = MeasureWord(token.First, token.End);
+            token.X += before - token.Width;
+        }
+        return;
+    }
+}
+
+void TEXT_LAYOUT::TrimBack(TEXT_LINE& line)
+{
+    for (size_t i = line.size(); i-- > 0;) {
+        TEXT_TOKEN& token = line[i];
+        if (token.Kind != TOKEN_WORD)
+            continue;
+        if (token.X + token.Width <= WindowWidth || token.Length() == 1)
+            return;
+        if (token.X > WindowWidth) {
+            line.erase(line.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        while (token.Length() > 1 && token.X + MeasureWord(token.First, token.End - 1) > WindowWidth) {
+            --token.End;
+            token.Width = MeasureWord(token.First, token.End);
+        }
+        return;
+    }
+}
+
+} // namespace GAME

@@ -1,0 +1,604 @@
+// The start dialog on real GTK widgets (TESTS::DISPLAY_TEST: CTest runs these under xvfb-run),
+// driven through the platform's test hooks and the message loop, over an application whose
+// renderer runs headless and whose display modes, current mode and monitors the test sets. The
+// wake-up singletons (the framework's window class, the BMP reader) are up for the whole
+// executable (MessageLoopTest.cpp registers them).
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameLIB/GameApplication.h"
+#include "GameLIB/Window/MessagePump.h"
+#include "Orvanta/MainDlg.h"
+#include "Orvanta/MessageLoop.h"
+#include "Platform/Win32/CommCtrl.h"
+#include "Platform/Win32/DialogTestHooks.h"
+#include "support/DisplayTest.h"
+#include "support/ImageWriters.h"
+#include "support/LogCapture.h"
+#include "support/PackageWriter.h"
+#include "support/PageResponderStandIn.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace Hooks = Win32::Test;
+using testing::HasSubstr;
+
+// Presentation page.
+constexpr int IDC_OPEN = 1005;
+constexpr int IDC_CLOSE = 1007;
+constexpr int IDC_SHOW = 1014;
+constexpr int IDC_DESCRIPTION = 1019;
+// Video page.
+constexpr int IDC_DISPLAY_MODES = 1002;
+constexpr int IDC_VSYNC = 1004;
+constexpr int IDC_SCREEN_MODE = 1025;
+constexpr int IDC_WIDTH = 1019;
+constexpr int IDC_HEIGHT = 1022;
+constexpr int IDC_16_9 = 1020;
+constexpr int IDC_4_3 = 1021;
+constexpr int IDC_OTHER = 1001;
+constexpr int IDC_MONITORS = 1024;
+// Main dialog.
+constexpr int IDC_TABS = 1003;
+constexpr int IDC_ABOUT = 1018;
+constexpr int IDC_EXIT = 1002;
+
+// The application with its renderer headless; it counts its frames.
+class TEST_APPLICATION : public GAME::GAME_APPLICATION {
+public:
+    void FrameHook(double, double) override { ++frames; }
+    int frames = 0;
+};
+
+MONITORINFOEXA Monitor(LONG left, LONG top, LONG width, LONG height)
+{
+    MONITORINFOEXA monitor{};
+    monitor.cbSize = sizeof(monitor);
+    monitor.rcMonitor = RECT{left, top, left + width, top + height};
+    monitor.rcWork = monitor.rcMonitor;
+    return monitor;
+}
+
+RENDER::DISPLAY_MODE Mode(int32_t width, int32_t height, int32_t refreshRate, int32_t index)
+{
+    return RENDER::DISPLAY_MODE{width, height, 32, refreshRate, index};
+}
+
+class StartDialog : public TESTS::DISPLAY_TEST {
+protected:
+    void SetUp() override
+    {
+        TESTS::DISPLAY_TEST::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        MakeApplication();
+    }
+    void MakeApplication()
+    {
+        application = std::make_unique<TEST_APPLICATION>();
+        application->DisplayModes = {Mode(800, 600, 60, 0), Mode(1920, 1080, 60, 1), Mode(1600, 1200, 75, 2)};
+        application->CurrentDisplayMode = Mode(1920, 1080, 60, 1);
+        responder = std::make_unique<TESTS::PAGE_RESPONDER_STAND_IN>(*application);
+    }
+    void TearDown() override
+    {
+        responder.reset();
+        if (application && application->pRender)
+            application->Deinitialize();
+        application.reset();
+        // A quit posted by the dialog must not reach the next test.
+        MT_CORE::DispatchWaitingMessages();
+    }
+    // A new application and dialog, for the next case of a table.
+    void Restart()
+    {
+        TearDown();
+        MakeApplication();
+        Open();
+    }
+
+    void Open()
+    {
+        responder->OpenDialog(monitors);
+        ASSERT_TRUE(Dialog().hWnd) << Win32::LastWindowError();
+        Hooks::RunToolkitEvents(50);
+    }
+    GAME::MAIN_DLG& Dialog() { return *responder->Dialog; }
+    HWND Main(int id) { return GetDlgItem(Dialog().hWnd, id); }
+    HWND Page(int id) { return GetDlgItem(Dialog().MainPage.hWnd, id); }
+    HWND Video(int id) { return GetDlgItem(Dialog().VideoPage.hWnd, id); }
+
+    static std::vector<std::string> Items(HWND list)
+    {
+        std::vector<std::string> items;
+        for (LRESULT i = 0; i < SendMessageA(list, CB_GETCOUNT, 0, 0); ++i) {
+            char text[256];
+            SendMessageA(list, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+            items.push_back(text);
+        }
+        return items;
+    }
+    static bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+    // Passes of the message loop as the player runs them, until one has seen WM_QUIT or the time
+    // is up; true when the loop would have ended.
+    bool LoopEnds(int frames = 0, int milliseconds = 2000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (MT_CORE::DispatchWaitingMessages())
+                return true;
+            if (!pStartDlg) {
+                application->Frame();
+                if (frames && application->frames >= frames)
+                    return false;
+            }
+        }
+        return false;
+    }
+
+    // The video page's controls take the user's input only while the page is shown.
+    void ShowVideoPage() { ASSERT_TRUE(Hooks::Select(Main(IDC_TABS), 1)); }
+    void ShowPresentationPage() { ASSERT_TRUE(Hooks::Select(Main(IDC_TABS), 0)); }
+
+    std::unique_ptr<TEST_APPLICATION> application;
+    std::unique_ptr<TESTS::PAGE_RESPONDER_STAND_IN> responder;
+    MONITOR_LIST monitors = {Monitor(0, 0, 1280, 1024)};
+};
+
+std::string Text(HWND control)
+{
+    char text[1024];
+    GetWindowTextA(control, text, sizeof(text));
+    return text;
+}
+
+struct CONTROL {
+    int id;
+    const char* className;
+    const char* text;
+    bool enabled;
+};
+
+// The dialog's own controls (not those of the pages inside its tab control), in order.
+void ExpectControls(HWND dialog, const std::vector<CONTROL>& expected)
+{
+    std::vector<HWND> controls;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&controls));
+    controls.erase(std::remove_if(controls.begin(), controls.end(),
+                                  [dialog](HWND control) { return GetParent(control) != dialog; }),
+                   controls.end());
+    ASSERT_EQ(controls.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        char className[64];
+        GetClassNameA(controls[i], className, sizeof(className));
+        EXPECT_EQ(GetDlgCtrlID(controls[i]), expected[i].id);
+        EXPECT_STREQ(className, expected[i].className);
+        if (std::string(className) != "ComboBox" && std::string(className) != "Edit") {
+            EXPECT_EQ(Text(controls[i]), expected[i].text);
+        }
+        EXPECT_EQ(IsWindowEnabled(controls[i]) != FALSE, expected[i].enabled);
+    }
+}
+
+TEST_F(StartDialog, ResourcesHoldTheirControlsInOrderWithCaptionsAndStates)
+{
+    Open();
+    char title[64];
+    GetWindowTextA(Dialog().hWnd, title, sizeof(title));
+    EXPECT_STREQ(title, "Velmora Player");
+    EXPECT_TRUE(Hooks::HasCloseBox(Dialog().hWnd));
+    const HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(100));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(SendMessageA(Dialog().hWnd, WM_GETICON, ICON_SMALL, 0), LPARAM(icon));
+    EXPECT_EQ(GetWindowLongPtrA(Dialog().hWnd, GWL_STYLE) & (WS_SYSMENU | WS_MINIMIZEBOX), WS_SYSMENU | WS_MINIMIZEBOX);
+    ExpectControls(Dialog().hWnd, {{IDC_TABS, "SysTabControl32", "", true},
+                                   {1019, "Button", "Help", true},
+                                   {IDC_ABOUT, "Button", "About", true},
+                                   {IDC_EXIT, "Button", "Exit", true}});
+    ExpectControls(Dialog().MainPage.hWnd, {{-1, "Button", "", true},
+                                            {IDC_OPEN, "Button", "Open", true},
+                                            {IDC_CLOSE, "Button", "Close", false},
+                                            {1008, "Button", "Description", true},
+                                            {IDC_DESCRIPTION, "Edit", "", true},
+                                            {IDC_SHOW, "Button", "Show", false}});
+    EXPECT_TRUE(Hooks::IsDefaultButton(Page(IDC_OPEN)));
+    // The video page as its start leaves it for a window: the size and aspect controls enabled.
+    ExpectControls(Dialog().VideoPage.hWnd, {{-1, "Button", "Select screen size", true},
+                                             {IDC_DISPLAY_MODES, "ComboBox", "", false},
+                                             {-1, "Button", "Select screen mode", true},
+                                             {IDC_SCREEN_MODE, "ComboBox", "", true},
+                                             {IDC_VSYNC, "Button", "VSync", true},
+                                             {-1, "Button", "Window mode", true},
+                                             {-1, "Static", "Enter window width:", true},
+                                             {IDC_WIDTH, "Edit", "", true},
+                                             {-1, "Static", "X", true},
+                                             {IDC_HEIGHT, "Edit", "", false},
+                                             {-1, "Static", "Aspect:", true},
+                                             {IDC_16_9, "Button", "16/9", true},
+                                             {IDC_4_3, "Button", "4/3", true},
+                                             {IDC_OTHER, "Button", "Other", true},
+                                             {-1, "Button", "Monitors configuration", true},
+                                             {IDC_MONITORS, "ComboBox", "", false}});
+    // The tabs, and the pages below them: the presentation page shown, the video page hidden.
+    EXPECT_EQ(SendMessageA(Main(IDC_TABS), TCM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_TRUE(IsWindowVisible(Dialog().MainPage.hWnd));
+    EXPECT_FALSE(IsWindowVisible(Dialog().VideoPage.hWnd));
+    ASSERT_TRUE(Hooks::Select(Main(IDC_TABS), 1));
+    EXPECT_FALSE(IsWindowVisible(Dialog().MainPage.hWnd));
+    EXPECT_TRUE(IsWindowVisible(Dialog().VideoPage.hWnd));
+
+    // The About box: its title and version, no close box, closed by OK.
+    ASSERT_TRUE(Hooks::Click(Main(IDC_ABOUT)));
+    HWND about = Dialog().About.hWnd;
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(Hooks::Click(Main(IDC_ABOUT)));
+    EXPECT_EQ(Dialog().About.hWnd, about); // one box at a time
+    GetWindowTextA(about, title, sizeof(title));
+    EXPECT_STREQ(title, "About Velmora Player");
+    EXPECT_FALSE(Hooks::HasCloseBox(about));
+    ExpectControls(
+        about, {{IDOK, "Button", "OK", true}, {-1, "Static", "", true}, {-1, "Static", "Velmora Player v.0.0", true}});
+    EXPECT_TRUE(Hooks::IsDefaultButton(GetDlgItem(about, IDOK)));
+    ASSERT_TRUE(Hooks::PressCloseBox(about)); // Alt+F4 and the like leave it alone
+    EXPECT_TRUE(IsWindow(about));
+    ASSERT_TRUE(Hooks::Click(GetDlgItem(about, IDOK)));
+    EXPECT_FALSE(IsWindow(about));
+    EXPECT_FALSE(LoopEnds(0, 100));
+}
+
+TEST_F(StartDialog, TypingTheWidthSetsTheHeightByTheTickedAspect)
+{
+    Open();
+    ShowVideoPage();
+    struct CASE {
+        int box;
+        int32_t height;
+    };
+    // From 16/9 (the 1920 x 1080 desktop's), each click ticks its box and clears the others.
+    for (const CASE& test : {CASE{IDC_4_3, 768}, CASE{IDC_16_9, 576}, CASE{IDC_OTHER, 500}}) {
+        SCOPED_TRACE(test.box);
+        ASSERT_TRUE(Hooks::Click(Video(test.box)));
+        if (test.box == IDC_OTHER) {
+            EXPECT_TRUE(IsWindowEnabled(Video(IDC_HEIGHT)));
+            ASSERT_TRUE(Hooks::Type(Video(IDC_HEIGHT), "500"));
+        } else {
+            EXPECT_FALSE(IsWindowEnabled(Video(IDC_HEIGHT)));
+        }
+        ASSERT_TRUE(Hooks::Type(Video(IDC_WIDTH), "1024"));
+        EXPECT_EQ(Text(Video(IDC_HEIGHT)), std::to_string(test.height));
+        EXPECT_EQ(Dialog().VideoPage.nWidth, 1024);
+        EXPECT_EQ(Dialog().VideoPage.nHeight, test.height);
+        EXPECT_EQ(Dialog().VideoPage.bAspect43, test.box == IDC_4_3);
+        EXPECT_EQ(Dialog().VideoPage.bAspectOther, test.box == IDC_OTHER);
+        EXPECT_EQ(Checked(Video(IDC_4_3)) + Checked(Video(IDC_16_9)) + Checked(Video(IDC_OTHER)), 1);
+    }
+    // Text that is no number reads as 0.
+    ASSERT_TRUE(Hooks::Type(Video(IDC_WIDTH), "wide"));
+    EXPECT_EQ(Dialog().VideoPage.nWidth, 0);
+}
+
+TEST_F(StartDialog, TheScreenModeEnablesItsControls)
+{
+    Open();
+    ShowVideoPage();
+    struct CASE {
+        int mode;
+        bool monitors, displayModes, size;
+    };
+    const CASE cases[] = {
+        {2, true, false, false}, // "Window Fullscreen": the monitor
+        {1, false, true, false}, // "Fullscreen": the display mode
+        {0, false, false, true}, // "Window": the size and its aspect
+    };
+    for (const CASE& test : cases) {
+        SCOPED_TRACE(test.mode);
+        ASSERT_TRUE(Hooks::Select(Video(IDC_SCREEN_MODE), test.mode));
+        EXPECT_EQ(IsWindowEnabled(Video(IDC_MONITORS)) != FALSE, test.monitors);
+        EXPECT_EQ(IsWindowEnabled(Video(IDC_DISPLAY_MODES)) != FALSE, test.displayModes);
+        for (int id : {IDC_WIDTH, IDC_16_9, IDC_4_3, IDC_OTHER})
+            EXPECT_EQ(IsWindowEnabled(Video(id)) != FALSE, test.size) << id;
+        EXPECT_FALSE(IsWindowEnabled(Video(IDC_HEIGHT))); // free only with "Other"
+        EXPECT_EQ(Dialog().VideoPage.bWindowed, test.mode == 0);
+        EXPECT_EQ(Dialog().VideoPage.bFullScreen, test.mode == 1);
+        EXPECT_EQ(Dialog().VideoPage.bFullScreenWindow, test.mode == 2);
+    }
+}
+
+TEST_F(StartDialog, TheListsFollowTheMonitorsAndTheDisplayModes)
+{
+    struct CASE {
+        MONITOR_LIST monitors;
+        RENDER::DISPLAY_MODE current;
+        std::vector<std::string> monitorItems;
+        int monitor;
+        int mode;
+        bool ticks43;
+    };
+    const CASE cases[] = {
+        {{Monitor(0, 0, 1920, 1080)}, Mode(1920, 1080, 60, 1), {"Multi-monitor", "Primary monitor"}, 1, 1, false},
+        {{Monitor(0, 0, 1600, 1200), Monitor(1600, 0, 1280, 1024), Monitor(2880, 0, 800, 600)},
+         Mode(1600, 1200, 75, 2),
+         {"Multi-monitor", "Primary monitor", "Monitor 2", "Monitor 3"},
+         2,
+         2,
+         true},
+        // A current mode missing from the list selects the first mode.
+        {{Monitor(0, 0, 1024, 768)}, Mode(1024, 768, 60, -1), {"Multi-monitor", "Primary monitor"}, 1, 0, true},
+    };
+    for (const CASE& test : cases) {
+        SCOPED_TRACE(test.current.Width);
+        monitors = test.monitors;
+        TearDown();
+        MakeApplication();
+        application->CurrentDisplayMode = test.current;
+        Open();
+        EXPECT_EQ(Items(Video(IDC_MONITORS)), test.monitorItems);
+        EXPECT_EQ(SendMessageA(Video(IDC_MONITORS), CB_GETCURSEL, 0, 0), test.monitor);
+        EXPECT_EQ(
+            Items(Video(IDC_DISPLAY_MODES)),
+            (std::vector<std::string>{"[800 x 600] px, 60 hz", "[1920 x 1080] px, 60 hz", "[1600 x 1200] px, 75 hz"}));
+        EXPECT_EQ(SendMessageA(Video(IDC_DISPLAY_MODES), CB_GETCURSEL, 0, 0), test.mode);
+        EXPECT_EQ(Checked(Video(IDC_4_3)), test.ticks43);
+        EXPECT_EQ(Checked(Video(IDC_16_9)), !test.ticks43);
+    }
+}
+
+// A package with a preview picture and a description, as a presentation's maker leaves it.
+struct DEMO_PACKAGE {
+    explicit DEMO_PACKAGE(const TESTS::TEMP_FOLDER& folder, const std::vector<uint8_t>& preview)
+    {
+        TESTS::PACKAGE_WRITER package;
+        package.Add("desc\\desc.bmp", preview).Add("desc\\desc.txt", std::string("A demo show.\r\nSecond line"));
+        path = folder / "demo.qsx";
+        package.Save(path);
+    }
+    std::string path;
+};
+
+TESTS::BMP_IMAGE PreviewImage()
+{
+    TESTS::BMP_IMAGE image;
+    image.width = 5;
+    image.height = 4;
+    image.bitCount = 24;
+    for (uint32_t pixel : TESTS::TestPicture(5, 4))
+        image.pixels.push_back(pixel & 0xFFFFFF);
+    return image;
+}
+
+// The preview as the page draws it: width x height pixels at (3, 58) of the page.
+std::vector<uint32_t> ShownPreview(HWND page, int width, int height)
+{
+    Hooks::RunToolkitEvents(100);
+    std::vector<uint32_t> pixels;
+    int pageWidth = 0, pageHeight = 0;
+    if (!Hooks::CaptureWindow(page, &pixels, &pageWidth, &pageHeight) || pageWidth < 3 + width ||
+        pageHeight < 58 + height)
+        return {};
+    std::vector<uint32_t> shown;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            shown.push_back(pixels[size_t(58 + y) * size_t(pageWidth) + size_t(3 + x)] & 0xFFFFFF);
+    return shown;
+}
+
+TEST_F(StartDialog, OpenShowsThePackagesPreviewAndDescriptionAndCloseForgetsThem)
+{
+    TESTS::TEMP_FOLDER folder;
+    const TESTS::BMP_IMAGE preview = PreviewImage();
+    const DEMO_PACKAGE package(folder, TESTS::WriteBmp(preview));
+    Open();
+    EXPECT_FALSE(Checked(Video(IDC_VSYNC)));
+    application->VideoSettings.bVSync = true; // as the package's video-settings script may leave it
+
+    TESTS::LOG_CAPTURE log;
+    Hooks::AnswerNextFileChooser(package.path);
+    ASSERT_TRUE(Hooks::Click(Page(IDC_OPEN)));
+    EXPECT_THAT(log.Text(), HasSubstr("Open Path " + folder.Path() + "/  FileName demo.qsx\n"));
+    EXPECT_EQ(Hooks::LastFileChooser().folder + "/", MT_CORE::GetExeFolder());
+    EXPECT_EQ(Hooks::LastFileChooser().filterNames,
+              (std::vector<std::string>{"Presentation Files (*.qsx)", "All Files"}));
+    EXPECT_EQ(responder->Opened, std::vector<std::string>{package.path});
+    EXPECT_EQ(Text(Dialog().hWnd), "demo.qsx - Velmora Player");
+    EXPECT_TRUE(IsWindowEnabled(Page(IDC_SHOW)));
+    EXPECT_TRUE(IsWindowEnabled(Page(IDC_CLOSE)));
+    EXPECT_EQ(Text(Page(IDC_DESCRIPTION)), "A demo show.\r\nSecond line");
+    EXPECT_EQ(ShownPreview(Dialog().MainPage.hWnd, 5, 4), preview.pixels);
+    // The opening refreshed the video page once, without listing the modes twice.
+    EXPECT_TRUE(Checked(Video(IDC_VSYNC)));
+    EXPECT_EQ(Items(Video(IDC_DISPLAY_MODES)).size(), 3u);
+
+    ASSERT_TRUE(Hooks::Click(Page(IDC_CLOSE)));
+    EXPECT_FALSE(IsWindowEnabled(Page(IDC_SHOW)));
+    EXPECT_FALSE(IsWindowEnabled(Page(IDC_CLOSE)));
+    EXPECT_FALSE(Hooks::Click(Page(IDC_SHOW)));
+    EXPECT_EQ(Text(Dialog().hWnd), "Velmora Player");
+    EXPECT_EQ(Text(Page(IDC_DESCRIPTION)), "");
+    EXPECT_EQ(Dialog().MainPage.hPreview, nullptr);
+    EXPECT_NE(ShownPreview(Dialog().MainPage.hWnd, 5, 4), preview.pixels);
+    EXPECT_TRUE(responder->Started.empty());
+}
+
+TEST_F(StartDialog, APreviewTheReaderRefusesShowsNothingAndLogsOneLine)
+{
+    std::vector<uint8_t> valid = TESTS::WriteBmp(PreviewImage());
+    auto withWord = [&valid](size_t at, uint32_t value) {
+        std::vector<uint8_t> bytes = valid;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
+        return bytes;
+    };
+    struct CASE {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* line;
+    };
+    const CASE cases[] = {
+        {"truncated", std::vector<uint8_t>(valid.begin(), valid.begin() + 70), "BMP file is truncated"},
+        {"bits past the end", withWord(10, 0x7FFFFFF0u), "BMP file is truncated"},
+        {"a width it cannot have", withWord(18, 65535), "invalid BMP file"},
+        {"no BMP at all", TESTS::BytesOf("GIF89a and more bytes than a header"), "not a BMP file"},
+    };
+    Open();
+    for (const CASE& test : cases) {
+        SCOPED_TRACE(test.what);
+        TESTS::TEMP_FOLDER folder;
+        const DEMO_PACKAGE package(folder, test.bytes);
+        TESTS::LOG_CAPTURE log;
+        Dialog().MainPage.SetPresentation(folder.Path() + "/", "demo.qsx");
+        EXPECT_EQ(Dialog().MainPage.hPreview, nullptr);
+        EXPECT_EQ(log.Count("desc\\desc.bmp: "), 1u);
+        EXPECT_THAT(log.Text(), HasSubstr(test.line));
+        EXPECT_EQ(Text(Page(IDC_DESCRIPTION)), "A demo show.\r\nSecond line");
+    }
+}
+
+TEST_F(StartDialog, WithoutAPackageThePreviewIsReadBesideThePresentation)
+{
+    TESTS::TEMP_FOLDER folder;
+    const TESTS::BMP_IMAGE preview = PreviewImage();
+    TESTS::WriteFileBytes(folder.WriteFile("desc/desc.bmp", ""), TESTS::WriteBmp(preview));
+    folder.WriteFile("desc/desc.txt", "Beside the package");
+    Open();
+    Dialog().MainPage.pResponder = nullptr; // nobody opens the package
+    Dialog().MainPage.SetPresentation(folder.Path() + "/", "missing.qsx");
+    EXPECT_EQ(Text(Page(IDC_DESCRIPTION)), "Beside the package");
+    EXPECT_EQ(ShownPreview(Dialog().MainPage.hWnd, 5, 4), preview.pixels);
+}
+
+TEST_F(StartDialog, ShowHandsTheChoicesToStartShowAndTheFramesBegin)
+{
+    monitors = {Monitor(0, 0, 1600, 1200), Monitor(1600, 100, 1280, 1024), Monitor(2880, 0, 800, 600)};
+    struct CASE {
+        const char* what;
+        std::function<void(HWND videoPage)> choose;
+        RENDER::VIDEO_SETTINGS expected; // the fields checked below
+        float aspect;
+    };
+    auto settings = [](bool fullScreen, bool fullScreenWindow, int32_t x, int32_t y, int32_t width, int32_t height,
+                       int32_t refreshRate) {
+        RENDER::VIDEO_SETTINGS expected;
+        expected.bFullScreen = fullScreen;
+        expected.bFullScreenWindow = fullScreenWindow;
+        expected.nWindowX = x;
+        expected.nWindowY = y;
+        expected.nWidth = expected.nWindowWidth = width;
+        expected.nHeight = expected.nWindowHeight = height;
+        expected.nRefreshRate = refreshRate;
+        return expected;
+    };
+    const CASE cases[] = {
+        {"a 4/3 window of 1024 x 768",
+         [](HWND page) {
+             ASSERT_TRUE(Hooks::Click(GetDlgItem(page, IDC_4_3)));
+             ASSERT_TRUE(Hooks::Type(GetDlgItem(page, IDC_WIDTH), "1024"));
+         },
+         settings(false, false, 0, 0, 1024, 768, 0), 1.3333334f},
+        {"a full-screen window on monitor 2",
+         [](HWND page) {
+             ASSERT_TRUE(Hooks::Select(GetDlgItem(page, IDC_SCREEN_MODE), 2));
+             ASSERT_TRUE(Hooks::Select(GetDlgItem(page, IDC_MONITORS), 2));
+         },
+         settings(false, true, 1600, 100, 1280, 1024, 0), 1.25f},
+        {"exclusive full screen in the third mode",
+         [](HWND page) {
+             ASSERT_TRUE(Hooks::Select(GetDlgItem(page, IDC_SCREEN_MODE), 1));
+             ASSERT_TRUE(Hooks::Select(GetDlgItem(page, IDC_DISPLAY_MODES), 2));
+         },
+         settings(true, false, 0, 0, 1600, 1200, 75), 1.3333334f},
+    };
+    for (const CASE& test : cases) {
+        SCOPED_TRACE(test.what);
+        Restart();
+        // Opening a package refreshes the video page: the choices come after it.
+        Dialog().MainPage.SetPresentation("/nowhere/", "demo.qsx");
+        ShowVideoPage();
+        test.choose(Dialog().VideoPage.hWnd);
+        ShowPresentationPage();
+        const HWND dialog = Dialog().hWnd;
+        ASSERT_TRUE(Hooks::Click(Page(IDC_SHOW)));
+        EXPECT_EQ(responder->Started, std::vector<int32_t>{2});
+        const RENDER::VIDEO_SETTINGS& chosen = responder->ShowSettings;
+        EXPECT_EQ(chosen.bFullScreen, test.expected.bFullScreen);
+        EXPECT_EQ(chosen.bFullScreenWindow, test.expected.bFullScreenWindow);
+        EXPECT_EQ(chosen.nWindowX, test.expected.nWindowX);
+        EXPECT_EQ(chosen.nWindowY, test.expected.nWindowY);
+        EXPECT_EQ(chosen.nWidth, test.expected.nWidth);
+        EXPECT_EQ(chosen.nHeight, test.expected.nHeight);
+        EXPECT_EQ(chosen.nWindowWidth, test.expected.nWindowWidth);
+        EXPECT_EQ(chosen.nWindowHeight, test.expected.nWindowHeight);
+        EXPECT_EQ(chosen.nRefreshRate, test.expected.nRefreshRate);
+        EXPECT_EQ(responder->fCameraAspect, test.aspect);
+        // The dialog is gone without ending the program, and the frames begin.
+        EXPECT_EQ(pStartDlg, nullptr);
+        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_FALSE(LoopEnds(3));
+        EXPECT_GE(application->frames, 3);
+    }
+}
+
+TEST_F(StartDialog, ShowRefusesAnEmptyWindowAndAGoneMonitorTakesTheVirtualScreen)
+{
+    monitors = {Monitor(0, 0, 1280, 1024), Monitor(1280, 0, 1024, 768), Monitor(2304, 0, 800, 600)};
+    Open();
+    Dialog().MainPage.SetPresentation("/nowhere/", "demo.qsx");
+    ShowVideoPage();
+    ASSERT_TRUE(Hooks::Type(Video(IDC_WIDTH), "0"));
+    ShowPresentationPage();
+    {
+        TESTS::LOG_CAPTURE log;
+        ASSERT_TRUE(Hooks::Click(Page(IDC_SHOW)));
+        EXPECT_EQ(log.Count("StartShow: no show in a 0 x 0 window"), 1u);
+    }
+    EXPECT_EQ(responder->Refused, 1);
+    EXPECT_EQ(pStartDlg, responder->Dialog.get());
+    EXPECT_TRUE(IsWindow(Dialog().hWnd));
+    EXPECT_FALSE(LoopEnds(0, 100));
+    EXPECT_EQ(application->frames, 0);
+
+    // Monitor 3 is chosen, then two displays are unplugged.
+    ShowVideoPage();
+    ASSERT_TRUE(Hooks::Select(Video(IDC_SCREEN_MODE), 2));
+    ASSERT_TRUE(Hooks::Select(Video(IDC_MONITORS), 3));
+    monitors.resize(1);
+    ShowPresentationPage();
+    ASSERT_TRUE(Hooks::Click(Page(IDC_SHOW)));
+    ASSERT_EQ(responder->Started.size(), 1u);
+    EXPECT_EQ(responder->ShowSettings.nWindowX, 0);
+    EXPECT_EQ(responder->ShowSettings.nWidth, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    EXPECT_EQ(responder->ShowSettings.nHeight, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+}
+
+TEST_F(StartDialog, ExitAndTheCloseBoxEndTheProgram)
+{
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Exit");
+        Restart();
+        EXPECT_FALSE(LoopEnds(0, 50));
+        if (closeBox)
+            ASSERT_TRUE(Hooks::PressCloseBox(Dialog().hWnd));
+        else
+            ASSERT_TRUE(Hooks::Click(Main(IDC_EXIT)));
+        EXPECT_TRUE(LoopEnds());
+        EXPECT_EQ(application->frames, 0);
+    }
+}
+
+} // namespace

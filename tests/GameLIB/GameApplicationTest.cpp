@@ -8,6 +8,7 @@
 #include "Platform/D3D9/TestHooks.h"
 #include "Render/RenderObject.h"
 #include "RenderLIB/DX9/D9Render.h"
+#include "SlideNodesLIB/Fonts/FontSystem.h"
 #include "support/FatalCapture.h"
 #include "support/LogCapture.h"
 #include "support/PackageWriter.h"
@@ -53,6 +54,7 @@ TEST(GameApplication, ARendererFactoryThatFailsIsFatal)
 TEST(GameApplication, TheRendererIsDeletedExactlyOnce)
 {
     SCOPED_FACTORY counted(MakeCountedRender);
+    FONTSYSTEM::Init(); // the manager's statistics text takes an installed font
     for (bool deinitialize : {true, false}) {
         COUNTED_RENDER::deletions = 0;
         {
@@ -71,6 +73,7 @@ TEST(GameApplication, TheRendererIsDeletedExactlyOnce)
         }
         EXPECT_EQ(COUNTED_RENDER::deletions, 1) << (deinitialize ? "after Deinitialize" : "without Deinitialize");
     }
+    FONTSYSTEM::Shutdown();
 }
 
 TEST(GameApplication, InitializeAndDeinitializeAreLogged)

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -20,8 +21,11 @@
 #include "Orvanta/Startup.h"
 #include "Platform/Win32/EventTestHooks.h"
 #include "Platform/Win32/WinUser.h"
+#include "support/ColorCompare.h"
 #include "support/DisplayTest.h"
 #include "support/SectionRecorder.h"
+#include "support/ShowPackage.h"
+#include "support/VideoProbe.h"
 
 extern char** environ;
 
@@ -124,10 +128,71 @@ bool WaitUntilCaught(pid_t pid, int signal)
 
 TEST(Program, WithoutADisplayAnInteractiveShowEndsWithStatusThree)
 {
-    const PLAYER_RUN run = RunPlayer({}, {"SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"});
+    TESTS::SHOW_PACKAGE show;
+    const PLAYER_RUN run = RunPlayer({"-editor", "-w320", "-h200", show.Write()},
+                                     {"SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"});
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.errors.find("Cannot open the window: no display was found"), std::string::npos) << run.errors;
+}
+
+const std::vector<std::string> HEADLESS = {"SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"};
+
+// A package exported without a display: the show runs until SIGTERM closes it, and the file then
+// holds every frame at the fixed rate.
+TEST(Program, VideoModeExportsTheShowWithoutADisplay)
+{
+    TESTS::SHOW_PACKAGE show;
+    const std::string package = show.Write("talk.qsx");
+    const PLAYER_RUN run = RunPlayer(
+        {"-video", "-encwmv", "-cid2", "-vw320", "-vh240", "-fps25", "-bit400000", package}, HEADLESS, [](pid_t pid) {
+            ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
+            // The hundred loading frames, then a few exported ones.
+            std::this_thread::sleep_for(std::chrono::seconds(4));
+            kill(pid, SIGTERM);
+        });
+    EXPECT_TRUE(run.exited) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string file = show.Folder / "talk.wmv";
+    std::map<std::string, std::string> stream = TESTS::ProbeVideoStream(file);
+    EXPECT_EQ(stream["codec_name"], "h264");
+    EXPECT_EQ(stream["width"], "320");
+    EXPECT_EQ(stream["r_frame_rate"], "25/1");
+    const std::vector<double> times = TESTS::VideoFrameTimes(file);
+    ASSERT_FALSE(times.empty());
+    EXPECT_EQ(std::to_string(times.size()), stream["nb_read_frames"]);
+    for (size_t frame = 0; frame < times.size(); ++frame)
+        EXPECT_NEAR(times[frame], double(frame) * 0.04, 0.001) << frame;
+    // The show's clear colour, black, in every frame.
+    const std::vector<uint32_t> pixels = TESTS::DecodeVideoFrames(file);
+    ASSERT_EQ(pixels.size(), times.size() * 320 * 240);
+    EXPECT_TRUE(
+        std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return TESTS::ColorNear(p & 0xFFFFFFu, 0, 8); }));
+}
+
+// Settings that cannot make a video end the program with status 1 and their reason.
+TEST(Program, AVideoThatCannotBeMadeEndsWithStatusOne)
+{
+    struct CASE {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const CASE cases[] = {
+        {{"-fps0", "-vw32", "-vh32"}, "the frame rate (-fps) must be at least 1"},
+        {{"-fps25", "-vw0", "-vh32"}, "the video size (-vw, -vh) must be at least 1 x 1"},
+        {{"-fps25", "-vw31", "-vh16", "-cid2"}, "video: "},
+        {{"-fps25", "-vw32", "-vh32", "-voutpath/nonexistent/folder"}, "video: "},
+    };
+    for (const CASE& test : cases) {
+        TESTS::SHOW_PACKAGE show;
+        std::vector<std::string> args = {"-video", "-encwmv", show.Write()};
+        args.insert(args.end(), test.args.begin(), test.args.end());
+        const PLAYER_RUN run = RunPlayer(args, HEADLESS);
+        SCOPED_TRACE(test.args[0] + " " + test.args[2]);
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 1) << run.errors;
+        EXPECT_NE(run.errors.find(test.reason), std::string::npos) << run.errors;
+    }
 }
 
 class ProgramWindow : public TESTS::DISPLAY_TEST {};
@@ -135,10 +200,12 @@ class ProgramWindow : public TESTS::DISPLAY_TEST {};
 // SIGTERM asks the main window to close: Deinitialize, the quit message, and the orderly shutdown.
 TEST_F(ProgramWindow, SigtermEndsTheShowInOrder)
 {
-    const PLAYER_RUN run = RunPlayer({"-w320", "-h200"}, {"ORVANTA_NO_MESSAGEBOX=1"}, [](pid_t pid) {
-        ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
-        kill(pid, SIGTERM);
-    });
+    TESTS::SHOW_PACKAGE show;
+    const PLAYER_RUN run =
+        RunPlayer({"-editor", "-w320", "-h200", show.Write()}, {"ORVANTA_NO_MESSAGEBOX=1"}, [](pid_t pid) {
+            ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
+            kill(pid, SIGTERM);
+        });
     EXPECT_TRUE(run.exited) << run.errors;
     EXPECT_EQ(run.status, 0) << run.errors;
 }

@@ -7,7 +7,9 @@
 #include "Orvanta/CommandLine.h"
 #include "Orvanta/Orvanta.h"
 #include "Render/RenderBuffers.h"
+#include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
+#include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "support/ColorCompare.h"
 #include "support/LogCapture.h"
@@ -174,6 +176,34 @@ TEST_F(OrvantaTest, LoadingCallsInitializeAHundredTimesThenTheShowRuns)
     Frames(1);
     EXPECT_EQ(Steps(), "") << "no loading call after the hundredth";
     EXPECT_EQ(Screen()[10] & 0xFFFFFFu, 0x204080u);
+}
+
+// After loading, an item built on a slide is drawn by the running frame, and a click at it runs
+// its press function, a function of the package's slide script.
+TEST_F(OrvantaTest, TheRunningShowDrawsTheSlidesAndAClickRunsTheSlideScript)
+{
+    TESTS::SHOW_PACKAGE show;
+    show.VideoSettings = "SetScreenSize(64, 48)";
+    show.Files["pics\\red.jpg"] = TESTS::SolidJpeg({16, 16, 0xFF0000});
+    show.Files["scripts\\slides\\A.lua"] = TESTS::BytesOf("function OnPress() SetAppStatus(5) end");
+    Start(show.Write());
+    Frames(100);
+    ASSERT_FALSE(app->SlideManager.bLoading);
+    // The camera stands at the origin looking along +y; the slide lies 1000 units ahead.
+    GAME::SLIDE_NODE* slide = app->SlideManager.CreateSlide("A", GEOMETRY::V3(0.0f, 1000.0f, 0.0f), false, nullptr);
+    REF_PTR<GAME::IMAGE_NODE> image(
+        new GAME::IMAGE_NODE("picture", "pics\\red.jpg", "", 4000.0f, 4000.0f, 0.0f, 0.0f, 1.0f, 1.0f, app.get()));
+    slide->Link(image.get());
+    image->SetPressAction("A", "OnPress");
+    Frames(1);
+    EXPECT_TRUE(TESTS::ColorNear(Screen()[24 * 64 + 32] & 0xFFFFFFu, 0xFF0000u, 2));
+
+    app->OnMouseLeftDown(0.0f, 0.0f);
+    Frames(1);
+    app->OnMouseLeftUp(0.0f, 0.0f);
+    Frames(2);
+    EXPECT_EQ(app->SlideManager.AppStatus, 5);
+    app->SlideManager.DeleteSlideItem("A", "A");
 }
 
 // The splash is drawn centred at its own pixel size; the load bar lies 92 pixels below the

@@ -1,7 +1,7 @@
 // A presentation package for the player's tests, written into a folder of its own: a start
 // script whose Initialize logs each step it is called with ("SCRIPT MESSAGE: step <n>"), an
 // optional video-settings script, and optional loading-screen images
-// (solid JPEG pictures of the given sizes).
+// (solid JPEG pictures of the given sizes), and further files.
 //
 //   TESTS::SHOW_PACKAGE show;
 //   show.VideoSettings = "SetScreenSize(64, 48) RunDialogShow(false)";
@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "support/ImageWriters.h"
 #include "support/PackageWriter.h"
@@ -36,6 +38,7 @@ struct SHOW_PACKAGE {
     SOLID_PICTURE Splash;
     SOLID_PICTURE LoadBar;
     SOLID_PICTURE LoadBarBackground;
+    std::map<std::string, std::vector<uint8_t>> Files; // further entries by name
     TEMP_FOLDER Folder;
 
     std::string Write(const std::string& fileName = "show.qsx")
@@ -49,6 +52,8 @@ struct SHOW_PACKAGE {
         for (const auto& [name, picture] : pictures)
             if (picture->Width > 0)
                 package.Add(name, SolidJpeg(*picture));
+        for (const auto& [name, bytes] : Files)
+            package.Add(name, bytes);
         package.AddCentralDirectory();
         return Folder.WriteFile(fileName, package.Bytes());
     }

@@ -126,14 +126,27 @@ bool WaitUntilCaught(pid_t pid, int signal)
     return false;
 }
 
+// Without a display neither the show's window nor the start dialog can open.
 TEST(Program, WithoutADisplayAnInteractiveShowEndsWithStatusThree)
 {
-    TESTS::SHOW_PACKAGE show;
-    const PLAYER_RUN run = RunPlayer({"-editor", "-w320", "-h200", show.Write()},
-                                     {"SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"});
-    EXPECT_TRUE(run.exited);
-    EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.errors.find("Cannot open the window: no display was found"), std::string::npos) << run.errors;
+    struct CASE {
+        std::vector<std::string> options;
+        const char* message;
+    };
+    const CASE cases[] = {
+        {{"-editor", "-w320", "-h200"}, "Cannot open the window: no display was found"},
+        {{}, "Cannot open the start dialog: "},
+    };
+    for (const CASE& test : cases) {
+        TESTS::SHOW_PACKAGE show;
+        std::vector<std::string> args = test.options;
+        args.push_back(show.Write());
+        const PLAYER_RUN run =
+            RunPlayer(args, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"});
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_NE(run.errors.find(test.message), std::string::npos) << run.errors;
+    }
 }
 
 const std::vector<std::string> HEADLESS = {"SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"};

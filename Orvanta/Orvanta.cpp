@@ -51,7 +51,8 @@ ORVANTA::~ORVANTA()
 void ORVANTA::OnOpen(const std::string& path)
 {
     Root.OpenPackage(path);
-    RunScript(pScriptState, "scripts\\videosettings.lua");
+    if (pScriptState)
+        RunScript(pScriptState, "scripts\\videosettings.lua");
     if (CmdLineSettings.bEditor || CmdLineSettings.bVideo)
         TakeDisplaySettingsFromCommandLine();
     if (pStartDlg) {

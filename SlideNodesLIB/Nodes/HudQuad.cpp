@@ -15,14 +15,7 @@ constexpr uint32_t FORMAT_TEXTURED_MASKED = 28; // the same and the mask's pair
 constexpr uint32_t OPAQUE_WHITE = 0xFFFFFFFFu;
 constexpr int32_t CORNERS = 4;
 
-struct MASKED_VERTEX {
-    float x, y, z;
-    uint32_t color;
-    float u, v;
-    float maskU, maskV;
-};
-constexpr size_t TEXTURED_SIZE = 24; // the same record without the mask's pair
-static_assert(sizeof(MASKED_VERTEX) == 32, "format 28 is 32 bytes a vertex");
+constexpr size_t TEXTURED_SIZE = 24; // a corner record without the mask's pair
 
 RENDER::SHADERDATA_HUD* NewBlock()
 {
@@ -30,21 +23,17 @@ RENDER::SHADERDATA_HUD* NewBlock()
 }
 
 // Corners top-left, bottom-left, top-right, bottom-right: (x, z) and which crop edges they take.
-void FillCorners(MASKED_VERTEX out[CORNERS], float width, float height, const QUAD_TEXCOORDS& texture,
+void FillCorners(QUAD_VERTEX out[CORNERS], float width, float height, const QUAD_TEXCOORDS& texture,
                  const QUAD_TEXCOORDS& mask)
 {
     const float w = width / 2, h = height / 2;
     const float xs[CORNERS] = {-w, -w, w, w}, zs[CORNERS] = {h, -h, h, -h};
     for (int i = 0; i < CORNERS; ++i) {
         const bool right = i >= 2, bottom = (i & 1) != 0;
-        out[i] = {xs[i],
-                  0.0f,
-                  zs[i],
-                  OPAQUE_WHITE,
-                  right ? texture.Right : texture.Left,
-                  bottom ? texture.Bottom : texture.Top,
-                  right ? mask.Right : mask.Left,
-                  bottom ? mask.Bottom : mask.Top};
+        out[i].Position = GEOMETRY::V3(xs[i], 0.0f, zs[i]);
+        out[i].Color = OPAQUE_WHITE;
+        out[i].Texcoords = {right ? texture.Right : texture.Left, bottom ? texture.Bottom : texture.Top};
+        out[i].MaskTexcoords = {right ? mask.Right : mask.Left, bottom ? mask.Bottom : mask.Top};
     }
 }
 
@@ -69,10 +58,18 @@ HUD_QUAD::~HUD_QUAD()
 void HUD_QUAD::Build(NODE_OWNER* owner, const std::string& itemName, float width, float height,
                      const QUAD_TEXCOORDS& texture, const QUAD_TEXCOORDS* mask)
 {
+    QUAD_VERTEX corners[CORNERS];
+    FillCorners(corners, width, height, texture, mask ? *mask : QUAD_TEXCOORDS());
+    BuildCorners(owner, itemName, corners, mask != nullptr);
+}
+
+void HUD_QUAD::BuildCorners(NODE_OWNER* owner, const std::string& itemName, const QUAD_VERTEX corners[CORNERS],
+                            bool masked)
+{
     Unload(owner);
     RENDER::RENDER_INTERFACE* render = owner->GetRenderInterface();
     RENDER::VB_DESC desc;
-    desc.Format = mask ? FORMAT_TEXTURED_MASKED : FORMAT_TEXTURED;
+    desc.Format = masked ? FORMAT_TEXTURED_MASKED : FORMAT_TEXTURED;
     desc.MaxVertices = CORNERS;
     desc.Access = RENDER::RAT_WRITEONCE;
     pBuffer = render->CreateVertexBuffer(&desc);
@@ -84,9 +81,7 @@ void HUD_QUAD::Build(NODE_OWNER* owner, const std::string& itemName, float width
         render->UnloadVertexBuffer(pBuffer);
         return;
     }
-    MASKED_VERTEX corners[CORNERS];
-    FillCorners(corners, width, height, texture, mask ? *mask : QUAD_TEXCOORDS());
-    const size_t stride = mask ? sizeof(MASKED_VERTEX) : TEXTURED_SIZE;
+    const size_t stride = masked ? sizeof(QUAD_VERTEX) : TEXTURED_SIZE;
     for (int i = 0; i < CORNERS; ++i)
         std::memcpy(bytes + i * stride, &corners[i], stride);
     pBuffer->Unlock();

@@ -165,7 +165,7 @@ TEST(OffscreenVideoTest, LogsItsNameAndKeepsItsAlphaMode)
         const char* Keyword;
         int32_t Item, Offscreen;
     } modes[] = {
-        {"alpha_in_r_channel", 1, 1}, {"alpha_in_g_channel", 2, 2}, {"alpha_in_b_channel", 3, 3},
+        {"alpha_in_r_channel", 1, 1},  {"alpha_in_g_channel", 2, 2}, {"alpha_in_b_channel", 3, 3},
         {"alpha_in_right_half", 4, 0}, {"ALPHA_IN_R_CHANNEL", 0, 0}, {"", 0, 0},
     };
     for (const auto& m : modes) {

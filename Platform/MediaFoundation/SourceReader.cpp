@@ -28,6 +28,10 @@ int64_t SeekThunk(void* opaque, int64_t offset, int whence) {
   return static_cast<SourceReader*>(opaque)->SeekBytes(offset, whence);
 }
 
+// A file may name other files or addresses (playlists, references, image sequences); the reader
+// reads the one file it was given and nothing else.
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+
 }  // namespace
 
 int SourceReader::ReadBytes(unsigned char* buffer, int size) {
@@ -96,6 +100,7 @@ HRESULT SourceReader::OpenDecoder() {
   if (!format_) return Refuse(E_OUTOFMEMORY, "no memory for reading");
   format_->pb = io_;
   format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  format_->io_open = RefuseNestedOpen;
   ClearFFmpegLog();
   // On failure avformat_open_input frees the context and clears the pointer.
   int error = avformat_open_input(&format_, nullptr, nullptr, nullptr);

@@ -88,7 +88,9 @@ TEST_F(VideoPlaybackTest, AVideoItemPlaysADecodedClip)
     EXPECT_TRUE(TESTS::ColorNear(Centre(), 0xFF000000u | RED, TOLERANCE));
 }
 
-// What is no video is refused with a line naming the file; a damaged clip plays what it can.
+// What is no video is refused with a line naming the file, and so are files that name other
+// files (a playlist, a concatenation list), even a clip in the same package; a damaged clip plays
+// what it can.
 TEST_F(VideoPlaybackTest, FilesThatAreNoVideoAreRefused)
 {
     std::vector<uint8_t> garbage(4096);
@@ -103,8 +105,11 @@ TEST_F(VideoPlaybackTest, FilesThatAreNoVideoAreRefused)
                         .Add("empty.wmv", std::vector<uint8_t>())
                         .Add("garbage.wmv", garbage)
                         .Add("cut.wmv", cut)
-                        .Add("damaged.wmv", damaged));
-    for (const char* file : {"empty.wmv", "garbage.wmv", "missing.wmv"}) {
+                        .Add("damaged.wmv", damaged)
+                        .Add("clip.wmv", clip)
+                        .Add("list.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nclip.wmv\n#EXT-X-ENDLIST\n")
+                        .Add("list.ffconcat", "ffconcat version 1.0\nfile clip.wmv\n"));
+    for (const char* file : {"empty.wmv", "garbage.wmv", "missing.wmv", "list.m3u8", "list.ffconcat"}) {
         TESTS::LOG_CAPTURE log;
         EXPECT_EQ(FILE_VIDEOPLAYER::Open(&app, file), nullptr) << file;
         EXPECT_THAT(log.Text(), testing::HasSubstr(std::string("video: ") + file + ": ")) << file;

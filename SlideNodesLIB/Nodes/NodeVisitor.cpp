@@ -3,12 +3,14 @@
 #include "SlideNodesLIB/Nodes/ClipNode.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
+#include "SlideNodesLIB/Nodes/LineNode.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
 #include "SlideNodesLIB/Nodes/RectangleNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Nodes/SmartObjectNode.h"
 #include "SlideNodesLIB/Nodes/Sound3DNode.h"
+#include "SlideNodesLIB/Nodes/TimelineNode.h"
 
 namespace GAME {
 
@@ -64,11 +66,11 @@ void NODE_VISITOR::VisitPiechart(NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitTimeline(NODE* node)
+void NODE_VISITOR::VisitTimeline(TIMELINE_NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitLine(NODE* node)
+void NODE_VISITOR::VisitLine(LINE_NODE* node)
 {
     VisitNode(node);
 }

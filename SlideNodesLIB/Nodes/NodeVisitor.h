@@ -16,12 +16,14 @@ class CONTENT_NODE;
 class CONTROLS_NODE;
 class DUMMY_NODE;
 class IMAGE_NODE;
+class LINE_NODE;
 class PICTURE_NODE;
 class NODE;
 class RECTANGLE_NODE;
 class SLIDE_NODE;
 class SMARTOBJECT_NODE;
 class SOUND3D_NODE;
+class TIMELINE_NODE;
 
 class NODE_VISITOR {
 public:
@@ -41,8 +43,8 @@ public:
     virtual void VisitClipWindow(NODE* node);
     virtual void VisitClip(CLIP_NODE* node);
     virtual void VisitPiechart(NODE* node);
-    virtual void VisitTimeline(NODE* node);
-    virtual void VisitLine(NODE* node);
+    virtual void VisitTimeline(TIMELINE_NODE* node);
+    virtual void VisitLine(LINE_NODE* node);
     virtual void VisitImageHtml(NODE* node);
     virtual void VisitTextEdit(NODE* node);
     virtual void VisitText(NODE* node);

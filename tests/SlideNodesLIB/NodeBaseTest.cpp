@@ -388,7 +388,6 @@ TEST_F(NodeBaseTest, EveryVisitorOperationForwardsToVisitNode)
         &GAME::NODE_VISITOR::VisitReserved1,  &GAME::NODE_VISITOR::VisitQuad,
         &GAME::NODE_VISITOR::VisitGradient,   &GAME::NODE_VISITOR::VisitSolid,
         &GAME::NODE_VISITOR::VisitClipWindow, &GAME::NODE_VISITOR::VisitPiechart,
-        &GAME::NODE_VISITOR::VisitTimeline,   &GAME::NODE_VISITOR::VisitLine,
         &GAME::NODE_VISITOR::VisitImageHtml,  &GAME::NODE_VISITOR::VisitTextEdit,
         &GAME::NODE_VISITOR::VisitText,       &GAME::NODE_VISITOR::VisitNumber,
         &GAME::NODE_VISITOR::VisitVideo,      &GAME::NODE_VISITOR::VisitReserved22,

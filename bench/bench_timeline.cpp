@@ -55,7 +55,7 @@ void BM_TimelineZoom(benchmark::State& state)
         RENDER::VB_DESC desc;
         desc.Format = 2;
         desc.MaxVertices = vertices;
-        desc.Access = RENDER::RAT_DYNAMIC;
+        desc.Access = RENDER::RAT_WRITEONCE;
         RENDER::VERTEXBUFFER* buffer = render->CreateVertexBuffer(&desc);
         void* bits = buffer->LockOverwrite(0, static_cast<int32_t>(vertices), 0);
         std::memcpy(bits, precomputed.data(), precomputed.size() * sizeof(GAME::LINE_VERTEX));

@@ -45,7 +45,7 @@ void LINE_MESH::Create(NODE_OWNER* owner, uint32_t vertices)
     RENDER::VB_DESC desc;
     desc.Format = FORMAT_COLOURED;
     desc.MaxVertices = vertices;
-    desc.Access = RENDER::RAT_DYNAMIC;
+    desc.Access = RENDER::RAT_WRITEONCE;
     pBuffer = owner->GetRenderInterface()->CreateVertexBuffer(&desc);
     DrawRequest.pVB = PickRequest.pVB = pBuffer;
 }

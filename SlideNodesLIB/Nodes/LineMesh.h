@@ -48,8 +48,10 @@ public:
     LINE_MESH(const LINE_MESH&) = delete;
     LINE_MESH& operator=(const LINE_MESH&) = delete;
 
-    // A new dynamic buffer for `vertices` vertices in place of the one it had (drawing nothing
-    // until SetDrawnVertices). A failed creation is the renderer's own report.
+    // A new buffer for `vertices` vertices in place of the one it had (drawing nothing until
+    // SetDrawnVertices). It keeps a copy of what was written and gets it back after a device
+    // reset (a window resize among them): the items rewrite their vertices only when they change.
+    // A failed creation is the renderer's own report.
     void Create(NODE_OWNER* owner, uint32_t vertices);
     // The first `vertices` vertices for writing, the old contents discarded. A buffer that cannot
     // be locked is the fatal report "RenderedVB".

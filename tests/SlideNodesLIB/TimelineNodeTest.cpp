@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "LineTesting.h"
+#include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/TimelineNode.h"
 #include "support/FatalCapture.h"
@@ -252,6 +253,19 @@ TEST_F(TimelineNodeTest, ADraggedTimelineShowsItsTicksScrolledAndItsBarInPlace)
     EXPECT_EQ(ColorAt(pixels, V3(2.0f, 0, 0.3f)), 0xFFFFFFu);
     EXPECT_EQ(ColorAt(pixels, V3(-1.9f, 0, -0.96f)), 0u);
     EXPECT_EQ(ColorAt(pixels, V3(2.25f, 0, -0.96f)), 0xFFFFFFu);
+}
+
+// Device resets (each window resize is one) give the buffer back its ticks without a rebuild.
+TEST_F(TimelineNodeTest, TheTicksSurviveADeviceReset)
+{
+    TIMELINE_NODE* timeline = Timeline(2000, 2001, 4.0f, 2.0f);
+    timeline->SetDivisionYear(0.3f, 1.5f, FRGBA(0, 0, 1, 1));
+    app.DrawFrame({timeline}, 0.0, WHITE);
+    app.Renderer->D9()->Resize(0, 0, SIZE, SIZE / 2);
+    app.Renderer->D9()->Resize(0, 0, SIZE, SIZE);
+    const TESTS::PIXELS pixels = app.DrawFrame({timeline}, 0.0, WHITE);
+    EXPECT_EQ(ColorAt(pixels, V3(1.95f, 0, 0.3f)), 0x0000FFu);
+    EXPECT_EQ(ColorAt(pixels, V3(0.15f, 0, -0.96f)), 0u);
 }
 
 TEST_F(TimelineNodeTest, ACopyTakesTheLayoutAndCallsItsUpdateFunction)

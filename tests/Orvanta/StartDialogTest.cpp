@@ -451,8 +451,9 @@ TEST_F(StartDialog, APreviewTheReaderRefusesShowsNothingAndLogsOneLine)
         const char* line;
     };
     const CASE cases[] = {
-        {"truncated", std::vector<uint8_t>(valid.begin(), valid.begin() + 70), "BMP file is truncated"},
-        {"bits past the end", withWord(10, 0x7FFFFFF0u), "BMP file is truncated"},
+        // A file holding less than half its rows is refused before any pixel is read.
+        {"truncated", std::vector<uint8_t>(valid.begin(), valid.begin() + 70), "invalid BMP file"},
+        {"bits past the end", withWord(10, 0x7FFFFFF0u), "invalid BMP file"},
         {"a width it cannot have", withWord(18, 65535), "invalid BMP file"},
         {"no BMP at all", TESTS::BytesOf("GIF89a and more bytes than a header"), "not a BMP file"},
     };

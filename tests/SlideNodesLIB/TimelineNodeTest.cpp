@@ -196,6 +196,23 @@ TEST_F(TimelineNodeTest, ARebuildFromTheUpdateFunctionDoesNotCallItAgain)
     EXPECT_EQ(app.Scripts.Log().size(), 2u);
 }
 
+// An update function that deletes the timeline in the middle of a drag move: the move ends on
+// the released item, which draws nothing more.
+TEST_F(TimelineNodeTest, AnUpdateFunctionMayDeleteTheTimelineItIsCalledFor)
+{
+    REF_PTR<TIMELINE_NODE> timeline(Timeline(2000, 2010, 4.0f, 1.0f));
+    timeline->SetScaleCoef(2.0f);
+    timeline->SetUpdateTimelineFunc("s", "OnUpdate");
+    app.Scripts.SetBody("s", "OnUpdate", [&] { timeline->ReleaseResources(); });
+    app.UpdateFrame({timeline.get()});
+    bool handled = false;
+    timeline->OnMouseDown(0, 0.0f, 0.0f, handled);
+    timeline->OnMouseMove(0, 0.05f, 0.0f, handled);
+    EXPECT_EQ(timeline->GetVertexBuffer(), nullptr);
+    app.UpdateFrame({timeline.get()});
+    EXPECT_FALSE(timeline->bReadyToDraw);
+}
+
 TEST_F(TimelineNodeTest, AnEqualDivisionChangesNothingAndAnotherLaysTheTicksOutAgain)
 {
     TIMELINE_NODE* timeline = Timeline(2000, 2001);

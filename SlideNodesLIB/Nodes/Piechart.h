@@ -13,6 +13,11 @@
 //   chart.AddPie(25.0f, 0.0f, 0.0f, 1.0f);  // the last slice takes what the others leave: 75
 //   chart.BuildPiechart();
 //   chart.Release(owner);                    // the item's ReleaseResources
+//
+// The item, GAME::PIECHART_NODE ("Piechart", type 18), is a 3D object item that holds one
+// chart: it sets the chart up with the materials of its mesh records once its model is loaded
+// (and again in CopyFrom, where the slices are not copied), hands AddPie, BuildPiechart and
+// ClearPiechart to it, and calls Release after the 3D object item's ReleaseResources.
 #pragma once
 
 #include <cstdint>

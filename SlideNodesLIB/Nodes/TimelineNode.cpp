@@ -6,7 +6,6 @@
 #include "Core/NewBug/NewBug.h"
 #include "Render/ShaderData.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
-#include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/NodeVisitor.h"
 #include "SlideNodesLIB/Script/ScriptCalls.h"

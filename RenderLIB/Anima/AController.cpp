@@ -6,6 +6,7 @@
 #include "Core/ByteCursor.h"
 #include "Core/Geometry/Quaternion.h"
 #include "Core/NewBug/NewBug.h"
+#include "Core/OriginalRand.h"
 #include "Render/ModelOwner.h"
 #include "Render/OneFrame.h"
 #include "Render/RenderObjects.h"
@@ -41,19 +42,6 @@ float Fraction(float t, float a, float b)
     const float u = b - a > 0.0f ? (t - a) / (b - a) : 0.0f;
     return u >= 0.0f ? std::min(u, 1.0f) : 0.0f;
 }
-
-// The C runtime generator of the original platform, from its default seed.
-class ORIGINAL_RAND {
-public:
-    uint32_t Next()
-    {
-        state = state * 214013u + 2531011u;
-        return (state >> 16) & 0x7FFF;
-    }
-
-private:
-    uint32_t state = 1;
-};
 
 template <class KEY> uint32_t SearchNearCursor(const std::vector<KEY>& keys, float t, int32_t cursor, bool& found)
 {
@@ -194,7 +182,7 @@ void ACONTROLLER_PRSV::Update(RENDER::MODEL_OWNER* application, CLIP_STATE& stat
 
 NOISE_TABLE::NOISE_TABLE()
 {
-    ORIGINAL_RAND generator;
+    CORE::ORIGINAL_RAND generator;
     for (uint32_t& word : words) {
         word = 0;
         word ^= generator.Next();

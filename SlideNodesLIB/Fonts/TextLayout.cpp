@@ -52,6 +52,7 @@ TEXT_LAYOUT::RESULT TEXT_LAYOUT::Layout(GEOMETRY::V3& position)
             BoxWidth = BoxHeight = 0.0f;
             GlyphCount = 0;
             Vertices.clear();
+            QuadShown.clear();
             return EMPTY_BOX;
         }
         const float shift = (BoxWidth - float(width)) * 0.5f;
@@ -75,14 +76,32 @@ TEXT_LAYOUT::RESULT TEXT_LAYOUT::Layout(GEOMETRY::V3& position)
             return NO_GLYPHS;
     }
     Vertices.assign(size_t(GlyphCount) * kVerticesPerGlyph, TEXT_VERTEX());
+    QuadShown.assign(size_t(GlyphCount), false);
     const uint32_t color = PackColorARGB(FRGBA(Color[0], Color[1], Color[2], 1.0f));
-    size_t at = 0;
+    size_t quadIndex = 0;
     ForEachGlyphQuad([&](const QUAD& quad) {
-        if (at + kVerticesPerGlyph <= Vertices.size())
-            WriteQuad(at, quad, quad.bVisible ? color : 0u);
-        at += kVerticesPerGlyph;
+        if (quadIndex < QuadShown.size()) {
+            WriteQuad(quadIndex * kVerticesPerGlyph, quad, quad.bVisible ? color : 0u);
+            QuadShown[quadIndex] = quad.bVisible;
+        }
+        ++quadIndex;
     });
     return LAID_OUT;
+}
+
+size_t TEXT_LAYOUT::QuadCount() const
+{
+    return std::min(Vertices.size() / kVerticesPerGlyph, size_t(std::max(GlyphCount, 0)));
+}
+
+bool TEXT_LAYOUT::SetQuadColor(size_t quad, uint32_t color)
+{
+    if (quad >= QuadCount() || quad >= QuadShown.size() || !QuadShown[quad])
+        return false;
+    TEXT_VERTEX* vertices = &Vertices[quad * kVerticesPerGlyph];
+    for (int32_t k = 0; k < kVerticesPerGlyph; ++k)
+        vertices[k].Color = color;
+    return true;
 }
 
 template <class VISIT> void TEXT_LAYOUT::ForEachGlyphQuad(VISIT&& visit) const

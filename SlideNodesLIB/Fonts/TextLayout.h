@@ -120,6 +120,12 @@ public:
 
     bool IsEditing() const { return bEditable && bFocused; }
 
+    // The glyph quads the last layout wrote (at most GlyphCount of them).
+    size_t QuadCount() const;
+    // The colour of glyph quad `quad`'s six vertices. A quad the window hid stays transparent and
+    // a quad beyond the vertex array is not written: false for both.
+    bool SetQuadColor(size_t quad, uint32_t color);
+
     // --- The layout state of a text item. ---
     FONT* pFont = nullptr; // held by the item
     bool bWindowMode = false;
@@ -131,6 +137,7 @@ public:
     std::vector<TEXT_TOKEN> Tokens;
     std::deque<TEXT_LINE> Lines;
     std::vector<TEXT_VERTEX> Vertices; // six per glyph quad, in glyph order
+    std::vector<bool> QuadShown;       // per glyph quad: not wholly outside the window
     int32_t GlyphCount = 0;
     float LetterSpacing = 0.0f;
     float LineSpacing = 0.0f;

@@ -9,6 +9,7 @@
 #include "Render/ShaderData.h"
 #include "SlideNodesLIB/Fonts/Font.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
+#include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/NodeVisitor.h"
 
@@ -82,6 +83,8 @@ void TEXT_NODE::CreateShaderData()
     }
     DrawRequest.pShaderData = TakeRef<RENDER::ASHADERDATA>(DrawShaderData.get());
     PickRequest.pShaderData = TakeRef<RENDER::ASHADERDATA>(PickShaderData.get());
+    CaretRequest.pMatrix = &WorldMatrix;
+    CaretRequest.Ranges = {{RENDER::PRIM_TRIANGLESTRIP, 0, 4}};
     UpdateShaderData();
 }
 
@@ -170,9 +173,14 @@ void TEXT_NODE::Layout()
 void TEXT_NODE::RefreshTexcoords()
 {
     TextLayout.RefreshTexcoords();
+    RefillGlyphBuffer();
+    UpdateShaderData();
+}
+
+void TEXT_NODE::RefillGlyphBuffer()
+{
     ReleaseGlyphBuffer();
     CreateGlyphBuffers();
-    UpdateShaderData();
 }
 
 void TEXT_NODE::CreateGlyphBuffers()
@@ -339,11 +347,15 @@ void TEXT_NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, double 
         bAtlasChanged = false;
     }
     if (bBuffersDirty) {
-        ReleaseGlyphBuffer();
-        CreateGlyphBuffers();
+        RefillGlyphBuffer();
         bBuffersDirty = false;
     }
-    SetReadyToDraw(pGlyphBuffer && Font && Font->IsAtlasReady());
+    // An empty edit field has no glyphs, and still shows its caret.
+    const bool glyphsReady = pGlyphBuffer && Font && Font->IsAtlasReady();
+    SetReadyToDraw(glyphsReady || ShowsCaret());
+    if (IsEditing())
+        BlinkCaret(step);
+    StepAppearance();
     MASK_BASE_NODE::Update(parentWorld, step, time);
 }
 
@@ -355,10 +367,16 @@ void TEXT_NODE::DrawSelf()
         RefreshTexcoords();
         bAtlasChanged = false;
     }
-    if (!pGlyphBuffer || !Atlas)
-        return;
-    PrepareRequest(DrawRequest);
-    DrawHudSelf(*DrawShaderData, DrawRequest);
+    const bool glyphs = pGlyphBuffer && Atlas;
+    if (glyphs) {
+        PrepareRequest(DrawRequest);
+        DrawHudSelf(*DrawShaderData, DrawRequest);
+    }
+    if (ShowsCaret()) {
+        if (!glyphs)
+            ++NODE_STATISTICS::Get().DrawnItems;
+        DrawCaret();
+    }
 }
 
 void TEXT_NODE::DrawPickSelf()
@@ -399,6 +417,7 @@ void TEXT_NODE::OnMouseMove(int32_t layer, float x, float y, bool& handled)
 void TEXT_NODE::ReleaseResources()
 {
     DropFont();
+    ReleaseCaret();
     ReleaseGlyphBuffer();
     MASK_BASE_NODE::ReleaseResources();
 }

@@ -20,13 +20,17 @@
 //                                                     0.0f, owner));
 //   text->SetText(u"Hello");                 // laid out; the item takes the text's size
 //
-// The editable text and the number display are built on it: the caret hooks (UpdateLineMetrics,
-// UpdateCursor) are theirs to fill.
+// Every text item can edit: an item whose editable flag is set (the edit field, TEXT_EDIT_NODE)
+// takes typed characters at its cursor while it has the focus and shows a blinking caret there.
+// Every text item can also let its glyphs appear one by one (TextAppearanceInit, Start, Stop):
+// each glyph quad fades in on a task of its own, ids 10000 and up of the item's task list.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "Core/OriginalRand.h"
 #include "ReferenceHelper.h"
 #include "Render/RenderInterface.h"
 #include "SlideNodesLIB/Fonts/TextLayout.h"
@@ -41,6 +45,35 @@ class VERTEXBUFFER;
 namespace GAME {
 
 class FONT;
+
+// Key codes the edit field reacts to.
+enum TEXT_EDIT_KEY : int32_t {
+    TEXT_KEY_BACKSPACE = 8,
+    TEXT_KEY_TAB = 9,
+    TEXT_KEY_RETURN = 13,
+    TEXT_KEY_ESCAPE = 27,
+    TEXT_KEY_LEFT = 37,
+    TEXT_KEY_RIGHT = 39,
+    TEXT_KEY_DELETE = 46,
+};
+
+// The appearance modes: glyphs in reading order, or their time slots dealt at random.
+enum TEXT_APPEARANCE_MODE : int32_t {
+    APPEARANCE_IN_ORDER = 1,
+    APPEARANCE_RANDOM = 2,
+};
+
+// The task ids from this one up belong to the appearance animation, one per glyph quad.
+constexpr int APPEARANCE_TASK_ID = 10000;
+
+// One glyph quad of the appearance animation: its task drives Alpha from 0 to 1 and raises
+// bChanged at every write; the item's frame step then colours the quad.
+struct APPEARANCE_GLYPH {
+    float Alpha = 1.0f;
+    float Color[3] = {0.0f, 0.0f, 0.0f}; // the text colour when the animation was prepared
+    int32_t GlyphIndex = 0;
+    bool bChanged = false;
+};
 
 class TEXT_NODE : public MASK_BASE_NODE {
 public:
@@ -71,9 +104,15 @@ public:
     void OnMouseDown(int32_t layer, float x, float y, bool& handled) override;
     void OnMouseUp(int32_t layer, float x, float y, bool& handled) override;
     void OnMouseMove(int32_t layer, float x, float y, bool& handled) override;
+    // While editing: the arrows move the cursor (and lay out, moved or not), Backspace and Delete
+    // remove a code unit when there is one. Then the item base's handling.
+    void OnKeyDown(int32_t key) override;
+    // While editing: any code of one UTF-16 unit but Escape, Backspace, Tab and Return is inserted
+    // at the cursor. Then the item base's handling.
+    void OnChar(int32_t character) override;
     float GetWidth() const override { return TextLayout.BoxWidth; }
     float GetHeight() const override { return TextLayout.BoxHeight; }
-    // The font (and its atlas) and the glyph buffer given back, then the mask base's.
+    // The font (and its atlas), the caret and the glyph buffer given back, then the mask base's.
     void ReleaseResources() override;
     // The source's text, font, sizes, alignments, colour and spacings; a copy has text offset 0.
     void CopyFrom(NODE* source, NODE* newParent, const std::string& newName, const std::string& copySlideName) override;
@@ -92,9 +131,11 @@ public:
     // A vertex buffer of the glyph quads when there are glyphs; the caller has released the old
     // one. A buffer that cannot be locked is given back and logged: nothing to draw.
     virtual void CreateGlyphBuffers();
-    // The caret of the editable text; nothing here.
-    virtual void UpdateLineMetrics() {}
-    virtual void UpdateCursor() {}
+    // The caret's size (1 x line height); in an empty text also its place and the box.
+    virtual void UpdateLineMetrics();
+    // While editing, the caret quad made again where the layout put the caret; otherwise the
+    // caret given back. A caret buffer that cannot be locked is given back and logged: no caret.
+    virtual void UpdateCursor();
 
     // --- Text and layout. ---
     // Nothing when equal; else the text, the cursor at its end, laid out.
@@ -129,7 +170,23 @@ public:
     float GetTextWindowWidth() const;
     float GetTextWindowHeight() const;
 
+    // The keyboard focus of an editable text; the caret is placed again, the text not laid out.
+    void SetFocus(bool focused);
     bool IsEditing() const { return TextLayout.IsEditing(); }
+    bool IsCaretVisible() const { return bCaretVisible; }
+    RENDER::VERTEXBUFFER* GetCaretBuffer() const { return pCaretBuffer; }
+
+    // --- Appearance animation (TextNodeAppearance.cpp). ---
+    // Prepares the glyphs to appear (mode 1 in order, 2 at random) over `totalTime`: every glyph
+    // transparent at once, one record per glyph quad. Appearance tasks still running are dropped
+    // first, as they point into the records.
+    void TextAppearanceInit(int32_t mode, float totalTime);
+    // One task per record from the application time: glyph i fades in over the time per glyph,
+    // after delay + its slot x the time per glyph (slot i, or the i-th of a shuffled order).
+    void TextAppearanceStart(float delay);
+    // The appearance tasks dropped (the item's others stay) and every glyph opaque.
+    void TextAppearanceStop();
+    bool IsAppearanceRunning() const { return bAppearanceRunning; }
     bool IsReadyToDraw() const { return bReadyToDraw; }
     RENDER::VERTEXBUFFER* GetGlyphBuffer() const { return pGlyphBuffer; }
 
@@ -138,11 +195,19 @@ public:
     bool bAtlasChanged = false; // raised by the font when it rebuilt its atlas
     bool bBuffersDirty = false; // raised when vertex colours changed: the buffer is made again
     RENDER::VERTEXBUFFER* pGlyphBuffer = nullptr;
+    RENDER::VERTEXBUFFER* pCaretBuffer = nullptr;
+    REF_PTR<RENDER::SHADERDATA_HUD> CaretShaderData;
     REF_PTR<RENDER::SHADERDATA_HUD> DrawShaderData;
     REF_PTR<RENDER::SHADERDATA_HUD> PickShaderData;
     // The atlas the blocks draw with, held so that it stays alive while they point to it.
     REF_PTR<RENDER::TEXTURE> Atlas;
     TEXT_LAYOUT TextLayout;
+    bool bCaretVisible = true; // the blink phase
+    float BlinkTimer = 0.0f;   // seconds
+    int32_t AppearanceMode = 0;
+    bool bAppearanceRunning = false;
+    float TimePerGlyph = 0.0f;
+    std::vector<APPEARANCE_GLYPH> AppearanceGlyphs;
 
 protected:
     void ReleaseGlyphBuffer();
@@ -154,9 +219,29 @@ private:
     void PrepareRequest(RENDER::DRAW_ITEM& request) const;
     // Takes the item's flag off the font it holds and lets the font and its atlas go.
     void DropFont();
+    void ReleaseCaret();
+    // The caret quad into a new caret buffer; false (nothing kept) when none can be filled.
+    bool FillCaretBuffer();
+    // Whether the caret is to be drawn with the item.
+    bool ShowsCaret() const;
+    void DrawCaret();
+    // Every `step` (seconds) while editing: past 0.4 s the caret shows or hides, the timer at 0.
+    void BlinkCaret(double step);
+    // `removed` code units at `at` replaced by `inserted`, the cursor at `cursor`, laid out again.
+    void EditText(size_t at, size_t removed, const std::u16string& inserted, int32_t cursor);
+    // The per-frame step while the appearance runs: the quads of the records whose task wrote,
+    // coloured with their alpha; running ends once no appearance task is left.
+    void StepAppearance();
+    void RemoveAppearanceTasks();
+    // The glyph buffer made again from the vertices.
+    void RefillGlyphBuffer();
 
     RENDER::DRAW_ITEM DrawRequest;
     RENDER::DRAW_ITEM PickRequest;
+    RENDER::DRAW_ITEM CaretRequest;
+    // The random order of the appearance's time slots, seeded with the vertex count when it is
+    // prepared, so the same text deals the same order every time.
+    CORE::ORIGINAL_RAND AppearanceRandom;
 };
 
 } // namespace GAME

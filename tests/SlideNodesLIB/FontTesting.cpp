@@ -125,4 +125,28 @@ void FontRenderTest::TearDown()
     Scoped.reset();
 }
 
+void TextItemTest::SetUp()
+{
+    FontSystemTest::SetUp();
+    UseFontFolders({"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2"});
+    FONTSYSTEM::Init();
+    App = std::make_unique<TESTS::NODE_TEST_APP>();
+    ASSERT_TRUE(App->StartShow(kSide, kSide));
+}
+
+void TextItemTest::TearDown()
+{
+    for (REF_PTR<GAME::NODE>& item : items)
+        item->ReleaseResources();
+    items.clear();
+    App.reset();
+    FontSystemTest::TearDown();
+}
+
+void TextItemTest::PixelOf(const GAME::NODE& item, float x, float z, int32_t& column, int32_t& row)
+{
+    column = int32_t(kSide / 2 + item.GetPosition().x + x + 0.5f);
+    row = int32_t(kSide / 2 - item.GetPosition().z - z + 0.5f);
+}
+
 } // namespace FONT_TESTS

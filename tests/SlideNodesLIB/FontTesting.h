@@ -12,7 +12,9 @@
 
 #include "Platform/D3D9/TestHooks.h"
 #include "Platform/Win32/FontFolders.h"
+#include "ReferenceHelper.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
+#include "support/NodeTestApp.h"
 #include "support/PackageWriter.h"
 #include "support/RenderOwner.h"
 #include "support/TempFolder.h"
@@ -68,6 +70,35 @@ protected:
     D3D9::AdapterOverrides Overrides;
     std::unique_ptr<D3D9::ScopedAdapterOverrides> Scoped; // outlives the owner
     std::unique_ptr<TESTS::RENDER_OWNER> Owner;
+};
+
+// Text items on the item harness with real FreeType: the installed DejaVu and Liberation fonts
+// ("Arial" is Liberation Sans), a started show (renderer of kSide x kSide, manager initialised),
+// and the items made by the test released before the app goes.
+class TextItemTest : public FontSystemTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The item, kept until the test ends.
+    template <class ITEM> ITEM* Keep(ITEM* item)
+    {
+        items.emplace_back(item);
+        return item;
+    }
+
+    // The back-buffer pixel right of and below a point of the item's x-z plane at x, z (item
+    // coordinates): quad corners lie on pixel edges, half a pixel from the pixel centres.
+    static void PixelOf(const GAME::NODE& item, float x, float z, int32_t& column, int32_t& row);
+
+    // The camera maps one unit to one pixel at y = kDepth.
+    static constexpr int32_t kSide = 128;
+    static constexpr float kDepth = kSide / 2 - 4;
+
+    std::unique_ptr<TESTS::NODE_TEST_APP> App;
+
+private:
+    std::vector<REF_PTR<GAME::NODE>> items;
 };
 
 } // namespace FONT_TESTS

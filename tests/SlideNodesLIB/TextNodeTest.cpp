@@ -30,45 +30,19 @@ using GEOMETRY::V3;
 
 const float kWhite[3] = {1.0f, 1.0f, 1.0f};
 
-class TextNodeTest : public FontSystemTest {
+class TextNodeTest : public TextItemTest {
 protected:
-    void SetUp() override
-    {
-        FontSystemTest::SetUp();
-        UseFontFolders({"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2"});
-        FONTSYSTEM::Init();
-        App = std::make_unique<TESTS::NODE_TEST_APP>();
-        ASSERT_TRUE(App->StartRenderer(kSide, kSide));
-    }
-
-    void TearDown() override
-    {
-        for (REF_PTR<TEXT_NODE>& text : texts)
-            text->ReleaseResources();
-        texts.clear();
-        App.reset();
-        FontSystemTest::TearDown();
-    }
-
     // A plain text (window mode with a window size), left and top aligned unless told.
     TEXT_NODE* Text(const char* family, float size, const std::u16string& text, float windowWidth = 0.0f,
                     float windowHeight = 0.0f, int32_t hAlign = GAME::HALIGN_LEFT)
     {
         const bool window = windowWidth > 0.0f;
-        texts.emplace_back(new TEXT_NODE("t", family, "Book", false, false, size, 0.0f, 0.0f, hAlign, GAME::VALIGN_TOP,
-                                         kWhite, 0.0f, 0.0f, App.get(), window, windowWidth, windowHeight, 0.0f));
-        texts.back()->SetText(text);
-        return texts.back().get();
+        TEXT_NODE* item =
+            Keep(new TEXT_NODE("t", family, "Book", false, false, size, 0.0f, 0.0f, hAlign, GAME::VALIGN_TOP, kWhite,
+                               0.0f, 0.0f, App.get(), window, windowWidth, windowHeight, 0.0f));
+        item->SetText(text);
+        return item;
     }
-
-    // The camera maps one unit to one pixel at y = kDepth.
-    static constexpr int32_t kSide = 128;
-    static constexpr float kDepth = kSide / 2 - 4;
-
-    std::unique_ptr<TESTS::NODE_TEST_APP> App;
-
-private:
-    std::vector<REF_PTR<TEXT_NODE>> texts;
 };
 
 // The font cache's first setting is option B, its second option A; the blank form of
@@ -213,18 +187,11 @@ TEST_F(TextNodeTest, CopiesShareTheFontAndDropTheOffset)
 
 class TextPixelTest : public TextNodeTest {
 protected:
-    // The back-buffer pixel right of and below a vertex: vertices lie on the pixel edges, which
-    // are half a pixel from the pixel centres (the renderer's pixel centres are whole numbers).
-    static void PixelOf(const TEXT_NODE& text, const GAME::TEXT_VERTEX& vertex, int32_t& column, int32_t& row)
-    {
-        column = int32_t(kSide / 2 + text.GetPosition().x + vertex.X + 0.5f);
-        row = int32_t(kSide / 2 - text.GetPosition().z - vertex.Z + 0.5f);
-    }
-
     // Glyph quad i's top-left pixel.
     static void GlyphCorner(const TEXT_NODE& text, size_t glyph, int32_t& column, int32_t& row)
     {
-        PixelOf(text, text.TextLayout.Vertices[glyph * 6], column, row);
+        const GAME::TEXT_VERTEX& corner = text.TextLayout.Vertices[glyph * 6];
+        PixelOf(text, corner.X, corner.Z, column, row);
     }
 };
 
@@ -330,7 +297,7 @@ TEST_F(TextPixelTest, WindowCutsAGlyphAtThePixel)
     ASSERT_EQ(cutTop, top);
     // The layout moved with the narrower window: compare glyph to glyph.
     int32_t beyond = 0, unused = 0;
-    PixelOf(*whole, whole->TextLayout.Vertices[1], beyond, unused);
+    PixelOf(*whole, whole->TextLayout.Vertices[1].X, whole->TextLayout.Vertices[1].Z, beyond, unused);
     const int32_t keptColumns = beyond - cutLeft;
     ASSERT_GT(keptColumns, 2);
     ASSERT_LT(keptColumns, h.BitmapWidth);

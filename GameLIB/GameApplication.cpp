@@ -20,6 +20,8 @@ GAME_APPLICATION::RENDERER_FACTORY GAME_APPLICATION::SetRendererFactory(RENDERER
 GAME_APPLICATION::GAME_APPLICATION()
 {
     InitTimer();
+    TextureSection.SetOwner(this);
+    SlideManager.SetApplication(this);
     CreateRender();
     pRender->EnumerateDisplayModes(DisplayModes, CurrentDisplayMode);
 }
@@ -27,9 +29,12 @@ GAME_APPLICATION::GAME_APPLICATION()
 GAME_APPLICATION::~GAME_APPLICATION()
 {
     // A window that never opened (or never closed) leaves the renderer here; Deinitialize has
-    // already deleted it otherwise.
-    delete pRender;
-    pRender = nullptr;
+    // already deleted it otherwise. The slide manager's items and targets go before it.
+    if (pRender) {
+        SlideManager.Deinitialize();
+        delete pRender;
+        pRender = nullptr;
+    }
 }
 
 void GAME_APPLICATION::CreateRender()
@@ -39,6 +44,14 @@ void GAME_APPLICATION::CreateRender()
     ResetClock();
     pRender = rendererFactory ? rendererFactory() : RENDER::CreateRenderer();
     CORE_ASSERT(pRender);
+}
+
+void GAME_APPLICATION::AttachScriptState(lua_State* L)
+{
+    pScriptState = L;
+    ScriptHost.SetState(L);
+    if (L)
+        SetScriptOwner(L, this);
 }
 
 void GAME_APPLICATION::Initialize()
@@ -58,6 +71,20 @@ void GAME_APPLICATION::Deinitialize()
     pRender->Deinitialize();
     delete pRender;
     pRender = nullptr;
+}
+
+int GAME_APPLICATION::GetWindowWidth()
+{
+    if (pRender && pRender->State == RENDER::RENDER_STATE_RUNNING)
+        return pRender->WindowRect.right - pRender->WindowRect.left;
+    return VideoSettings.nWidth;
+}
+
+int GAME_APPLICATION::GetWindowHeight()
+{
+    if (pRender && pRender->State == RENDER::RENDER_STATE_RUNNING)
+        return pRender->WindowRect.bottom - pRender->WindowRect.top;
+    return VideoSettings.nHeight;
 }
 
 } // namespace GAME

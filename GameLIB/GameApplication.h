@@ -1,10 +1,17 @@
 // GAME::GAME_APPLICATION: the application base. A window section that owns the services every
-// presentation needs (the renderer, the 2D pages, the texture section, the light registry and the
-// file access) and runs the frame clock: once per pass of the message loop Frame measures the time
+// presentation needs (the renderer, the 2D pages, the texture section, the scene loader, the
+// slide manager, the animation blend table, the light registry, the clip contexts and the file
+// access) and runs the frame clock: once per pass of the message loop Frame measures the time
 // since the last frame, turns it into a step (0 to 0.1 s, or the fixed step), calls FrameHook
 // with the step and the animation time, and ends the frame through the renderer.
 //
+// It is the owner that everything below it reaches: the items and the slide manager see it as
+// GAME::NODE_OWNER (and through it the renderer's scene owner and the texture section's owner),
+// loaded 3D models and the scene loader as RENDER::MODEL_OWNER, the script functions as
+// GAME::SCRIPT_OWNER.
+//
 //   GAME::GAME_APPLICATION application;          // renderer made, display modes listed, no device
+//   application.AttachScriptState(CreateScriptState());
 //   application.CreateMainWindow(true, true);    // Initialize runs inside: device, 2D pages, cache
 //   ... message loop: application.Frame() when the queue is empty ...
 //   WM_CLOSE -> Deinitialize: the renderer is shut down and deleted
@@ -15,10 +22,16 @@
 
 #include "GameLIB/Window/WinSection.h"
 #include "Render/LightRegistry.h"
-#include "Render/OwnerApplication.h"
 #include "Render/Render2D.h"
 #include "Render/RenderInterface.h"
+#include "RenderLIB/Anima/BlendBuffer.h"
+#include "RenderLIB/SlimLoader/SlimLoader.h"
 #include "RenderLIB/TexLoader/TexdbSection.h"
+#include "SlideNodesLIB/Manager/SlideManager.h"
+#include "SlideNodesLIB/Nodes/ClipContext.h"
+#include "SlideNodesLIB/Nodes/NodeOwner.h"
+#include "SlideNodesLIB/Script/ScriptHost.h"
+#include "SlideNodesLIB/Script/ScriptOwner.h"
 #include "vfs/Root.h"
 
 struct lua_State;
@@ -29,13 +42,14 @@ class FRAME_TIMER;
 
 namespace GAME {
 
-class GAME_APPLICATION : public MT_CORE::WIN_SECTION, public RENDER::OWNER_APPLICATION {
+class GAME_APPLICATION : public MT_CORE::WIN_SECTION, public NODE_OWNER, public SCRIPT_OWNER {
 public:
-    // Starts the process timer unless it runs, makes the renderer (a null renderer is the fatal
-    // error "pRender") and lists the adapter's display modes.
+    // Starts the process timer unless it runs, gives the texture section and the slide manager
+    // their owner, makes the renderer (a null renderer is the fatal error "pRender") and lists
+    // the adapter's display modes.
     GAME_APPLICATION();
-    // Releases the members in the reverse of their order; deletes a renderer that Deinitialize
-    // never deleted.
+    // Releases the members in the reverse of their order. A renderer that Deinitialize never
+    // deleted is deleted here, after the slide manager has let go of what it drew with.
     ~GAME_APPLICATION() override;
 
     // Logs "GAME : Initialize\n", starts the renderer on the display settings ("Failed to init
@@ -54,12 +68,48 @@ public:
     void CreateRender();
     // Starts the clock again from 0.
     void ResetClock();
-    void SetFixedFPSEnable(bool enable) { bFixedFPS = enable; }
-    void SetFixedFrameTime(double seconds) { dFixedFrameTime = seconds; }
+    // Forgets the blended clips of the model updated last; 3D objects call it after their update.
+    void ResetAnimationTable() { BlendBuffer.Reset(); }
 
-    // RENDER::OWNER_APPLICATION, for the 2D pages.
+    // The script state of the run (start-up creates it; null detaches): the state's owner becomes
+    // this application, and the calls of items and the slide manager into the slide scripts go
+    // to it. Without a state those calls do nothing.
+    void AttachScriptState(lua_State* L);
+
+    // --- NODE_OWNER (with the renderer's scene owner and the texture section's owner) ---
     RENDER::RENDER_INTERFACE* GetRenderInterface() override { return pRender; }
     void ReleaseSectionTexture(RENDER::TEXTURE* texture) override { TextureSection.ReleaseTexture(texture); }
+    RENDER::LIGHT_REGISTRY* GetLightRegistry() override { return &LightRegistry; }
+    VFS::ROOT& GetFileSystemRoot() override { return Root; }
+    RENDER::TEXDB_SECTION& GetTextureSection() override { return TextureSection; }
+    ANIMA::BLEND_BUFFER& GetBlendBuffer() override { return BlendBuffer; }
+    double GetAnimationTime() override { return dAnimationTime; }
+    // The slide manager's main camera.
+    CAMERA* GetCamera() override { return &SlideManager.MainCamera; }
+    CLIP_CONTEXT_STACK& GetClipContextStack() override { return ClipContexts; }
+    // The size the show is drawn at: the renderer's back buffer once its device runs, the
+    // display-mode size before.
+    int GetWindowWidth() override;
+    int GetWindowHeight() override;
+    // The target screen size of the display settings.
+    int GetDesignScreenWidth() override { return VideoSettings.nTargetScreenWidth; }
+    int GetDesignScreenHeight() override { return VideoSettings.nTargetScreenHeight; }
+    bool IsLoading() override { return SlideManager.bLoading; }
+    // Also the script functions' slide manager.
+    SLIDEMANAGER& GetSlideManager() override { return SlideManager; }
+    SCRIPT_CALLS& GetScriptCalls() override { return ScriptHost; }
+
+    // --- SCRIPT_OWNER ---
+    VFS::CHAR_ISTREAM* GetScriptData(const std::string& name) override { return SlideManager.GetScriptData(name); }
+    void RecordScenarioAction(int kind, const std::string& slide, const std::string& function, int argument) override
+    {
+        SlideManager.RecordScenarioAction(kind, slide, function, argument);
+    }
+    // The file access once a package has been opened.
+    VFS::ROOT* GetRoot() override { return Root.HasPackage() ? &Root : nullptr; }
+    RENDER::VIDEO_SETTINGS& GetVideoSettings() override { return VideoSettings; }
+    void SetFixedFPSEnable(bool enable) override { bFixedFPS = enable; }
+    void SetFixedFrameTime(double seconds) override { dFixedFrameTime = seconds; }
 
     // Test hooks. The factory makes the renderer of applications constructed after it is set
     // (null restores CreateRenderer); the previous factory is returned. The timer replaces the
@@ -77,10 +127,14 @@ public:
     bool bFixedFPS = false;
     RENDER::RENDER2D Render2D;
     RENDER::TEXDB_SECTION TextureSection;
+    SLIM_LOADER::LOADER Loader{this};
+    SLIDEMANAGER SlideManager;
+    ANIMA::BLEND_BUFFER BlendBuffer; // 2048 entries
     RENDER::LIGHT_REGISTRY LightRegistry;
     lua_State* pScriptState = nullptr;
     std::vector<RENDER::DISPLAY_MODE> DisplayModes;
     RENDER::DISPLAY_MODE CurrentDisplayMode;
+    CLIP_CONTEXT_STACK ClipContexts;
     int32_t nPageCount = 3; // the 2D pages' settings
     int32_t nPageSize = 16384;
     int64_t nStopwatch = 0;  // minus the start tick while the clock runs
@@ -93,6 +147,7 @@ private:
     uint64_t ReadTicks();
     double TicksPerSecond();
 
+    SCRIPT_HOST ScriptHost{nullptr};
     CORE::FRAME_TIMER* pFrameTimer = nullptr;
 };
 

@@ -1,20 +1,25 @@
 #include "Orvanta/Program.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "Core/NewBug/NewBug.h"
 #include "Core/StartupInfo.h"
-#include "GameLIB/GameApplication.h"
 #include "Orvanta/CommandLine.h"
+#include "Orvanta/MainDlg.h"
 #include "Orvanta/MessageLoop.h"
+#include "Orvanta/Orvanta.h"
 #include "Orvanta/Startup.h"
+#include "Orvanta/VideoExport/MmfVideoCreator.h"
 #include "Platform/Win32/System.h"
+#include "Platform/Win32/WinUser.h"
+#include "SlideNodesLIB/Nodes/ProgramFlags.h"
+#include "SlideNodesLIB/Script/ScriptEdge.h"
+#include "SlideNodesLIB/Script/ScriptHost.h"
 #include "Wakeup.h"
 
 namespace {
-
-constexpr int kFatalExitStatus = 3;
 
 // The package named on the command line, else the first one beside the program.
 std::string FindPackage(const STARTUP_OPTIONS& options, const std::string& programFolder)
@@ -25,6 +30,88 @@ std::string FindPackage(const STARTUP_OPTIONS& options, const std::string& progr
     return name.empty() ? "" : programFolder + name;
 }
 
+// Folder (up to and including the last '/', else the last '\\') and file name of a path.
+void SplitPath(const std::string& path, std::string& folder, std::string& fileName)
+{
+    size_t separator = path.rfind('/');
+    if (separator == std::string::npos)
+        separator = path.rfind('\\');
+    folder = separator == std::string::npos ? "" : path.substr(0, separator + 1);
+    fileName = separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+// Why the video options cannot make a video; empty when they can.
+std::string VideoRefusal()
+{
+    if (CmdLineSettings.nVideoFps < 1)
+        return "the frame rate (-fps) must be at least 1";
+    if (CmdLineSettings.nVideoWidth < 1 || CmdLineSettings.nVideoHeight < 1)
+        return "the video size (-vw, -vh) must be at least 1 x 1";
+    return "";
+}
+
+// Video mode: the output base name and, for the "wmv" encoder, the exporter.
+void PrepareVideo(GAME::ORVANTA& application, const STARTUP_OPTIONS& options, const std::string& folder,
+                  const std::string& fileName)
+{
+    const std::string outputFolder = options.OutputFolder.empty() ? folder : options.OutputFolder;
+    GAME::SetVideoMakerMode(true);
+    const std::string baseName = outputFolder + fileName.substr(0, fileName.size() >= 4 ? fileName.size() - 4 : 0);
+    if (options.Encoder == "wmv")
+        application.SetVideoCreator(new MMFVIDEOCREATOR(baseName, options.nCodecId, CmdLineSettings.nVideoWidth,
+                                                        CmdLineSettings.nVideoHeight, CmdLineSettings.nVideoFps,
+                                                        options.nBitRate));
+}
+
+// The start dialog, on the presentation when one is known. Without a display there is no dialog
+// to wait for, and the program could only spin: that ends it.
+void OpenStartDialog(GAME::ORVANTA& application, const std::string& folder, const std::string& fileName)
+{
+    pStartDlg = new GAME::MAIN_DLG(application, application.Monitors);
+    if (!pStartDlg->hWnd)
+        FATAL("Cannot open the start dialog: %s", Win32::LastWindowError());
+    pStartDlg->MainPage.pResponder = &application;
+    if (!fileName.empty())
+        pStartDlg->MainPage.SetPresentation(folder, fileName);
+}
+
+// Starts the show at once, or opens the start dialog. False (with the reason on standard error)
+// when the video options cannot make a video.
+bool StartPresentation(GAME::ORVANTA& application, const STARTUP_OPTIONS& options, const std::string& packagePath)
+{
+    if (packagePath.empty()) {
+        OpenStartDialog(application, "", "");
+        return true;
+    }
+    LOG_INFO("FileName %s\n", packagePath.c_str());
+    application.OnOpen(packagePath);
+    std::string folder, fileName;
+    SplitPath(packagePath, folder, fileName);
+    if (CmdLineSettings.bVideo) {
+        const std::string refusal = VideoRefusal();
+        if (!refusal.empty()) {
+            std::fprintf(stderr, "Cannot make the video: %s\n", refusal.c_str());
+            return false;
+        }
+        PrepareVideo(application, options, folder, fileName);
+    }
+    if (!application.VideoSettings.bShowStartDialog && !CmdLineSettings.bStartDlg)
+        application.StartShow(2);
+    else
+        OpenStartDialog(application, folder, fileName);
+    return true;
+}
+
+// 1 when the video could not be made in full (the reason goes to standard error), else 0.
+int VideoStatus(const GAME::ORVANTA& application)
+{
+    const std::string failure = application.GetVideoFailure();
+    if (failure.empty())
+        return 0;
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return 1;
+}
+
 bool wokenUp = false;
 
 int Run()
@@ -32,23 +119,30 @@ int Run()
     WakeUpAll();
     wokenUp = true;
     LogVersionBanner();
-    auto application = std::make_unique<GAME::GAME_APPLICATION>();
-    MONITOR_LIST monitors;
-    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    auto application = std::make_unique<GAME::ORVANTA>();
+    application->Monitors.clear();
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&application->Monitors));
     const std::string programFolder = MT_CORE::GetExeFolder();
     STARTUP_OPTIONS options;
     ReadCommandLine(GetStartupInfo(), CmdLineSettings, options);
     const std::string packagePath = FindPackage(options, programFolder);
-    (void)packagePath;
+    application->SlideManager.SetResponders(application.get(), application.get());
+    lua_State* script = CreateScriptState();
+    application->AttachScriptState(script);
 
-    // The show starts on an empty main window until the presentation application opens the
-    // package and the start dialog can be shown.
-    application->CreateMainWindow(true, !CmdLineSettings.bVideo);
-    RunMessageLoop(*application);
+    int status = 1;
+    if (StartPresentation(*application, options, packagePath)) {
+        RunMessageLoop(*application);
+        status = VideoStatus(*application);
+    }
 
+    application->AttachScriptState(nullptr);
+    DestroyScriptState(script);
+    delete pStartDlg;
+    pStartDlg = nullptr;
     application.reset();
     CalmDownAll();
-    return 0;
+    return status;
 }
 
 } // namespace
@@ -62,12 +156,12 @@ int RunProgram(int argc, const char* const* argv)
         // The singletons go as at a normal end (the holders check it when the program exits);
         // a start-up that failed while creating them cannot be wound down.
         if (!wokenUp)
-            std::_Exit(kFatalExitStatus);
+            std::_Exit(SCRIPT::FATAL_EXIT_STATUS);
         try {
             CalmDownAll();
         } catch (const CORE::FatalError&) {
-            std::_Exit(kFatalExitStatus);
+            std::_Exit(SCRIPT::FATAL_EXIT_STATUS);
         }
-        return kFatalExitStatus;
+        return SCRIPT::FATAL_EXIT_STATUS;
     }
 }

@@ -18,7 +18,7 @@
 #include "SlideNodesLIB/Script/ScriptLookup.h"
 #include "SlideNodesLIB/Script/ScriptRegistration.h"
 #include "support/PackageWriter.h"
-#include "support/ScriptTestOwner.h"
+#include "support/ScriptTestApp.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -37,8 +37,8 @@ std::string SlideScript(const std::string& slide)
     std::string text;
     for (int i = 0; i < FUNCTION_COUNT; ++i) {
         std::string function = "function F" + std::to_string(i) + "(n)\n" + "  local total = 0\n" +
-                               "  for k = 1, 3 do total = total + k * " + std::to_string(i) + " end\n" + "  " +
-                               slide + "Result = total + (n or 0)\n" + "end\n";
+                               "  for k = 1, 3 do total = total + k * " + std::to_string(i) + " end\n" + "  " + slide +
+                               "Result = total + (n or 0)\n" + "end\n";
         function.insert(function.size() - 4, "  -- " + std::string(share - function.size() - 6, '.') + "\n");
         text += function;
     }
@@ -47,7 +47,7 @@ std::string SlideScript(const std::string& slide)
 
 struct EVENT_BENCH {
     TESTS::TEMP_FOLDER folder;
-    TESTS::SCRIPT_TEST_OWNER owner;
+    TESTS::SCRIPT_TEST_APP owner;
     std::string texts[2] = {SlideScript("A"), SlideScript("B")};
     const char* slides[2] = {"A", "B"};
     lua_State* L;
@@ -61,13 +61,17 @@ struct EVENT_BENCH {
         owner.OpenPackage(folder / "show.qsx");
         owner.keepActions = false;
         L = CreateScriptState();
-        SetScriptOwner(L, &owner);
+        owner.AttachScriptState(L);
         for (int i = 0; i < 2; ++i) {
             luaL_loadbuffer(L, texts[i].data(), texts[i].size(), texts[i].c_str());
             chunks[i] = luaL_ref(L, LUA_REGISTRYINDEX);
         }
     }
-    ~EVENT_BENCH() { DestroyScriptState(L); }
+    ~EVENT_BENCH()
+    {
+        owner.AttachScriptState(nullptr);
+        DestroyScriptState(L);
+    }
 
     void Fire()
     {

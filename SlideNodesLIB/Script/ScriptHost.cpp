@@ -242,8 +242,7 @@ void CallScriptInitialize(lua_State* L, const std::string& name, int step)
     lua_call(L, 1, 0);
 }
 
-void CallSlideMouseFunction(lua_State* L, const std::string& slide, const std::string& function, int, float x,
-                            float y)
+void CallSlideMouseFunction(lua_State* L, const std::string& slide, const std::string& function, int, float x, float y)
 {
     RunScript(L, SlideScriptName(slide));
     PushGlobal(L, function);
@@ -254,10 +253,7 @@ void CallSlideMouseFunction(lua_State* L, const std::string& slide, const std::s
 
 namespace GAME {
 
-SCRIPT_HOST::SCRIPT_HOST(lua_State* state_)
-    : state(state_)
-{
-}
+SCRIPT_HOST::SCRIPT_HOST(lua_State* state_) : state(state_) {}
 
 lua_State* SCRIPT_HOST::Thread() const
 {
@@ -267,18 +263,21 @@ lua_State* SCRIPT_HOST::Thread() const
 
 void SCRIPT_HOST::FireSlideEvent(const std::string& slide, const std::string& function, int kind, int argument)
 {
-    ::FireSlideEvent(Thread(), slide, function, kind, argument);
+    if (lua_State* L = Thread())
+        ::FireSlideEvent(L, slide, function, kind, argument);
 }
 
 void SCRIPT_HOST::CallSlideActivate(const std::string& slide)
 {
-    ::CallSlideActivate(Thread(), slide);
+    if (lua_State* L = Thread())
+        ::CallSlideActivate(L, slide);
 }
 
 void SCRIPT_HOST::CallSlideMouseFunction(const std::string& slide, const std::string& function, int kind, float x,
                                          float y)
 {
-    ::CallSlideMouseFunction(Thread(), slide, function, kind, x, y);
+    if (lua_State* L = Thread())
+        ::CallSlideMouseFunction(L, slide, function, kind, x, y);
 }
 
 } // namespace GAME

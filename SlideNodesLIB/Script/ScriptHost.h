@@ -54,8 +54,8 @@ void CallSlideActivate(lua_State* L, const std::string& slide);
 // Runs the script file and calls its "Initialize" with the step.
 void CallScriptInitialize(lua_State* L, const std::string& name, int step);
 // Runs the slide's script file and calls the function with x and y; kind is not used.
-void CallSlideMouseFunction(lua_State* L, const std::string& slide, const std::string& function, int kind,
-                            float x, float y);
+void CallSlideMouseFunction(lua_State* L, const std::string& slide, const std::string& function, int kind, float x,
+                            float y);
 
 // 0xAARRGGBB: only the low 8 bits of a reach the top byte.
 constexpr uint32_t PackARGB(uint8_t r, uint8_t g, uint8_t b, uint32_t a)
@@ -66,10 +66,14 @@ constexpr uint32_t PackARGB(uint8_t r, uint8_t g, uint8_t b, uint32_t a)
 namespace GAME {
 
 // The host as items and the slide manager reach it. A call made while a script function runs goes
-// to that function's interpreter thread, else to the state the host was made for.
+// to that function's interpreter thread, else to the state the host was made for. Without a state
+// (before start-up has made it, after it is closed) there is no script to call and calls do
+// nothing.
 class SCRIPT_HOST final : public SCRIPT_CALLS {
 public:
     explicit SCRIPT_HOST(lua_State* state);
+    void SetState(lua_State* state_) { state = state_; }
+    lua_State* GetState() const { return state; }
 
     void FireSlideEvent(const std::string& slide, const std::string& function, int kind, int argument) override;
     void CallSlideActivate(const std::string& slide) override;

@@ -1,10 +1,17 @@
 // GAME::SCRIPT_OWNER: what the script side needs of the application. The script state carries
 // one pointer to it (`owner`), and every script function and the host reach the application's
-// services through it: the script cache and scenario recording of the slide manager, and the
-// presentation's file access. The application implements it; it grows as script families land.
+// services through it: the slide manager with its item registries, script cache and scenario
+// recording, the presentation's file access, the display settings and the frame stepping. The
+// application implements it.
 #pragma once
 
 #include <string>
+
+#include "SlideNodesLIB/Manager/SlideManager.h"
+
+namespace RENDER {
+struct VIDEO_SETTINGS;
+}
 
 namespace VFS {
 class CHAR_ISTREAM;
@@ -24,6 +31,17 @@ public:
                                       int argument) = 0;
     // The presentation's file access; null before a presentation is opened.
     virtual VFS::ROOT* GetRoot() = 0;
+    virtual SLIDEMANAGER& GetSlideManager() = 0;
+    // The display settings that the window and the renderer take when the show starts.
+    virtual RENDER::VIDEO_SETTINGS& GetVideoSettings() = 0;
+    // The frame loop's fixed stepping: on or off, and its step in seconds.
+    virtual void SetFixedFPSEnable(bool enable) = 0;
+    virtual void SetFixedFrameTime(double seconds) = 0;
+
+    // The slide manager's registries, through which script functions find slides and items
+    // (ScriptLookup.h): on-screen items and slides, and off-screen items.
+    SLIDEMANAGER::NODES_HASH& GetNodesHash() { return GetSlideManager().NodesHash; }
+    SLIDEMANAGER::OFFSCREEN_HASH& GetNodesHashOffScreen() { return GetSlideManager().NodesHashOffScreen; }
 
 protected:
     ~SCRIPT_OWNER() = default;

@@ -37,6 +37,7 @@ void RegisterScriptFunctions(lua_State* L, const TABLE& table)
 
 void RegisterScriptApi(lua_State* L)
 {
+    RegisterScriptFunctions(L, API::DisplayFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());
     API::RegisterPendingFunctions(L);
 }

@@ -6,9 +6,14 @@
 
 #include "GameLIB/GameApplication.h"
 #include "Platform/D3D9/TestHooks.h"
+#include "Render/RenderObject.h"
 #include "RenderLIB/DX9/D9Render.h"
+#include "SlideNodesLIB/Fonts/FontSystem.h"
 #include "support/FatalCapture.h"
 #include "support/LogCapture.h"
+#include "support/PackageWriter.h"
+#include "support/SceneWriter.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -49,12 +54,16 @@ TEST(GameApplication, ARendererFactoryThatFailsIsFatal)
 TEST(GameApplication, TheRendererIsDeletedExactlyOnce)
 {
     SCOPED_FACTORY counted(MakeCountedRender);
+    FONTSYSTEM::Init(); // the manager's statistics text takes an installed font
     for (bool deinitialize : {true, false}) {
         COUNTED_RENDER::deletions = 0;
         {
             GAME::GAME_APPLICATION application;
             EXPECT_FALSE(application.DisplayModes.empty());
             application.Initialize();
+            // The slide manager's built-in items and selection target hold renderer objects,
+            // which go before the renderer does.
+            application.SlideManager.Initialize();
             if (deinitialize) {
                 application.Deinitialize();
                 EXPECT_EQ(application.pRender, nullptr);
@@ -64,6 +73,7 @@ TEST(GameApplication, TheRendererIsDeletedExactlyOnce)
         }
         EXPECT_EQ(COUNTED_RENDER::deletions, 1) << (deinitialize ? "after Deinitialize" : "without Deinitialize");
     }
+    FONTSYSTEM::Shutdown();
 }
 
 TEST(GameApplication, InitializeAndDeinitializeAreLogged)
@@ -100,6 +110,70 @@ TEST(GameApplication, ARendererThatCannotStartIsReportedAndTheFramesGoOn)
     application.Deinitialize();
     EXPECT_THAT(log.Text(), HasSubstr("ERROR ("));
     EXPECT_EQ(log.Count("Failed to init Render\n"), 1u);
+}
+
+// What items, the slide manager and scripts reach through the application.
+TEST(GameApplication, ServesItsOwnersFromItsMembers)
+{
+    GAME::GAME_APPLICATION application;
+    application.VideoSettings.nWidth = 320;
+    application.VideoSettings.nHeight = 200;
+    application.VideoSettings.nTargetScreenWidth = 1920;
+    application.VideoSettings.nTargetScreenHeight = 1080;
+    GAME::NODE_OWNER& owner = application;
+    EXPECT_EQ(application.SlideManager.pApplication, &owner);
+    EXPECT_EQ(application.GetCamera(), &application.SlideManager.MainCamera);
+    EXPECT_EQ(owner.GetDesignScreenWidth(), 1920);
+    EXPECT_EQ(owner.GetDesignScreenHeight(), 1080);
+    application.SlideManager.bLoading = true;
+    EXPECT_TRUE(owner.IsLoading());
+    // Without a script state, calls into the slide scripts have nothing to reach.
+    owner.GetScriptCalls().CallSlideActivate("Nowhere");
+    EXPECT_EQ(static_cast<GAME::SCRIPT_OWNER&>(application).GetRoot(), nullptr);
+
+    // The show's size: the display mode's until the device runs, then the back buffer's.
+    EXPECT_EQ(owner.GetWindowWidth(), 320);
+    application.SlideManager.UpdateViewport();
+    EXPECT_EQ(application.SlideManager.ViewportWidth, 320.0f);
+    EXPECT_EQ(application.SlideManager.ViewportHeight, 180.0f);
+    application.VideoSettings.nWidth = 200;
+    application.VideoSettings.nHeight = 100;
+    application.Initialize();
+    EXPECT_EQ(owner.GetWindowWidth(), 200);
+    EXPECT_EQ(owner.GetWindowHeight(), 100);
+    application.Deinitialize();
+}
+
+// A model loads through the application's scene loader from its package, animates in its blend
+// table and registers its lights with its registry.
+TEST(GameApplication, LoadsAndAnimatesModelsAsTheirOwner)
+{
+    REF_PTR<SLIM::XOBJECT> root = TESTS::SceneNode("Root");
+    REF_PTR<SLIM::XOBJECT> cube = TESTS::Node(TESTS::CubeMesh("Cube", 0.5f, TESTS::UnlitMaterial("Paint", "")));
+    cube->Controllers.push_back(TESTS::PRSV_KEYS().Position(0.0f, {-1, 0, 0}).Position(1.0f, {1, 0, 0}).Build("Slide"));
+    root->Children.push_back(cube);
+    TESTS::PACKAGE_WRITER package;
+    package.Add("models\\cube.slim", TESTS::SceneFileBytes(*root));
+    package.AddCentralDirectory();
+    TESTS::TEMP_FOLDER folder;
+    folder.WriteFile("show.qsx", package.Bytes());
+
+    GAME::GAME_APPLICATION application;
+    application.VideoSettings.nWidth = 64;
+    application.VideoSettings.nHeight = 64;
+    application.Root.OpenPackage(folder / "show.qsx");
+    application.Initialize();
+    REF_PTR<RENDER::RENDEROBJECT> model(new RENDER::RENDEROBJECT(&application));
+    ASSERT_TRUE(application.Loader.LoadSlimObject("models/cube.slim", model.get(), &application.Root));
+    EXPECT_EQ(application.Loader.GetRegisteredPath(model.get()), "models/cube.slim");
+    ASSERT_NE(model->FindClip("Slide"), nullptr);
+    model->StopAllClips();
+    model->ToggleClip("Slide");
+    model->Update(0.5);
+    application.ResetAnimationTable();
+    EXPECT_TRUE(application.BlendBuffer.IsClean());
+    application.Loader.UnloadSlimObject("", model.get());
+    application.Deinitialize();
 }
 
 } // namespace

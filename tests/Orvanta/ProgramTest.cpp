@@ -13,15 +13,22 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <thread>
 
+#include "Orvanta/MainDlg.h"
 #include "Orvanta/MessageLoop.h"
+#include "Orvanta/Orvanta.h"
 #include "Orvanta/Startup.h"
 #include "Platform/Win32/EventTestHooks.h"
 #include "Platform/Win32/WinUser.h"
+#include "SlideNodesLIB/Script/ScriptHost.h"
+#include "support/ColorCompare.h"
 #include "support/DisplayTest.h"
 #include "support/SectionRecorder.h"
+#include "support/ShowPackage.h"
+#include "support/VideoProbe.h"
 
 extern char** environ;
 
@@ -122,12 +129,86 @@ bool WaitUntilCaught(pid_t pid, int signal)
     return false;
 }
 
+// Without a display neither the show's window nor the start dialog can open.
 TEST(Program, WithoutADisplayAnInteractiveShowEndsWithStatusThree)
 {
-    const PLAYER_RUN run = RunPlayer({}, {"SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"});
-    EXPECT_TRUE(run.exited);
-    EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.errors.find("Cannot open the window: no display was found"), std::string::npos) << run.errors;
+    struct CASE {
+        std::vector<std::string> options;
+        const char* message;
+    };
+    const CASE cases[] = {
+        {{"-editor", "-w320", "-h200"}, "Cannot open the window: no display was found"},
+        {{}, "Cannot open the start dialog: "},
+    };
+    for (const CASE& test : cases) {
+        TESTS::SHOW_PACKAGE show;
+        std::vector<std::string> args = test.options;
+        args.push_back(show.Write());
+        const PLAYER_RUN run =
+            RunPlayer(args, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"});
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_NE(run.errors.find(test.message), std::string::npos) << run.errors;
+    }
+}
+
+const std::vector<std::string> HEADLESS = {"SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"};
+
+// A package exported without a display: the show runs until SIGTERM closes it, and the file then
+// holds every frame at the fixed rate.
+TEST(Program, VideoModeExportsTheShowWithoutADisplay)
+{
+    TESTS::SHOW_PACKAGE show;
+    const std::string package = show.Write("talk.qsx");
+    const PLAYER_RUN run = RunPlayer(
+        {"-video", "-encwmv", "-cid2", "-vw320", "-vh240", "-fps25", "-bit400000", package}, HEADLESS, [](pid_t pid) {
+            ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
+            // The hundred loading frames, then a few exported ones.
+            std::this_thread::sleep_for(std::chrono::seconds(4));
+            kill(pid, SIGTERM);
+        });
+    EXPECT_TRUE(run.exited) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string file = show.Folder / "talk.wmv";
+    std::map<std::string, std::string> stream = TESTS::ProbeVideoStream(file);
+    EXPECT_EQ(stream["codec_name"], "h264");
+    EXPECT_EQ(stream["width"], "320");
+    EXPECT_EQ(stream["r_frame_rate"], "25/1");
+    const std::vector<double> times = TESTS::VideoFrameTimes(file);
+    ASSERT_FALSE(times.empty());
+    EXPECT_EQ(std::to_string(times.size()), stream["nb_read_frames"]);
+    for (size_t frame = 0; frame < times.size(); ++frame)
+        EXPECT_NEAR(times[frame], double(frame) * 0.04, 0.001) << frame;
+    // The show's clear colour, black, in every frame.
+    const std::vector<uint32_t> pixels = TESTS::DecodeVideoFrames(file);
+    ASSERT_EQ(pixels.size(), times.size() * 320 * 240);
+    EXPECT_TRUE(
+        std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return TESTS::ColorNear(p & 0xFFFFFFu, 0, 8); }));
+}
+
+// Settings that cannot make a video end the program with status 1 and their reason.
+TEST(Program, AVideoThatCannotBeMadeEndsWithStatusOne)
+{
+    struct CASE {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const CASE cases[] = {
+        {{"-fps0", "-vw32", "-vh32"}, "the frame rate (-fps) must be at least 1"},
+        {{"-fps25", "-vw0", "-vh32"}, "the video size (-vw, -vh) must be at least 1 x 1"},
+        {{"-fps25", "-vw31", "-vh16", "-cid2"}, "video: "},
+        {{"-fps25", "-vw32", "-vh32", "-voutpath/nonexistent/folder"}, "video: "},
+    };
+    for (const CASE& test : cases) {
+        TESTS::SHOW_PACKAGE show;
+        std::vector<std::string> args = {"-video", "-encwmv", show.Write()};
+        args.insert(args.end(), test.args.begin(), test.args.end());
+        const PLAYER_RUN run = RunPlayer(args, HEADLESS);
+        SCOPED_TRACE(test.args[0] + " " + test.args[2]);
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 1) << run.errors;
+        EXPECT_NE(run.errors.find(test.reason), std::string::npos) << run.errors;
+    }
 }
 
 class ProgramWindow : public TESTS::DISPLAY_TEST {};
@@ -135,10 +216,12 @@ class ProgramWindow : public TESTS::DISPLAY_TEST {};
 // SIGTERM asks the main window to close: Deinitialize, the quit message, and the orderly shutdown.
 TEST_F(ProgramWindow, SigtermEndsTheShowInOrder)
 {
-    const PLAYER_RUN run = RunPlayer({"-w320", "-h200"}, {"ORVANTA_NO_MESSAGEBOX=1"}, [](pid_t pid) {
-        ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
-        kill(pid, SIGTERM);
-    });
+    TESTS::SHOW_PACKAGE show;
+    const PLAYER_RUN run =
+        RunPlayer({"-editor", "-w320", "-h200", show.Write()}, {"ORVANTA_NO_MESSAGEBOX=1"}, [](pid_t pid) {
+            ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
+            kill(pid, SIGTERM);
+        });
     EXPECT_TRUE(run.exited) << run.errors;
     EXPECT_EQ(run.status, 0) << run.errors;
 }
@@ -197,6 +280,47 @@ TEST_F(ProgramWindow, AltF4ClosesTheWindowAndEndsTheLoop)
     EXPECT_FALSE(IsWindow(window));
     EXPECT_TRUE(Received(behind, WM_USER + 7));
     EXPECT_EQ(application.frames, 0);
+}
+
+// The start dialog's Show: the page's window choice, the main window titled after the package,
+// the dialog gone, frames drawn by the loop, and the close box's way out.
+TEST_F(ProgramWindow, TheStartDialogStartsTheShowInItsWindow)
+{
+    TESTS::SHOW_PACKAGE show;
+    const std::string package = show.Write();
+    lua_State* script = CreateScriptState();
+    {
+        GAME::ORVANTA application;
+        application.SlideManager.SetResponders(&application, &application);
+        application.AttachScriptState(script);
+        pStartDlg = new GAME::MAIN_DLG(application, application.Monitors);
+        ASSERT_NE(pStartDlg->hWnd, nullptr);
+        pStartDlg->MainPage.pResponder = &application;
+        pStartDlg->MainPage.SetPresentation(show.Folder.Path() + "/", "show.qsx");
+        GAME::VIDEO_PAGE_DLG& page = pStartDlg->VideoPage;
+        page.bWindowed = true;
+        page.bFullScreenWindow = page.bAspect43 = false;
+        page.bAspectOther = true;
+        page.nWidth = 320;
+        page.nHeight = 200;
+        application.StartShow(2);
+        EXPECT_EQ(pStartDlg, nullptr);
+        ASSERT_NE(application.hWnd, nullptr);
+        char title[256] = {};
+        GetWindowTextA(application.hWnd, title, sizeof(title));
+        EXPECT_STREQ(title, "show.qsx - Velmora Player");
+        EXPECT_EQ(application.GetWindowWidth(), 320);
+        EXPECT_EQ(application.GetWindowHeight(), 200);
+        EXPECT_FLOAT_EQ(GAME::fCameraAspect, 1.6f);
+        for (int frame = 0; frame < 3; ++frame)
+            application.Frame();
+        EXPECT_EQ(application.nLoadStep, 3);
+        application.Exit();
+        RunMessageLoop(application);
+        EXPECT_EQ(application.pRender, nullptr) << "de-initialised when the window closed";
+        application.AttachScriptState(nullptr);
+    }
+    DestroyScriptState(script);
 }
 
 } // namespace

@@ -61,15 +61,12 @@ const char cutText[] = "-- first\0hidden\nerror('after zero')";
 
 class ScriptHost : public testing::Test {
 protected:
-    explicit ScriptHost(const TESTS::SCRIPT_FILES& files = DefaultFiles())
-        : script(files)
-        , scriptHost(script.L)
+    explicit ScriptHost(const TESTS::SCRIPT_FILES& files = DefaultFiles()) : script(files), scriptHost(script.L)
     {
         host = &scriptHost;
-        expectedOwner = &script.owner;
+        expectedOwner = &script.app;
         RegisterScriptFunctions(script.L, probes);
-        EXPECT_EQ(script.Run("trail = '' alerts = {} function _ALERT(message) alerts[#alerts + 1] = message end"),
-                  "");
+        EXPECT_EQ(script.Run("trail = '' alerts = {} function _ALERT(message) alerts[#alerts + 1] = message end"), "");
     }
 
     static TESTS::SCRIPT_FILES DefaultFiles()
@@ -128,7 +125,7 @@ TEST_F(ScriptHost, ScriptFileRunsAgainOnlyAfterAnotherRan)
         EXPECT_EQ(script.Number("runsB"), event.runsB) << event.slide;
     }
     // Each file is read once; the host keeps its compiled chunk besides.
-    EXPECT_EQ(script.owner.reads[Slide("A")], 1);
+    EXPECT_EQ(script.app.reads[Slide("A")], 1);
     RunScriptFile(script.L, Slide("A"));
     EXPECT_EQ(script.Number("runsA"), 2);
 }
@@ -137,6 +134,13 @@ TEST_F(ScriptHost, ActivationFromAnActionLeavesTheOtherSlidesDefinitions)
 {
     FireSlideEvent(script.L, "A", "Press", 1, -1);
     EXPECT_EQ(script.String("trail"), "+B");
+}
+
+TEST_F(ScriptHost, TheSlideManagerReachesTheScriptsThroughTheApplication)
+{
+    script.app.SlideManager.ActivateSlide("B", 0.0f);
+    EXPECT_EQ(script.String("trail"), "+");
+    EXPECT_EQ(script.Number("runsB"), 1);
 }
 
 TEST_F(ScriptHost, CallsPassTheirArguments)
@@ -172,9 +176,9 @@ TEST_F(ScriptHost, EventsOfKindZeroOrMoreReachRecording)
     FireSlideEvent(script.L, "A", "Args", -1, 3);
     scriptHost.FireSlideEvent("B", "Press", 0, -1);
     scriptHost.CallSlideMouseFunction("A", "Args", 3, 0, 0);
-    const std::vector<TESTS::SCENARIO_ACTION> expected = {{1, "A", "Args", 5}, {6, "B", "Press", -1},
-                                                          {0, "B", "Press", -1}};
-    EXPECT_EQ(script.owner.actions, expected);
+    const std::vector<TESTS::SCENARIO_ACTION> expected = {
+        {1, "A", "Args", 5}, {6, "B", "Press", -1}, {0, "B", "Press", -1}};
+    EXPECT_EQ(script.app.actions, expected);
 }
 
 TEST_F(ScriptHost, SlideWithoutScriptFileStillGetsItsCall)
@@ -309,15 +313,14 @@ TEST_F(ScriptHost, CompiledChunkFollowsTheScriptCache)
 {
     FireSlideEvent(script.L, "A", "Args", 1, -1);
     FireSlideEvent(script.L, "B", "Press", 1, -1);
-    script.owner.ReplaceScript(Slide("A"), "version = 2 function Args() end");
+    script.app.ReplaceScript(Slide("A"), "version = 2 function Args() end");
     FireSlideEvent(script.L, "A", "Args", 1, -1);
     EXPECT_EQ(script.Number("version"), 2);
     // The host holds the stream it compiled from until the state is closed.
-    VFS::DATA_ISTREAM* stream = script.owner.CachedScript(Slide("A"));
+    VFS::DATA_ISTREAM* stream = script.app.CachedScript(Slide("A"));
     EXPECT_EQ(stream->GetRefs(), 2u);
-    DestroyScriptState(script.L);
+    script.Reopen();
     EXPECT_EQ(stream->GetRefs(), 1u);
-    script.L = CreateScriptState();
 }
 
 TEST(ScriptHostColour, PackARGBKeepsTheLowByteOfAlpha)

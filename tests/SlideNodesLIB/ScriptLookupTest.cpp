@@ -6,6 +6,8 @@
 #include <unordered_map>
 
 #include "ScriptTestState.h"
+#include "SlideNodesLIB/Nodes/DummyNode.h"
+#include "SlideNodesLIB/Nodes/TransparencyGroup.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptLookup.h"
 #include "support/LogCapture.h"
@@ -14,39 +16,41 @@ using namespace SCRIPT;
 
 namespace {
 
-struct TEST_ITEM : REFERENCEABLE {
-    explicit TEST_ITEM(int value_) : value(value_) {}
-    ~TEST_ITEM() override { ++destroyed; }
-    int value;
+// An item that counts its destruction.
+struct COUNTED_NODE : GAME::DUMMY_NODE {
+    using DUMMY_NODE::DUMMY_NODE;
+    ~COUNTED_NODE() override { ++destroyed; }
     static int destroyed;
 };
-int TEST_ITEM::destroyed = 0;
+int COUNTED_NODE::destroyed = 0;
 
-using REGISTRY = std::unordered_map<std::string, TEST_ITEM*>;
-REGISTRY* onScreen = nullptr;
-REGISTRY* offScreen = nullptr;
-
-int GetValue(lua_State* L)
+// The registries of the application that the state's owner is.
+GAME::SLIDEMANAGER::NODES_HASH& Items(lua_State* L)
 {
-    const auto item = FindItemArgument(L, *onScreen);
-    return PushNumber(L, item ? item->value : 0);
+    return GetScriptOwner(L)->GetNodesHash();
 }
 
-int GetSlideValue(lua_State* L)
+int GetName(lua_State* L)
 {
-    const auto slide = FindSlideArgument(L, *onScreen);
-    return PushNumber(L, slide ? slide->value : 0);
+    const auto item = FindItemArgument(L, Items(L));
+    return PushString(L, item ? item->GetName() : "");
 }
 
-int GetOffScreenValue(lua_State* L)
+int GetSlideName(lua_State* L)
 {
-    const auto item = FindHeld(*offScreen, ReadString(L, 1));
-    return PushNumber(L, item ? item->value : 0);
+    const auto slide = FindSlideArgument(L, Items(L));
+    return PushString(L, slide ? slide->GetName() : "");
+}
+
+int GetOffScreenName(lua_State* L)
+{
+    const auto item = FindHeld(GetScriptOwner(L)->GetNodesHashOffScreen(), ReadString(L, 1));
+    return PushString(L, item ? item->GetName() : "");
 }
 
 int IsThere(lua_State* L)
 {
-    const auto item = FindItemArgument(L, *onScreen);
+    const auto item = FindItemArgument(L, Items(L));
     if (!item)
         LogMissingNode(ReadString(L, 1), ReadString(L, 2));
     return PushBool(L, bool(item));
@@ -55,60 +59,53 @@ int IsThere(lua_State* L)
 // Finds the item, runs the function given as argument 3, then reads the item.
 int HoldAndCall(lua_State* L)
 {
-    const auto item = FindItemArgument(L, *onScreen);
+    const auto item = FindItemArgument(L, Items(L));
     lua_pushvalue(L, 3);
     lua_call(L, 0, 0);
-    return PushNumber(L, item ? item->value : 0);
+    return PushString(L, item ? item->GetName() : "");
 }
 
 int Remove(lua_State* L)
 {
-    const auto found = onScreen->find(ItemKey(ReadString(L, 1), ReadString(L, 2)));
-    if (found != onScreen->end()) {
-        ReleaseRef(found->second);
-        onScreen->erase(found);
-    }
+    Items(L).erase(ItemKey(ReadString(L, 1), ReadString(L, 2)));
     return 0;
 }
 
 const TABLE probes = {
-    Bind<GetValue>("GetValue"),       Bind<GetSlideValue>("GetSlideValue"), Bind<GetOffScreenValue>("GetOffScreenValue"),
-    Bind<IsThere>("IsThere"),         Bind<HoldAndCall>("HoldAndCall"),     Bind<Remove>("Remove"),
+    Bind<GetName>("GetName"), Bind<GetSlideName>("GetSlideName"), Bind<GetOffScreenName>("GetOffScreenName"),
+    Bind<IsThere>("IsThere"), Bind<HoldAndCall>("HoldAndCall"),   Bind<Remove>("Remove"),
 };
 
+// Items of the application's registries: "bc" of slide "A" (key "Abc"), the slide "A" (key "AA")
+// and the off-screen group "Target".
 class ScriptLookup : public testing::Test {
 protected:
     ScriptLookup()
-        : script(TESTS::SCRIPT_FILES{{"scripts\\slides\\Unwind.lua", "HoldAndCall('A', 'bc', function() error('inner') end)"}})
+        : script(TESTS::SCRIPT_FILES{
+              {"scripts\\slides\\Unwind.lua", "HoldAndCall('A', 'bc', function() error('inner') end)"}}),
+          item(new COUNTED_NODE("bc", &script.app))
     {
-        TEST_ITEM::destroyed = 0;
-        onScreen = &items;
-        offScreen = &offScreenItems;
-        items = {{"Abc", TakeRef(new TEST_ITEM(7))}, {"AA", TakeRef(new TEST_ITEM(1))}};
-        offScreenItems = {{"Target", TakeRef(new TEST_ITEM(9))}};
+        COUNTED_NODE::destroyed = 0;
+        GAME::SLIDEMANAGER& manager = script.app.SlideManager;
+        manager.NodesHash.emplace("Abc", item.get());
+        manager.NodesHash.emplace("AA", new GAME::DUMMY_NODE("A", &script.app));
+        manager.NodesHashOffScreen.emplace("Target", new GAME::GROUPNODES_TRANSPARENCY("Target", &script.app));
         RegisterScriptFunctions(script.L, probes);
-    }
-    ~ScriptLookup() override
-    {
-        for (REGISTRY* registry : {&items, &offScreenItems})
-            for (auto& entry : *registry)
-                ReleaseRef(entry.second);
     }
 
     TESTS::SCRIPT_TEST_STATE script;
-    REGISTRY items;
-    REGISTRY offScreenItems;
+    REF_PTR<GAME::NODE> item;
 };
 
 TEST_F(ScriptLookup, SlideAndItemNamesJoinWithoutSeparator)
 {
-    ASSERT_EQ(script.Run("a = GetValue('A', 'bc') b = GetValue('Ab', 'c') s = GetSlideValue('A') "
-                         "o = GetOffScreenValue('Target')"),
+    ASSERT_EQ(script.Run("a = GetName('A', 'bc') b = GetName('Ab', 'c') s = GetSlideName('A') "
+                         "o = GetOffScreenName('Target')"),
               "");
-    EXPECT_EQ(script.Number("a"), 7);
-    EXPECT_EQ(script.Number("b"), 7);
-    EXPECT_EQ(script.Number("s"), 1);
-    EXPECT_EQ(script.Number("o"), 9);
+    EXPECT_EQ(script.String("a"), "bc");
+    EXPECT_EQ(script.String("b"), "bc");
+    EXPECT_EQ(script.String("s"), "A");
+    EXPECT_EQ(script.String("o"), "Target");
 }
 
 TEST(ScriptLookupHolders, RegistryOfHoldersGivesAHolderAndAddsNothing)
@@ -124,36 +121,41 @@ TEST(ScriptLookupHolders, RegistryOfHoldersGivesAHolderAndAddsNothing)
 TEST_F(ScriptLookup, MissingItemsGiveDefaultsAndAddNothing)
 {
     TESTS::LOG_CAPTURE log;
-    ASSERT_EQ(script.Run("n = select('#', GetValue('A', 'zz')) v = GetValue('A', 'zz') e = GetValue() "
-                         "o = GetOffScreenValue('Nothing') there = IsThere('A', 'zz')"),
+    ASSERT_EQ(script.Run("n = select('#', GetName('A', 'zz')) v = GetName('A', 'zz') e = GetName() "
+                         "o = GetOffScreenName('Nothing') there = IsThere('A', 'zz')"),
               "");
     EXPECT_EQ(script.Number("n"), 1);
-    EXPECT_EQ(script.Number("v"), 0);
-    EXPECT_EQ(script.Number("e"), 0);
-    EXPECT_EQ(script.Number("o"), 0);
+    EXPECT_EQ(script.String("v"), "");
+    EXPECT_EQ(script.String("e"), "");
+    EXPECT_EQ(script.String("o"), "");
     EXPECT_FALSE(script.Boolean("there"));
-    EXPECT_EQ(items.size(), 2u);
-    EXPECT_EQ(items.count("Azz"), 0u);
-    EXPECT_EQ(items.count(""), 0u);
-    EXPECT_EQ(offScreenItems.size(), 1u);
+    const GAME::SLIDEMANAGER& manager = script.app.SlideManager;
+    EXPECT_EQ(manager.NodesHash.size(), 2u);
+    EXPECT_EQ(manager.NodesHash.count("Azz"), 0u);
+    EXPECT_EQ(manager.NodesHash.count(""), 0u);
+    EXPECT_EQ(manager.NodesHashOffScreen.size(), 1u);
     EXPECT_EQ(log.Count("Can't find node zz in slide A\n"), 1u);
 }
 
 TEST_F(ScriptLookup, FoundItemStaysValidUntilTheFunctionReturns)
 {
+    GAME::NODE* held = item.get();
+    item.reset();
+    ASSERT_EQ(held->GetRefs(), 1u); // the registry's
     ASSERT_EQ(script.Run("v = HoldAndCall('A', 'bc', function() Remove('A', 'bc') end)"), "");
-    EXPECT_EQ(script.Number("v"), 7);
-    EXPECT_EQ(items.count("Abc"), 0u);
-    EXPECT_EQ(TEST_ITEM::destroyed, 1);
+    // Removed while the function ran, and still read after: the function's hold kept it.
+    EXPECT_EQ(script.String("v"), "bc");
+    EXPECT_EQ(script.app.SlideManager.NodesHash.count("Abc"), 0u);
+    EXPECT_EQ(COUNTED_NODE::destroyed, 1);
 }
 
 TEST_F(ScriptLookup, ScriptErrorUnwindingThroughAHolderReleasesIt)
 {
-    TEST_ITEM* item = items.at("Abc");
+    ASSERT_EQ(item->GetRefs(), 2u); // the registry's and the test's
     ASSERT_EQ(script.Run("function _ALERT(message) alert = message end"), "");
     RunScript(script.L, "scripts\\slides\\Unwind.lua");
     EXPECT_NE(script.String("alert").find("inner"), std::string::npos) << script.String("alert");
-    EXPECT_EQ(item->GetRefs(), 1u);
+    EXPECT_EQ(item->GetRefs(), 2u);
 }
 
 } // namespace

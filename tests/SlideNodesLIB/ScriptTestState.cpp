@@ -16,14 +16,23 @@ SCRIPT_TEST_STATE::SCRIPT_TEST_STATE(const SCRIPT_FILES& files)
     package.AddCentralDirectory();
     const std::string path = folder / "show/show.qsx";
     folder.WriteFile("show/show.qsx", package.Bytes());
-    owner.OpenPackage(path);
+    app.OpenPackage(path);
     L = CreateScriptState();
-    SetScriptOwner(L, &owner);
+    app.AttachScriptState(L);
 }
 
 SCRIPT_TEST_STATE::~SCRIPT_TEST_STATE()
 {
+    app.AttachScriptState(nullptr);
     DestroyScriptState(L);
+}
+
+void SCRIPT_TEST_STATE::Reopen()
+{
+    app.AttachScriptState(nullptr);
+    DestroyScriptState(L);
+    L = CreateScriptState();
+    app.AttachScriptState(L);
 }
 
 std::string SCRIPT_TEST_STATE::Run(const std::string& text)

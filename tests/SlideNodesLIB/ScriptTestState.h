@@ -1,5 +1,5 @@
-// A real script state for the script tests: its owner is a SCRIPT_TEST_OWNER over a package of
-// the given files (names with '\'), written to a temporary folder.
+// A real script state for the script tests: its owner is a headless application (SCRIPT_TEST_APP)
+// over a package of the given files (names with '\'), written to a temporary folder.
 //
 //   TESTS::SCRIPT_TEST_STATE script({{"scripts\\slides\\A.lua", "function Press() pressed = true end"}});
 //   FireSlideEvent(script.L, "A", "Press", 1, -1);
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "SlideNodesLIB/Script/ScriptRegistration.h"
-#include "support/ScriptTestOwner.h"
+#include "support/ScriptTestApp.h"
 #include "support/TempFolder.h"
 
 struct lua_State;
@@ -34,8 +34,11 @@ public:
     std::string String(const char* name);
     bool Boolean(const char* name);
 
+    // Closes the state and opens a new one for the same application.
+    void Reopen();
+
     TEMP_FOLDER folder;
-    SCRIPT_TEST_OWNER owner;
+    SCRIPT_TEST_APP app;
     lua_State* L;
 };
 

@@ -7,6 +7,7 @@
 
 namespace SCRIPT::API {
 
+const TABLE& DisplayFunctions();
 const TABLE& SoundHtmlFunctions();
 
 // Binds every name still pending to the one function that stops the program with the fatal

@@ -153,16 +153,6 @@ const char* const pendingNames[] = {
     "Set3DSoundVelocity", "Set3DSoundConeOrientation", "SetAllowHTMLUpdate", "SetLoopSound",
     "SetSoundPosition", "SetSoundVolume", "SetSoundVolumeAllSounds", "StopSound", "EndSound",
     "HomeSound", "ZoomHTMLIn", "ZoomHTMLOut", "ResetHTMLZoom", "SetHTMLZoom",
-    // Display and application settings functions
-    "atoi", "DoesExternalFileExist", "DoesFileExist", "DoesInternalFileExist", "Exit",
-    "GetAppStatus", "GetLanguage", "GetResolutionScaleCoef", "GetScreenHeight",
-    "GetScreenWidth", "GetTargetScreenHeight", "GetTargetScreenSize", "GetTargetScreenWidth",
-    "GetVoiceOver", "IsVideoMakerMode", "PrintMessage", "RunDialogShow", "SetAntialiasingMode",
-    "SetAppStatus", "SetDrawFPS", "SetDrawPixelPerUnit", "SetFixedFPSEnable",
-    "SetFixedFPSLimit", "SetFullScreenMode", "SetHz", "SetLanguage", "SetQualityLowTexSizeLim",
-    "SetQualityMiddleTexSizeLim", "SetResolutionScaleCoef", "SetScreenSize",
-    "SetSelectionSurfHeight", "SetSlidesLoadCount", "SetSoundEnable", "SetTargetScreenSize",
-    "SetVoiceOver", "SetVSync", "SetVSyncChange", "SetWindowFullScreenMode", "StringToUTF8Hex",
 };
 
 // The one function behind every pending name; the name is its upvalue.

@@ -1,0 +1,258 @@
+// The presentation application: opening a package, starting the show, input, and the end of the
+// show. The loading screen and the frames are in OrvantaFrame.cpp.
+#include "Orvanta/Orvanta.h"
+
+#include "BitmapAndTexLIB/TexBuildHelpers/TextureBuilder.h"
+#include "Core/NewBug/NewBug.h"
+#include "GameLIB/Window/WindowClass.h"
+#include "Orvanta/CommandLine.h"
+#include "Orvanta/MainDlg.h"
+#include "Orvanta/MessageLoop.h"
+#include "Platform/Win32/WinUser.h"
+#include "Render/RenderSurfaces.h"
+#include "SlideNodesLIB/Fonts/FontSystem.h"
+#include "SlideNodesLIB/Nodes/ProgramFlags.h"
+#include "SlideNodesLIB/Script/AppSettings.h"
+
+namespace GAME {
+
+int32_t nTextureQuality = 2;
+float fCameraAspect = 1.7777778f;
+const float fCameraFov = 32.524f;
+float fLoadBarX = -0.8f;
+float fLoadBarY = -0.85f;
+float fLoadBarWidth = 1.6f;
+float fLoadBarHeight = 0.05f;
+
+namespace {
+
+constexpr int IDI_PROGRAM = 100; // the program's icon
+constexpr uint32_t VK_ESCAPE_KEY = 0x1B;
+constexpr uint32_t VK_F9_KEY = 0x78;
+constexpr uint32_t VK_F10_KEY = 0x79;
+
+// "Rendering video in progress. Please wait" and the ellipsis of the Windows code page.
+const char VideoTitle[] = "Rendering video in progress. Please wait\x85";
+
+} // namespace
+
+ORVANTA::ORVANTA() = default;
+
+ORVANTA::~ORVANTA()
+{
+    pVideoCreator = nullptr;
+    ReleaseRef(pCaptureBuffer);
+    ReleaseRef(pVideoTarget);
+    ReleaseRef(pSplashTexture);
+    ReleaseRef(pLoadBarTexture);
+    ReleaseRef(pLoadBarBgTexture);
+}
+
+void ORVANTA::OnOpen(const std::string& path)
+{
+    Root.OpenPackage(path);
+    if (pScriptState)
+        RunScript(pScriptState, "scripts\\videosettings.lua");
+    if (CmdLineSettings.bEditor || CmdLineSettings.bVideo)
+        TakeDisplaySettingsFromCommandLine();
+    if (pStartDlg) {
+        pStartDlg->VideoPage.Refresh();
+        pStartDlg->VideoPage.SetVSyncBox();
+    }
+}
+
+void ORVANTA::TakeDisplaySettingsFromCommandLine()
+{
+    VideoSettings.bShowStartDialog = CmdLineSettings.bStartDlg;
+    VideoSettings.bFullScreen = CmdLineSettings.bFullScreen;
+    VideoSettings.bFullScreenWindow = CmdLineSettings.bFullScreenWindow;
+    if (CmdLineSettings.bVideo) {
+        VideoSettings.nWidth = CmdLineSettings.nVideoWidth;
+        VideoSettings.nHeight = CmdLineSettings.nVideoHeight;
+    } else {
+        VideoSettings.nWidth = CmdLineSettings.nWidth;
+        VideoSettings.nHeight = CmdLineSettings.nHeight;
+    }
+    VideoSettings.nWindowWidth = CmdLineSettings.nWidth;
+    VideoSettings.nWindowHeight = CmdLineSettings.nHeight;
+    SlideManager.UpdateViewport();
+}
+
+void ORVANTA::StartShow(int32_t quality)
+{
+    LOG_INFO("StartShow\n");
+    if (!pStartDlg)
+        TakeDisplaySettingsWithoutDialog();
+    else if (!TakeDisplaySettingsFromDialog())
+        return; // the dialog stays up for another choice
+    SlideManager.UpdateViewport();
+    TextureSection.AddFolder("textures/");
+    nTextureQuality = quality;
+    SetTextureQuality(quality);
+    if (quality != 2)
+        VideoSettings.nAntialiasing = 0;
+    VideoSettings.nBitsPerPixel = 32;
+    if (pStartDlg)
+        pStartDlg->DestroyForShow();
+    CreateMainWindow(true, !CmdLineSettings.bVideo);
+    if (hWnd)
+        SendMessageA(hWnd, WM_SETICON, ICON_SMALL,
+                     reinterpret_cast<LPARAM>(LoadIconA(MT_CORE::GetModuleInstance(), MAKEINTRESOURCEA(IDI_PROGRAM))));
+    TitleWindow();
+}
+
+bool ORVANTA::TakeDisplaySettingsFromDialog()
+{
+    SetSoundEnabled(true);
+    SCRIPT::SetVoiceOver(1);
+    SCRIPT::SetVideoTexturesEnabled(pStartDlg->VideoPage.bVideoTextures);
+    // The page refuses a window size below 1 (logged) and leaves the settings as they were.
+    return pStartDlg->VideoPage.TakeChoices(VideoSettings, &fCameraAspect);
+}
+
+void ORVANTA::TakeDisplaySettingsWithoutDialog()
+{
+    SetSoundEnabled(true);
+    SCRIPT::SetVoiceOver(1);
+    SCRIPT::SetVideoTexturesEnabled(true);
+    if (VideoSettings.bFullScreen) {
+        VideoSettings.nWidth = VideoSettings.nWindowWidth = CurrentDisplayMode.Width;
+        VideoSettings.nHeight = VideoSettings.nWindowHeight = CurrentDisplayMode.Height;
+        VideoSettings.nWindowX = VideoSettings.nWindowY = 0;
+        VideoSettings.nRefreshRate = CurrentDisplayMode.RefreshRate;
+    } else if (VideoSettings.bFullScreenWindow) {
+        RECT area = {0, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+        if (Monitors.size() >= 2)
+            area = Monitors[1].rcMonitor;
+        VideoSettings.nWindowX = area.left;
+        VideoSettings.nWindowY = area.top;
+        VideoSettings.nWidth = VideoSettings.nWindowWidth = area.right - area.left;
+        VideoSettings.nHeight = VideoSettings.nWindowHeight = area.bottom - area.top;
+    }
+    if (VideoSettings.nHeight > 0)
+        fCameraAspect = float(VideoSettings.nWidth) / float(VideoSettings.nHeight);
+}
+
+void ORVANTA::TitleWindow()
+{
+    if (!hWnd)
+        return;
+    if (pStartDlg) {
+        SetWindowTextA(hWnd, (pStartDlg->MainPage.FileName + " - " + AppTitle).c_str());
+        delete pStartDlg;
+        pStartDlg = nullptr;
+    } else if (!VideoSettings.bFullScreen && !VideoSettings.bFullScreenWindow) {
+        SetWindowTextA(hWnd, CmdLineSettings.bVideo ? VideoTitle : AppTitle);
+    }
+}
+
+void ORVANTA::ReleaseLoadingScreen()
+{
+    RENDER::RENDER_INTERFACE* render = pRender;
+    for (RENDER::VERTEXBUFFER** quad : {&pSplashQuad, &pLoadBarBgQuad, &pLoadBarQuad}) {
+        if (*quad && render)
+            render->UnloadVertexBuffer(*quad);
+        *quad = nullptr;
+    }
+    for (RENDER::TEXTURE** texture : {&pSplashTexture, &pLoadBarTexture, &pLoadBarBgTexture}) {
+        if (*texture && (*texture)->GetRefs() == 1 && render) {
+            TextureSection.ReleaseTexture(*texture);
+            render->UnloadTexture(*texture);
+        }
+        ReleaseRef(*texture);
+    }
+}
+
+void ORVANTA::Deinitialize()
+{
+    if (CmdLineSettings.bVideo)
+        ReleaseVideoObjects();
+    ReleaseLoadingScreen();
+    SlideManager.Deinitialize();
+    LightRegistry.Clear();
+    FONTSYSTEM::Shutdown();
+    LOG_INFO("ORVANTA: Deinitialize\n");
+    GAME_APPLICATION::Deinitialize();
+}
+
+bool ORVANTA::ForwardsInput() const
+{
+    return !CmdLineSettings.bVideo;
+}
+
+void ORVANTA::OnMouseLeftDown(float x, float y)
+{
+    if (ForwardsInput())
+        SlideManager.OnLeftButtonDown(x, y);
+}
+
+void ORVANTA::OnMouseLeftUp(float x, float y)
+{
+    if (ForwardsInput())
+        SlideManager.OnLeftButtonUp(x, y);
+}
+
+void ORVANTA::OnMouseMove(float x, float y)
+{
+    if (ForwardsInput())
+        SlideManager.OnMouseMove(x, y);
+}
+
+void ORVANTA::OnMouseRightDown(float x, float y)
+{
+    if (ForwardsInput())
+        SlideManager.OnRightButtonDown(x, y);
+}
+
+void ORVANTA::OnMouseRightUp(float x, float y)
+{
+    if (ForwardsInput())
+        SlideManager.OnRightButtonUp(x, y);
+}
+
+void ORVANTA::OnMouseMiddleDown(float x, float y)
+{
+    if (ForwardsInput())
+        SlideManager.OnMiddleButtonDown(x, y);
+}
+
+void ORVANTA::OnMouseMiddleUp(float x, float y)
+{
+    if (ForwardsInput())
+        SlideManager.OnMiddleButtonUp(x, y);
+}
+
+void ORVANTA::OnMouseLeave()
+{
+    if (ForwardsInput())
+        SlideManager.OnMouseLeave();
+}
+
+void ORVANTA::OnKeyDown(uint32_t key)
+{
+    if (ForwardsInput())
+        SlideManager.SendKeyDownEvent(int32_t(key));
+}
+
+void ORVANTA::OnKeyUp(uint32_t key)
+{
+    if (ForwardsInput())
+        SlideManager.SendKeyUpEvent(int32_t(key));
+    if (ForwardsInput() && key == VK_F9_KEY) {
+        if (pRender)
+            pRender->bScreenshotRequested = true;
+        return;
+    }
+    if (key == VK_ESCAPE_KEY && SlideManager.KeyUpBindings.count(int32_t(key)) == 0)
+        Exit();
+    else if (key == VK_F10_KEY)
+        Exit();
+}
+
+void ORVANTA::OnChar(uint32_t code)
+{
+    if (ForwardsInput())
+        SlideManager.SendCharEvent(int32_t(code));
+}
+
+} // namespace GAME

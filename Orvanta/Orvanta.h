@@ -1,0 +1,140 @@
+// GAME::ORVANTA: the presentation application, the one GAME::GAME_APPLICATION of the process.
+//
+// It answers the start dialog (OnOpen opens a package and runs its video-settings script,
+// StartShow creates the main window) and the slide manager (Exit closes the window; slide
+// creation is only announced). Its Initialize, run while the main window is created, starts the
+// fonts, the device and the loading screen. FrameHook then runs the loading phase, exactly 100
+// frames in which "scripts\init.lua" builds the slides through Initialize(0) .. Initialize(99)
+// under a splash and a growing load bar, and after it the running phase: lights, key input,
+// camera, update, pick pass, clear, slides, pointer input. In video mode every running frame is
+// drawn into an off-screen target, captured, handed to the video exporter and shown in the
+// window; no input reaches the slides.
+//
+//   GAME::ORVANTA application;
+//   application.SlideManager.SetResponders(&application, &application);
+//   application.AttachScriptState(CreateScriptState());
+//   application.OnOpen("/shows/demo.qsx");      // display settings from the package's script
+//   application.StartShow(2);                    // window, device, loading screen
+//   ... message loop: Frame() ...
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GameLIB/GameApplication.h"
+#include "Orvanta/PageResponders.h"
+#include "Orvanta/Startup.h"
+#include "Orvanta/VideoExport/VideoCreator.h"
+#include "ReferenceHelper.h"
+#include "Render/RenderLight.h"
+
+namespace RENDER {
+class OFFSCREEN_BUFFER;
+class RENDER_TARGET;
+class TEXTURE;
+class VERTEXBUFFER;
+} // namespace RENDER
+
+namespace GAME {
+
+// Texture quality of the show: 0 low, 1 middle, 2 high (Bitmap builder limits sizes below 2).
+extern int32_t nTextureQuality;
+// The aspect the main camera starts with, and its field of view in degrees.
+extern float fCameraAspect;
+extern const float fCameraFov;
+// The load bar's rectangle, x and y from -1 to 1; Initialize sets it from the background image.
+extern float fLoadBarX;
+extern float fLoadBarY;
+extern float fLoadBarWidth;
+extern float fLoadBarHeight;
+
+class ORVANTA : public GAME_APPLICATION,
+                public MAIN_PAGE_RESPONDER,
+                public VIDEO_PAGE_RESPONDER,
+                public CREATE_SLIDE_RESPONSE,
+                public APP_RESPONSE {
+public:
+    // Loading frames of the show: Initialize is called with 0 .. LOAD_STEPS - 1.
+    static constexpr int32_t LOAD_STEPS = 100;
+
+    ORVANTA();
+    ~ORVANTA() override;
+
+    // --- MAIN_PAGE_RESPONDER ---
+    void OnOpen(const std::string& path) override;
+    void StartShow(int32_t quality) override;
+
+    // --- CREATE_SLIDE_RESPONSE: nothing to show while slides are made ---
+    void OnCreateSlideBegin(const std::string&) override {}
+    void OnCreateSlideEnd() override {}
+    void OnSetSlidesLoadCount(int) override {}
+
+    // --- APP_RESPONSE ---
+    // Closes the window, which ends the program.
+    void Exit() override { Close(); }
+
+    void Initialize() override;
+    void Deinitialize() override;
+    void FrameHook(double step, double time) override;
+    // Unloads the loading screen's quads and the textures only this application holds.
+    void ReleaseLoadingScreen();
+
+    // Window input goes to the slide manager's queues, never in video mode. Key-ups also serve
+    // the player's own keys: F9 a screenshot, Escape (unless a script bound it) and F10 close.
+    void OnMouseLeftDown(float x, float y) override;
+    void OnMouseLeftUp(float x, float y) override;
+    void OnMouseMove(float x, float y) override;
+    void OnMouseRightDown(float x, float y) override;
+    void OnMouseRightUp(float x, float y) override;
+    void OnMouseMiddleDown(float x, float y) override;
+    void OnMouseMiddleUp(float x, float y) override;
+    void OnMouseLeave() override;
+    void OnKeyDown(uint32_t key) override;
+    void OnKeyUp(uint32_t key) override;
+    void OnChar(uint32_t code) override;
+
+    // The exporter of video mode (counted; null leaves the frames unwritten).
+    void SetVideoCreator(VIDEOCREATOR* creator) { pVideoCreator = creator; }
+    VIDEOCREATOR* GetVideoCreator() const { return pVideoCreator.get(); }
+    // Why the video could not be made in full ("video: <step>: <reason>"); empty while all went
+    // well or outside video mode.
+    std::string GetVideoFailure() const;
+
+    RENDER::TEXTURE* pSplashTexture = nullptr;    // counted
+    RENDER::TEXTURE* pLoadBarTexture = nullptr;   // counted
+    RENDER::TEXTURE* pLoadBarBgTexture = nullptr; // counted
+    RENDER::VERTEXBUFFER* pSplashQuad = nullptr;
+    RENDER::VERTEXBUFFER* pLoadBarBgQuad = nullptr;
+    RENDER::VERTEXBUFFER* pLoadBarQuad = nullptr;
+    int32_t nLoadStep = 0;
+    RENDER::RENDER_TARGET* pVideoTarget = nullptr;      // counted
+    RENDER::OFFSCREEN_BUFFER* pCaptureBuffer = nullptr; // counted
+    RENDER::VERTEXBUFFER* pPreviewQuad = nullptr;
+    REF_PTR<VIDEOCREATOR> pVideoCreator;
+    std::vector<RENDER::LIGHT> Lights;
+    MONITOR_LIST Monitors;
+    std::string VideoFailure; // a refusal of the application's own, before the exporter's
+
+private:
+    void TakeDisplaySettingsFromCommandLine();
+    bool TakeDisplaySettingsFromDialog();
+    void TakeDisplaySettingsWithoutDialog();
+    void TitleWindow();
+
+    void CreateLoadingScreen();
+    void LoadLoadingPicture(RENDER::TEXTURE*& texture, const char* name, uint32_t& width, uint32_t& height);
+    void CreateVideoObjects();
+    void ReleaseVideoObjects();
+    void LoadingFrame();
+    void RunningFrame(double step, double time);
+    void DrawLoadingQuads();
+    void WriteLoadBar();
+    void EndLoading();
+    void CaptureVideoFrame();
+    // Draws a full-screen or loading quad with its texture, opaque white, blended by alpha.
+    void DrawQuad(RENDER::VERTEXBUFFER* quad, RENDER::TEXTURE* texture);
+    bool ForwardsInput() const;
+};
+
+} // namespace GAME

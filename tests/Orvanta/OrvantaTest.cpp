@@ -1,0 +1,381 @@
+// The presentation application headless: no window, the device on its off-screen back buffer,
+// frames driven by calling FrameHook (so the back buffer can be read before it is presented).
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Orvanta/CommandLine.h"
+#include "Orvanta/Orvanta.h"
+#include "Render/RenderBuffers.h"
+#include "SlideNodesLIB/Nodes/ImageNode.h"
+#include "SlideNodesLIB/Nodes/ProgramFlags.h"
+#include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "SlideNodesLIB/Script/ScriptHost.h"
+#include "support/ColorCompare.h"
+#include "support/LogCapture.h"
+#include "support/ShowPackage.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+// The application with its window's close request recorded instead of posted.
+class TEST_ORVANTA : public GAME::ORVANTA {
+public:
+    void Close() override { ++closes; }
+    int closes = 0;
+};
+
+// A video exporter that keeps what it is given.
+class RECORDING_CREATOR : public VIDEOCREATOR {
+public:
+    RECORDING_CREATOR(size_t frameBytes, bool beginSucceeds) : bytes(frameBytes), succeeds(beginSucceeds) {}
+    bool Begin() override
+    {
+        ++begins;
+        if (!succeeds)
+            ReportFailure("begin", "refused by the test");
+        return succeeds;
+    }
+    bool WriteFrame(const void* pixels) override
+    {
+        const uint8_t* data = static_cast<const uint8_t*>(pixels);
+        frames.emplace_back(data, data + bytes);
+        return true;
+    }
+    bool Finalize() override
+    {
+        ++finalizes;
+        return true;
+    }
+
+    size_t bytes;
+    bool succeeds;
+    int begins = 0;
+    int finalizes = 0;
+    std::vector<std::vector<uint8_t>> frames;
+};
+
+class OrvantaTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CmdLineSettings = CMDLINE_SETTINGS();
+        script = CreateScriptState();
+    }
+    void TearDown() override
+    {
+        if (app) {
+            if (app->pRender && app->pRender->State == RENDER::RENDER_STATE_RUNNING)
+                app->Deinitialize();
+            app->AttachScriptState(nullptr);
+        }
+        app.reset();
+        DestroyScriptState(script);
+        CmdLineSettings = CMDLINE_SETTINGS();
+        GAME::SetVideoMakerMode(false);
+    }
+
+    // The application on the package, opened and started headless at the settings' size.
+    void Start(const std::string& package)
+    {
+        app = std::make_unique<TEST_ORVANTA>();
+        app->SlideManager.SetResponders(app.get(), app.get());
+        app->AttachScriptState(script);
+        app->OnOpen(package);
+        app->Initialize();
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            app->FrameHook(0.02, app->dAnimationTime += 0.02);
+    }
+    std::vector<uint32_t> Screen()
+    {
+        std::vector<uint32_t> pixels(size_t(app->GetWindowWidth()) * app->GetWindowHeight());
+        app->pRender->ReadScreen(pixels, 0, 0);
+        return pixels;
+    }
+    // The steps the start script's Initialize logged since the last call.
+    std::string Steps()
+    {
+        std::string steps;
+        const std::string text = log->Text();
+        log.reset();
+        log = std::make_unique<TESTS::LOG_CAPTURE>();
+        const std::string mark = "SCRIPT MESSAGE: step ";
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+            steps += text.substr(at + mark.size(), text.find('\n', at) - at - mark.size()) + ",";
+        return steps;
+    }
+
+    // Made by the tests that read the log (it holds standard output, test failures included).
+    std::unique_ptr<TESTS::LOG_CAPTURE> log;
+    lua_State* script = nullptr;
+    std::unique_ptr<TEST_ORVANTA> app;
+};
+
+std::string StepList(int from, int to)
+{
+    std::string steps;
+    for (int step = from; step < to; ++step)
+        steps += std::to_string(step) + ",";
+    return steps;
+}
+
+TEST_F(OrvantaTest, OpeningRunsTheVideoSettingsScriptAndTheEditorSwitchReplacesItsChoices)
+{
+    TESTS::SHOW_PACKAGE show;
+    show.VideoSettings = "PrintMessage('settings') SetScreenSize(96, 64) SetFullScreenMode(true) RunDialogShow(false)";
+    const std::string path = show.Write();
+    log = std::make_unique<TESTS::LOG_CAPTURE>();
+    TEST_ORVANTA application;
+    application.AttachScriptState(script);
+    application.OnOpen(path);
+    EXPECT_EQ(application.VideoSettings.nWidth, 96);
+    EXPECT_EQ(application.VideoSettings.nHeight, 64);
+    EXPECT_TRUE(application.VideoSettings.bFullScreen);
+    EXPECT_FALSE(application.VideoSettings.bShowStartDialog);
+    // The script was the last one run: a second opening does not run it again.
+    application.OnOpen(path);
+    const std::string text = log->Text();
+    EXPECT_EQ(text.find("SCRIPT MESSAGE: settings"), text.rfind("SCRIPT MESSAGE: settings"));
+
+    CmdLineSettings.bEditor = true;
+    CmdLineSettings.nWidth = 320;
+    CmdLineSettings.nHeight = 200;
+    application.OnOpen(path);
+    EXPECT_EQ(application.VideoSettings.nWidth, 320);
+    EXPECT_EQ(application.VideoSettings.nWindowHeight, 200);
+    EXPECT_FALSE(application.VideoSettings.bFullScreen);
+    EXPECT_FALSE(application.VideoSettings.bShowStartDialog) << "-startdlg not given";
+    application.AttachScriptState(nullptr);
+}
+
+// Initialize(0) .. Initialize(99), one a frame; then the running phase with the manager's clear
+// colour.
+TEST_F(OrvantaTest, LoadingCallsInitializeAHundredTimesThenTheShowRuns)
+{
+    TESTS::SHOW_PACKAGE show;
+    show.VideoSettings = "SetScreenSize(64, 48)";
+    log = std::make_unique<TESTS::LOG_CAPTURE>();
+    Start(show.Write());
+    EXPECT_TRUE(app->SlideManager.bLoading);
+    Frames(1);
+    EXPECT_EQ(Steps(), "0,");
+    Frames(98);
+    EXPECT_EQ(Steps(), StepList(1, 99));
+    EXPECT_TRUE(app->SlideManager.bLoading);
+    Frames(1);
+    EXPECT_EQ(Steps(), "99,");
+    EXPECT_FALSE(app->SlideManager.bLoading);
+    EXPECT_EQ(app->nLoadStep, 0);
+    EXPECT_FALSE(app->bFixedFPS) << "fixed stepping is for video mode";
+
+    app->SlideManager.BackColor = 0xFF204080u;
+    Frames(1);
+    EXPECT_EQ(Steps(), "") << "no loading call after the hundredth";
+    EXPECT_EQ(Screen()[10] & 0xFFFFFFu, 0x204080u);
+}
+
+// After loading, an item built on a slide is drawn by the running frame, and a click at it runs
+// its press function, a function of the package's slide script.
+TEST_F(OrvantaTest, TheRunningShowDrawsTheSlidesAndAClickRunsTheSlideScript)
+{
+    TESTS::SHOW_PACKAGE show;
+    show.VideoSettings = "SetScreenSize(64, 48)";
+    show.Files["pics\\red.jpg"] = TESTS::SolidJpeg({16, 16, 0xFF0000});
+    show.Files["scripts\\slides\\A.lua"] = TESTS::BytesOf("function OnPress() SetAppStatus(5) end");
+    Start(show.Write());
+    Frames(100);
+    ASSERT_FALSE(app->SlideManager.bLoading);
+    // The camera stands at the origin looking along +y; the slide lies 1000 units ahead.
+    GAME::SLIDE_NODE* slide = app->SlideManager.CreateSlide("A", GEOMETRY::V3(0.0f, 1000.0f, 0.0f), false, nullptr);
+    REF_PTR<GAME::IMAGE_NODE> image(
+        new GAME::IMAGE_NODE("picture", "pics\\red.jpg", "", 4000.0f, 4000.0f, 0.0f, 0.0f, 1.0f, 1.0f, app.get()));
+    slide->Link(image.get());
+    image->SetPressAction("A", "OnPress");
+    Frames(1);
+    EXPECT_TRUE(TESTS::ColorNear(Screen()[24 * 64 + 32] & 0xFFFFFFu, 0xFF0000u, 2));
+
+    app->OnMouseLeftDown(0.0f, 0.0f);
+    Frames(1);
+    app->OnMouseLeftUp(0.0f, 0.0f);
+    Frames(2);
+    EXPECT_EQ(app->SlideManager.AppStatus, 5);
+    app->SlideManager.DeleteSlideItem("A", "A");
+}
+
+// A script's Exit while loading asks the window to close; the frame's loading goes on.
+TEST_F(OrvantaTest, ExitWhileLoadingClosesTheWindowAfterTheScriptCall)
+{
+    TESTS::SHOW_PACKAGE show;
+    show.VideoSettings = "SetScreenSize(64, 48)";
+    show.InitScript = "function Initialize(s) if s == 1 then Exit() SetAppStatus(s) end end";
+    Start(show.Write());
+    Frames(1);
+    EXPECT_EQ(app->closes, 0);
+    Frames(1);
+    EXPECT_EQ(app->closes, 1);
+    EXPECT_EQ(app->SlideManager.AppStatus, 1) << "the script went on after Exit";
+    EXPECT_EQ(app->nLoadStep, 2);
+}
+
+// The splash is drawn centred at its own pixel size; the load bar lies 92 pixels below the
+// centre, as wide as its background, and grows by a hundredth of it per frame.
+TEST_F(OrvantaTest, TheLoadingScreenShowsTheSplashCentredAndTheBarGrows)
+{
+    TESTS::SHOW_PACKAGE show;
+    show.VideoSettings = "SetScreenSize(160, 120)";
+    show.Splash = {40, 20, 0xFF0000};
+    show.LoadBar = {8, 8, 0x00FF00};
+    show.LoadBarBackground = {100, 10, 0x0000FF};
+    Start(show.Write());
+    Frames(51);
+    const std::vector<uint32_t> screen = Screen();
+    auto at = [&](int x, int y) { return screen[size_t(y) * 160 + x] & 0xFFFFFFu; };
+    // The quads' edges lie half a pixel off the centre (the 1/W and 1/H terms), between pixel
+    // centres, so each texel covers one pixel. Splash: columns 61 .. 100, rows 50 .. 69.
+    EXPECT_TRUE(TESTS::ColorNear(at(61, 50), 0xFF0000u, 2));
+    EXPECT_TRUE(TESTS::ColorNear(at(100, 69), 0xFF0000u, 2));
+    EXPECT_EQ(at(60, 50), 0u);
+    EXPECT_EQ(at(101, 69), 0u);
+    EXPECT_EQ(at(61, 49), 0u);
+    EXPECT_EQ(at(61, 70), 0u);
+    // Background: columns 31 .. 130, rows 101 .. 110 (92 pixels below the centre); the bar
+    // written for step 50 covers its left half.
+    EXPECT_TRUE(TESTS::ColorNear(at(31, 105), 0x00FF00u, 2));
+    EXPECT_TRUE(TESTS::ColorNear(at(80, 105), 0x00FF00u, 2));
+    EXPECT_TRUE(TESTS::ColorNear(at(81, 105), 0x0000FFu, 2));
+    EXPECT_TRUE(TESTS::ColorNear(at(130, 110), 0x0000FFu, 2));
+    EXPECT_EQ(at(131, 105), 0u);
+    EXPECT_EQ(at(31, 111), 0u);
+}
+
+// 1280 x 720 with a 400 x 20 background: the bar's rectangle, and its vertices per step.
+TEST_F(OrvantaTest, TheLoadBarRectangleFollowsTheBackgroundImage)
+{
+    TESTS::SHOW_PACKAGE show;
+    show.VideoSettings = "SetScreenSize(1280, 720)";
+    show.LoadBarBackground = {400, 20, 0x808080};
+    show.LoadBar = {4, 4, 0xFFFFFF};
+    Start(show.Write());
+    EXPECT_FLOAT_EQ(GAME::fLoadBarX, -0.31171876f);
+    EXPECT_FLOAT_EQ(GAME::fLoadBarX + GAME::fLoadBarWidth, 0.31328124f);
+    EXPECT_FLOAT_EQ(GAME::fLoadBarY, -0.15416667f);
+    EXPECT_FLOAT_EQ(GAME::fLoadBarY + GAME::fLoadBarHeight, -0.09861112f);
+    for (int step : {0, 1, 2}) {
+        Frames(1);
+        const float* vertices = static_cast<const float*>(app->pLoadBarQuad->LockRead(0, 4, 0));
+        // Vertex 2 (top right) starts at float 12: its x is the bar's left edge plus its width.
+        EXPECT_FLOAT_EQ(vertices[12], GAME::fLoadBarX + GAME::fLoadBarWidth * float(step) * 0.01f) << step;
+        EXPECT_FLOAT_EQ(vertices[1], GAME::fLoadBarY + GAME::fLoadBarHeight);
+        app->pLoadBarQuad->Unlock();
+    }
+}
+
+TEST_F(OrvantaTest, WithoutTheBackgroundImageTheBarHasNoSize)
+{
+    TESTS::SHOW_PACKAGE show;
+    show.VideoSettings = "SetScreenSize(64, 48)";
+    show.LoadBar = {4, 4, 0xFFFFFF};
+    Start(show.Write());
+    EXPECT_EQ(GAME::fLoadBarWidth, 0.0f);
+    EXPECT_EQ(GAME::fLoadBarHeight, 0.0f);
+    Frames(100);
+    EXPECT_EQ(app->pLoadBarQuad, nullptr) << "released with the loading screen";
+    EXPECT_EQ(app->pSplashTexture, nullptr);
+}
+
+// F9 asks for a screenshot (and is queued), Escape closes unless a script bound its key-up, F10
+// always closes; in video mode no input reaches the slides and F9 does nothing.
+TEST_F(OrvantaTest, ThePlayersOwnKeys)
+{
+    struct CASE {
+        const char* name;
+        bool video;
+        bool escapeBound;
+        uint32_t key;
+        bool screenshot;
+        int closes;
+        size_t queued;
+    };
+    const CASE cases[] = {
+        {"F9", false, false, 0x78, true, 0, 1},           {"F9 video", true, false, 0x78, false, 0, 0},
+        {"Escape", false, false, 0x1B, false, 1, 1},      {"Escape bound", false, true, 0x1B, false, 0, 1},
+        {"Escape video", true, false, 0x1B, false, 1, 0}, {"F10", false, false, 0x79, false, 1, 1},
+        {"F10 video", true, false, 0x79, false, 1, 0},    {"A", false, false, 0x41, false, 0, 1},
+    };
+    for (const CASE& test : cases) {
+        SCOPED_TRACE(test.name);
+        CmdLineSettings.bVideo = test.video;
+        TEST_ORVANTA application;
+        if (test.escapeBound)
+            application.SlideManager.BindKey(0x1B, "s", "OnEscape", false);
+        application.OnKeyUp(test.key);
+        application.OnMouseLeftDown(0.0f, 0.0f);
+        EXPECT_EQ(application.pRender->bScreenshotRequested, test.screenshot);
+        EXPECT_EQ(application.closes, test.closes);
+        EXPECT_EQ(application.SlideManager.KeyEvents.size(), test.queued);
+        EXPECT_EQ(application.SlideManager.PointerEvents.size(), test.queued);
+    }
+}
+
+// Video mode: every running frame is drawn into the video target, handed to the exporter as
+// packed top-row-first pixels and shown in the window; the step is 1 / fps after loading.
+TEST_F(OrvantaTest, VideoModeHandsEveryRunningFrameToTheExporter)
+{
+    CmdLineSettings.bVideo = true;
+    CmdLineSettings.nVideoWidth = 32;
+    CmdLineSettings.nVideoHeight = 16;
+    CmdLineSettings.nVideoFps = 25;
+    GAME::SetVideoMakerMode(true);
+    TESTS::SHOW_PACKAGE show;
+    app = std::make_unique<TEST_ORVANTA>();
+    auto* creator = new RECORDING_CREATOR(32 * 16 * 4, true);
+    app->SetVideoCreator(creator);
+    app->AttachScriptState(script);
+    app->OnOpen(show.Write());
+    EXPECT_EQ(app->VideoSettings.nWidth, 32) << "the video size is the mode size";
+    app->Initialize();
+    EXPECT_EQ(creator->begins, 1);
+    Frames(100);
+    EXPECT_TRUE(creator->frames.empty()) << "loading frames are not exported";
+    EXPECT_TRUE(app->bFixedFPS);
+    EXPECT_EQ(app->dFixedFrameTime, double(1.0f / 25.0f));
+
+    const uint32_t colours[] = {0xFF102030u, 0xFFC08040u};
+    for (uint32_t colour : colours) {
+        app->SlideManager.BackColor = colour;
+        Frames(1);
+    }
+    ASSERT_EQ(creator->frames.size(), 2u);
+    for (size_t frame = 0; frame < 2; ++frame) {
+        const uint32_t* pixels = reinterpret_cast<const uint32_t*>(creator->frames[frame].data());
+        for (size_t i : {size_t(0), size_t(32 * 16 - 1)})
+            EXPECT_EQ(pixels[i] & 0xFFFFFFu, colours[frame] & 0xFFFFFFu) << frame;
+    }
+    // The window shows the target.
+    EXPECT_TRUE(TESTS::ColorNear(Screen()[0] & 0xFFFFFFu, 0xC08040u, 1));
+    app->Deinitialize();
+    EXPECT_EQ(creator->finalizes, 1);
+    EXPECT_EQ(app->closes, 0);
+}
+
+TEST_F(OrvantaTest, AVideoThatCannotBeginClosesTheShow)
+{
+    CmdLineSettings.bVideo = true;
+    CmdLineSettings.nVideoWidth = 32;
+    CmdLineSettings.nVideoHeight = 16;
+    CmdLineSettings.nVideoFps = 25;
+    TESTS::SHOW_PACKAGE show;
+    app = std::make_unique<TEST_ORVANTA>();
+    app->SetVideoCreator(new RECORDING_CREATOR(32 * 16 * 4, false));
+    app->AttachScriptState(script);
+    app->OnOpen(show.Write());
+    app->Initialize();
+    EXPECT_EQ(app->closes, 1);
+    EXPECT_EQ(app->GetVideoFailure(), "video: begin: refused by the test");
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "SlideNodesLIB/Nodes/ImageExNode.h"
 #include "SlideNodesLIB/Nodes/ImageHtmlNode.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
+#include "SlideNodesLIB/Nodes/LineNode.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
 #include "SlideNodesLIB/Nodes/QuadNode.h"
@@ -12,6 +13,7 @@
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Nodes/SmartObjectNode.h"
 #include "SlideNodesLIB/Nodes/Sound3DNode.h"
+#include "SlideNodesLIB/Nodes/TimelineNode.h"
 #include "SlideNodesLIB/Nodes/VideoNode.h"
 
 namespace GAME {
@@ -68,11 +70,11 @@ void NODE_VISITOR::VisitPiechart(NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitTimeline(NODE* node)
+void NODE_VISITOR::VisitTimeline(TIMELINE_NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitLine(NODE* node)
+void NODE_VISITOR::VisitLine(LINE_NODE* node)
 {
     VisitNode(node);
 }

@@ -18,6 +18,7 @@ class DUMMY_NODE;
 class IMAGE_HTML_NODE;
 class IMAGE_NODE;
 class IMAGE_WS_NODE;
+class LINE_NODE;
 class PICTURE_NODE;
 class QUAD_NODE;
 class NODE;
@@ -25,6 +26,7 @@ class RECTANGLE_NODE;
 class SLIDE_NODE;
 class SMARTOBJECT_NODE;
 class SOUND3D_NODE;
+class TIMELINE_NODE;
 class VIDEO_NODE;
 
 class NODE_VISITOR {
@@ -45,8 +47,8 @@ public:
     virtual void VisitClipWindow(NODE* node);
     virtual void VisitClip(CLIP_NODE* node);
     virtual void VisitPiechart(NODE* node);
-    virtual void VisitTimeline(NODE* node);
-    virtual void VisitLine(NODE* node);
+    virtual void VisitTimeline(TIMELINE_NODE* node);
+    virtual void VisitLine(LINE_NODE* node);
     virtual void VisitImageHtml(IMAGE_HTML_NODE* node);
     virtual void VisitTextEdit(NODE* node);
     virtual void VisitText(NODE* node);

@@ -106,7 +106,7 @@ TEST_F(CreateFunctions, ImagesByFileOrByTextureKeyAndPicturesPackedUnlessTold)
     Run("CreateImage('S', 'file', 'pics\\\\red.jpg', '', 2, 1, 0, 0, 1, 1)");
     const std::string key = Item<GAME::IMAGE_NODE>("Sfile")->GetSourceTexcode();
     ASSERT_FALSE(key.empty());
-    Run("CreateImage('S', 'keyed', '" + key + "', 2, 1, 0, 0, 1, 1)");
+    Run("CreateImage('S', 'keyed', [[" + key + "]], 2, 1, 0, 0, 1, 1)");
     ASSERT_NE(Item<GAME::IMAGE_NODE>("Skeyed"), nullptr);
     EXPECT_EQ(Item<GAME::IMAGE_NODE>("Skeyed")->ImageFile, Item<GAME::IMAGE_NODE>("Sfile")->ImageFile);
     EXPECT_EQ(Item<GAME::IMAGE_NODE>("Skeyed")->GetSourceTexcode(), key);
@@ -132,14 +132,21 @@ TEST_F(CreateFunctions, ASecondItemUnderAKeyReplacesTheFirstWithoutASlideBeingNe
     EXPECT_TRUE(Manager().NodesHashOffScreen.empty()) << "a group needs its slide";
 }
 
-TEST_F(CreateFunctions, FatalImageCalls)
+TEST_F(CreateFunctions, AnImageOfAnUnknownTextureKeyIsFatalInTheTextureSection)
 {
+    EXPECT_EXIT(script.Run("CreateImage('S', 'i', 'no such key', 1, 1, 0, 0, 1, 1)"),
+                ExitedWithCode(SCRIPT::FATAL_EXIT_STATUS), "Cannot find texture: no such key");
+}
+
+// Without a device: the report comes before anything is made.
+TEST(CreateFunctionsFatal, ImageCallsOfAnotherArgumentCount)
+{
+    TESTS::SCRIPT_TEST_STATE script;
     const std::pair<const char*, const char*> cases[] = {
         {"CreateImage('S', 'i', 'a.png', '', 1, 1, 0, 0, 1, 1, 0)",
          "CreateImage failed. Cannot find a function with 11 parameters. Slide: S. Name: i"},
         {"CreateImage('%s%n', '%d', 1, 1, 0, 0, 1, 1)",
          "CreateImage failed. Cannot find a function with 8 parameters. Slide: %s%n. Name: %d"},
-        {"CreateImage('S', 'i', 'no such key', 1, 1, 0, 0, 1, 1)", "Cannot find texture: no such key"},
     };
     for (const auto& [text, message] : cases)
         EXPECT_EXIT(script.Run(text), ExitedWithCode(SCRIPT::FATAL_EXIT_STATUS), message) << text;

@@ -143,7 +143,7 @@ TEST(DisplayFunctionFiles, ExternalFilesAreLookedUpBesideThePackage)
     ASSERT_EQ(mkfifo((script.folder / "show/pipe").c_str(), 0600), 0);
     const std::pair<const char*, bool> cases[] = {
         {"movie.avi", true}, {"MOVIE.AVI", true}, {"sub\\\\inner.txt", true}, {"../secret.txt", false},
-        {"sub", false},      {"pipe", false},     {"missing.avi", false},   {"", false},
+        {"sub", false},      {"pipe", false},     {"missing.avi", false},     {"", false},
     };
     for (const auto& [name, exists] : cases) {
         ASSERT_EQ(script.Run(std::string("e = DoesExternalFileExist('") + name + "')"), "");

@@ -94,7 +94,7 @@ template <class BUFFER, class DEVICE_BUFFER>
 void D9_BUFFER<BUFFER, DEVICE_BUFFER>::ReleaseStorage()
 {
     ReleaseRef(Self().DeviceBuffer());
-    std::vector<uint8_t>().swap(backup);
+    decltype(backup)().swap(backup);
 }
 
 template <class BUFFER, class DEVICE_BUFFER>
@@ -103,8 +103,16 @@ void* D9_BUFFER<BUFFER, DEVICE_BUFFER>::LockForOverwrite(int32_t start, int32_t 
     if (rat != RAT_WRITEONCE)
         return LockDevice(start, count, D3DLOCK_DISCARD, operation);
     CountLock(start, count);
-    backup.resize(static_cast<size_t>(TotalBytes()));
-    return backup.data() + static_cast<uint64_t>(start) * static_cast<uint64_t>(Self().ElementSize());
+    const size_t elementBytes = static_cast<size_t>(Self().ElementSize());
+    const size_t first = static_cast<size_t>(start) * elementBytes;
+    if (backup.empty()) {
+        // Only the locked range is the caller's to write; the rest of a new copy reads as zeros.
+        const size_t end = first + static_cast<size_t>(count) * elementBytes;
+        backup.resize(static_cast<size_t>(TotalBytes()));
+        std::memset(backup.data(), 0, first);
+        std::memset(backup.data() + end, 0, backup.size() - end);
+    }
+    return backup.data() + first;
 }
 
 template <class BUFFER, class DEVICE_BUFFER>

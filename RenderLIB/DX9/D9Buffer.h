@@ -10,6 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "Platform/D3D9/d3d9.h"
@@ -23,6 +26,31 @@ struct D9_BUFFER_TEXTS {
     const char* DeviceBuffer;  // "pVB"
     const char* BackupSize;    // "backup.size() == nMaxVertexCount*nVertexSize"
     const char* Range;         // "start+count<=nMaxVertexCount"
+};
+
+// Growing a vector with this allocator leaves the new bytes as they are: a write-once buffer's
+// copy is filled by its first lock, so zeroing it first only costs time on every new buffer.
+template <class T>
+struct UNZEROED_ALLOCATOR : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UNZEROED_ALLOCATOR<U>;
+    };
+    UNZEROED_ALLOCATOR() = default;
+    template <class U>
+    UNZEROED_ALLOCATOR(const UNZEROED_ALLOCATOR<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... ARGS>
+    void construct(U* p, ARGS&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<ARGS>(args)...);
+    }
 };
 
 template <class BUFFER, class DEVICE_BUFFER>
@@ -45,7 +73,7 @@ public:
     int32_t nLocks = 0;             // locks not yet unlocked
     bool bUnavailable = false;      // no device buffer: being created, or lost until re-created
     // RAT_WRITEONCE only: the whole contents, from the first overwrite lock on.
-    std::vector<uint8_t> backup;
+    std::vector<uint8_t, UNZEROED_ALLOCATOR<uint8_t>> backup;
 
 protected:
     D9_BUFFER(D9RENDER* render, uint32_t access) : pRender(render), rat(access) {}

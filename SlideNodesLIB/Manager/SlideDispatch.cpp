@@ -69,9 +69,6 @@ void DispatchLayered(const SLIDE_LIST& list, const LAYER_MAP& layers, POINTER_OP
 
 } // namespace
 
-// The scenarios stop their replay here; until a scenario can be held there is none to stop.
-void SLIDEMANAGER::StopScenario(bool) {}
-
 bool SLIDEMANAGER::IsReplayingWithStopButton()
 {
     return IsScenarioPlaying() && !GetStopButtonName().empty();

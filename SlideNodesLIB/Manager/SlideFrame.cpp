@@ -67,7 +67,7 @@ void SLIDEMANAGER::Update(double step, double time)
     const float stepF = static_cast<float>(step), timeF = static_cast<float>(time);
     if (bMoveEveryFrame && PointerEvents.empty())
         PointerEvents.push_back(LastMoveEvent);
-    // (The scenario replay joins here with the scenarios.)
+    UpdateScenario(step, time);
     UpdateIdleTimer(stepF);
     UpdateTimeMarkers(stepF);
     if (const REF_PTR<NODE> env = EnvNode)

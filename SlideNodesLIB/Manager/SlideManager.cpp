@@ -8,8 +8,10 @@
 
 #include "Core/NewBug/NewBug.h"
 #include "Render/RenderInterface.h"
+#include "Render/RenderObject.h"
 #include "Render/RenderSurfaces.h"
 #include "SlideNodesLIB/Fonts/Font.h"
+#include "SlideNodesLIB/Manager/Scenario.h"
 #include "SlideNodesLIB/Manager/XmlSafety.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/NodeOffscreen.h"
@@ -120,9 +122,11 @@ void SLIDEMANAGER::ReleaseSlides()
 
 void SLIDEMANAGER::Deinitialize()
 {
+    StopScenario(false);
     StatisticsText.reset();
     if (const REF_PTR<SLIDE_NODE> statistics = std::move(StatisticsSlide))
         statistics->ReleaseResources();
+    UnloadEnvObject();
 
     EmptyMap(NumberVars);
     EmptyMap(NodesHash);
@@ -328,8 +332,6 @@ FONT* SLIDEMANAGER::GetFont(const std::string& family, const std::string& style,
     FontCache.emplace_back(new FONT(family, style, setting1 != 0, setting2 != 0, size, pApplication));
     return FontCache.back().get();
 }
-
-void SLIDEMANAGER::RecordScenarioAction(int, const std::string&, const std::string&, int) {}
 
 // --- Responders -----------------------------------------------------------------------------------
 

@@ -30,12 +30,14 @@
 #include "ReferenceHelper.h"
 #include "SlideNodesLIB/Manager/TextDb.h"
 #include "SlideNodesLIB/Manager/Timers.h"
+#include "SlideNodesLIB/Manager/XmlData.h"
 #include "SlideNodesLIB/Nodes/LayerMap.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
 #include "SlideNodesLIB/Nodes/PickRegistry.h"
 
 namespace RENDER {
 class OFFSCREEN_BUFFER;
+class RENDEROBJECT;
 class TEXTURE;
 } // namespace RENDER
 
@@ -54,6 +56,7 @@ class FONT;
 class NODE;
 class NODE_OFFSCREEN;
 class RENDER_TARGET_NODE;
+class SCENARIO;
 class SLIDE_NODE;
 class TEXT_NODE;
 
@@ -207,8 +210,22 @@ public:
     // The first font of the cache that matches (FONT::Matches); else a new one for the
     // application, kept in the cache until Deinitialize.
     FONT* GetFont(const std::string& family, const std::string& style, int setting1, int setting2, float size) override;
-    // Scenario recording lands with the scenarios; until then nothing is recorded.
+
+    // --- Scenarios (SlideScenario.cpp) ---
+    // A new scenario, recording from now (a name that is not one file name records nothing).
+    void StartRecordScenario(const std::string& name);
+    // A recording scenario writes its file and goes.
+    void StopRecordScenario();
+    // A new scenario replaying the file; the start event fires whether or not it could be read.
+    void PlayScenario(const std::string& name);
+    // Every script event of kind 0 or more, for a running recording.
     void RecordScenarioAction(int kind, const std::string& slide, const std::string& function, int argument);
+    void BindScenarioStartEvent(const std::string& slide, const std::string& function);
+    void BindScenarioStopEvent(const std::string& slide, const std::string& function);
+    void UnbindScenarioStartEvent() { ScenarioStartEvent = SLIDE_FUNCTION(); }
+    void UnbindScenarioStopEvent() { ScenarioStopEvent = SLIDE_FUNCTION(); }
+    // During a replay only this item's press fires.
+    void SetStopScenarioButton(const std::string& slide, const std::string& item);
 
     // --- Responders ---
     void SetResponders(CREATE_SLIDE_RESPONSE* createSlide, APP_RESPONSE* application);
@@ -245,6 +262,12 @@ public:
     // The render-target requests, the environment node, every slide with its layers, the
     // statistics overlay.
     void Render();
+    // The environment object, after the frame clear: its transforms, its clips on the clock,
+    // then its meshes.
+    void RenderEnvObject(double time);
+    // Replaces the environment object by the model of the file (through the application's scene
+    // loader), its root at the origin. A file that does not load leaves an empty model.
+    void SetEnvObject(const std::string& file);
     void RenderSlides();
     // The colour pass of one slide: layer 0, then its other layers in ascending order.
     void RenderSlide(SLIDE_NODE& slide);
@@ -336,7 +359,7 @@ public:
     // layer from the highest, the slides' items until one handles the event.
     void ProcessKeyEvents();
     void ProcessMouseEvents();
-    // Ends a replay; the scenarios give it its work.
+    // The scenario (replaying or recording) stops and goes, then the stop event fires when asked.
     virtual void StopScenario(bool fireStopEvent);
 
     // --- Camera ---
@@ -365,7 +388,7 @@ public:
     void RequestPickOnMove() override { bPickOnMove = true; }
     void RequestPickOnClick() override { bPickOnClick = true; }
     uint32_t GetPickColor(float x, float y) override;
-    bool IsScenarioPlaying() override { return false; }
+    bool IsScenarioPlaying() override;
     const std::string& GetStopButtonName() override { return StopScenarioButton.Function; }
     uint32_t GetBackColor() override { return BackColor; }
     void AddRenderAllSlidesRequest(RENDER_TARGET_NODE* target) override;
@@ -376,13 +399,16 @@ public:
     // Erases slide + name from the off-screen registry; an absent key is logged.
     void DestroyTransparencyGroup(const std::string& slide, const std::string& name) override;
     std::string UniqueItemName(const std::string& slide, const std::string& name) override;
+    float GetResolutionScaleCoef() override { return ResolutionScaleCoef; }
 
     // --- Members. The pick registry comes first: items leave it from their destructors, which
     // run while the members below are destroyed. ---
     PICK_REGISTRY PickRegistry;
     // Xerces, from Initialize until the manager goes; it outlives every member that parses.
     std::unique_ptr<XML::XML_PLATFORM_SCOPE> XmlPlatform;
-    // (Scenario: lands with the scenarios.)
+    // The scripts' XML tables, trees and documents; they go before Xerces stops.
+    XML_DATA XmlData;
+    REF_PTR<SCENARIO> Scenario; // recording or replaying; null when idle
     std::vector<REF_PTR<SLIDE_NODE>> Slides;
     std::vector<REF_PTR<SLIDE_NODE>> CameraLinkedSlides;
     REF_PTR<SLIDE_NODE> StatisticsSlide;
@@ -404,6 +430,7 @@ public:
     SLIDE_FUNCTION StopScenarioButton; // slide, item
     NODES_HASH NodesHash;
     REF_PTR<NODE> EnvNode;
+    REF_PTR<RENDER::RENDEROBJECT> EnvObject; // drawn behind the slides; null until SetEnvObject
     std::unordered_map<int32_t, SLIDE_FUNCTION> KeyUpBindings;
     std::unordered_map<int32_t, SLIDE_FUNCTION> KeyDownBindings;
     SLIDE_FUNCTION LeftClickBinding;
@@ -489,6 +516,9 @@ private:
     void DeleteSlide(const std::string& name);
     void DeleteItem(const std::string& item, const std::string& slide);
     void UnloadSelectionTarget();
+    void UnloadEnvObject();
+    // The scenario's replay step, or its stop with the stop event once it has finished.
+    void UpdateScenario(double step, double time);
     void ReleaseSlides();
     void ReleaseTasks();
     void UpdateOffscreenItems(double step, double time);

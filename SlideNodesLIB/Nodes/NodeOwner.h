@@ -19,6 +19,10 @@
 #include "Render/ModelOwner.h"
 #include "RenderLIB/TexLoader/TexdbSection.h"
 
+namespace SLIM_LOADER {
+class LOADER;
+}
+
 namespace GAME {
 
 class CAMERA;
@@ -67,6 +71,8 @@ public:
     // cache (the caller takes its own reference).
     virtual FONT* GetFont(const std::string& family, const std::string& style, int setting1, int setting2,
                           float size) = 0;
+    // The viewport width over the design width: 3D models are scaled by it.
+    virtual float GetResolutionScaleCoef() = 0;
 
 protected:
     ~SLIDEMANAGER_SERVICES() = default;
@@ -94,6 +100,9 @@ public:
     virtual SLIDEMANAGER_SERVICES& GetSlideManager() = 0;
     // The calls into the slide scripts (actions, activation, mouse functions).
     virtual SCRIPT_CALLS& GetScriptCalls() = 0;
+    // The application's scene loader, which loads, reloads and unloads the 3D models of the 3D
+    // items and the environment object; an owner without one loads no model (null).
+    virtual SLIM_LOADER::LOADER* GetSceneLoader() { return nullptr; }
 
 protected:
     ~NODE_OWNER() = default;

@@ -173,7 +173,10 @@ TEST_F(BufferLockTest, WriteOnceLocksHandOutTheCopyAndUnlockUploadsItWhole)
     uint8_t* middle = static_cast<uint8_t*>(buffer->LockOverwrite(3, 3, 0));
     ASSERT_EQ(d9->backup.size(), 9u * 16u);
     EXPECT_EQ(middle, d9->backup.data() + 3 * 16);
-    EXPECT_EQ(d9->backup, std::vector<uint8_t>(9 * 16, 0));
+    // Outside the locked range the new copy is zeros; the range itself is the caller's to write.
+    const std::vector<uint8_t> zeros(3 * 16, 0);
+    EXPECT_TRUE(std::equal(zeros.begin(), zeros.end(), d9->backup.begin()));
+    EXPECT_TRUE(std::equal(zeros.begin(), zeros.end(), d9->backup.begin() + 6 * 16));
     std::memcpy(middle, &vertices[3], 3 * sizeof(COLOR_VERTEX));
     buffer->Unlock();
     // The rest of the copy (zeros) went up with the written vertices.

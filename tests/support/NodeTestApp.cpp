@@ -32,6 +32,9 @@ NODE_TEST_APP::NODE_TEST_APP() : Camera(Manager.MainCamera)
     adapter = std::make_unique<D3D9::ScopedAdapterOverrides>(overrides);
     Renderer = std::make_unique<RENDER_OWNER>();
     Manager.SetApplication(this);
+    Scripts.Recorder = [this](int kind, const std::string& slide, const std::string& function, int argument) {
+        Manager.RecordScenarioAction(kind, slide, function, argument);
+    };
 
     Camera.SetRow(0, GEOMETRY::V3(1, 0, 0), 0);
     Camera.SetRow(1, GEOMETRY::V3(0, 0, 1), 0);
@@ -121,6 +124,7 @@ void NODE_TEST_APP::RunFrame(double step)
     clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
     clear.Color = Manager.BackColor;
     render->Clear(&clear);
+    Manager.RenderEnvObject(Time);
     Manager.Render();
     Manager.ProcessMouseEvents();
 }

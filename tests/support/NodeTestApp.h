@@ -8,11 +8,12 @@
 // - the main camera, standing at (0, -4, 0) looking along +y with +z up and a horizontal field of
 //   view of 90 degrees (scale 1), aspect width / height of the back buffer: the world point
 //   (x, 0, z) lands at clip (x / 4, z x aspect / 4);
-// - the clip-context stack, window and design sizes, the loading flag;
+// - the clip-context stack, window and design sizes, the loading flag, the scene loader;
 // - the real slide manager (`Manager`, SetApplication given this app), whose main camera is the
-//   app's camera; its scenario state stays settable here until scenarios exist; RunFrame runs the
+//   app's camera; a replay state is settable besides its real scenarios; RunFrame runs the
 //   application's frame order over it;
-// - a recorder of the calls into slide scripts, whose bodies may change the item trees.
+// - a recorder of the calls into slide scripts, whose bodies may change the item trees; it hands
+//   the events to the manager's scenario recording as the script host does.
 //
 //   TESTS::NODE_TEST_APP app;                        // pick counter and statistics reset
 //   ASSERT_TRUE(app.StartRenderer(64, 64));          // only for drawing
@@ -35,6 +36,7 @@
 #include "GameCamera.h"
 #include "Render/LightRegistry.h"
 #include "RenderLIB/Anima/BlendBuffer.h"
+#include "RenderLIB/SlimLoader/SlimLoader.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
 #include "SlideNodesLIB/Nodes/ClipContext.h"
 #include "SlideNodesLIB/Nodes/Node.h"
@@ -64,17 +66,21 @@ struct PIXELS {
 // Back to a fresh program: the pick counter at 1 and every item statistic at 0.
 void ResetNodeCounters();
 
-// The slide manager with the scenario replay state settable until scenarios exist: stopping the
-// replay clears it and counts the stops. The stop button is the manager's own StopScenarioButton.
+// The slide manager with a replay state settable besides its real scenarios (for input tests
+// that need a replay without a scenario file): stopping clears it and counts the stops. The stop
+// button is the manager's own StopScenarioButton.
 class TEST_SLIDEMANAGER : public GAME::SLIDEMANAGER {
 public:
-    bool IsScenarioPlaying() override { return bScenarioPlaying; }
+    bool IsScenarioPlaying() override { return bScenarioPlaying || GAME::SLIDEMANAGER::IsScenarioPlaying(); }
     void StopScenario(bool fireStopEvent) override
     {
-        bScenarioPlaying = false;
         ++ScenarioStops;
-        if (fireStopEvent)
-            FireScenarioStopEvent();
+        if (bScenarioPlaying) {
+            bScenarioPlaying = false;
+            if (fireStopEvent)
+                FireScenarioStopEvent();
+        }
+        GAME::SLIDEMANAGER::StopScenario(fireStopEvent);
     }
 
     bool bScenarioPlaying = false;
@@ -127,7 +133,8 @@ public:
     // One frame of the application after loading, on the clock advanced by `step`: the sun light
     // and the ambient colour to the renderer, the manager's key pass, the main camera applied,
     // the manager's Update, its pick pass, the clear with its back colour (depth 1, stencil 0),
-    // its Render, its pointer pass. Input is queued through the manager's input operations.
+    // its environment object, its Render, its pointer pass. Input is queued through the
+    // manager's input operations.
     void RunFrame(double step = 0.0);
     // The back buffer as it stands.
     PIXELS ReadPixels();
@@ -155,6 +162,7 @@ public:
     bool IsLoading() override { return bLoading; }
     GAME::SLIDEMANAGER_SERVICES& GetSlideManager() override { return Manager; }
     GAME::SCRIPT_CALLS& GetScriptCalls() override { return Scripts; }
+    SLIM_LOADER::LOADER* GetSceneLoader() override { return &Loader; }
 
 private:
     std::unique_ptr<D3D9::ScopedAdapterOverrides> adapter; // outlives the renderer
@@ -163,6 +171,7 @@ public:
     std::unique_ptr<RENDER_OWNER> Renderer;
     RENDER::LIGHT_REGISTRY Lights;
     ANIMA::BLEND_BUFFER Blends;
+    SLIM_LOADER::LOADER Loader{this}; // outlives the manager and the items' models
     GAME::CLIP_CONTEXT_STACK ClipContexts;
     SCRIPT_RECORDER Scripts;
     TEST_SLIDEMANAGER Manager;

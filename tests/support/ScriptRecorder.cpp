@@ -6,6 +6,8 @@ namespace TESTS {
 
 void SCRIPT_RECORDER::FireSlideEvent(const std::string& slide, const std::string& function, int kind, int argument)
 {
+    if (kind >= 0 && Recorder)
+        Recorder(kind, slide, function, argument);
     Run(slide, function, slide + "." + function + " " + std::to_string(kind) + " " + std::to_string(argument));
 }
 

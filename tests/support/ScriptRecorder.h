@@ -31,6 +31,9 @@ public:
 
     void SetBody(const std::string& slide, const std::string& function, std::function<void()> body);
     const std::vector<std::string>& Log() const { return log; }
+    // Receives every event of kind 0 or more before its call, as the host hands it to a
+    // scenario recording.
+    std::function<void(int kind, const std::string& slide, const std::string& function, int argument)> Recorder;
     void ClearLog() { log.clear(); }
 
 private:

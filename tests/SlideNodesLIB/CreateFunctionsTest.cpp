@@ -63,6 +63,7 @@ TEST_F(CreateFunctions, EveryItemClassIsRegisteredUnderItsKeyWithItsTypeName)
         {"Create3DSound('S', 'sound', 'sounds\\\\none.wav')", "Sound3D"},
         {"CreateImage('S', 'image', 'pics\\\\red.jpg', '', 2, 1, 0, 0, 1, 1)", "Image"},
         {"CreatePicture('S', 'picture', 'pics\\\\red.jpg', 2, 1)", "Picture"},
+        {"Create3DObject('S', 'object', 'models\\\\none.slim')", "Object3D"},
     };
     for (const auto& [call, typeName] : onScreen) {
         Run(std::string("n = select('#', ") + call + ")");

@@ -10,6 +10,7 @@
 #include "SlideNodesLIB/Nodes/ClipNode.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
+#include "SlideNodesLIB/Nodes/Obj3DNode.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
 #include "SlideNodesLIB/Nodes/RectangleNode.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
@@ -112,7 +113,13 @@ int CreatePicture(lua_State* L)
                                                   ItemOwner(L), ReadOptionalBool(L, 6, true)));
 }
 
-// --- Media ---
+// --- 3D objects and media ---
+
+// The item loads its model at once; a file that cannot be read leaves it without one.
+int Create3DObject(lua_State* L)
+{
+    return RegisterItem(L, new GAME::OBJ3D_NODE(ItemName(L), ReadString(L, 3), ItemOwner(L)));
+}
 
 int Create3DSound(lua_State* L)
 {
@@ -151,6 +158,7 @@ int CreateTransparencyGroup(lua_State* L)
 const TABLE& CreateFunctions()
 {
     static const TABLE table = {
+        Bind<Create3DObject>("Create3DObject"),
         Bind<Create3DSound>("Create3DSound"),
         Bind<CreateClipObject>("CreateClipObject"),
         Bind<CreateDummy>("CreateDummy"),

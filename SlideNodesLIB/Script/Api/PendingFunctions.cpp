@@ -13,7 +13,7 @@ namespace {
 
 const char* const pendingNames[] = {
     // Item creation functions
-    "Create3DObject", "CreateButton", "CreateClipWindow", "CreateGradient", "CreateHTMLImage",
+    "CreateButton", "CreateClipWindow", "CreateGradient", "CreateHTMLImage",
     "CreateImageWS", "CreateLine", "CreateOffScreenVideo", "CreatePaintPanel", "CreatePiechart",
     "CreateQuad", "CreateSolid", "CreateSound", "CreateTimeline", "CreateTouchPanel",
     "CreateVideo",

@@ -1,9 +1,9 @@
 // GAME::GAME_APPLICATION: the application base. A window section that owns the services every
-// presentation needs (the renderer, the 2D pages, the texture section, the scene loader, the slide
-// manager, the animation blend table, the light registry, the clip contexts and the file access) and runs the frame clock: once per pass
-// of the message loop Frame measures the time since the last frame, turns it into a step (0 to
-// 0.1 s, or the fixed step), calls FrameHook with the step and the animation time, and ends the
-// frame through the renderer.
+// presentation needs (the renderer, the 2D pages, the texture section, the scene loader, the
+// slide manager, the animation blend table, the light registry, the clip contexts and the file
+// access) and runs the frame clock: once per pass of the message loop Frame measures the time
+// since the last frame, turns it into a step (0 to 0.1 s, or the fixed step), calls FrameHook
+// with the step and the animation time, and ends the frame through the renderer.
 //
 // It is the owner that everything below it reaches: the items and the slide manager see it as
 // GAME::NODE_OWNER (and through it the renderer's scene owner and the texture section's owner),

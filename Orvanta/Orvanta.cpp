@@ -81,10 +81,10 @@ void ORVANTA::TakeDisplaySettingsFromCommandLine()
 void ORVANTA::StartShow(int32_t quality)
 {
     LOG_INFO("StartShow\n");
-    if (pStartDlg)
-        TakeDisplaySettingsFromDialog();
-    else
+    if (!pStartDlg)
         TakeDisplaySettingsWithoutDialog();
+    else if (!TakeDisplaySettingsFromDialog())
+        return; // the dialog stays up for another choice
     SlideManager.UpdateViewport();
     TextureSection.AddFolder("textures/");
     nTextureQuality = quality;
@@ -101,13 +101,13 @@ void ORVANTA::StartShow(int32_t quality)
     TitleWindow();
 }
 
-void ORVANTA::TakeDisplaySettingsFromDialog()
+bool ORVANTA::TakeDisplaySettingsFromDialog()
 {
     SetSoundEnabled(true);
     SCRIPT::SetVoiceOver(1);
     SCRIPT::SetVideoTexturesEnabled(pStartDlg->VideoPage.bVideoTextures);
-    // The page refuses a size below 1 and leaves the settings as they were.
-    pStartDlg->VideoPage.TakeChoices(VideoSettings, &fCameraAspect);
+    // The page refuses a window size below 1 (logged) and leaves the settings as they were.
+    return pStartDlg->VideoPage.TakeChoices(VideoSettings, &fCameraAspect);
 }
 
 void ORVANTA::TakeDisplaySettingsWithoutDialog()

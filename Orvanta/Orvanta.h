@@ -118,7 +118,7 @@ public:
 
 private:
     void TakeDisplaySettingsFromCommandLine();
-    void TakeDisplaySettingsFromDialog();
+    bool TakeDisplaySettingsFromDialog();
     void TakeDisplaySettingsWithoutDialog();
     void TitleWindow();
 

@@ -50,6 +50,36 @@ void FillCorners(MASKED_VERTEX out[CORNERS], float width, float height, const QU
 
 } // namespace
 
+RENDER::VERTEXBUFFER* CreateQuadBuffer(NODE_OWNER* owner, const std::string& itemName, float width, float height,
+                                       const QUAD_TEXCOORDS& texture, const QUAD_TEXCOORDS* mask,
+                                       const QUAD_COLORS* colors)
+{
+    RENDER::RENDER_INTERFACE* render = owner->GetRenderInterface();
+    RENDER::VB_DESC desc;
+    desc.Format = mask ? FORMAT_TEXTURED_MASKED : FORMAT_TEXTURED;
+    desc.MaxVertices = CORNERS;
+    desc.Access = RENDER::RAT_WRITEONCE;
+    RENDER::VERTEXBUFFER* buffer = render->CreateVertexBuffer(&desc);
+    if (!buffer)
+        return nullptr;
+    auto* bytes = static_cast<uint8_t*>(buffer->LockOverwrite(0, CORNERS, 0));
+    if (!bytes) {
+        LOG_ERROR("node: %s: cannot write the vertices of its quad; it is not drawn\n", itemName.c_str());
+        render->UnloadVertexBuffer(buffer);
+        return nullptr;
+    }
+    MASKED_VERTEX corners[CORNERS];
+    FillCorners(corners, width, height, texture, mask ? *mask : QUAD_TEXCOORDS());
+    if (colors)
+        for (int i = 0; i < CORNERS; ++i)
+            corners[i].color = (*colors)[i];
+    const size_t stride = mask ? sizeof(MASKED_VERTEX) : TEXTURED_SIZE;
+    for (int i = 0; i < CORNERS; ++i)
+        std::memcpy(bytes + i * stride, &corners[i], stride);
+    buffer->Unlock();
+    return buffer;
+}
+
 HUD_QUAD::HUD_QUAD(const GEOMETRY::MATRIX* world) : pDrawBlock(NewBlock()), pPickBlock(NewBlock())
 {
     for (RENDER::DRAW_ITEM* request : {&DrawRequest, &PickRequest}) {
@@ -67,29 +97,10 @@ HUD_QUAD::~HUD_QUAD()
 }
 
 void HUD_QUAD::Build(NODE_OWNER* owner, const std::string& itemName, float width, float height,
-                     const QUAD_TEXCOORDS& texture, const QUAD_TEXCOORDS* mask)
+                     const QUAD_TEXCOORDS& texture, const QUAD_TEXCOORDS* mask, const QUAD_COLORS* colors)
 {
     Unload(owner);
-    RENDER::RENDER_INTERFACE* render = owner->GetRenderInterface();
-    RENDER::VB_DESC desc;
-    desc.Format = mask ? FORMAT_TEXTURED_MASKED : FORMAT_TEXTURED;
-    desc.MaxVertices = CORNERS;
-    desc.Access = RENDER::RAT_WRITEONCE;
-    pBuffer = render->CreateVertexBuffer(&desc);
-    if (!pBuffer)
-        return;
-    auto* bytes = static_cast<uint8_t*>(pBuffer->LockOverwrite(0, CORNERS, 0));
-    if (!bytes) {
-        LOG_ERROR("node: %s: cannot write the vertices of its quad; it is not drawn\n", itemName.c_str());
-        render->UnloadVertexBuffer(pBuffer);
-        return;
-    }
-    MASKED_VERTEX corners[CORNERS];
-    FillCorners(corners, width, height, texture, mask ? *mask : QUAD_TEXCOORDS());
-    const size_t stride = mask ? sizeof(MASKED_VERTEX) : TEXTURED_SIZE;
-    for (int i = 0; i < CORNERS; ++i)
-        std::memcpy(bytes + i * stride, &corners[i], stride);
-    pBuffer->Unlock();
+    pBuffer = CreateQuadBuffer(owner, itemName, width, height, texture, mask, colors);
     DrawRequest.pVB = PickRequest.pVB = pBuffer;
 }
 

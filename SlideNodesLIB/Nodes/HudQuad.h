@@ -12,6 +12,7 @@
 //   quad.Release(owner);                 // ReleaseResources
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Core/Geometry/Matrix.h"
@@ -34,6 +35,18 @@ struct QUAD_TEXCOORDS {
     float Bottom = 1.0f;
 };
 
+// The corner colours of a quad (0xAARRGGBB) in strip order: top-left, bottom-left, top-right,
+// bottom-right.
+using QUAD_COLORS = uint32_t[4];
+
+// A new quad buffer from the renderer, written: w x h in the x-z plane, centred on the origin, in
+// vertex format 2, or 28 with `mask`'s coordinates in the second pair; the corners white unless
+// `colors` are given. When the buffer cannot be locked nothing unwritten is ever drawn: it is
+// unloaded again (null is returned) and one line names the item.
+RENDER::VERTEXBUFFER* CreateQuadBuffer(NODE_OWNER* owner, const std::string& itemName, float width, float height,
+                                       const QUAD_TEXCOORDS& texture, const QUAD_TEXCOORDS* mask,
+                                       const QUAD_COLORS* colors = nullptr);
+
 class HUD_QUAD {
 public:
     // New colour and pick blocks; the requests draw with the world matrix given (the item's).
@@ -44,10 +57,10 @@ public:
     HUD_QUAD& operator=(const HUD_QUAD&) = delete;
 
     // A new buffer (in place of the one it had) with the quad written into it; with mask coordinates in the second pair
-    // when `mask` is given. When the buffer cannot be locked, nothing unwritten is ever drawn: the buffer is unloaded
-    // again (the quad has none) and one line names the item.
+    // when `mask` is given, the corners white unless `colors` are given. When the buffer cannot be locked, nothing
+    // unwritten is ever drawn: the buffer is unloaded again (the quad has none) and one line names the item.
     void Build(NODE_OWNER* owner, const std::string& itemName, float width, float height, const QUAD_TEXCOORDS& texture,
-               const QUAD_TEXCOORDS* mask);
+               const QUAD_TEXCOORDS* mask, const QUAD_COLORS* colors = nullptr);
     // The buffer back to the renderer.
     void Unload(NODE_OWNER* owner);
     // Unload, and the blocks forget their textures, which their holder is giving back.

@@ -421,6 +421,8 @@ protected:
         }
     }
 
+    // Appends the task to the item's list and starts it at the application's time.
+    void StartTask(CORE::ATASK* task);
     // Fires an action through the script calls with this item held for the call.
     void FireAction(const NODE_ACTION& action, int kind, int argument);
     // The press action of a release on the item: kind 1 with the item ID; during a replay with a
@@ -446,7 +448,6 @@ private:
     // A new pick ID from the counter.
     static uint32_t DrawPickId();
     CLIP_PLANE& ClipPlaneAt(int idx);
-    void StartTask(CORE::ATASK* task);
     void RotateAxis(int axis, float time, float angle, float delay, bool* changed);
     void RotateLoopStart(int axis, float period);
     void RotateLoopStop(int axis);

@@ -6,6 +6,7 @@
 
 #include "GameCamera.h"
 #include "SlideNodesLIB/Manager/SlideVisitors.h"
+#include "SlideNodesLIB/Nodes/ClipWindowNode.h"
 #include "SlideNodesLIB/Nodes/NodeOffscreen.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
@@ -110,14 +111,7 @@ void SLIDE_NODE::RebuildClipPlanes()
 {
     if (!bClipBoxEnabled)
         return;
-    const GEOMETRY::V3 eye = pOwner->GetCamera()->GetRow(3);
-    const float x0 = ClipBoxMin.x, z0 = ClipBoxMin.z, x1 = ClipBoxMax.x, z1 = ClipBoxMax.z;
-    const GEOMETRY::V3 topLeft(x0, 0.0f, z1), bottomLeft(x0, 0.0f, z0), topRight(x1, 0.0f, z1),
-        bottomRight(x1, 0.0f, z0);
-    SetClipPlaneByPoints(0, topLeft, true, eye, false, bottomLeft, true);
-    SetClipPlaneByPoints(1, topRight, true, bottomRight, true, eye, false);
-    SetClipPlaneByPoints(2, topLeft, true, topRight, true, eye, false);
-    SetClipPlaneByPoints(3, bottomLeft, true, eye, false, bottomRight, true);
+    SetWindowClipPlanes(*this, ClipBoxMin, ClipBoxMax, pOwner->GetCamera()->GetRow(3));
 }
 
 template <class PASS> void SLIDE_NODE::WithClipContext(PASS&& pass)
@@ -400,6 +394,8 @@ void SLIDE_NODE::ReleaseResources()
             container->ReleaseResources();
         container.reset();
     }
+    // A saved slide lists itself among its saved states: without this it would never go.
+    SavedStates.clear();
     NODE::ReleaseResources();
 }
 

@@ -222,6 +222,21 @@ TEST_F(OrvantaTest, TheRunningShowDrawsTheScriptsSlidesAndAClickActivatesTheNext
     app->SlideManager.DeleteSlideItem("B", "B");
 }
 
+// A script's Exit while loading asks the window to close; the frame's loading goes on.
+TEST_F(OrvantaTest, ExitWhileLoadingClosesTheWindowAfterTheScriptCall)
+{
+    TESTS::SHOW_PACKAGE show;
+    show.VideoSettings = "SetScreenSize(64, 48)";
+    show.InitScript = "function Initialize(s) if s == 1 then Exit() SetAppStatus(s) end end";
+    Start(show.Write());
+    Frames(1);
+    EXPECT_EQ(app->closes, 0);
+    Frames(1);
+    EXPECT_EQ(app->closes, 1);
+    EXPECT_EQ(app->SlideManager.AppStatus, 1) << "the script went on after Exit";
+    EXPECT_EQ(app->nLoadStep, 2);
+}
+
 // The splash is drawn centred at its own pixel size; the load bar lies 92 pixels below the
 // centre, as wide as its background, and grows by a hundredth of it per frame.
 TEST_F(OrvantaTest, TheLoadingScreenShowsTheSplashCentredAndTheBarGrows)

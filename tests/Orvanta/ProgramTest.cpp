@@ -17,10 +17,13 @@
 #include <sstream>
 #include <thread>
 
+#include "Orvanta/MainDlg.h"
 #include "Orvanta/MessageLoop.h"
+#include "Orvanta/Orvanta.h"
 #include "Orvanta/Startup.h"
 #include "Platform/Win32/EventTestHooks.h"
 #include "Platform/Win32/WinUser.h"
+#include "SlideNodesLIB/Script/ScriptHost.h"
 #include "support/ColorCompare.h"
 #include "support/DisplayTest.h"
 #include "support/SectionRecorder.h"
@@ -277,6 +280,47 @@ TEST_F(ProgramWindow, AltF4ClosesTheWindowAndEndsTheLoop)
     EXPECT_FALSE(IsWindow(window));
     EXPECT_TRUE(Received(behind, WM_USER + 7));
     EXPECT_EQ(application.frames, 0);
+}
+
+// The start dialog's Show: the page's window choice, the main window titled after the package,
+// the dialog gone, frames drawn by the loop, and the close box's way out.
+TEST_F(ProgramWindow, TheStartDialogStartsTheShowInItsWindow)
+{
+    TESTS::SHOW_PACKAGE show;
+    const std::string package = show.Write();
+    lua_State* script = CreateScriptState();
+    {
+        GAME::ORVANTA application;
+        application.SlideManager.SetResponders(&application, &application);
+        application.AttachScriptState(script);
+        pStartDlg = new GAME::MAIN_DLG(application, application.Monitors);
+        ASSERT_NE(pStartDlg->hWnd, nullptr);
+        pStartDlg->MainPage.pResponder = &application;
+        pStartDlg->MainPage.SetPresentation(show.Folder.Path() + "/", "show.qsx");
+        GAME::VIDEO_PAGE_DLG& page = pStartDlg->VideoPage;
+        page.bWindowed = true;
+        page.bFullScreenWindow = page.bAspect43 = false;
+        page.bAspectOther = true;
+        page.nWidth = 320;
+        page.nHeight = 200;
+        application.StartShow(2);
+        EXPECT_EQ(pStartDlg, nullptr);
+        ASSERT_NE(application.hWnd, nullptr);
+        char title[256] = {};
+        GetWindowTextA(application.hWnd, title, sizeof(title));
+        EXPECT_STREQ(title, "show.qsx - Velmora Player");
+        EXPECT_EQ(application.GetWindowWidth(), 320);
+        EXPECT_EQ(application.GetWindowHeight(), 200);
+        EXPECT_FLOAT_EQ(GAME::fCameraAspect, 1.6f);
+        for (int frame = 0; frame < 3; ++frame)
+            application.Frame();
+        EXPECT_EQ(application.nLoadStep, 3);
+        application.Exit();
+        RunMessageLoop(application);
+        EXPECT_EQ(application.pRender, nullptr) << "de-initialised when the window closed";
+        application.AttachScriptState(nullptr);
+    }
+    DestroyScriptState(script);
 }
 
 } // namespace

@@ -214,6 +214,19 @@ TEST_F(SlideManagerTest, DeletingAnItemDropsItsSubtreeEverywhere)
     EXPECT_EQ(s->Children.size(), 1u);
 }
 
+// A saved slide holds its saved items, itself among them: deleting it lets all of them go.
+TEST_F(SlideManagerTest, DeletingASavedSlideReleasesItAndItsItems)
+{
+    const REF_PTR<SLIDE_NODE> s(Slide("S"));
+    const REF_PTR<TEST_NODE> item(Item("S", "item", s.get()));
+    s->SaveSlide();
+    ASSERT_TRUE(s->WasSaved());
+    Manager().DeleteSlideItem("S", "S");
+    EXPECT_FALSE(s->WasSaved());
+    EXPECT_EQ(s->GetRefs(), 1u);
+    EXPECT_EQ(item->GetRefs(), 1u);
+}
+
 // An item registered but never linked, or one its parent does not list, leaves the registry and
 // is released; the second is logged.
 TEST_F(SlideManagerTest, DeletingAnUnlinkedItem)

@@ -7,11 +7,13 @@
 #include "Render/RenderSurfaces.h"
 #include "RenderLIB/TexLoader/TexdbSectionKeys.h"
 #include "ScriptTestState.h"
+#include "SlideNodesLIB/Nodes/GradientNode.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "SlideNodesLIB/Nodes/SolidNode.h"
 #include "SlideNodesLIB/Nodes/TransparencyGroup.h"
 #include "SlideNodesLIB/Script/ScriptEdge.h"
 #include "support/ShowPackage.h"
@@ -64,6 +66,12 @@ TEST_F(CreateFunctions, EveryItemClassIsRegisteredUnderItsKeyWithItsTypeName)
         {"CreateImage('S', 'image', 'pics\\\\red.jpg', '', 2, 1, 0, 0, 1, 1)", "Image"},
         {"CreatePicture('S', 'picture', 'pics\\\\red.jpg', 2, 1)", "Picture"},
         {"Create3DObject('S', 'object', 'models\\\\none.slim')", "Object3D"},
+        {"CreateButton('S', 'button', 'pics\\\\red.jpg', '', 2, 1)", "Button"},
+        {"CreateSolid('S', 'solid', 2, 1, 255, 0, 0)", "Solid"},
+        {"CreateGradient('S', 'gradient', 2, 1, 255, 0, 0, 0, 255, 0, 0, 0, 255, 510, 255, 0)", "Gradient"},
+        {"CreateClipWindow('S', 'window', -1, -2, -3, 1, 2, 3)", "ClipWindow"},
+        {"CreateTouchPanel('S', 'touch', 0, 0, 2, 1)", "TouchPanel"},
+        {"CreatePaintPanel('S', 'paint', 0, 0, 2, 1)", "PaintPanel"},
     };
     for (const auto& [call, typeName] : onScreen) {
         Run(std::string("n = select('#', ") + call + ")");
@@ -75,6 +83,11 @@ TEST_F(CreateFunctions, EveryItemClassIsRegisteredUnderItsKeyWithItsTypeName)
         EXPECT_EQ(Item<GAME::NODE>(key)->GetParent(), nullptr) << "created unlinked: " << call;
     }
     EXPECT_EQ(Item<GAME::NODE>("Srect")->GetWidth(), 2.0f);
+    EXPECT_EQ(Item<GAME::SOLID_NODE>("Ssolid")->GetColor().x, 1.0f);
+    const auto& colors = Item<GAME::GRADIENT_NODE>("Sgradient")->Colors;
+    ASSERT_EQ(colors.size(), 4u);
+    EXPECT_EQ(colors[1].y, 1.0f) << "colours in argument order";
+    EXPECT_EQ(colors[3].x, 2.0f) << "nothing clamps a channel above 255";
 
     Run("CreateRenderTarget('target', 512.9, 256.2) CreateTransparencyGroup('S', 'group')");
     auto& offScreen = Manager().NodesHashOffScreen;
@@ -139,7 +152,24 @@ TEST_F(CreateFunctions, AnImageOfAnUnknownTextureKeyIsFatalInTheTextureSection)
                 ExitedWithCode(SCRIPT::FATAL_EXIT_STATUS), "Cannot find texture: no such key");
 }
 
-// Without a device: the report comes before anything is made.
+// Without a device: the reports come before anything is made.
+TEST(CreateFunctionsFatal, ButtonArgumentTypesLastFirst)
+{
+    TESTS::SCRIPT_TEST_STATE script;
+    const std::pair<const char*, const char*> cases[] = {
+        {"CreateButton('S', 'b', 'a.png', '', '2', 1)",
+         "error: 'CreateButton' : cannot convert parameter 5 to 'float' "},
+        {"CreateButton('S', 'b', 'a.png', '', '2', '1')",
+         "error: 'CreateButton' : cannot convert parameter 6 to 'float' "},
+        {"CreateButton('S', 'b', 'a.png', 0, 2, 1)",
+         "error: 'CreateButton' : cannot convert parameter 4 to 'const char \\*' "},
+        {"CreateButton(1, 'b', 'a.png', '', 2, 1)",
+         "error: 'CreateButton' : cannot convert parameter 1 to 'const char \\*' "},
+    };
+    for (const auto& [text, message] : cases)
+        EXPECT_EXIT(script.Run(text), ExitedWithCode(SCRIPT::FATAL_EXIT_STATUS), message) << text;
+}
+
 TEST(CreateFunctionsFatal, ImageCallsOfAnotherArgumentCount)
 {
     TESTS::SCRIPT_TEST_STATE script;

@@ -4,19 +4,26 @@
 // are keyed by their name alone. No slide need exist, except for the items a slide keeps itself
 // (transparency groups).
 #include <lua.hpp>
+#include <vector>
 
 #include "Core/NewBug/NewBug.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
+#include "SlideNodesLIB/Nodes/ButtonNode.h"
 #include "SlideNodesLIB/Nodes/ClipNode.h"
+#include "SlideNodesLIB/Nodes/ClipWindowNode.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
+#include "SlideNodesLIB/Nodes/GradientNode.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/Obj3DNode.h"
+#include "SlideNodesLIB/Nodes/PaintPanelNode.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
 #include "SlideNodesLIB/Nodes/RectangleNode.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Nodes/SmartObjectNode.h"
+#include "SlideNodesLIB/Nodes/SolidNode.h"
 #include "SlideNodesLIB/Nodes/Sound3DNode.h"
+#include "SlideNodesLIB/Nodes/TouchPanelNode.h"
 #include "SlideNodesLIB/Nodes/TransparencyGroup.h"
 #include "SlideNodesLIB/Script/Api/ApiTables.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
@@ -26,6 +33,8 @@
 namespace SCRIPT::API {
 
 namespace {
+
+using TYPE = ARGUMENT_TYPE;
 
 GAME::SLIDEMANAGER& Manager(lua_State* L)
 {
@@ -61,6 +70,23 @@ std::string ItemName(lua_State* L)
     return ReadString(L, 2);
 }
 
+// A colour channel from 0 to 255 as the items keep it, divided in double precision and not
+// clamped: 510 gives 2.0.
+float Channel(lua_State* L, int index)
+{
+    return static_cast<float>(lua_tonumber(L, index) / 255.0);
+}
+
+GEOMETRY::V3 ReadColor(lua_State* L, int first)
+{
+    return GEOMETRY::V3(Channel(L, first), Channel(L, first + 1), Channel(L, first + 2));
+}
+
+GEOMETRY::V3 ReadPoint(lua_State* L, int first)
+{
+    return GEOMETRY::V3(ReadFloat(L, first), ReadFloat(L, first + 1), ReadFloat(L, first + 2));
+}
+
 // --- Containers and shapes ---
 
 int CreateDummy(lua_State* L)
@@ -81,6 +107,50 @@ int CreateRectangle(lua_State* L)
 int CreateSmartObject(lua_State* L)
 {
     return RegisterItem(L, new GAME::SMARTOBJECT_NODE(ItemName(L), ReadFloat(L, 3), ReadFloat(L, 4), ItemOwner(L)));
+}
+
+int CreateClipWindow(lua_State* L)
+{
+    return RegisterItem(L, new GAME::CLIP_WINDOW_NODE(ItemName(L), ReadPoint(L, 3), ReadPoint(L, 6), ItemOwner(L)));
+}
+
+int CreateSolid(lua_State* L)
+{
+    return RegisterItem(
+        L, new GAME::SOLID_NODE(ItemName(L), ReadFloat(L, 3), ReadFloat(L, 4), ReadColor(L, 5), ItemOwner(L)));
+}
+
+// Four colours from arguments 5 to 16, in argument order.
+int CreateGradient(lua_State* L)
+{
+    std::vector<GEOMETRY::V3> colors;
+    for (int i = 0; i < 4; ++i)
+        colors.push_back(ReadColor(L, 5 + 3 * i));
+    return RegisterItem(L,
+                        new GAME::GRADIENT_NODE(ItemName(L), ReadFloat(L, 3), ReadFloat(L, 4), colors, ItemOwner(L)));
+}
+
+// --- Input items ---
+
+// Every argument's type is tested first, the last first.
+int CreateButton(lua_State* L)
+{
+    TestArgumentTypes(L, "CreateButton",
+                      {TYPE::STRING, TYPE::STRING, TYPE::STRING, TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT});
+    return RegisterItem(L, new GAME::BUTTON_NODE(ItemName(L), ReadString(L, 3), ReadString(L, 4), ReadFloat(L, 5),
+                                                 ReadFloat(L, 6), ItemOwner(L)));
+}
+
+int CreateTouchPanel(lua_State* L)
+{
+    return RegisterItem(L, new GAME::NODE_TOUCH_PANEL(ItemName(L), ReadFloat(L, 3), ReadFloat(L, 4), ReadFloat(L, 5),
+                                                      ReadFloat(L, 6), ItemOwner(L)));
+}
+
+int CreatePaintPanel(lua_State* L)
+{
+    return RegisterItem(L, new GAME::NODE_PAINT_PANEL(ItemName(L), ReadFloat(L, 3), ReadFloat(L, 4), ReadFloat(L, 5),
+                                                      ReadFloat(L, 6), ItemOwner(L)));
 }
 
 // --- Images ---
@@ -158,16 +228,14 @@ int CreateTransparencyGroup(lua_State* L)
 const TABLE& CreateFunctions()
 {
     static const TABLE table = {
-        Bind<Create3DObject>("Create3DObject"),
-        Bind<Create3DSound>("Create3DSound"),
-        Bind<CreateClipObject>("CreateClipObject"),
-        Bind<CreateDummy>("CreateDummy"),
-        Bind<CreateImage>("CreateImage"),
-        Bind<CreatePicture>("CreatePicture"),
-        Bind<CreateRectangle>("CreateRectangle"),
-        Bind<CreateRenderTarget>("CreateRenderTarget"),
-        Bind<CreateSmartObject>("CreateSmartObject"),
-        Bind<CreateTransparencyGroup>("CreateTransparencyGroup"),
+        Bind<Create3DObject>("Create3DObject"),       Bind<Create3DSound>("Create3DSound"),
+        Bind<CreateButton>("CreateButton"),           Bind<CreateClipObject>("CreateClipObject"),
+        Bind<CreateClipWindow>("CreateClipWindow"),   Bind<CreateDummy>("CreateDummy"),
+        Bind<CreateGradient>("CreateGradient"),       Bind<CreateImage>("CreateImage"),
+        Bind<CreatePaintPanel>("CreatePaintPanel"),   Bind<CreatePicture>("CreatePicture"),
+        Bind<CreateRectangle>("CreateRectangle"),     Bind<CreateRenderTarget>("CreateRenderTarget"),
+        Bind<CreateSmartObject>("CreateSmartObject"), Bind<CreateSolid>("CreateSolid"),
+        Bind<CreateTouchPanel>("CreateTouchPanel"),   Bind<CreateTransparencyGroup>("CreateTransparencyGroup"),
     };
     return table;
 }

@@ -13,10 +13,8 @@ namespace {
 
 const char* const pendingNames[] = {
     // Item creation functions
-    "CreateButton", "CreateClipWindow", "CreateGradient", "CreateHTMLImage",
-    "CreateImageWS", "CreateLine", "CreateOffScreenVideo", "CreatePaintPanel", "CreatePiechart",
-    "CreateQuad", "CreateSolid", "CreateSound", "CreateTimeline", "CreateTouchPanel",
-    "CreateVideo",
+    "CreateHTMLImage", "CreateImageWS", "CreateLine", "CreateOffScreenVideo", "CreatePiechart",
+    "CreateQuad", "CreateSound", "CreateTimeline", "CreateVideo",
     // Text and number item creation
     "CreateNumber", "CreateNumber2", "CreateText2", "CreateTextAligned2", "CreateText",
     "CreateTextAligned", "CreateTextEdit2", "CreateTextEditAligned2", "CreateTextEdit",

@@ -177,9 +177,7 @@ TEST_F(OrvantaTest, LoadingCallsInitializeAHundredTimesThenTheShowRuns)
     EXPECT_EQ(Screen()[10] & 0xFFFFFFu, 0x204080u);
 }
 
-// After loading, an item built on a slide is drawn by the running frame, and a click at it runs
-// its press function, a function of the package's slide script.
-// Slides and images built by the package's scripts; a click at the first slide's image runs its
+// Slides with a button and an image built by the package's scripts; a click at the button runs its
 // press function, whose activation of the second slide unfreezes it and freezes the first.
 // (Linking and press actions are set from here until their script functions exist.)
 TEST_F(OrvantaTest, TheRunningShowDrawsTheScriptsSlidesAndAClickActivatesTheNextOne)
@@ -191,7 +189,7 @@ TEST_F(OrvantaTest, TheRunningShowDrawsTheScriptsSlidesAndAClickActivatesTheNext
     show.Files["pics\\red.jpg"] = TESTS::SolidJpeg({16, 16, 0xFF0000});
     show.Files["pics\\green.jpg"] = TESTS::SolidJpeg({16, 16, 0x00FF00});
     show.Files["scripts\\slides\\A.lua"] = TESTS::BytesOf(
-        "function CreateSlide(n) CreateImage(n, 'picture', 'pics\\\\red.jpg', '', 4000, 4000, 0, 0, 1, 1) end "
+        "function CreateSlide(n) CreateButton(n, 'picture', 'pics\\\\red.jpg', '', 4000, 4000) end "
         "function OnPress() SetAppStatus(5) ActivateSlide('B') end");
     show.Files["scripts\\slides\\B.lua"] = TESTS::BytesOf(
         "function CreateSlide(n) CreateImage(n, 'picture', 'pics\\\\green.jpg', '', 4000, 4000, 0, 0, 1, 1) "

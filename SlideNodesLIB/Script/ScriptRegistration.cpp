@@ -37,7 +37,9 @@ void RegisterScriptFunctions(lua_State* L, const TABLE& table)
 
 void RegisterScriptApi(lua_State* L)
 {
+    RegisterScriptFunctions(L, API::CreateFunctions());
     RegisterScriptFunctions(L, API::DisplayFunctions());
+    RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());
     API::RegisterPendingFunctions(L);
 }

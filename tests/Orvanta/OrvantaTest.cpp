@@ -7,9 +7,8 @@
 #include "Orvanta/CommandLine.h"
 #include "Orvanta/Orvanta.h"
 #include "Render/RenderBuffers.h"
-#include "SlideNodesLIB/Nodes/ImageNode.h"
+#include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
-#include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "support/ColorCompare.h"
 #include "support/LogCapture.h"
@@ -178,32 +177,47 @@ TEST_F(OrvantaTest, LoadingCallsInitializeAHundredTimesThenTheShowRuns)
     EXPECT_EQ(Screen()[10] & 0xFFFFFFu, 0x204080u);
 }
 
-// After loading, an item built on a slide is drawn by the running frame, and a click at it runs
-// its press function, a function of the package's slide script.
-TEST_F(OrvantaTest, TheRunningShowDrawsTheSlidesAndAClickRunsTheSlideScript)
+// Slides with a button and an image built by the package's scripts; a click at the button runs its
+// press function, whose activation of the second slide unfreezes it and freezes the first.
+// (Linking and press actions are set from here until their script functions exist.)
+TEST_F(OrvantaTest, TheRunningShowDrawsTheScriptsSlidesAndAClickActivatesTheNextOne)
 {
     TESTS::SHOW_PACKAGE show;
     show.VideoSettings = "SetScreenSize(64, 48)";
+    show.InitScript = "function Initialize(s) if s == 0 then CreateSlideR('A', 0, 1000, 0) "
+                      "CreateSlideR('B', 0, 1000, 0) end end";
     show.Files["pics\\red.jpg"] = TESTS::SolidJpeg({16, 16, 0xFF0000});
-    show.Files["scripts\\slides\\A.lua"] = TESTS::BytesOf("function OnPress() SetAppStatus(5) end");
+    show.Files["pics\\green.jpg"] = TESTS::SolidJpeg({16, 16, 0x00FF00});
+    show.Files["scripts\\slides\\A.lua"] = TESTS::BytesOf(
+        "function CreateSlide(n) CreateButton(n, 'picture', 'pics\\\\red.jpg', '', 4000, 4000) end "
+        "function OnPress() SetAppStatus(5) ActivateSlide('B') end");
+    show.Files["scripts\\slides\\B.lua"] = TESTS::BytesOf(
+        "function CreateSlide(n) CreateImage(n, 'picture', 'pics\\\\green.jpg', '', 4000, 4000, 0, 0, 1, 1) "
+        "FreezeSlide(n) end "
+        "function Activate() UnfreezeSlide('B') FreezeSlide('A') end");
     Start(show.Write());
     Frames(100);
     ASSERT_FALSE(app->SlideManager.bLoading);
-    // The camera stands at the origin looking along +y; the slide lies 1000 units ahead.
-    GAME::SLIDE_NODE* slide = app->SlideManager.CreateSlide("A", GEOMETRY::V3(0.0f, 1000.0f, 0.0f), false, nullptr);
-    REF_PTR<GAME::IMAGE_NODE> image(
-        new GAME::IMAGE_NODE("picture", "pics\\red.jpg", "", 4000.0f, 4000.0f, 0.0f, 0.0f, 1.0f, 1.0f, app.get()));
-    slide->Link(image.get());
-    image->SetPressAction("A", "OnPress");
+    // The camera stands at the origin looking along +y; the slides lie 1000 units ahead.
+    auto& items = app->SlideManager.NodesHash;
+    ASSERT_EQ(app->SlideManager.Slides.size(), 2u);
+    for (const char* slide : {"A", "B"})
+        items.at(std::string(slide) + slide)->Link(items.at(std::string(slide) + "picture").get());
+    items.at("Apicture")->SetPressAction("A", "OnPress");
     Frames(1);
     EXPECT_TRUE(TESTS::ColorNear(Screen()[24 * 64 + 32] & 0xFFFFFFu, 0xFF0000u, 2));
 
     app->OnMouseLeftDown(0.0f, 0.0f);
     Frames(1);
     app->OnMouseLeftUp(0.0f, 0.0f);
-    Frames(2);
+    Frames(1);
     EXPECT_EQ(app->SlideManager.AppStatus, 5);
+    EXPECT_TRUE(items.at("AA")->bFrozen);
+    EXPECT_FALSE(items.at("BB")->bFrozen);
+    Frames(1);
+    EXPECT_TRUE(TESTS::ColorNear(Screen()[24 * 64 + 32] & 0xFFFFFFu, 0x00FF00u, 2));
     app->SlideManager.DeleteSlideItem("A", "A");
+    app->SlideManager.DeleteSlideItem("B", "B");
 }
 
 // A script's Exit while loading asks the window to close; the frame's loading goes on.

@@ -171,8 +171,8 @@ TEST(ScriptRegistration, NamesThatDoNothingReturnNothing)
 TEST(ScriptRegistration, PendingNameStopsTheProgramNamingItself)
 {
     TESTS::SCRIPT_TEST_STATE script;
-    EXPECT_EXIT(script.Run("ActivateSlide('Intro')"), ExitedWithCode(FATAL_EXIT_STATUS),
-                "ActivateSlide: script function not implemented yet");
+    EXPECT_EXIT(script.Run("GetType('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
+                "GetType: script function not implemented yet");
     EXPECT_EXIT(script.Run("GetTextWidth('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
                 "GetTextWidth: script function not implemented yet");
 }

@@ -7,7 +7,9 @@
 
 namespace SCRIPT::API {
 
+const TABLE& CreateFunctions();
 const TABLE& DisplayFunctions();
+const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
 
 // Binds every name still pending to the one function that stops the program with the fatal

@@ -12,21 +12,9 @@ namespace SCRIPT::API {
 namespace {
 
 const char* const pendingNames[] = {
-    // Slide functions
-    "ActivateSlide", "CallSlideFunction", "CancelDelayedActions", "ClearSave",
-    "CreateSlideLinkToCam", "CreateSlideR", "DeactivateAllSlides", "DeactivateSlide",
-    "DeleteSlide", "Freeze", "FreezeSlide", "GetCurrentSlideNumber", "GetInfoSlidesCount",
-    "GetNavigationMethod", "GetSlideNameByNumber", "GetSlideNumber", "GetSlidePositionX",
-    "GetSlidePositionY", "GetSlidePositionZ", "IsSlideActive", "LoadSlide", "SaveSlide",
-    "SetCurrentSlideNumber", "SetDefaultAllSlides", "SetInfoSlidesCount", "SetNavigationMethod",
-    "SetSlideNumber", "ShiftAllSlides", "ShiftSlide", "Unfreeze", "UnfreezeSlide", "WasSaved",
     // Item creation functions
-    "Create3DObject", "Create3DSound", "CreateButton", "CreateClipObject", "CreateClipWindow",
-    "CreateDummy", "CreateGradient", "CreateHTMLImage", "CreateImage", "CreateImageWS",
-    "CreateLine", "CreateOffScreenVideo", "CreatePaintPanel", "CreatePicture", "CreatePiechart",
-    "CreateQuad", "CreateRectangle", "CreateRenderTarget", "CreateSmartObject", "CreateSolid",
-    "CreateSound", "CreateTimeline", "CreateTouchPanel", "CreateTransparencyGroup",
-    "CreateVideo",
+    "CreateHTMLImage", "CreateImageWS", "CreateLine", "CreateOffScreenVideo", "CreatePiechart",
+    "CreateQuad", "CreateSound", "CreateTimeline", "CreateVideo",
     // Text and number item creation
     "CreateNumber", "CreateNumber2", "CreateText2", "CreateTextAligned2", "CreateText",
     "CreateTextAligned", "CreateTextEdit2", "CreateTextEditAligned2", "CreateTextEdit",

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "Orvanta/CommandLine.h"
 #include "Orvanta/Orvanta.h"
@@ -390,6 +391,56 @@ TEST_F(OrvantaTest, AVideoThatCannotBeginClosesTheShow)
     app->Initialize();
     EXPECT_EQ(app->closes, 1);
     EXPECT_EQ(app->GetVideoFailure(), "video: begin: refused by the test");
+}
+
+
+// The bundled demo through the real program: its title shows once loading ends, and a click on
+// the Next button brings the next slide.
+TEST_F(OrvantaTest, TheDemoShowsItsTitleAndTheNextButtonMovesOn)
+{
+    Start(ORVANTA_DEMO_PACKAGE);
+    ASSERT_EQ(app->GetWindowWidth(), 1280);
+    ASSERT_EQ(app->GetWindowHeight(), 720);
+    Frames(101);
+    ASSERT_FALSE(app->SlideManager.bLoading);
+    auto& items = app->SlideManager.NodesHash;
+    ASSERT_EQ(app->SlideManager.Slides.size(), 4u);
+    EXPECT_FALSE(items.at("TitleTitle")->bFrozen);
+    EXPECT_TRUE(items.at("StageStage")->bFrozen);
+
+    // Not the clear colour anywhere the samples look, and not one flat colour either.
+    const std::vector<uint32_t> title = Screen();
+    auto at = [](const std::vector<uint32_t>& screen, int x, int y) {
+        return screen[size_t(y) * 1280 + x] & 0xFFFFFFu;
+    };
+    const std::pair<int, int> samples[] = {{640, 300}, {100, 100}, {1180, 620}, {640, 360}};
+    std::set<uint32_t> seen;
+    for (auto [x, y] : samples) {
+        EXPECT_NE(at(title, x, y), 0u) << x << "," << y;
+        seen.insert(at(title, x, y));
+    }
+    EXPECT_GT(seen.size(), 2u);
+
+    // Pointer positions are in view coordinates (-1 to 1, y up). The Nav slide stands 125 units
+    // below the axis of the view at 990 units, where the half height of the view is 990 x 0.16406
+    // units: the button's centre is at y = -125 / 162.4.
+    const float buttonX = 0.0f, buttonY = -0.77f;
+    // A click beside the button moves nothing.
+    app->OnMouseLeftDown(0.0f, 0.3f);
+    Frames(1);
+    app->OnMouseLeftUp(0.0f, 0.3f);
+    Frames(2);
+    EXPECT_FALSE(items.at("TitleTitle")->bFrozen);
+    app->OnMouseLeftDown(buttonX, buttonY);
+    Frames(1);
+    app->OnMouseLeftUp(buttonX, buttonY);
+    Frames(2);
+    EXPECT_TRUE(items.at("TitleTitle")->bFrozen);
+    EXPECT_FALSE(items.at("StageStage")->bFrozen);
+    const std::vector<uint32_t> stage = Screen();
+    EXPECT_FALSE(TESTS::ColorNear(at(stage, 640, 300), at(title, 640, 300), 24)) << "the landscape replaces the title";
+    for (const char* slide : {"Title", "Stage", "Finale", "Nav"})
+        app->SlideManager.DeleteSlideItem(slide, slide);
 }
 
 } // namespace

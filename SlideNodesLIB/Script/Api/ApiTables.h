@@ -7,10 +7,12 @@
 
 namespace SCRIPT::API {
 
+const TABLE& ActionFunctions();
 const TABLE& CreateFunctions();
 const TABLE& DisplayFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
+const TABLE& TreeFunctions();
 
 // Binds every name still pending to the one function that stops the program with the fatal
 // report "<name>: script function not implemented yet".

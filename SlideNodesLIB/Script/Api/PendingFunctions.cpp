@@ -22,11 +22,11 @@ const char* const pendingNames[] = {
     // Item tree functions
     "ActivateAllSlideItems", "ActivateSlideItem", "DeactivateAllSlideItems",
     "DeactivateSlideItem", "DeleteSlideItem", "GetChildName", "GetChildrenCount",
-    "GetChildType", "GetType", "IsActive", "IsItemExists", "Link", "MoveItemToBegin",
+    "GetChildType", "GetType", "IsActive", "IsItemExists", "MoveItemToBegin",
     "MoveItemToEnd", "MoveItemToIndex", "ReLinking", "SetDrawLayer", "SetItemID",
     // Action and callback setters
     "SetActivateAction", "SetDeactivateAction", "SetEnterAction", "SetLeaveAction",
-    "SetMouseDownFunc", "SetMouseMoveFunc", "SetMouseUpFunc", "SetPressAction",
+    "SetMouseDownFunc", "SetMouseMoveFunc", "SetMouseUpFunc",
     "SetUpdateFunction", "SetVideoStartAction", "SetVideoStopAction",
     // Input binding, blocking and emulation functions
     "BindKey", "BindLeftHandSwipe", "BindMouseLeftClick", "BindMouseMidClick",

@@ -146,6 +146,22 @@ TEST_F(CreateFunctions, ASecondItemUnderAKeyReplacesTheFirstWithoutASlideBeingNe
     EXPECT_TRUE(Manager().NodesHashOffScreen.empty()) << "a group needs its slide";
 }
 
+// A created item is drawn and pressed only once linked; the press action makes it catch clicks.
+TEST_F(CreateFunctions, LinkHangsTheItemUnderItsSlideAndAPressActionMakesItCatchClicks)
+{
+    Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'd') CreateDummy('S', 'e')");
+    GAME::NODE* slide = Manager().NodesHash.at("SS").get();
+    GAME::NODE* item = Manager().NodesHash.at("Sd").get();
+    EXPECT_EQ(item->GetParent(), nullptr);
+    Run("Link('S', 'd', 'S') Link('S', 'd', 'missing') Link('S', 'missing', 'S')");
+    EXPECT_EQ(item->GetParent(), slide) << "a missing parent or item changes nothing";
+
+    Run("SetPressAction('S', 'd', 'OnPress') SetPressAction('S', 'missing', 'OnPress')");
+    EXPECT_TRUE(item->HasMouseInterest());
+    Run("SetPressAction('S', 'd', '')");
+    EXPECT_FALSE(item->HasMouseInterest());
+}
+
 TEST_F(CreateFunctions, AnImageOfAnUnknownTextureKeyIsFatalInTheTextureSection)
 {
     EXPECT_EXIT(script.Run("CreateImage('S', 'i', 'no such key', 1, 1, 0, 0, 1, 1)"),
@@ -165,6 +181,19 @@ TEST(CreateFunctionsFatal, ButtonArgumentTypesLastFirst)
          "error: 'CreateButton' : cannot convert parameter 4 to 'const char \\*' "},
         {"CreateButton(1, 'b', 'a.png', '', 2, 1)",
          "error: 'CreateButton' : cannot convert parameter 1 to 'const char \\*' "},
+    };
+    for (const auto& [text, message] : cases)
+        EXPECT_EXIT(script.Run(text), ExitedWithCode(SCRIPT::FATAL_EXIT_STATUS), message) << text;
+}
+
+TEST(CreateFunctionsFatal, LinkAndPressActionTakeNamesOnlyTestedLastFirst)
+{
+    TESTS::SCRIPT_TEST_STATE script;
+    const std::pair<const char*, const char*> cases[] = {
+        {"Link('S', 1, 2)", "error: 'Link' : cannot convert parameter 3 to 'const char \\*' "},
+        {"Link(1, 'd', 'S')", "error: 'Link' : cannot convert parameter 1 to 'const char \\*' "},
+        {"SetPressAction('S', 'd', 12)", "error: 'SetPressAction' : cannot convert parameter 3 to 'const char \\*' "},
+        {"SetPressAction('S', nil, 'f')", "error: 'SetPressAction' : cannot convert parameter 2 to 'const char \\*' "},
     };
     for (const auto& [text, message] : cases)
         EXPECT_EXIT(script.Run(text), ExitedWithCode(SCRIPT::FATAL_EXIT_STATUS), message) << text;

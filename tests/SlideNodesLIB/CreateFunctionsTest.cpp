@@ -146,8 +146,10 @@ TEST_F(CreateFunctions, ASecondItemUnderAKeyReplacesTheFirstWithoutASlideBeingNe
     EXPECT_TRUE(Manager().NodesHashOffScreen.empty()) << "a group needs its slide";
 }
 
+// The device's context does not survive a plain fork: the child runs the test again from its start.
 TEST_F(CreateFunctions, AnImageOfAnUnknownTextureKeyIsFatalInTheTextureSection)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(script.Run("CreateImage('S', 'i', 'no such key', 1, 1, 0, 0, 1, 1)"),
                 ExitedWithCode(SCRIPT::FATAL_EXIT_STATUS), "Cannot find texture: no such key");
 }

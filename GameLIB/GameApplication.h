@@ -83,6 +83,7 @@ public:
     VFS::ROOT& GetFileSystemRoot() override { return Root; }
     RENDER::TEXDB_SECTION& GetTextureSection() override { return TextureSection; }
     ANIMA::BLEND_BUFFER& GetBlendBuffer() override { return BlendBuffer; }
+    SLIM_LOADER::LOADER* GetSceneLoader() override { return &Loader; }
     double GetAnimationTime() override { return dAnimationTime; }
     // The slide manager's main camera.
     CAMERA* GetCamera() override { return &SlideManager.MainCamera; }

@@ -242,6 +242,7 @@ void ORVANTA::RunningFrame(double step, double time)
     SlideManager.Update(step, time);
     SlideManager.RenderPickPass();
     ClearTarget(pRender, SlideManager.BackColor);
+    SlideManager.RenderEnvObject(time);
     SlideManager.Render();
     SlideManager.ProcessMouseEvents();
     if (videoFrame && pCaptureBuffer)

@@ -28,6 +28,7 @@
 #include "Core/Tasks.h"
 #include "GameCamera.h"
 #include "ReferenceHelper.h"
+#include "SlideNodesLIB/Manager/TemplateStore.h"
 #include "SlideNodesLIB/Manager/TextDb.h"
 #include "SlideNodesLIB/Manager/Timers.h"
 #include "SlideNodesLIB/Manager/XmlData.h"
@@ -444,6 +445,7 @@ public:
     std::unordered_map<std::string, REF_PTR<TIME_MARKER>> TimeMarkers; // by name
     std::unordered_map<std::string, float> NumberVars;
     TEXTDB TextTables;
+    PROJECT_TEMPLATES ProjectTemplates;   // nothing in the player fills it
     float SlideViewingDistance = 2000.0f; // in front of a slide (along -y) for MoveCameraToSlide
     float ResolutionScaleCoef = 1.0f;
     bool bCameraPositionMoved = false; // raised by the aiming position tasks

@@ -15,14 +15,7 @@ constexpr uint32_t FORMAT_TEXTURED_MASKED = 28; // the same and the mask's pair
 constexpr uint32_t OPAQUE_WHITE = 0xFFFFFFFFu;
 constexpr int32_t CORNERS = 4;
 
-struct MASKED_VERTEX {
-    float x, y, z;
-    uint32_t color;
-    float u, v;
-    float maskU, maskV;
-};
-constexpr size_t TEXTURED_SIZE = 24; // the same record without the mask's pair
-static_assert(sizeof(MASKED_VERTEX) == 32, "format 28 is 32 bytes a vertex");
+constexpr size_t TEXTURED_SIZE = 24; // a corner record without the mask's pair
 
 RENDER::SHADERDATA_HUD* NewBlock()
 {
@@ -30,33 +23,32 @@ RENDER::SHADERDATA_HUD* NewBlock()
 }
 
 // Corners top-left, bottom-left, top-right, bottom-right: (x, z) and which crop edges they take.
-void FillCorners(MASKED_VERTEX out[CORNERS], float width, float height, const QUAD_TEXCOORDS& texture,
+void FillCorners(QUAD_VERTEX out[CORNERS], float width, float height, const QUAD_TEXCOORDS& texture,
                  const QUAD_TEXCOORDS& mask)
 {
     const float w = width / 2, h = height / 2;
     const float xs[CORNERS] = {-w, -w, w, w}, zs[CORNERS] = {h, -h, h, -h};
     for (int i = 0; i < CORNERS; ++i) {
         const bool right = i >= 2, bottom = (i & 1) != 0;
-        out[i] = {xs[i],
-                  0.0f,
-                  zs[i],
-                  OPAQUE_WHITE,
-                  right ? texture.Right : texture.Left,
-                  bottom ? texture.Bottom : texture.Top,
-                  right ? mask.Right : mask.Left,
-                  bottom ? mask.Bottom : mask.Top};
+        out[i].Position = GEOMETRY::V3(xs[i], 0.0f, zs[i]);
+        out[i].Color = OPAQUE_WHITE;
+        out[i].Texcoords = {right ? texture.Right : texture.Left, bottom ? texture.Bottom : texture.Top};
+        out[i].MaskTexcoords = {right ? mask.Right : mask.Left, bottom ? mask.Bottom : mask.Top};
     }
 }
 
 } // namespace
 
-RENDER::VERTEXBUFFER* CreateQuadBuffer(NODE_OWNER* owner, const std::string& itemName, float width, float height,
-                                       const QUAD_TEXCOORDS& texture, const QUAD_TEXCOORDS* mask,
-                                       const QUAD_COLORS* colors)
+namespace {
+
+// A new buffer holding the four corners, in format 28 when `masked`, else in format 2 (each corner's
+// first 24 bytes); null, with one line naming the item, when it cannot be written.
+RENDER::VERTEXBUFFER* WriteCornerBuffer(NODE_OWNER* owner, const std::string& itemName,
+                                        const QUAD_VERTEX corners[CORNERS], bool masked)
 {
     RENDER::RENDER_INTERFACE* render = owner->GetRenderInterface();
     RENDER::VB_DESC desc;
-    desc.Format = mask ? FORMAT_TEXTURED_MASKED : FORMAT_TEXTURED;
+    desc.Format = masked ? FORMAT_TEXTURED_MASKED : FORMAT_TEXTURED;
     desc.MaxVertices = CORNERS;
     desc.Access = RENDER::RAT_WRITEONCE;
     RENDER::VERTEXBUFFER* buffer = render->CreateVertexBuffer(&desc);
@@ -68,16 +60,25 @@ RENDER::VERTEXBUFFER* CreateQuadBuffer(NODE_OWNER* owner, const std::string& ite
         render->UnloadVertexBuffer(buffer);
         return nullptr;
     }
-    MASKED_VERTEX corners[CORNERS];
-    FillCorners(corners, width, height, texture, mask ? *mask : QUAD_TEXCOORDS());
-    if (colors)
-        for (int i = 0; i < CORNERS; ++i)
-            corners[i].color = (*colors)[i];
-    const size_t stride = mask ? sizeof(MASKED_VERTEX) : TEXTURED_SIZE;
+    const size_t stride = masked ? sizeof(QUAD_VERTEX) : TEXTURED_SIZE;
     for (int i = 0; i < CORNERS; ++i)
         std::memcpy(bytes + i * stride, &corners[i], stride);
     buffer->Unlock();
     return buffer;
+}
+
+} // namespace
+
+RENDER::VERTEXBUFFER* CreateQuadBuffer(NODE_OWNER* owner, const std::string& itemName, float width, float height,
+                                       const QUAD_TEXCOORDS& texture, const QUAD_TEXCOORDS* mask,
+                                       const QUAD_COLORS* colors)
+{
+    QUAD_VERTEX corners[CORNERS];
+    FillCorners(corners, width, height, texture, mask ? *mask : QUAD_TEXCOORDS());
+    if (colors)
+        for (int i = 0; i < CORNERS; ++i)
+            corners[i].Color = (*colors)[i];
+    return WriteCornerBuffer(owner, itemName, corners, mask != nullptr);
 }
 
 HUD_QUAD::HUD_QUAD(const GEOMETRY::MATRIX* world) : pDrawBlock(NewBlock()), pPickBlock(NewBlock())
@@ -101,6 +102,14 @@ void HUD_QUAD::Build(NODE_OWNER* owner, const std::string& itemName, float width
 {
     Unload(owner);
     pBuffer = CreateQuadBuffer(owner, itemName, width, height, texture, mask, colors);
+    DrawRequest.pVB = PickRequest.pVB = pBuffer;
+}
+
+void HUD_QUAD::BuildCorners(NODE_OWNER* owner, const std::string& itemName, const QUAD_VERTEX corners[CORNERS],
+                            bool masked)
+{
+    Unload(owner);
+    pBuffer = WriteCornerBuffer(owner, itemName, corners, masked);
     DrawRequest.pVB = PickRequest.pVB = pBuffer;
 }
 

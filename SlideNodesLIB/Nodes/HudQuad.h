@@ -16,6 +16,8 @@
 #include <string>
 
 #include "Core/Geometry/Matrix.h"
+#include "Core/Geometry/TexCoord.h"
+#include "Core/Geometry/V3.h"
 #include "Render/RenderInterface.h"
 
 namespace RENDER {
@@ -34,6 +36,16 @@ struct QUAD_TEXCOORDS {
     float Right = 1.0f;
     float Bottom = 1.0f;
 };
+
+// One corner as vertex format 28 lays it out (32 bytes): position in the item's local space, packed
+// colour 0xAARRGGBB, the image's texture coordinates, the mask's. Format 2 is its first 24 bytes.
+struct QUAD_VERTEX {
+    GEOMETRY::V3 Position;
+    uint32_t Color = 0;
+    TEXCOORD2D Texcoords;
+    TEXCOORD2D MaskTexcoords;
+};
+static_assert(sizeof(QUAD_VERTEX) == 32, "format 28 is 32 bytes a vertex");
 
 // The corner colours of a quad (0xAARRGGBB) in strip order: top-left, bottom-left, top-right,
 // bottom-right.
@@ -61,6 +73,9 @@ public:
     // unwritten is ever drawn: the buffer is unloaded again (the quad has none) and one line names the item.
     void Build(NODE_OWNER* owner, const std::string& itemName, float width, float height, const QUAD_TEXCOORDS& texture,
                const QUAD_TEXCOORDS* mask, const QUAD_COLORS* colors = nullptr);
+    // The same from four corners (top-left, bottom-left, top-right, bottom-right for an upright
+    // rectangle); with `masked` in format 28, else in format 2 (each corner's first 24 bytes).
+    void BuildCorners(NODE_OWNER* owner, const std::string& itemName, const QUAD_VERTEX corners[4], bool masked);
     // The buffer back to the renderer.
     void Unload(NODE_OWNER* owner);
     // Unload, and the blocks forget their textures, which their holder is giving back.

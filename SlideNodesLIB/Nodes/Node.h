@@ -230,15 +230,17 @@ public:
     // --- Pointer handling of the item classes that react to the pointer (NodeInput.cpp) ---
     // The base event (children, drag), then, unless handled, on a hit in the offer of the item's
     // own layer with some mouse interest: hover, handled.
-    void HandleMouseDown(int32_t layer, float x, float y, bool& handled);
+    // `anyItem`: the item takes the event even without a mouse interest (the HTML image, which
+    // keeps the pointer events on its rectangle from the items below it).
+    void HandleMouseDown(int32_t layer, float x, float y, bool& handled, bool anyItem = false);
     // As HandleMouseDown, and the hit fires the press action (kind 1 with the item ID; during a
     // replay with a stop button named, only that item fires, with kind -1). The press needs no
     // matching button-down on the item.
-    void HandleMouseUp(int32_t layer, float x, float y, bool& handled);
+    void HandleMouseUp(int32_t layer, float x, float y, bool& handled, bool anyItem = false);
     // The base event, then in the offer of the item's layer with some mouse interest: a hit not
     // handled yet handles the move and fires the enter action when the pointer comes over the
     // item; otherwise an item the pointer was over fires its leave action.
-    void HandleMouseMove(int32_t layer, float x, float y, bool& handled);
+    void HandleMouseMove(int32_t layer, float x, float y, bool& handled, bool anyItem = false);
     // Fires the press action as a click would, without hit test, when the item is active and not
     // mouse blocked.
     void EmulateMouseClick();

@@ -181,25 +181,25 @@ void NODE::ResetMouseState()
 
 // --- The item classes' handlers -------------------------------------------------------------------
 
-void NODE::HandleMouseDown(int32_t layer, float x, float y, bool& handled)
+void NODE::HandleMouseDown(int32_t layer, float x, float y, bool& handled, bool anyItem)
 {
     if (!TakesPresses())
         return;
     const REF_PTR<NODE> hold = HoldForScripts();
     NODE::OnMouseDown(layer, x, y, handled);
-    if (!handled && layer == DrawLayer && HasMouseInterest() && HitTest(x, y)) {
+    if (!handled && layer == DrawLayer && (anyItem || HasMouseInterest()) && HitTest(x, y)) {
         bPointerOver = true;
         handled = true;
     }
 }
 
-void NODE::HandleMouseUp(int32_t layer, float x, float y, bool& handled)
+void NODE::HandleMouseUp(int32_t layer, float x, float y, bool& handled, bool anyItem)
 {
     if (!TakesPresses())
         return;
     const REF_PTR<NODE> hold = HoldForScripts();
     NODE::OnMouseUp(layer, x, y, handled);
-    if (handled || layer != DrawLayer || !HasMouseInterest() || !HitTest(x, y))
+    if (handled || layer != DrawLayer || !(anyItem || HasMouseInterest()) || !HitTest(x, y))
         return;
     bPointerOver = true;
     handled = true;
@@ -218,13 +218,13 @@ void NODE::FirePressAction()
     FireAction(PressAction, EVENT_PRESS, ItemId);
 }
 
-void NODE::HandleMouseMove(int32_t layer, float x, float y, bool& handled)
+void NODE::HandleMouseMove(int32_t layer, float x, float y, bool& handled, bool anyItem)
 {
     if (!TakesMoves())
         return;
     const REF_PTR<NODE> hold = HoldForScripts();
     NODE::OnMouseMove(layer, x, y, handled);
-    if (!HasMouseInterest() || layer != DrawLayer)
+    if (!(anyItem || HasMouseInterest()) || layer != DrawLayer)
         return;
     if (!handled && HitTest(x, y)) {
         handled = true;

@@ -1,5 +1,7 @@
 #include "SlideNodesLIB/Nodes/NodeOffscreen.h"
 
+#include "SlideNodesLIB/Media/OffscreenVideo.h"
+#include "SlideNodesLIB/Media/SoundPlayer.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 #include "SlideNodesLIB/Nodes/TransparencyGroup.h"
 
@@ -15,12 +17,12 @@ void NODE_OFFSCREEN_VISITOR::VisitRenderTarget(RENDER_TARGET_NODE* item)
     VisitOffscreen(item);
 }
 
-void NODE_OFFSCREEN_VISITOR::VisitSoundPlayer(NODE_OFFSCREEN* item)
+void NODE_OFFSCREEN_VISITOR::VisitSoundPlayer(NODE_SOUND_PLAYER* item)
 {
     VisitOffscreen(item);
 }
 
-void NODE_OFFSCREEN_VISITOR::VisitOffscreenVideo(NODE_OFFSCREEN* item)
+void NODE_OFFSCREEN_VISITOR::VisitOffscreenVideo(NODE_OFFSCREEN_VIDEO* item)
 {
     VisitOffscreen(item);
 }

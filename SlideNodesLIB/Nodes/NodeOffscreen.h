@@ -22,7 +22,9 @@ namespace GAME {
 
 class GROUPNODES_TRANSPARENCY;
 class NODE_OFFSCREEN;
+class NODE_OFFSCREEN_VIDEO;
 class NODE_OWNER;
+class NODE_SOUND_PLAYER;
 class RENDER_TARGET_NODE;
 
 enum NODE_OFFSCREEN_KIND : int32_t {
@@ -39,8 +41,8 @@ public:
     virtual void VisitOffscreen(NODE_OFFSCREEN* item) = 0;
     virtual void VisitTransparencyGroup(GROUPNODES_TRANSPARENCY* item);
     virtual void VisitRenderTarget(RENDER_TARGET_NODE* item);
-    virtual void VisitSoundPlayer(NODE_OFFSCREEN* item);
-    virtual void VisitOffscreenVideo(NODE_OFFSCREEN* item);
+    virtual void VisitSoundPlayer(NODE_SOUND_PLAYER* item);
+    virtual void VisitOffscreenVideo(NODE_OFFSCREEN_VIDEO* item);
 
 protected:
     ~NODE_OFFSCREEN_VISITOR() = default;

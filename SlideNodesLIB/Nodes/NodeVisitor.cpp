@@ -2,13 +2,19 @@
 
 #include "SlideNodesLIB/Nodes/ClipNode.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
+#include "SlideNodesLIB/Nodes/ImageExNode.h"
+#include "SlideNodesLIB/Nodes/ImageHtmlNode.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
+#include "SlideNodesLIB/Nodes/LineNode.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
+#include "SlideNodesLIB/Nodes/QuadNode.h"
 #include "SlideNodesLIB/Nodes/RectangleNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Nodes/SmartObjectNode.h"
 #include "SlideNodesLIB/Nodes/Sound3DNode.h"
+#include "SlideNodesLIB/Nodes/TimelineNode.h"
+#include "SlideNodesLIB/Nodes/VideoNode.h"
 
 namespace GAME {
 
@@ -16,7 +22,7 @@ void NODE_VISITOR::VisitReserved1(NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitQuad(NODE* node)
+void NODE_VISITOR::VisitQuad(QUAD_NODE* node)
 {
     VisitNode(node);
 }
@@ -64,15 +70,15 @@ void NODE_VISITOR::VisitPiechart(NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitTimeline(NODE* node)
+void NODE_VISITOR::VisitTimeline(TIMELINE_NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitLine(NODE* node)
+void NODE_VISITOR::VisitLine(LINE_NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitImageHtml(NODE* node)
+void NODE_VISITOR::VisitImageHtml(IMAGE_HTML_NODE* node)
 {
     VisitNode(node);
 }
@@ -92,7 +98,7 @@ void NODE_VISITOR::VisitSound3D(SOUND3D_NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitVideo(NODE* node)
+void NODE_VISITOR::VisitVideo(VIDEO_NODE* node)
 {
     VisitNode(node);
 }
@@ -116,7 +122,7 @@ void NODE_VISITOR::VisitReserved26(NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitImageWs(NODE* node)
+void NODE_VISITOR::VisitImageWs(IMAGE_WS_NODE* node)
 {
     VisitNode(node);
 }

@@ -15,13 +15,19 @@ class CLIP_NODE;
 class CONTENT_NODE;
 class CONTROLS_NODE;
 class DUMMY_NODE;
+class IMAGE_HTML_NODE;
 class IMAGE_NODE;
+class IMAGE_WS_NODE;
+class LINE_NODE;
 class PICTURE_NODE;
+class QUAD_NODE;
 class NODE;
 class RECTANGLE_NODE;
 class SLIDE_NODE;
 class SMARTOBJECT_NODE;
 class SOUND3D_NODE;
+class TIMELINE_NODE;
+class VIDEO_NODE;
 
 class NODE_VISITOR {
 public:
@@ -29,7 +35,7 @@ public:
 
     virtual void VisitNode(NODE* node) = 0;
     virtual void VisitReserved1(NODE* node); // no item class calls it
-    virtual void VisitQuad(NODE* node);
+    virtual void VisitQuad(QUAD_NODE* node);
     virtual void VisitSmartObject(SMARTOBJECT_NODE* node);
     virtual void VisitControls(CONTROLS_NODE* node);
     virtual void VisitContent(CONTENT_NODE* node);
@@ -41,20 +47,20 @@ public:
     virtual void VisitClipWindow(NODE* node);
     virtual void VisitClip(CLIP_NODE* node);
     virtual void VisitPiechart(NODE* node);
-    virtual void VisitTimeline(NODE* node);
-    virtual void VisitLine(NODE* node);
-    virtual void VisitImageHtml(NODE* node);
+    virtual void VisitTimeline(TIMELINE_NODE* node);
+    virtual void VisitLine(LINE_NODE* node);
+    virtual void VisitImageHtml(IMAGE_HTML_NODE* node);
     virtual void VisitTextEdit(NODE* node);
     virtual void VisitText(NODE* node);
     virtual void VisitNumber(NODE* node);
     virtual void VisitSound3D(SOUND3D_NODE* node);
-    virtual void VisitVideo(NODE* node);
+    virtual void VisitVideo(VIDEO_NODE* node);
     virtual void VisitReserved22(NODE* node); // no item class calls it
     virtual void VisitSlide(SLIDE_NODE* node);
     virtual void VisitPaintPanel(NODE* node);
     virtual void VisitTouchPanel(NODE* node);
     virtual void VisitReserved26(NODE* node); // no item class calls it
-    virtual void VisitImageWs(NODE* node);
+    virtual void VisitImageWs(IMAGE_WS_NODE* node);
     virtual void VisitImage(IMAGE_NODE* node);
     virtual void VisitDummy(DUMMY_NODE* node);
     virtual void VisitButton(NODE* node);

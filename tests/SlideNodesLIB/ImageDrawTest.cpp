@@ -21,73 +21,16 @@ using GEOMETRY::V3;
 using namespace IMAGE_TESTS;
 
 constexpr float PI = 3.14159265358979f;
-constexpr uint32_t BACKGROUND = 0u;       // the frame's clear colour, the manager's back colour
-constexpr uint32_t NOTHING = 0xFF000000u; // the selection target where no item is
-constexpr int32_t CLICK = 1;              // a queued button press: the frame's pick pass runs
 
-// Shows the item on a new slide of the app's manager.
-void ShowOnSlide(TESTS::NODE_TEST_APP& app, GAME::NODE* item)
-{
-    app.Manager.CreateSlide("s", V3(), false, nullptr)->Link(item);
-}
-
-// A frame of the manager on its slides, read back.
-TESTS::PIXELS DrawnFrame(TESTS::NODE_TEST_APP& app)
-{
-    app.RunFrame();
-    return app.ReadPixels();
-}
-
-// The centres of a 2 x 2 image's quadrants at the origin: top left, top right, bottom left,
-// bottom right.
-const V3 QUADRANTS[4] = {V3(-0.5f, 0, 0.5f), V3(0.5f, 0, 0.5f), V3(-0.5f, 0, -0.5f), V3(0.5f, 0, -0.5f)};
-
-class ImageDrawTest : public testing::Test {
+class ImageDrawTest : public SlideFrameTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(app.StartShow(64, 64));
-        app.OpenPackage(ImagePackage());
-    }
     // A 2 x 2 image at the origin of a new slide.
     REF_PTR<IMAGE_NODE> Image(const char* file = QUADS)
     {
         REF_PTR<IMAGE_NODE> image = app.Make<IMAGE_NODE>("image", file, "", 2.0f, 2.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-        ShowOnSlide(app, image.get());
+        ShowOnSlide(image.get());
         return image;
     }
-    // The colour of the selection target under the point, after a frame that ran the pick pass
-    // for a click (the frame before it drew the item: its pick uses that frame's alpha).
-    std::vector<uint32_t> PickedAt(const std::vector<V3>& points)
-    {
-        app.RunFrame();
-        app.Manager.PointerEvents.push_back({CLICK, 0.0f, 0.0f});
-        app.RunFrame();
-        app.Manager.PointerEvents.clear();
-        std::vector<uint32_t> colours;
-        for (const V3& point : points) {
-            float pointer[2];
-            app.Camera.Project(pointer, point);
-            colours.push_back(app.Manager.GetPickColor(pointer[0], pointer[1]));
-        }
-        return colours;
-    }
-    uint32_t At(const TESTS::PIXELS& pixels, const V3& point, bool rgb = true)
-    {
-        int32_t x = 0, y = 0;
-        app.ScreenPoint(point, x, y);
-        return rgb ? pixels.RgbAt(x, y) : pixels.At(x, y);
-    }
-    // The colours at the four quadrant centres.
-    std::vector<uint32_t> Quadrants(const TESTS::PIXELS& pixels, bool rgb = true)
-    {
-        std::vector<uint32_t> colours;
-        for (const V3& centre : QUADRANTS)
-            colours.push_back(At(pixels, centre, rgb));
-        return colours;
-    }
-
-    TESTS::NODE_TEST_APP app;
 };
 
 // Each case changes a fresh image and names the colours then shown at the quadrants' centres.
@@ -139,7 +82,7 @@ TEST_F(ImageDrawTest, CropMaskShiftsAndRotationMoveTheQuadrants)
     for (const CASE& c : cases) {
         REF_PTR<IMAGE_NODE> image = Image();
         c.Setup(*image);
-        EXPECT_EQ(Quadrants(DrawnFrame(app)), c.Shown) << c.Name;
+        EXPECT_EQ(Quadrants(DrawnFrame()), c.Shown) << c.Name;
         image->ReleaseResources();
     }
 }
@@ -147,24 +90,21 @@ TEST_F(ImageDrawTest, CropMaskShiftsAndRotationMoveTheQuadrants)
 // The picture's right and bottom bands reach the quad's right and bottom edges: the texture's
 // padding beyond the picture is never shown. The picture is drawn larger than its texture, so
 // that no smaller level (where the padding blends in) is sampled.
-TEST(PictureDrawTest, APictureShowsItsEdgesNotThePadding)
+class PictureDrawTest : public SlideFrameTest {
+protected:
+    PictureDrawTest() : SlideFrameTest(512) {}
+};
+
+TEST_F(PictureDrawTest, APictureShowsItsEdgesNotThePadding)
 {
-    TESTS::NODE_TEST_APP app;
-    ASSERT_TRUE(app.StartShow(512, 512));
-    app.OpenPackage(ImagePackage());
     auto picture = app.Keep(new GAME::PICTURE_NODE("p", BAND, 6.0f, 4.0f, &app, false));
-    ShowOnSlide(app, picture.get());
-    const TESTS::PIXELS pixels = DrawnFrame(app);
-    auto at = [&](const V3& point) {
-        int32_t x = 0, y = 0;
-        app.ScreenPoint(point, x, y);
-        return pixels.RgbAt(x, y);
-    };
-    EXPECT_EQ(at(V3(2.9f, 0, 1.9f)), RED);
-    EXPECT_EQ(at(V3(2.9f, 0, -1.9f)), RED);
-    EXPECT_EQ(at(V3(0, 0, -1.9f)), GREEN);
-    EXPECT_EQ(at(V3(1.7f, 0, 0)), BLUE);
-    EXPECT_EQ(at(V3(3.2f, 0, 0)), BACKGROUND);
+    ShowOnSlide(picture.get());
+    const TESTS::PIXELS pixels = DrawnFrame();
+    EXPECT_EQ(At(pixels, V3(2.9f, 0, 1.9f)), RED);
+    EXPECT_EQ(At(pixels, V3(2.9f, 0, -1.9f)), RED);
+    EXPECT_EQ(At(pixels, V3(0, 0, -1.9f)), GREEN);
+    EXPECT_EQ(At(pixels, V3(1.7f, 0, 0)), BLUE);
+    EXPECT_EQ(At(pixels, V3(3.2f, 0, 0)), BACKGROUND);
 }
 
 // With polygon selection and a press action the pick pass paints the pick ID on the image and

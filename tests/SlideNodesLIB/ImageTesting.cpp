@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "SlideNodesLIB/Manager/SlideManager.h"
+#include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "support/ImageWriters.h"
 #include "support/WakeupEnvironment.h"
 
@@ -46,6 +48,57 @@ TESTS::PACKAGE_WRITER ImagePackage()
         .Add(WIDE, TESTS::WriteDds(TESTS::DdsOfFourCC("DXT1", 512, 256, 1, std::vector<uint8_t>(512 * 256 / 2))))
         .Add(BAND, BandPng());
     return package;
+}
+
+const GEOMETRY::V3 QUADRANTS[4] = {GEOMETRY::V3(-0.5f, 0, 0.5f), GEOMETRY::V3(0.5f, 0, 0.5f),
+                                   GEOMETRY::V3(-0.5f, 0, -0.5f), GEOMETRY::V3(0.5f, 0, -0.5f)};
+
+void SlideFrameTest::SetUp()
+{
+    ASSERT_TRUE(app.StartShow(side, side));
+    app.OpenPackage(ImagePackage());
+}
+
+void SlideFrameTest::ShowOnSlide(GAME::NODE* item)
+{
+    app.Manager.CreateSlide("s", GEOMETRY::V3(), false, nullptr)->Link(item);
+}
+
+TESTS::PIXELS SlideFrameTest::DrawnFrame()
+{
+    app.RunFrame();
+    return app.ReadPixels();
+}
+
+std::vector<uint32_t> SlideFrameTest::PickedAt(const std::vector<GEOMETRY::V3>& points)
+{
+    constexpr int32_t CLICK = 1; // a queued button press: the frame's pick pass runs
+    app.RunFrame();
+    app.Manager.PointerEvents.push_back({CLICK, 0.0f, 0.0f});
+    app.RunFrame();
+    app.Manager.PointerEvents.clear();
+    std::vector<uint32_t> colours;
+    for (const GEOMETRY::V3& point : points) {
+        float pointer[2];
+        app.Camera.Project(pointer, point);
+        colours.push_back(app.Manager.GetPickColor(pointer[0], pointer[1]));
+    }
+    return colours;
+}
+
+uint32_t SlideFrameTest::At(const TESTS::PIXELS& pixels, const GEOMETRY::V3& point, bool rgb)
+{
+    int32_t x = 0, y = 0;
+    app.ScreenPoint(point, x, y);
+    return rgb ? pixels.RgbAt(x, y) : pixels.At(x, y);
+}
+
+std::vector<uint32_t> SlideFrameTest::Quadrants(const TESTS::PIXELS& pixels, bool rgb)
+{
+    std::vector<uint32_t> colours;
+    for (const GEOMETRY::V3& centre : QUADRANTS)
+        colours.push_back(At(pixels, centre, rgb));
+    return colours;
 }
 
 } // namespace IMAGE_TESTS

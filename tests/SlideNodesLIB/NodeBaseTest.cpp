@@ -385,15 +385,12 @@ TEST_F(NodeBaseTest, EveryVisitorOperationForwardsToVisitNode)
     // The operations that still take a GAME::NODE; those of the built item classes are reached
     // through the classes' AcceptSelf (SimpleItemsTest).
     const OPERATION operations[] = {
-        &GAME::NODE_VISITOR::VisitReserved1,  &GAME::NODE_VISITOR::VisitQuad,
-        &GAME::NODE_VISITOR::VisitGradient,   &GAME::NODE_VISITOR::VisitSolid,
-        &GAME::NODE_VISITOR::VisitClipWindow, &GAME::NODE_VISITOR::VisitPiechart,
-        &GAME::NODE_VISITOR::VisitTimeline,   &GAME::NODE_VISITOR::VisitLine,
-        &GAME::NODE_VISITOR::VisitImageHtml,  &GAME::NODE_VISITOR::VisitTextEdit,
+        &GAME::NODE_VISITOR::VisitReserved1,  &GAME::NODE_VISITOR::VisitGradient,
+        &GAME::NODE_VISITOR::VisitSolid,      &GAME::NODE_VISITOR::VisitClipWindow,
+        &GAME::NODE_VISITOR::VisitPiechart,   &GAME::NODE_VISITOR::VisitTextEdit,
         &GAME::NODE_VISITOR::VisitText,       &GAME::NODE_VISITOR::VisitNumber,
-        &GAME::NODE_VISITOR::VisitVideo,      &GAME::NODE_VISITOR::VisitReserved22,
-        &GAME::NODE_VISITOR::VisitPaintPanel, &GAME::NODE_VISITOR::VisitTouchPanel,
-        &GAME::NODE_VISITOR::VisitReserved26, &GAME::NODE_VISITOR::VisitImageWs,
+        &GAME::NODE_VISITOR::VisitReserved22, &GAME::NODE_VISITOR::VisitPaintPanel,
+        &GAME::NODE_VISITOR::VisitTouchPanel, &GAME::NODE_VISITOR::VisitReserved26,
         &GAME::NODE_VISITOR::VisitButton,     &GAME::NODE_VISITOR::VisitObj3D,
     };
     REF_PTR<TEST_NODE> item = Make("item");

@@ -152,7 +152,7 @@ void TEST_QUAD_NODE::CreateInstance(REF_PTR<GAME::NODE>& out)
 
 void TEST_QUAD_NODE::AcceptSelf(GAME::NODE_VISITOR& visitor)
 {
-    visitor.VisitQuad(this);
+    visitor.VisitNode(this);
 }
 
 } // namespace TESTS

@@ -1,0 +1,44 @@
+// Stand-ins for the tests of the items drawn as coloured triangles (line, timeline): an app whose
+// renderer hands out vertex buffers that cannot be locked. The renderer goes before the app's
+// base releases its items: a test releases the items it made itself.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "RenderLIB/RecordingRenderer.h"
+#include "support/NodeTestApp.h"
+
+namespace TESTS {
+
+class UNLOCKABLE_BUFFER : public RENDER::VERTEXBUFFER {
+public:
+    int32_t GetFormat() override { return 2; }
+    int32_t GetMaxVertices() override { return 0; }
+    void* LockOverwriteNoFlush(int32_t, int32_t, int32_t) override { return nullptr; }
+    void* LockOverwrite(int32_t, int32_t, int32_t) override { return nullptr; }
+    void* LockNoOverwrite(int32_t, int32_t, int32_t) override { return nullptr; }
+    void* LockRead(int32_t, int32_t, int32_t) override { return nullptr; }
+    void Unlock() override {}
+};
+
+class UNLOCKABLE_RENDERER : public RenderTest::RECORDING_RENDERER {
+public:
+    RENDER::VERTEXBUFFER* CreateVertexBuffer(const RENDER::VB_DESC*) override
+    {
+        Made.push_back(std::make_unique<UNLOCKABLE_BUFFER>());
+        return Made.back().get();
+    }
+    void UnloadVertexBuffer(RENDER::VERTEXBUFFER*& buffer) override { buffer = nullptr; }
+
+    std::vector<std::unique_ptr<UNLOCKABLE_BUFFER>> Made;
+};
+
+class UNLOCKABLE_APP : public NODE_TEST_APP {
+public:
+    RENDER::RENDER_INTERFACE* GetRenderInterface() override { return &Renderer; }
+
+    UNLOCKABLE_RENDERER Renderer;
+};
+
+} // namespace TESTS

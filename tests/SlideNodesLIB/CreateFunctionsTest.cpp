@@ -72,6 +72,12 @@ TEST_F(CreateFunctions, EveryItemClassIsRegisteredUnderItsKeyWithItsTypeName)
         {"CreateClipWindow('S', 'window', -1, -2, -3, 1, 2, 3)", "ClipWindow"},
         {"CreateTouchPanel('S', 'touch', 0, 0, 2, 1)", "TouchPanel"},
         {"CreatePaintPanel('S', 'paint', 0, 0, 2, 1)", "PaintPanel"},
+        {"CreateImageWS('S', 'ws', 2, 1, 0, 0, 1, 1)", "ImageExt"},
+        {"CreateQuad('S', 'quad')", "Quad"},
+        {"CreateHTMLImage('S', 'html', 'about:blank', 2, 1, 64, 32)", "ImageHTML"},
+        {"CreateVideo('S', 'video', 'videos\\\\none.wmv', 2, 1, 'alpha_in_right_half')", "Video"},
+        {"CreateLine('S', 'line', 2, 255, 0, 0)", "Line"},
+        {"CreateTimeline('S', 'timeline', 2, 1, 1990, 2000)", "Timeline"},
     };
     for (const auto& [call, typeName] : onScreen) {
         Run(std::string("n = select('#', ") + call + ")");
@@ -89,10 +95,18 @@ TEST_F(CreateFunctions, EveryItemClassIsRegisteredUnderItsKeyWithItsTypeName)
     EXPECT_EQ(colors[1].y, 1.0f) << "colours in argument order";
     EXPECT_EQ(colors[3].x, 2.0f) << "nothing clamps a channel above 255";
 
-    Run("CreateRenderTarget('target', 512.9, 256.2) CreateTransparencyGroup('S', 'group')");
+    Run("CreateRenderTarget('target', 512.9, 256.2) CreateTransparencyGroup('S', 'group') "
+        "CreateOffScreenVideo('offvideo', 'videos\\\\none.wmv', 'alpha_in_r_channel') "
+        "CreateSound('S', 'sound', 'sounds\\\\none.wav', 0, 0, 1, false, true) "
+        "CreateSound('Nobody', 'sound', 'sounds\\\\none.wav', 0, 0, 1, false, true)");
     auto& offScreen = Manager().NodesHashOffScreen;
     ASSERT_EQ(offScreen.count("target"), 1u) << "keyed by its name alone";
     EXPECT_EQ(offScreen.at("target")->GetKind(), 2);
+    ASSERT_EQ(offScreen.count("offvideo"), 1u);
+    EXPECT_EQ(offScreen.at("offvideo")->GetKind(), 0);
+    ASSERT_EQ(offScreen.count("Ssound"), 1u);
+    EXPECT_EQ(offScreen.at("Ssound")->GetKind(), 1);
+    EXPECT_EQ(offScreen.count("Nobodysound"), 0u) << "a sound player needs its slide";
     ASSERT_EQ(offScreen.count("Sgroup"), 1u);
     EXPECT_EQ(offScreen.at("Sgroup")->GetKind(), 3);
     auto* slide = Item<GAME::SLIDE_NODE>("SS");
@@ -162,14 +176,16 @@ TEST_F(CreateFunctions, LinkHangsTheItemUnderItsSlideAndAPressActionMakesItCatch
     EXPECT_FALSE(item->HasMouseInterest());
 }
 
+// The device's context does not survive a plain fork: the child runs the test again from its start.
 TEST_F(CreateFunctions, AnImageOfAnUnknownTextureKeyIsFatalInTheTextureSection)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(script.Run("CreateImage('S', 'i', 'no such key', 1, 1, 0, 0, 1, 1)"),
                 ExitedWithCode(SCRIPT::FATAL_EXIT_STATUS), "Cannot find texture: no such key");
 }
 
 // Without a device: the reports come before anything is made.
-TEST(CreateFunctionsFatal, ButtonArgumentTypesLastFirst)
+TEST(CreateFunctionsFatal, ButtonAndVideoArgumentTypesLastFirst)
 {
     TESTS::SCRIPT_TEST_STATE script;
     const std::pair<const char*, const char*> cases[] = {
@@ -179,6 +195,10 @@ TEST(CreateFunctionsFatal, ButtonArgumentTypesLastFirst)
          "error: 'CreateButton' : cannot convert parameter 6 to 'float' "},
         {"CreateButton('S', 'b', 'a.png', 0, 2, 1)",
          "error: 'CreateButton' : cannot convert parameter 4 to 'const char \\*' "},
+        {"CreateVideo('S', 'v', 'a.wmv', 2, 1, 0)",
+         "error: 'CreateVideo' : cannot convert parameter 6 to 'const char \\*' "},
+        {"CreateVideo('S', 'v', 'a.wmv', '2', 1, 'alpha_in_r_channel')",
+         "error: 'CreateVideo' : cannot convert parameter 4 to 'float' "},
         {"CreateButton(1, 'b', 'a.png', '', 2, 1)",
          "error: 'CreateButton' : cannot convert parameter 1 to 'const char \\*' "},
     };

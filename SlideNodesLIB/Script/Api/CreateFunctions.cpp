@@ -8,23 +8,31 @@
 
 #include "Core/NewBug/NewBug.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
+#include "SlideNodesLIB/Media/OffscreenVideo.h"
+#include "SlideNodesLIB/Media/SoundPlayer.h"
 #include "SlideNodesLIB/Nodes/ButtonNode.h"
 #include "SlideNodesLIB/Nodes/ClipNode.h"
 #include "SlideNodesLIB/Nodes/ClipWindowNode.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/GradientNode.h"
+#include "SlideNodesLIB/Nodes/ImageExNode.h"
+#include "SlideNodesLIB/Nodes/ImageHtmlNode.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
+#include "SlideNodesLIB/Nodes/LineNode.h"
 #include "SlideNodesLIB/Nodes/Obj3DNode.h"
 #include "SlideNodesLIB/Nodes/PaintPanelNode.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
+#include "SlideNodesLIB/Nodes/QuadNode.h"
 #include "SlideNodesLIB/Nodes/RectangleNode.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Nodes/SmartObjectNode.h"
 #include "SlideNodesLIB/Nodes/SolidNode.h"
 #include "SlideNodesLIB/Nodes/Sound3DNode.h"
+#include "SlideNodesLIB/Nodes/TimelineNode.h"
 #include "SlideNodesLIB/Nodes/TouchPanelNode.h"
 #include "SlideNodesLIB/Nodes/TransparencyGroup.h"
+#include "SlideNodesLIB/Nodes/VideoNode.h"
 #include "SlideNodesLIB/Script/Api/ApiTables.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptLookup.h"
@@ -196,7 +204,81 @@ int Create3DSound(lua_State* L)
     return RegisterItem(L, new GAME::SOUND3D_NODE(ItemName(L), ReadString(L, 3), ItemOwner(L)));
 }
 
+int CreateImageWS(lua_State* L)
+{
+    return RegisterItem(L, new GAME::IMAGE_WS_NODE(ItemName(L), ReadFloat(L, 3), ReadFloat(L, 4), ReadFloat(L, 5),
+                                                   ReadFloat(L, 6), ReadFloat(L, 7), ReadFloat(L, 8), ItemOwner(L)));
+}
+
+int CreateQuad(lua_State* L)
+{
+    return RegisterItem(L, new GAME::QUAD_NODE(ItemName(L), ItemOwner(L)));
+}
+
+// Fewer than 8 arguments: no crop; 8 or more read the crop from arguments 8 to 11.
+int CreateHTMLImage(lua_State* L)
+{
+    const std::string name = ItemName(L), url = ReadString(L, 3);
+    const float width = ReadFloat(L, 4), height = ReadFloat(L, 5);
+    const int32_t contentWidth = ReadInt(L, 6), contentHeight = ReadInt(L, 7);
+    if (ArgumentCount(L) < 8)
+        return RegisterItem(
+            L, new GAME::IMAGE_HTML_NODE(name, url, width, height, contentWidth, contentHeight, ItemOwner(L)));
+    return RegisterItem(L, new GAME::IMAGE_HTML_NODE(name, url, width, height, contentWidth, contentHeight,
+                                                     ReadFloat(L, 8), ReadFloat(L, 9), ReadFloat(L, 10),
+                                                     ReadFloat(L, 11), ItemOwner(L)));
+}
+
+// The first six arguments' types are tested first, the last first; the playing flags come with 7
+// or more arguments, volume and mute with 9 or more.
+int CreateVideo(lua_State* L)
+{
+    TestArgumentTypes(L, "CreateVideo",
+                      {TYPE::STRING, TYPE::STRING, TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT, TYPE::STRING});
+    const bool flags = ArgumentCount(L) >= 7, sound = ArgumentCount(L) >= 9;
+    return RegisterItem(L, new GAME::VIDEO_NODE(ItemName(L), ReadString(L, 3), ReadFloat(L, 4), ReadFloat(L, 5),
+                                                GAME::VideoAlphaMode(ReadString(L, 6), true), ItemOwner(L),
+                                                flags && ReadBool(L, 7), flags && ReadBool(L, 8),
+                                                sound ? ReadFloat(L, 9) : 1.0f, sound && ReadBool(L, 10)));
+}
+
+// --- Charts and lines ---
+
+int CreateLine(lua_State* L)
+{
+    return RegisterItem(L, new GAME::LINE_NODE(ItemName(L), ReadFloat(L, 3), ReadColor(L, 4), ItemOwner(L)));
+}
+
+int CreateTimeline(lua_State* L)
+{
+    return RegisterItem(L, new GAME::TIMELINE_NODE(ItemName(L), ReadFloat(L, 3), ReadFloat(L, 4), ReadInt(L, 5),
+                                                   ReadInt(L, 6), ItemOwner(L)));
+}
+
 // --- Off-screen items ---
+
+int CreateOffScreenVideo(lua_State* L)
+{
+    const std::string name = ReadString(L, 1);
+    return RegisterOffScreen(L,
+                             new GAME::NODE_OFFSCREEN_VIDEO(
+                                 name, ReadString(L, 2), GAME::VideoAlphaMode(ReadString(L, 3), false), ItemOwner(L)),
+                             name);
+}
+
+// The player reads its file first; without its slide it is dropped and nothing is registered.
+int CreateSound(lua_State* L)
+{
+    const REF_PTR<GAME::NODE_SOUND_PLAYER> player(
+        new GAME::NODE_SOUND_PLAYER(ItemName(L), ReadString(L, 3), ReadFloat(L, 4), ReadFloat(L, 5), ReadFloat(L, 6),
+                                    ReadBool(L, 7), ReadBool(L, 8), ItemOwner(L)));
+    const std::string slideName = ReadString(L, 1);
+    const REF_PTR<GAME::SLIDE_NODE> slide(Manager(L).FindSlide(slideName));
+    if (!slide)
+        return 0;
+    slide->AddSoundPlayer(player.get());
+    return RegisterOffScreen(L, player.get(), slideName + ItemName(L));
+}
 
 // Name, width and height; antialiasing and alpha come together from arguments 4 and 5 when a
 // fourth argument is given, else both are off.
@@ -227,16 +309,34 @@ int CreateTransparencyGroup(lua_State* L)
 
 const TABLE& CreateFunctions()
 {
+    // clang-format off
     static const TABLE table = {
-        Bind<Create3DObject>("Create3DObject"),       Bind<Create3DSound>("Create3DSound"),
-        Bind<CreateButton>("CreateButton"),           Bind<CreateClipObject>("CreateClipObject"),
-        Bind<CreateClipWindow>("CreateClipWindow"),   Bind<CreateDummy>("CreateDummy"),
-        Bind<CreateGradient>("CreateGradient"),       Bind<CreateImage>("CreateImage"),
-        Bind<CreatePaintPanel>("CreatePaintPanel"),   Bind<CreatePicture>("CreatePicture"),
-        Bind<CreateRectangle>("CreateRectangle"),     Bind<CreateRenderTarget>("CreateRenderTarget"),
-        Bind<CreateSmartObject>("CreateSmartObject"), Bind<CreateSolid>("CreateSolid"),
-        Bind<CreateTouchPanel>("CreateTouchPanel"),   Bind<CreateTransparencyGroup>("CreateTransparencyGroup"),
+        Bind<Create3DObject>("Create3DObject"),
+        Bind<Create3DSound>("Create3DSound"),
+        Bind<CreateButton>("CreateButton"),
+        Bind<CreateClipObject>("CreateClipObject"),
+        Bind<CreateClipWindow>("CreateClipWindow"),
+        Bind<CreateDummy>("CreateDummy"),
+        Bind<CreateGradient>("CreateGradient"),
+        Bind<CreateHTMLImage>("CreateHTMLImage"),
+        Bind<CreateImage>("CreateImage"),
+        Bind<CreateImageWS>("CreateImageWS"),
+        Bind<CreateLine>("CreateLine"),
+        Bind<CreateOffScreenVideo>("CreateOffScreenVideo"),
+        Bind<CreatePaintPanel>("CreatePaintPanel"),
+        Bind<CreatePicture>("CreatePicture"),
+        Bind<CreateQuad>("CreateQuad"),
+        Bind<CreateRectangle>("CreateRectangle"),
+        Bind<CreateRenderTarget>("CreateRenderTarget"),
+        Bind<CreateSmartObject>("CreateSmartObject"),
+        Bind<CreateSolid>("CreateSolid"),
+        Bind<CreateSound>("CreateSound"),
+        Bind<CreateTimeline>("CreateTimeline"),
+        Bind<CreateTouchPanel>("CreateTouchPanel"),
+        Bind<CreateTransparencyGroup>("CreateTransparencyGroup"),
+        Bind<CreateVideo>("CreateVideo"),
     };
+    // clang-format on
     return table;
 }
 

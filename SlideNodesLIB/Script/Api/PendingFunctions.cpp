@@ -13,8 +13,7 @@ namespace {
 
 const char* const pendingNames[] = {
     // Item creation functions
-    "CreateHTMLImage", "CreateImageWS", "CreateLine", "CreateOffScreenVideo", "CreatePiechart",
-    "CreateQuad", "CreateSound", "CreateTimeline", "CreateVideo",
+    "CreatePiechart",
     // Text and number item creation
     "CreateNumber", "CreateNumber2", "CreateText2", "CreateTextAligned2", "CreateText",
     "CreateTextAligned", "CreateTextEdit2", "CreateTextEditAligned2", "CreateTextEdit",

@@ -12,12 +12,7 @@ CLIP_NODE::CLIP_NODE(NODE_OWNER* owner) : CLIP_NODE("temp", owner) {}
 
 template <class PASS> void CLIP_NODE::WithClipPlanes(PASS&& pass)
 {
-    CLIP_CONTEXT_STACK& stack = pOwner->GetClipContextStack();
-    stack.Push({ClipPlanes, WorldMatrix});
-    ApplyClipPlanes();
-    pass();
-    stack.Pop();
-    ApplyClipPlanes();
+    WithOwnClipContext(pOwner->GetClipContextStack(), pass);
 }
 
 void CLIP_NODE::Render(float parentAlpha, LAYER_MAP& layers)

@@ -40,12 +40,7 @@ template <class PASS> void CLIP_WINDOW_NODE::WithWindowPlanes(PASS&& pass)
     SetWindowClipPlanes(*this, MinCorner, MaxCorner, pOwner->GetCamera()->GetRow(3));
     for (int plane = 0; plane < 4; ++plane)
         SetClipPlaneEnable(plane, true);
-    CLIP_CONTEXT_STACK& stack = pOwner->GetClipContextStack();
-    stack.Push({ClipPlanes, WorldMatrix});
-    ApplyClipPlanes();
-    pass();
-    stack.Pop();
-    ApplyClipPlanes();
+    WithOwnClipContext(pOwner->GetClipContextStack(), pass);
 }
 
 void CLIP_WINDOW_NODE::Render(float parentAlpha, LAYER_MAP& layers)

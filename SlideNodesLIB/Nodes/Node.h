@@ -298,6 +298,16 @@ public:
                               bool transform2, const GEOMETRY::V3& point3, bool transform3);
     // The planes of the innermost clip context to the renderer; all six off without one.
     void ApplyClipPlanes();
+    // Runs `pass` inside this item's own clip context: its planes and world matrix pushed on
+    // `stack` and applied for the pass, the enclosing context applied again after it.
+    template <class PASS> void WithOwnClipContext(CLIP_CONTEXT_STACK& stack, PASS&& pass)
+    {
+        stack.Push({ClipPlanes, WorldMatrix});
+        ApplyClipPlanes();
+        pass();
+        stack.Pop();
+        ApplyClipPlanes();
+    }
 
     // --- User data ---
     void AddUserData(const std::string& key, const std::string& value) { UserData[key] = value; }

@@ -1,12 +1,9 @@
 #include "SlideNodesLIB/Manager/TextDb.h"
 
-#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
-#include <xercesc/util/OutOfMemoryException.hpp>
-#include <xercesc/util/XMLException.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -107,18 +104,7 @@ bool TEXTDB::LoadFile(const std::string& entryName, const std::vector<uint8_t>& 
     {
         XML::SAFE_SAX2_READER reader;
         HANDLER handler(*this);
-        reader.Get().setContentHandler(&handler);
-        reader.Get().setErrorHandler(&handler);
-        xercesc::MemBufInputSource source(bytes.data(), bytes.size(), "const buf", false);
-        try {
-            reader.Get().parse(source);
-        } catch (const xercesc::SAXException& error) {
-            failure = STRING::ToNarrow(error.getMessage());
-        } catch (const xercesc::XMLException& error) {
-            failure = STRING::ToNarrow(error.getMessage());
-        } catch (const xercesc::OutOfMemoryException&) {
-            failure = "out of memory";
-        }
+        failure = reader.ParseBytes(bytes, handler);
     }
     // A string left open by a broken file ends with it.
     CurrentId = 0;

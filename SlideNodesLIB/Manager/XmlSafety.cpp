@@ -3,10 +3,13 @@
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/EntityResolver.hpp>
+#include <xercesc/sax/SAXException.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
@@ -78,6 +81,23 @@ SAFE_DOM_PARSER::SAFE_DOM_PARSER()
     parser->setDisableDefaultEntityResolution(true);
     parser->setSecurityManager(&parts->security);
     parser->setEntityResolver(&parts->resolver);
+}
+
+std::string SAFE_SAX2_READER::ParseBytes(const std::vector<uint8_t>& bytes, xercesc::DefaultHandler& handler)
+{
+    reader->setContentHandler(&handler);
+    reader->setErrorHandler(&handler);
+    xercesc::MemBufInputSource source(bytes.data(), bytes.size(), "const buf", false);
+    try {
+        reader->parse(source);
+    } catch (const xercesc::SAXException& error) {
+        return STRING::ToNarrow(error.getMessage());
+    } catch (const xercesc::XMLException& error) {
+        return STRING::ToNarrow(error.getMessage());
+    } catch (const xercesc::OutOfMemoryException&) {
+        return "out of memory";
+    }
+    return "";
 }
 
 SAFE_DOM_PARSER::~SAFE_DOM_PARSER() = default;

@@ -18,9 +18,13 @@
 // Only .cpp files include Xerces; its classes are declared here without its headers.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace xercesc_3_2 {
+class DefaultHandler;
 class SAX2XMLReader;
 class XercesDOMParser;
 } // namespace xercesc_3_2
@@ -50,6 +54,9 @@ public:
     SAFE_SAX2_READER& operator=(const SAFE_SAX2_READER&) = delete;
 
     xercesc_3_2::SAX2XMLReader& Get() { return *reader; }
+    // Parses the bytes with `handler` as content and error handler: "" when they parsed, else
+    // Xerces' message ("out of memory" when it ran out).
+    std::string ParseBytes(const std::vector<uint8_t>& bytes, xercesc_3_2::DefaultHandler& handler);
 
 private:
     std::unique_ptr<SAFE_PARTS> parts;

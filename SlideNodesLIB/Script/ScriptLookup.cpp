@@ -1,8 +1,19 @@
 #include "SlideNodesLIB/Script/ScriptLookup.h"
 
 #include "Core/NewBug/NewBug.h"
+#include "SlideNodesLIB/Nodes/RenderTargetNode.h"
+#include "SlideNodesLIB/Script/ScriptHost.h"
+#include "SlideNodesLIB/Script/ScriptOwner.h"
 
 namespace SCRIPT {
+
+REF_PTR<GAME::RENDER_TARGET_NODE> FindRenderTargetArgument(lua_State* L, int index)
+{
+    const auto item = FindHeld(GetScriptOwner(L)->GetNodesHashOffScreen(), ReadString(L, index));
+    if (!item || item->GetKind() != GAME::OFFSCREEN_KIND_RENDER_TARGET)
+        return REF_PTR<GAME::RENDER_TARGET_NODE>();
+    return REF_PTR<GAME::RENDER_TARGET_NODE>(dynamic_cast<GAME::RENDER_TARGET_NODE*>(item.get()));
+}
 
 void LogMissingNode(const std::string& slide, const std::string& item)
 {

@@ -17,6 +17,10 @@
 #include "ReferenceHelper.h"
 #include "SlideNodesLIB/Script/ScriptArguments.h"
 
+namespace GAME {
+class RENDER_TARGET_NODE;
+}
+
 namespace SCRIPT {
 
 // One counted reference, held for the holder's scope.
@@ -94,6 +98,10 @@ auto FindSlideArgument(lua_State* L, const REGISTRY& registry, int slideIndex = 
 {
     return FindHeld(registry, SlideKey(ReadString(L, slideIndex)));
 }
+
+// The render target registered under the argument alone (the off-screen registry's key of render
+// targets), held; null when the key holds nothing or an off-screen item of another kind.
+REF_PTR<GAME::RENDER_TARGET_NODE> FindRenderTargetArgument(lua_State* L, int index);
 
 // The error line of a function that reports a missing item: "Can't find node <item> in slide <slide>".
 void LogMissingNode(const std::string& slide, const std::string& item);

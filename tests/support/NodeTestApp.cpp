@@ -1,7 +1,5 @@
 #include "support/NodeTestApp.h"
 
-#include <cstring>
-
 #include "Platform/D3D9/TestHooks.h"
 #include "Render/RenderSurfaces.h"
 #include "RenderLIB/DX9/D9Render.h"
@@ -9,6 +7,7 @@
 #include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "support/PackageWriter.h"
 #include "support/RenderReadBack.h"
+#include "support/ShowFrame.h"
 #include "support/TempFolder.h"
 
 namespace TESTS {
@@ -110,23 +109,7 @@ PIXELS NODE_TEST_APP::DrawFrame(const std::vector<GAME::NODE*>& roots, double st
 void NODE_TEST_APP::RunFrame(double step)
 {
     Advance(step);
-    RENDER::RENDER_INTERFACE* render = GetRenderInterface();
-    const float sunColor[4] = {Manager.SunColor.r, Manager.SunColor.g, Manager.SunColor.b, Manager.SunColor.a};
-    render->SetLights({RENDER::MakeSunLight(sunColor, Manager.SunDir)});
-    const float ambient[3] = {Manager.AmbientColor.r, Manager.AmbientColor.g, Manager.AmbientColor.b};
-    render->SetAmbient(ambient);
-    Manager.ProcessKeyEvents();
-    Manager.MainCamera.ApplyToRender();
-    Manager.MainCamera.UpdateFrustum();
-    Manager.Update(step, Time);
-    Manager.RenderPickPass();
-    RENDER::CLEAR_COMMAND clear;
-    clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
-    clear.Color = Manager.BackColor;
-    render->Clear(&clear);
-    Manager.RenderEnvObject(Time);
-    Manager.Render();
-    Manager.ProcessMouseEvents();
+    RunShowFrame(Manager, GetRenderInterface(), step, Time);
 }
 
 PIXELS NODE_TEST_APP::ReadPixels()
@@ -152,14 +135,7 @@ PIXELS NODE_TEST_APP::PickFrame(const std::vector<GAME::NODE*>& roots)
 
     RENDER::TEXTURE2D* texture = nullptr;
     target->GetTexture(texture);
-    RENDER::OFFSCREEN_BUFFER* capture = nullptr;
-    render->CreateOffscreenBuffer(capture, width, height);
-    capture->CaptureFrom(texture);
-    PIXELS pixels{WindowWidth, WindowHeight, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
-    if (const void* data = capture->Lock())
-        std::memcpy(pixels.Data.data(), data, pixels.Data.size() * sizeof(uint32_t));
-    capture->Unlock();
-    render->UnloadOffscreenBuffer(capture);
+    PIXELS pixels{WindowWidth, WindowHeight, ReadTexture(render, texture)};
     ReleaseRef(texture);
     render->UnloadRenderTarget(target);
     return pixels;

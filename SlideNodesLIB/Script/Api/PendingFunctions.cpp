@@ -106,12 +106,6 @@ const char* const pendingNames[] = {
     "GetUserDataBoolean", "GetUserDataColor", "GetUserDataNumber", "GetXMLStringData",
     "LoadTable", "LoadTree", "LoadXLSTable", "ReloadXLSTable", "LoadXML", "ReloadTable",
     "ReloadTree", "UnloadTable", "UnloadTree", "UnloadXML",
-    // Render-target and off-screen functions
-    "AddItemTransparencyGroup", "AddOffScreenAlphaSource", "CopyMainCameraToRenderTarget",
-    "DestroyTransparencyGroup", "RemoveItemTransparencyGroup", "RemoveOffScreenAlphaSource",
-    "RenderAllSlidesToRenderTarget", "RenderSlideToRenderTarget", "SetRenderTargetCamera",
-    "SetRenderTargetCameraPosition", "SetRenderTargetCameraTarget", "SetRenderTargetClearColor",
-    "SetTransparencyGroup",
     // 3D object functions
     "ForceUseObject3DAlphaMode", "Object3DLoadMask", "Object3DSetMaskEnable",
     "Object3DSetTiles", "Object3DSetTilesMask", "Pause3DObjectAnimation",

@@ -106,11 +106,8 @@ const char* const pendingNames[] = {
     "GetUserDataBoolean", "GetUserDataColor", "GetUserDataNumber", "GetXMLStringData",
     "LoadTable", "LoadTree", "LoadXLSTable", "ReloadXLSTable", "LoadXML", "ReloadTable",
     "ReloadTree", "UnloadTable", "UnloadTree", "UnloadXML",
-    // 3D object functions
-    "ForceUseObject3DAlphaMode", "Object3DLoadMask", "Object3DSetMaskEnable",
-    "Object3DSetTiles", "Object3DSetTilesMask", "Pause3DObjectAnimation",
-    "Resume3DObjectAnimation", "Play3DObjectAnimation", "SetMultColorObject3D",
-    "Stop3DObjectAnimation",
+    // 3D object functions (the mask and tiling names)
+    "Object3DLoadMask", "Object3DSetMaskEnable", "Object3DSetTiles", "Object3DSetTilesMask",
     // Paint and touch panel functions
     "AddBrush", "ClearPanel", "EnablePaint", "SelectBrush", "SetBrushColor",
     "SetTouchPanelDownFlick", "SetTouchPanelEnable", "SetTouchPanelLeftFlick",

@@ -85,6 +85,12 @@ int ArgumentCount(lua_State* L)
     return lua_gettop(L);
 }
 
+int LastArgument(lua_State* L)
+{
+    const int count = ArgumentCount(L);
+    return count > 0 ? count : 1;
+}
+
 std::string ReadOptionalString(lua_State* L, int index, const std::string& fallback)
 {
     return ArgumentCount(L) >= index ? ReadString(L, index) : fallback;

@@ -32,6 +32,9 @@ bool ReadBool(lua_State* L, int index);
 // Optional arguments are decided by the count of arguments given: an argument is read when the
 // count reaches its position (an explicit nil is read, as 0, "" or false), else the default holds.
 int ArgumentCount(lua_State* L);
+// The stack index of the last argument, for the setters that take their value from it; 1 (a
+// missing argument) when none is given, never the function's own slot.
+int LastArgument(lua_State* L);
 std::string ReadOptionalString(lua_State* L, int index, const std::string& fallback);
 float ReadOptionalFloat(lua_State* L, int index, float fallback);
 int ReadOptionalInt(lua_State* L, int index, int fallback);

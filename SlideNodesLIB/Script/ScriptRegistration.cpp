@@ -45,6 +45,7 @@ void RegisterScriptApi(lua_State* L)
     RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());
     RegisterScriptFunctions(L, API::TreeFunctions());
+    RegisterScriptFunctions(L, API::VideoFunctions());
     API::RegisterPendingFunctions(L);
 }
 

@@ -15,6 +15,7 @@ const TABLE& RenderTargetFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
 const TABLE& TreeFunctions();
+const TABLE& VideoFunctions();
 
 // Binds every name still pending to the one function that stops the program with the fatal
 // report "<name>: script function not implemented yet".

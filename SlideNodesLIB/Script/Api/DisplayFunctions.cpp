@@ -42,17 +42,10 @@ GAME::SLIDEMANAGER& Manager(lua_State* L)
     return Owner(L).GetSlideManager();
 }
 
-// The stack index of the last argument; past the arguments (a missing one) when none is given.
-int Last(lua_State* L)
-{
-    const int count = ArgumentCount(L);
-    return count > 0 ? count : 1;
-}
-
 bool LastBool(lua_State* L, const char* function)
 {
-    TestArgumentType(L, function, Last(L), TYPE::BOOL, 1);
-    return ReadBool(L, Last(L));
+    TestArgumentType(L, function, LastArgument(L), TYPE::BOOL, 1);
+    return ReadBool(L, LastArgument(L));
 }
 
 // --- Display settings ---
@@ -95,8 +88,8 @@ int RunDialogShow(lua_State* L)
 
 int SetHz(lua_State* L)
 {
-    TestArgumentType(L, "SetHz", Last(L), TYPE::INT, 1);
-    Settings(L).nRefreshRate = ReadInt(L, Last(L));
+    TestArgumentType(L, "SetHz", LastArgument(L), TYPE::INT, 1);
+    Settings(L).nRefreshRate = ReadInt(L, LastArgument(L));
     return 0;
 }
 
@@ -229,7 +222,7 @@ int GetAppStatus(lua_State* L)
 
 int SetLanguage(lua_State* L)
 {
-    SCRIPT::SetLanguage(ReadInt(L, Last(L)));
+    SCRIPT::SetLanguage(ReadInt(L, LastArgument(L)));
     return 0;
 }
 
@@ -240,7 +233,7 @@ int GetLanguage(lua_State* L)
 
 int SetVoiceOver(lua_State* L)
 {
-    SCRIPT::SetVoiceOver(ReadInt(L, Last(L)));
+    SCRIPT::SetVoiceOver(ReadInt(L, LastArgument(L)));
     return 0;
 }
 
@@ -251,7 +244,7 @@ int GetVoiceOver(lua_State* L)
 
 int SetSoundEnable(lua_State* L)
 {
-    GAME::SetSoundEnabled(ReadBool(L, Last(L)));
+    GAME::SetSoundEnabled(ReadBool(L, LastArgument(L)));
     return 0;
 }
 

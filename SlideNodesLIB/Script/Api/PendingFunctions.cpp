@@ -116,14 +116,6 @@ const char* const pendingNames[] = {
     "AddLinePoint", "AddLinePointSource", "AddPie", "BuildPiechart", "ClearPiechart",
     "DateToScaleX", "GetScaleCoef", "SetDivisionDay", "SetDivisionMonth", "SetDivisionYear",
     "SetScaleCoef", "SetShowDaysScaleCoef", "SetUpdateTimelineFunc",
-    // Video functions
-    "End", "EndOffScreen", "GetOffScreenVideoLength", "GetOffScreenVideoPosition",
-    "GetVideoLength", "GetVideoPosition", "GetVideoTexturesEnable", "GetVideoVolume", "Home",
-    "HomeOffScreen", "IsReadyForPlay", "IsVideoMute", "Next", "NextOffScreen", "Play",
-    "PlayLoop", "PlayLoopOffScreen", "Playnext", "PlaynextOffScreen", "PlayOffScreen",
-    "Previous", "PreviousOffScreen", "SetOffScreenVideoPosition", "SetOffScreenVideoSource",
-    "SetVideoMute", "SetVideoPosition", "SetVideoSource", "SetVideoTexturesEnable",
-    "SetVideoVolume", "Stop", "StopOffScreen",
     // Sound and HTML functions (the names that do nothing are bound in SoundHtmlFunctions.cpp)
     "End3DSound", "Home3DSound", "GetHTMLHeight", "GetHTMLWidth", "GetHTMLZoom",
     "GetSoundLength", "GetSoundPosition", "Play3DSound", "PlayLoop3DSound", "Stop3DSound",

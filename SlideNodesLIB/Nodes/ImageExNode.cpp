@@ -49,7 +49,7 @@ void IMAGE_WS_NODE::SetSourceTexture(RENDER::TEXTURE* texture)
     UpdateShaderData();
 }
 
-void IMAGE_WS_NODE::SetSourceNode(NODE* source)
+void IMAGE_WS_NODE::SetSourceNode(NODE_BASE_STATES* source)
 {
     Source.SetNode(source);
 }

@@ -39,7 +39,7 @@ public:
     void CreateInstance(REF_PTR<NODE>& out) override;
     void AcceptSelf(NODE_VISITOR& visitor) override;
     void SetSourceTexture(RENDER::TEXTURE* texture) override;
-    void SetSourceNode(NODE* source) override;
+    void SetSourceNode(NODE_BASE_STATES* source) override;
     // Both blocks show the source texture (the pick block only with opacity-map selection).
     void UpdateShaderData() override;
 

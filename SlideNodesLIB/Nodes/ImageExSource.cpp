@@ -17,7 +17,7 @@ void IMAGE_EX_SOURCE::SetTexture(RENDER::TEXTURE* texture)
     AssignRef(pTexture, texture);
 }
 
-void IMAGE_EX_SOURCE::SetNode(NODE* source)
+void IMAGE_EX_SOURCE::SetNode(NODE_BASE_STATES* source)
 {
     Node.reset(source);
 }
@@ -34,7 +34,7 @@ void IMAGE_EX_SOURCE::Release(NODE_OWNER* owner, NODE* consumer)
     // The source may hold its last reference to the consumer in its list: keep the consumer
     // and the source alive until both are done.
     const REF_PTR<NODE> keptConsumer(consumer->GetRefs() ? consumer : nullptr);
-    const REF_PTR<NODE> source = std::move(Node);
+    const REF_PTR<NODE_BASE_STATES> source = std::move(Node);
     if (source)
         source->RemoveTextureConsumer(consumer);
 }

@@ -1,6 +1,6 @@
 // GAME::IMAGE_EX_SOURCE: what an item that loads no texture of its own (extended image, quad)
-// keeps of the item that lends it one: the texture that source handed over, and the source
-// itself so that the item can leave the source's consumer list when it lets go.
+// keeps of the item or render target that lends it one: the texture that source handed over, and
+// the source itself so that the item can leave the source's consumer list when it lets go.
 //
 //   Source.SetTexture(texture);         // SetSourceTexture: the previous texture released
 //   Source.SetNode(image);              // SetSourceNode; null forgets the item, not the texture
@@ -16,6 +16,7 @@ class TEXTURE;
 namespace GAME {
 
 class NODE;
+class NODE_BASE_STATES;
 class NODE_OWNER;
 
 class IMAGE_EX_SOURCE {
@@ -26,7 +27,7 @@ public:
     IMAGE_EX_SOURCE& operator=(const IMAGE_EX_SOURCE&) = delete;
 
     void SetTexture(RENDER::TEXTURE* texture);
-    void SetNode(NODE* source);
+    void SetNode(NODE_BASE_STATES* source);
     // The texture and the source item shared with another item's (a copy): the copy is not
     // entered in the source's consumer list.
     void ShareFrom(const IMAGE_EX_SOURCE& other);
@@ -35,11 +36,11 @@ public:
     void Release(NODE_OWNER* owner, NODE* consumer);
 
     RENDER::TEXTURE* GetTexture() const { return pTexture; }
-    NODE* GetNode() const { return Node.get(); }
+    NODE_BASE_STATES* GetNode() const { return Node.get(); }
 
 private:
     RENDER::TEXTURE* pTexture = nullptr; // counted
-    REF_PTR<NODE> Node;
+    REF_PTR<NODE_BASE_STATES> Node;
 };
 
 } // namespace GAME

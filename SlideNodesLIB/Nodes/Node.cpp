@@ -471,7 +471,7 @@ void NODE::GetTexture(RENDER::TEXTURE*& texture)
 
 void NODE::SetSourceTexture(RENDER::TEXTURE*) {}
 
-void NODE::SetSourceNode(NODE*) {}
+void NODE::SetSourceNode(NODE_BASE_STATES*) {}
 
 bool NODE::DoesFileExist(const std::string&) const
 {

@@ -203,7 +203,9 @@ public:
     // (layer 0 too) collected.
     virtual void CollectLayers(float parentAlpha, LAYER_MAP& layers);
     virtual void SetSourceTexture(RENDER::TEXTURE* texture);
-    virtual void SetSourceNode(NODE* source);
+    // The item (or render target) whose texture this item shows; sources of both kinds drop a
+    // consumer through RemoveTextureConsumer.
+    virtual void SetSourceNode(NODE_BASE_STATES* source);
     virtual float GetSourceAspect() const { return 1.0f; }
     virtual bool DoesFileExist(const std::string& file) const;
     // Restarts the item's own animations: the rotation loops with their stored periods.

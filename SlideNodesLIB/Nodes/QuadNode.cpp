@@ -115,7 +115,7 @@ void QUAD_NODE::SetSourceTexture(RENDER::TEXTURE* texture)
     UpdateShaderData();
 }
 
-void QUAD_NODE::SetSourceNode(NODE* source)
+void QUAD_NODE::SetSourceNode(NODE_BASE_STATES* source)
 {
     Source.SetNode(source);
 }

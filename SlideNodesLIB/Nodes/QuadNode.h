@@ -50,7 +50,7 @@ public:
     void CreateInstance(REF_PTR<NODE>& out) override;
     void AcceptSelf(NODE_VISITOR& visitor) override;
     void SetSourceTexture(RENDER::TEXTURE* texture) override;
-    void SetSourceNode(NODE* source) override;
+    void SetSourceNode(NODE_BASE_STATES* source) override;
     void UpdateShaderData() override;
     // Every change of the layers builds the quad again; the crops do not enter the corners.
     void OnMaskChanged() override { RebuildQuad(); }

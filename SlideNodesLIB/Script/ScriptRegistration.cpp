@@ -40,6 +40,7 @@ void RegisterScriptApi(lua_State* L)
     RegisterScriptFunctions(L, API::ActionFunctions());
     RegisterScriptFunctions(L, API::CreateFunctions());
     RegisterScriptFunctions(L, API::DisplayFunctions());
+    RegisterScriptFunctions(L, API::ImageSourceFunctions());
     RegisterScriptFunctions(L, API::Object3DFunctions());
     RegisterScriptFunctions(L, API::RenderTargetFunctions());
     RegisterScriptFunctions(L, API::SlideFunctions());

@@ -10,6 +10,7 @@ namespace SCRIPT::API {
 const TABLE& ActionFunctions();
 const TABLE& CreateFunctions();
 const TABLE& DisplayFunctions();
+const TABLE& ImageSourceFunctions();
 const TABLE& Object3DFunctions();
 const TABLE& RenderTargetFunctions();
 const TABLE& SlideFunctions();

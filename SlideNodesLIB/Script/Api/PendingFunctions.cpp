@@ -82,11 +82,6 @@ const char* const pendingNames[] = {
     "ShiftUVLoopStop", "ShiftUVMask", "ShiftUVMaskLoopStart", "ShiftUVMaskLoopStop", "ShiftV",
     "ShiftVLoopStart", "ShiftVLoopStop", "ShiftVMask", "ShiftVMaskLoopStart",
     "ShiftVMaskLoopStop",
-    // Image source and skin functions
-    "AddButtonSkin", "AddImageSkin", "ChangeButtonSkin", "ChangeImageSkin", "GetSourceAspect",
-    "GetSourcePath", "GetSourceTexcode", "ResetImageSource", "ResetQuadSource",
-    "SetImageSourceFromImage", "SetQuadSourceFromImage", "SetImageSourceFromRT",
-    "SetQuadSourceFromRT", "SetImageSourceFromVideo", "SetQuadSourceFromVideo",
     // Crop, mask and tiling functions
     "GetBaseCrop", "GetCrop", "GetCropMask", "LoadMask", "LoadMaskTexcode", "SetCrop",
     "SetCropMask", "SetMaskEnable", "SetTileEnables", "SetTileMaskEnables", "SetUseForceTile",

@@ -10,8 +10,10 @@
 #include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/QuadNode.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
+#include "SlideNodesLIB/Nodes/VideoNode.h"
 #include "SlideNodesLIB/Script/ScriptEdge.h"
 #include "support/ShowPackage.h"
+#include "support/TestVideoPlayer.h"
 
 namespace {
 
@@ -104,6 +106,19 @@ TEST_F(ImageSourceFunctions, AConsumerFollowsItsImagesSkinsEvenAfterAReset)
     EXPECT_EQ(Shown(), 0xFF0000u) << "the image still hands its skins on";
 }
 
+// A video item's frame from the recording player: blue.
+TEST_F(ImageSourceFunctions, AConsumerShowsAVideosFrame)
+{
+    Run("CreateVideo('S', 'v', 'videos\\\\none.wmv', 2, 2, '') SetImageSourceFromVideo('S', 'ws', 'S', 'v')");
+    EXPECT_EQ(Shown(), 0u) << "a video without a player lends no texture";
+    REF_PTR<TESTS::TEST_VIDEO_PLAYER> player(new TESTS::TEST_VIDEO_PLAYER(script.app.GetRenderInterface()));
+    player->MakeFrame(2, 2, std::vector<uint32_t>(4, 0xFF0000FFu));
+    Item<GAME::VIDEO_NODE>("Sv")->SetPlayer(player.get());
+    Run("SetQuadSourceFromVideo('S', 'ws', 'S', 'v')");
+    EXPECT_EQ(Shown(), 0x0000FFu);
+    Item<GAME::VIDEO_NODE>("Sv")->SetPlayer(nullptr);
+}
+
 // Three arguments name a texture key, four an image file and its alpha file; the path stays the
 // file the image was made from while the key follows the skin shown.
 TEST_F(ImageSourceFunctions, SkinsByKeyOrByFileAndTheGettersThatFollowThem)
@@ -149,13 +164,14 @@ TEST_F(ImageSourceFunctions, TheSourceAspectIsTheFirstSkinsThroughTheCrop)
 {
     Run("CreateImage('S', 'wide', 'pics\\\\wide.jpg', '', 2, 1, 0, 0, 1, 1) "
         "CreateImage('S', 'half', 'pics\\\\wide.jpg', '', 2, 1, 0, 0, 0.5, 1) CreateQuad('S', 'q') "
+        "CreateImage('S', 'flat', 'pics\\\\wide.jpg', '', 2, 1, 0, 0.5, 1, 0.5) flat = GetSourceAspect('S', 'flat') "
         "AddImageSkin('S', 'half', 'pics\\\\red.jpg', '') ChangeImageSkin('S', 'half', 1) "
         "wide, half = GetSourceAspect('S', 'wide'), GetSourceAspect('S', 'half') "
         "ws, q, d = GetSourceAspect('S', 'ws'), GetSourceAspect('S', 'q'), GetSourceAspect('S', 'd')");
     EXPECT_EQ(script.Number("wide"), 2);
     EXPECT_EQ(script.Number("half"), 1) << "the first skin, not the one shown";
-    for (const char* name : {"ws", "q", "d"})
-        EXPECT_EQ(script.Number(name), 1) << name;
+    for (const char* name : {"ws", "q", "d", "flat"})
+        EXPECT_EQ(script.Number(name), 1) << name << " (a crop without height reads as square)";
 }
 
 // A quad with its corners at (-1, 1) .. (1, -1) shows a render target that was begun and ended

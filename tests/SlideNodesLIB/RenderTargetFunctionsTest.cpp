@@ -137,6 +137,10 @@ TEST_F(RenderTargetFunctions, TheTargetCameraLooksAtPointsAndAFieldOfViewResetsI
     Run("SetRenderTargetCameraTarget('rt', 11, 2, 3)");
     ExpectRow(camera, 2, V3(1, 0, 0), "towards +x");
     ExpectRow(camera, 0, V3(0, -1, 0), "towards +x");
+    // Its own position, or straight above it, gives no direction to turn to.
+    Run("SetRenderTargetCameraTarget('rt', 1, 2, 3) SetRenderTargetCameraTarget('rt', 1, 2, 9)");
+    ExpectRow(camera, 2, V3(1, 0, 0), "no direction");
+    ExpectRow(camera, 1, V3(0, 0, 1), "no direction");
     Run("SetRenderTargetCamera('rt', 90, 1.5, 2, 50)");
     ExpectRow(camera, 0, V3(1, 0, 0), "reset");
     ExpectRow(camera, 1, V3(0, 0, 1), "reset");

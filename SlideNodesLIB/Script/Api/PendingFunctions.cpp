@@ -12,8 +12,6 @@ namespace SCRIPT::API {
 namespace {
 
 const char* const pendingNames[] = {
-    // Item creation functions
-    "CreatePiechart",
     // Text and number item creation
     "CreateNumber", "CreateNumber2", "CreateText2", "CreateTextAligned2", "CreateText",
     "CreateTextAligned", "CreateTextEdit2", "CreateTextEditAligned2", "CreateTextEdit",

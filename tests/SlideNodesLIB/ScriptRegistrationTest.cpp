@@ -157,6 +157,27 @@ TEST(ScriptRegistration, EveryApiNameIsAFunctionAndNothingElseIsAdded)
     EXPECT_EQ(GlobalNames(script.L), expected);
 }
 
+// Every name of a family's table is the global bound to that table's function: no table, and no
+// pending name, took it over.
+TEST(ScriptRegistration, EveryFamilyNameIsBoundToItsFamilysFunction)
+{
+    TESTS::SCRIPT_TEST_STATE script;
+    const TABLE* const families[] = {
+        &API::ActionFunctions(), &API::ChartFunctions(), &API::CreateFunctions(),    &API::DisplayFunctions(),
+        &API::PanelFunctions(),  &API::SlideFunctions(), &API::SoundHtmlFunctions(), &API::TreeFunctions(),
+    };
+    const std::set<std::string> api = Words(apiNames);
+    for (const TABLE* family : families) {
+        for (const REGISTRATION& entry : *family) {
+            SCOPED_TRACE(entry.GetName());
+            EXPECT_EQ(api.count(entry.GetName()), 1u);
+            lua_getglobal(script.L, entry.GetName());
+            EXPECT_EQ(lua_tocfunction(script.L, -1), entry.GetFunction());
+            lua_pop(script.L, 1);
+        }
+    }
+}
+
 // Twelve names share the one function that reads nothing and does nothing.
 TEST(ScriptRegistration, NamesThatDoNothingReturnNothing)
 {

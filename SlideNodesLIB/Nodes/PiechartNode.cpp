@@ -1,6 +1,5 @@
 #include "SlideNodesLIB/Nodes/PiechartNode.h"
 
-#include "Core/NewBug/NewBug.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/NodeVisitor.h"
 
@@ -19,11 +18,6 @@ PIECHART_NODE::PIECHART_NODE(BLANK, NODE_OWNER* owner) : OBJ3D_NODE("temp", "", 
 }
 
 PIECHART_NODE::~PIECHART_NODE() = default;
-
-PIECHART_NODE* PIECHART_NODE::Cast(NODE* item, const char* operation)
-{
-    return CastItem<PIECHART_NODE>(item, operation, "pie chart");
-}
 
 void PIECHART_NODE::TakeChartType()
 {

@@ -22,9 +22,6 @@ public:
     PIECHART_NODE(const std::string& name, const std::string& objectFile, NODE_OWNER* owner);
     ~PIECHART_NODE() override;
 
-    // The item as a pie chart, or null; another item is refused with a log line.
-    static PIECHART_NODE* Cast(NODE* item, const char* operation);
-
     // A slice of `percent` in the colour (0 to 1); nothing is drawn until BuildPiechart.
     void AddPie(float percent, float r, float g, float b) { Chart.AddPie(percent, r, g, b); }
     void BuildPiechart() { Chart.BuildPiechart(); }

@@ -76,6 +76,10 @@ bool LOADER::LoadSlimObject(const std::string& path, RENDER::RENDEROBJECT* targe
         const SLIM::SCENE_FILE_SCOPE scope(path);
         BuildRenderObjects();
     }
+    // The scene and the built tree are the load's working state: the model holds its tree, and a
+    // tree kept here would go only with the loader, after the renderer its buffers belong to.
+    Tree.reset();
+    Scene.reset();
     database.Close();
     Register(target, path);
     return true;

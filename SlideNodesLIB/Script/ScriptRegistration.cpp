@@ -38,10 +38,12 @@ void RegisterScriptFunctions(lua_State* L, const TABLE& table)
 void RegisterScriptApi(lua_State* L)
 {
     RegisterScriptFunctions(L, API::ActionFunctions());
+    RegisterScriptFunctions(L, API::ChartFunctions());
     RegisterScriptFunctions(L, API::CreateFunctions());
     RegisterScriptFunctions(L, API::DisplayFunctions());
     RegisterScriptFunctions(L, API::ImageSourceFunctions());
     RegisterScriptFunctions(L, API::Object3DFunctions());
+    RegisterScriptFunctions(L, API::PanelFunctions());
     RegisterScriptFunctions(L, API::RenderTargetFunctions());
     RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());

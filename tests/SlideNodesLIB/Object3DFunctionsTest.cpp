@@ -7,6 +7,7 @@
 #include "ScriptShowTesting.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
 #include "SlideNodesLIB/Nodes/Obj3DNode.h"
+#include "SlideNodesLIB/Nodes/PiechartNode.h"
 #include "support/ColorCompare.h"
 #include "support/SceneWriter.h"
 
@@ -140,6 +141,20 @@ TEST_F(Object3DFunctions, AMeshColourReachesTheFirstMeshOfTheName)
     EXPECT_TRUE(TESTS::ColorNear(ColorAt(-0.5f), 0xFF0080u, 1)) << std::hex << ColorAt(-0.5f);
     EXPECT_TRUE(TESTS::ColorNear(ColorAt(0.5f), 0xFFFFFFu, 1)) << std::hex << ColorAt(0.5f);
     EXPECT_EQ(object->GetMultColor().y, 1.0f) << "the item's own multiply colour stays";
+}
+
+// A pie chart is a 3D object item: its model's clips and its forced alpha mode answer as well.
+TEST_F(Object3DFunctions, APieChartAnswersAsA3DObject)
+{
+    Run("CreatePiechart('S', 'pie', 'models\\\\three.slim') Play3DObjectAnimation('S', 'pie', '2') "
+        "Stop3DObjectAnimation('S', 'pie', '3') ForceUseObject3DAlphaMode('S', 'pie', true)");
+    auto* pie = Item<GAME::PIECHART_NODE>("Spie");
+    ASSERT_TRUE(pie && pie->Model);
+    EXPECT_EQ(pie->Model->FindClip("1")->State.Paused, 1);
+    EXPECT_EQ(pie->Model->FindClip("2")->State.Paused, 0);
+    EXPECT_EQ(pie->Model->FindClip("3")->State.Paused, 0);
+    EXPECT_TRUE(pie->bForcedBlend);
+    EXPECT_EQ(Clip("2").State.Paused, 1) << "the other item's clips stay";
 }
 
 TEST_F(Object3DFunctions, EveryNumberSwitchesTheForcedAlphaModeOn)

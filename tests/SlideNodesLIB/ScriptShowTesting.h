@@ -1,7 +1,6 @@
-// Script functions on a show that draws: a real script state whose application has a started
-// device with a square back buffer, the main camera at (0, -4, 0) looking along +y with +z up and
-// a field of view of 90 degrees (the slide point (x, 0, z) lands at clip (x / 4, z / 4)), and a
-// clock stepped by the test. Frames run the application's frame order over the slide manager.
+// A test fixture over TESTS::SCRIPT_SHOW (a script state over a started headless show, its camera
+// at (0, -4, 0) looking along +y, 64 x 64 pixels) for the script families that read pixels back
+// from the frame and from render targets, and that check every name on missing items.
 //
 //   class MyTest : public TESTS::SCRIPT_SHOW_TEST { ... };
 //   Run("CreateSlideR('S', 0, 0, 0) CreateSolid('S', 's', 2, 2, 255, 0, 0) Link('S', 's', 'S')");
@@ -16,36 +15,36 @@
 #include <utility>
 #include <vector>
 
-#include "ScriptTestState.h"
+#include "ScriptShow.h"
 
 namespace GAME {
+class NODE_OFFSCREEN;
 class SLIDEMANAGER;
-}
+} // namespace GAME
 
 namespace TESTS {
 
 class SCRIPT_SHOW_TEST : public testing::Test {
 protected:
-    explicit SCRIPT_SHOW_TEST(const SCRIPT_FILES& files, int side = 64);
-    ~SCRIPT_SHOW_TEST() override;
+    explicit SCRIPT_SHOW_TEST(const SCRIPT_FILES& files) : show(files), script(show.script) {}
 
     // The global DeleteItem(slide, item) for scripts of the test: deletes the item with its
     // subtree as the item tree functions do.
     void RegisterDeleteItem();
     // Runs the text; a script error fails the test.
-    void Run(const std::string& text);
-    GAME::SLIDEMANAGER& Manager();
+    void Run(const std::string& text) { ASSERT_EQ(show.Run(text), "") << text; }
+    GAME::SLIDEMANAGER& Manager() { return show.Manager(); }
     // The on-screen item or off-screen item under the key as T, or null.
-    template <class T> T* Item(const std::string& key) { return dynamic_cast<T*>(FindItem(key)); }
+    template <class T> T* Item(const std::string& key) { return dynamic_cast<T*>(show.Item(key)); }
     template <class T> T* OffScreen(const std::string& key) { return dynamic_cast<T*>(FindOffScreen(key)); }
 
     // The clock advanced by `step` seconds, then one frame of the show.
-    void RunFrame(double step = 0.0);
+    void RunFrame(double step = 0.0) { show.Frame(step); }
+    // The RGB of the last frame where the camera shows the slide point (x, 0, z).
+    uint32_t ColorAt(float x, float z = 0.0f) { return show.RgbAt(GEOMETRY::V3(x, 0.0f, z)); }
     // The index of the pixel (top row first) where the camera shows the slide point (x, 0, z), in
-    // the back buffer or in a target of the same size seen through the same camera.
+    // a target of the back buffer's size seen through the same camera.
     size_t PixelIndex(float x, float z = 0.0f);
-    // The RGB of the back buffer where the camera shows the slide point (x, 0, z).
-    uint32_t ColorAt(float x, float z = 0.0f);
     // The texture of the render target registered under the name, read back (0xAARRGGBB, top row
     // first); empty without one.
     std::vector<uint32_t> ReadTarget(const std::string& name);
@@ -54,11 +53,10 @@ protected:
     // registry gains or loses a key.
     void ExpectResultCounts(const std::vector<std::pair<std::string, int>>& calls);
 
-    SCRIPT_TEST_STATE script;
-    int side;
+    SCRIPT_SHOW show;
+    SCRIPT_TEST_STATE& script;
 
 private:
-    GAME::NODE* FindItem(const std::string& key);
     GAME::NODE_OFFSCREEN* FindOffScreen(const std::string& key);
     std::vector<std::string> RegistryKeys();
 };

@@ -5,9 +5,9 @@
 #include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
 #include "SlideNodesLIB/Nodes/NodeStatistics.h"
+#include "support/ManagerFrame.h"
 #include "support/PackageWriter.h"
 #include "support/RenderReadBack.h"
-#include "support/ShowFrame.h"
 #include "support/TempFolder.h"
 
 namespace TESTS {
@@ -35,12 +35,7 @@ NODE_TEST_APP::NODE_TEST_APP() : Camera(Manager.MainCamera)
         Manager.RecordScenarioAction(kind, slide, function, argument);
     };
 
-    Camera.SetRow(0, GEOMETRY::V3(1, 0, 0), 0);
-    Camera.SetRow(1, GEOMETRY::V3(0, 0, 1), 0);
-    Camera.SetRow(2, GEOMETRY::V3(0, 1, 0), 0);
-    Camera.SetRow(3, GEOMETRY::V3(0, -4, 0), 1);
-    Camera.NearDistance = 0.1f;
-    Camera.FarDistance = 10000.0f;
+    PlaceTestCamera(Camera);
 }
 
 NODE_TEST_APP::~NODE_TEST_APP()
@@ -109,7 +104,7 @@ PIXELS NODE_TEST_APP::DrawFrame(const std::vector<GAME::NODE*>& roots, double st
 void NODE_TEST_APP::RunFrame(double step)
 {
     Advance(step);
-    RunShowFrame(Manager, GetRenderInterface(), step, Time);
+    RunManagerFrame(Manager, GetRenderInterface(), step, Time);
 }
 
 PIXELS NODE_TEST_APP::ReadPixels()

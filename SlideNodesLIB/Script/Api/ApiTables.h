@@ -8,10 +8,12 @@
 namespace SCRIPT::API {
 
 const TABLE& ActionFunctions();
+const TABLE& ChartFunctions();
 const TABLE& CreateFunctions();
 const TABLE& DisplayFunctions();
 const TABLE& ImageSourceFunctions();
 const TABLE& Object3DFunctions();
+const TABLE& PanelFunctions();
 const TABLE& RenderTargetFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();

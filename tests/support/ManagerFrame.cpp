@@ -1,15 +1,12 @@
-#include "support/ShowFrame.h"
-
-#include <cstring>
+#include "support/ManagerFrame.h"
 
 #include "Render/LightRegistry.h"
 #include "Render/RenderInterface.h"
-#include "Render/RenderSurfaces.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
 
 namespace TESTS {
 
-void RunShowFrame(GAME::SLIDEMANAGER& manager, RENDER::RENDER_INTERFACE* render, double step, double time)
+void RunManagerFrame(GAME::SLIDEMANAGER& manager, RENDER::RENDER_INTERFACE* render, double step, double time)
 {
     const float sunColor[4] = {manager.SunColor.r, manager.SunColor.g, manager.SunColor.b, manager.SunColor.a};
     render->SetLights({RENDER::MakeSunLight(sunColor, manager.SunDir)});
@@ -29,18 +26,14 @@ void RunShowFrame(GAME::SLIDEMANAGER& manager, RENDER::RENDER_INTERFACE* render,
     manager.ProcessMouseEvents();
 }
 
-std::vector<uint32_t> ReadTexture(RENDER::RENDER_INTERFACE* render, RENDER::TEXTURE2D* texture)
+void PlaceTestCamera(GAME::PROJECTING_CAMERA& camera)
 {
-    const uint32_t width = texture->GetWidth(), height = texture->GetHeight();
-    RENDER::OFFSCREEN_BUFFER* capture = nullptr;
-    render->CreateOffscreenBuffer(capture, width, height);
-    capture->CaptureFrom(texture);
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    if (const void* data = capture->Lock())
-        std::memcpy(pixels.data(), data, pixels.size() * sizeof(uint32_t));
-    capture->Unlock();
-    render->UnloadOffscreenBuffer(capture);
-    return pixels;
+    camera.SetRow(0, GEOMETRY::V3(1, 0, 0), 0);
+    camera.SetRow(1, GEOMETRY::V3(0, 0, 1), 0);
+    camera.SetRow(2, GEOMETRY::V3(0, 1, 0), 0);
+    camera.SetRow(3, GEOMETRY::V3(0, -4, 0), 1);
+    camera.NearDistance = 0.1f;
+    camera.FarDistance = 10000.0f;
 }
 
 } // namespace TESTS

@@ -173,8 +173,8 @@ TEST(ScriptRegistration, PendingNameStopsTheProgramNamingItself)
     TESTS::SCRIPT_TEST_STATE script;
     EXPECT_EXIT(script.Run("GetType('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
                 "GetType: script function not implemented yet");
-    EXPECT_EXIT(script.Run("GetTextWidth('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
-                "GetTextWidth: script function not implemented yet");
+    EXPECT_EXIT(script.Run("GetSourcePath('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
+                "GetSourcePath: script function not implemented yet");
 }
 
 int Probe(lua_State*)

@@ -66,12 +66,8 @@ const char* const pendingNames[] = {
     "StartRecordScenario", "StartTimeMarker", "StartTimer", "StartTimerWithLimitedCirles",
     "StopIdleTimer", "StopRecordScenario", "StopScenario", "StopTimer",
     "UnbindScenarioStartEvent", "UnbindScenarioStopEvent",
-    // Text and number functions ("GetTextWidth" is registered twice)
-    "CreateNumberVar", "DeleteNumberVar", "GetAppearanceDelay", "GetNumberVar", "GetText",
-    "GetTextHeight", "GetTextWidth", "GetTextWidth", "GetTextWindowHeight",
-    "GetTextWindowWidth", "SetAlignment", "SetAppearanceDelay", "SetFocus", "SetNumberValue",
-    "SetNumberVar", "SetText", "SetTextOffset", "TextAppearanceInit", "TextAppearanceStart",
-    "TextAppearanceStop",
+    // Text and number functions
+    "SetAlignment",
     // Texture-coordinate animation functions
     "GetShiftSpeed", "GetShiftSpeedMask", "IsAnimationTexcoordEnable",
     "IsAnimationTexcoordMaskEnable", "ResetAnimation", "RotateUV", "RotateUVLoopStart",

@@ -12,6 +12,7 @@ const TABLE& CreateFunctions();
 const TABLE& DisplayFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
+const TABLE& TexcoordFunctions();
 const TABLE& TextFunctions();
 const TABLE& TreeFunctions();
 

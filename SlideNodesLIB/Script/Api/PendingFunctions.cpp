@@ -68,16 +68,6 @@ const char* const pendingNames[] = {
     "UnbindScenarioStartEvent", "UnbindScenarioStopEvent",
     // Text and number functions
     "SetAlignment",
-    // Texture-coordinate animation functions
-    "GetShiftSpeed", "GetShiftSpeedMask", "IsAnimationTexcoordEnable",
-    "IsAnimationTexcoordMaskEnable", "ResetAnimation", "RotateUV", "RotateUVLoopStart",
-    "RotateUVLoopStop", "RotateUVMask", "RotateUVMaskLoopStart", "RotateUVMaskLoopStop",
-    "SetAnimationTexcoordEnable", "SetAnimationTexcoordMaskEnable", "SetRotateUVMaskPoint",
-    "SetRotateUVPoint", "ShiftU", "ShiftULoopStart", "ShiftULoopStop", "ShiftUMask",
-    "ShiftUMaskLoopStart", "ShiftUMaskLoopStop", "ShiftUV", "ShiftUVLoopStart",
-    "ShiftUVLoopStop", "ShiftUVMask", "ShiftUVMaskLoopStart", "ShiftUVMaskLoopStop", "ShiftV",
-    "ShiftVLoopStart", "ShiftVLoopStop", "ShiftVMask", "ShiftVMaskLoopStart",
-    "ShiftVMaskLoopStop",
     // Image source and skin functions
     "AddButtonSkin", "AddImageSkin", "ChangeButtonSkin", "ChangeImageSkin", "GetSourceAspect",
     "GetSourcePath", "GetSourceTexcode", "ResetImageSource", "ResetQuadSource",

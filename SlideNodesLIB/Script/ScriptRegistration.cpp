@@ -39,6 +39,7 @@ void RegisterScriptApi(lua_State* L)
 {
     RegisterScriptFunctions(L, API::ActionFunctions());
     RegisterScriptFunctions(L, API::CreateFunctions());
+    RegisterScriptFunctions(L, API::CropMaskFunctions());
     RegisterScriptFunctions(L, API::DisplayFunctions());
     RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());

@@ -9,6 +9,7 @@ namespace SCRIPT::API {
 
 const TABLE& ActionFunctions();
 const TABLE& CreateFunctions();
+const TABLE& CropMaskFunctions();
 const TABLE& DisplayFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();

@@ -73,10 +73,6 @@ const char* const pendingNames[] = {
     "GetSourcePath", "GetSourceTexcode", "ResetImageSource", "ResetQuadSource",
     "SetImageSourceFromImage", "SetQuadSourceFromImage", "SetImageSourceFromRT",
     "SetQuadSourceFromRT", "SetImageSourceFromVideo", "SetQuadSourceFromVideo",
-    // Crop, mask and tiling functions
-    "GetBaseCrop", "GetCrop", "GetCropMask", "LoadMask", "LoadMaskTexcode", "SetCrop",
-    "SetCropMask", "SetMaskEnable", "SetTileEnables", "SetTileMaskEnables", "SetUseForceTile",
-    "SetUseForceTileMask",
     // Clipping functions
     "CalcSlideClipHeight", "CalcSlideClipWidth", "CalcSlideClipWindow", "DisableClipPlane",
     "SetClipBox", "SetClipPlane", "SetMaxPointClipBox", "SetMinPointClipBox", "SetSlideClipBox",
@@ -99,8 +95,7 @@ const char* const pendingNames[] = {
     "SetRenderTargetCameraPosition", "SetRenderTargetCameraTarget", "SetRenderTargetClearColor",
     "SetTransparencyGroup",
     // 3D object functions
-    "ForceUseObject3DAlphaMode", "Object3DLoadMask", "Object3DSetMaskEnable",
-    "Object3DSetTiles", "Object3DSetTilesMask", "Pause3DObjectAnimation",
+    "ForceUseObject3DAlphaMode", "Pause3DObjectAnimation",
     "Resume3DObjectAnimation", "Play3DObjectAnimation", "SetMultColorObject3D",
     "Stop3DObjectAnimation",
     // Paint and touch panel functions

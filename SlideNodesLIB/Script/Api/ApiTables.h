@@ -8,6 +8,7 @@
 namespace SCRIPT::API {
 
 const TABLE& ActionFunctions();
+const TABLE& ClipFunctions();
 const TABLE& CreateFunctions();
 const TABLE& CropMaskFunctions();
 const TABLE& DisplayFunctions();

@@ -73,11 +73,6 @@ const char* const pendingNames[] = {
     "GetSourcePath", "GetSourceTexcode", "ResetImageSource", "ResetQuadSource",
     "SetImageSourceFromImage", "SetQuadSourceFromImage", "SetImageSourceFromRT",
     "SetQuadSourceFromRT", "SetImageSourceFromVideo", "SetQuadSourceFromVideo",
-    // Clipping functions
-    "CalcSlideClipHeight", "CalcSlideClipWidth", "CalcSlideClipWindow", "DisableClipPlane",
-    "SetClipBox", "SetClipPlane", "SetMaxPointClipBox", "SetMinPointClipBox", "SetSlideClipBox",
-    "SetSlideClipBoxEnable", "SetSlideClipPlane", "SetSlideMaxPointClipBox",
-    "SetSlideMinPointClipBox",
     // Data table, tree, XML and user-data functions
     "AddCommonUserData", "AddSlideUserData", "AddUserData", "GetCommonUserData",
     "GetSlideUserData", "GetSlideUserDataString", "GetSlideUserDataBoolean",

@@ -41,6 +41,7 @@ void RegisterScriptApi(lua_State* L)
     RegisterScriptFunctions(L, API::ClipFunctions());
     RegisterScriptFunctions(L, API::CreateFunctions());
     RegisterScriptFunctions(L, API::CropMaskFunctions());
+    RegisterScriptFunctions(L, API::DataFunctions());
     RegisterScriptFunctions(L, API::DisplayFunctions());
     RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());

@@ -11,6 +11,7 @@ const TABLE& ActionFunctions();
 const TABLE& ClipFunctions();
 const TABLE& CreateFunctions();
 const TABLE& CropMaskFunctions();
+const TABLE& DataFunctions();
 const TABLE& DisplayFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();

@@ -73,16 +73,6 @@ const char* const pendingNames[] = {
     "GetSourcePath", "GetSourceTexcode", "ResetImageSource", "ResetQuadSource",
     "SetImageSourceFromImage", "SetQuadSourceFromImage", "SetImageSourceFromRT",
     "SetQuadSourceFromRT", "SetImageSourceFromVideo", "SetQuadSourceFromVideo",
-    // Data table, tree, XML and user-data functions
-    "AddCommonUserData", "AddSlideUserData", "AddUserData", "GetCommonUserData",
-    "GetSlideUserData", "GetSlideUserDataString", "GetSlideUserDataBoolean",
-    "GetSlideUserDataColor", "GetSlideUserDataNumber", "GetTableColumsCount",
-    "GetTableNumberData", "GetTableNumberMaxData", "GetTableNumberMinData", "GetTableRowsCount",
-    "GetTableStringData", "GetTreeNodeChildName", "GetTreeNodeChildrenCount", "GetTreeNodeData",
-    "GetTreeNodeDeep", "GetTreeNodeParentName", "GetUserData", "GetUserDataString",
-    "GetUserDataBoolean", "GetUserDataColor", "GetUserDataNumber", "GetXMLStringData",
-    "LoadTable", "LoadTree", "LoadXLSTable", "ReloadXLSTable", "LoadXML", "ReloadTable",
-    "ReloadTree", "UnloadTable", "UnloadTree", "UnloadXML",
     // Render-target and off-screen functions
     "AddItemTransparencyGroup", "AddOffScreenAlphaSource", "CopyMainCameraToRenderTarget",
     "DestroyTransparencyGroup", "RemoveItemTransparencyGroup", "RemoveOffScreenAlphaSource",

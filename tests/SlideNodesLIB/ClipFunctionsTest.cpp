@@ -104,6 +104,24 @@ TEST_F(ClipFunctions, AClipObjectsPlaneCutsItsChildrenAndTurnsWithIt)
     EXPECT_EQ(turned[2], turned[0]);
 }
 
+// What a plane cuts away is not picked through the selection target either.
+TEST(ClipPicking, ACutAwayPartIsNotPicked)
+{
+    const TESTS::SCRIPT_FILES files = {
+        {"scripts\\slides\\S.lua", "function CreateSlide(name) end function Press() presses = (presses or 0) + 1 end"}};
+    TESTS::SCRIPT_SHOW show(files);
+    show.Run("CreateSlideR('S', 0, 0, 0) CreateClipObject('S', 'c') Link('S', 'c', 'S') "
+             "CreateSolid('S', 'solid', 1600, 900, 255, 0, 0) Link('S', 'solid', 'c') "
+             "SetPressAction('S', 'solid', 'Press') SetClipPlane('S', 'c', 0, 0, 0, 0, 1, 0, 0)");
+    // Picked through the selection target, not by its outline.
+    show.Item<GAME::NODE>("Ssolid")->bPolygonSelection = true;
+    show.Frame();
+    show.Click(-0.5f, 0.0f);
+    EXPECT_EQ(show.script.Number("presses"), 0.0);
+    show.Click(0.5f, 0.0f);
+    EXPECT_EQ(show.script.Number("presses"), 1.0) << "the kept half is picked";
+}
+
 // A new slide's box is the design screen; seven arguments set it at once (its y plays no part),
 // more animate it; the corner functions always read their time and delay.
 TEST_F(ClipFunctions, TheSlideBoxKeepsWhatLiesInsideIt)

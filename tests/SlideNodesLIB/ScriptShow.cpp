@@ -63,12 +63,14 @@ PIXELS SCRIPT_SHOW::Frame(double step)
     manager.MainCamera.ApplyToRender();
     manager.MainCamera.UpdateFrustum();
     manager.Update(step, app.dAnimationTime);
+    manager.RenderPickPass();
     RENDER::CLEAR_COMMAND clear;
     clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
     clear.Color = 0xFF000000u;
     clear.Depth = 1.0f;
     app.GetRenderInterface()->Clear(&clear);
     manager.Render();
+    manager.ProcessMouseEvents();
     auto* render = static_cast<RENDER::D9RENDER*>(app.GetRenderInterface());
     PIXELS pixels;
     pixels.Width = app.GetWindowWidth();
@@ -111,6 +113,14 @@ void ExpectDefaults(SCRIPT_TEST_STATE& script, const std::vector<DEFAULTS_CASE>&
     EXPECT_EQ(manager.NodesHashOffScreen.size(), offScreen);
     EXPECT_EQ(manager.NumberVars.size(), variables);
     EXPECT_EQ(manager.CommonUserData.size(), userData);
+}
+
+void SCRIPT_SHOW::Click(float x, float y)
+{
+    Manager().OnLeftButtonDown(x, y);
+    Frame();
+    Manager().OnLeftButtonUp(x, y);
+    Frame();
 }
 
 uint32_t SCRIPT_SHOW::RgbAt(const PIXELS& pixels, const GEOMETRY::V3& point)

@@ -43,9 +43,12 @@ public:
         return item;
     }
 
-    // One frame on the clock advanced by `step`: the manager's update, the back buffer cleared to
-    // black, the manager's render, the pixels read back.
+    // One frame on the clock advanced by `step`, in the application's order: the manager's
+    // update, its pick pass, the back buffer cleared to black, the manager's render and pointer
+    // pass; the pixels read back.
     PIXELS Frame(double step = 0.0);
+    // A left click at the pointer position (-1 to 1, y up): press and release, a frame each.
+    void Click(float x, float y);
     // The colour (0xRRGGBB) where the camera shows the world point.
     uint32_t RgbAt(const PIXELS& pixels, const GEOMETRY::V3& point);
 

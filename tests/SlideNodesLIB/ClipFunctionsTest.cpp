@@ -147,6 +147,20 @@ TEST_F(ClipFunctions, TheSlideBoxKeepsWhatLiesInsideIt)
     EXPECT_EQ(Shown(show.Frame(), {V3(900, 0, 0)}), std::vector<bool>({true}));
 }
 
+// A slide plane above 3 clips in addition to the box and stays when the box is switched off; one of
+// planes 0 to 3 is the box's while the box is on.
+TEST_F(ClipFunctions, SlidePlanesBesideTheBox)
+{
+    Run("CreateSolid('S', 'solid', 1800, 1000, 255, 0, 0) Link('S', 'solid', 'S') SetSlideClipBoxEnable('S', true) "
+        "SetSlideClipBox('S', -480, 0, -270, 480, 0, 270) SetSlideClipPlane('S', 4, 0, 0, 0, 1, 0, 0) "
+        "SetSlideClipPlane('S', 0, 0, 0, 0, -1, 0, 0)");
+    EXPECT_EQ(Shown(show.Frame(), {V3(-200, 0, 0), V3(200, 0, 0), V3(600, 0, 0)}),
+              std::vector<bool>({false, true, false}));
+    Run("SetSlideClipBoxEnable('S', false)");
+    EXPECT_EQ(Shown(show.Frame(), {V3(-200, 0, 0), V3(200, 0, 0), V3(600, 0, 0)}),
+              std::vector<bool>({false, true, true}));
+}
+
 TEST_F(ClipFunctions, AClipWindowsBoxAnimates)
 {
     Run("CreateClipWindow('S', 'w', -480, 0, -270, 480, 0, 270) Link('S', 'w', 'S') "

@@ -46,6 +46,7 @@ void RegisterScriptApi(lua_State* L)
     RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());
     RegisterScriptFunctions(L, API::TexcoordFunctions());
+    RegisterScriptFunctions(L, API::TextCreateFunctions());
     RegisterScriptFunctions(L, API::TextFunctions());
     RegisterScriptFunctions(L, API::TreeFunctions());
     API::RegisterPendingFunctions(L);

@@ -16,6 +16,7 @@ const TABLE& DisplayFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
 const TABLE& TexcoordFunctions();
+const TABLE& TextCreateFunctions();
 const TABLE& TextFunctions();
 const TABLE& TreeFunctions();
 

@@ -12,6 +12,7 @@
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Nodes/TextEditNode.h"
 #include "SlideNodesLIB/Nodes/TextNode.h"
+#include "SlideNodesLIB/Script/ScriptEdge.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ TEST_F(TextFunctions, MissingItemsSlidesAndVariablesGiveTheirDefaultsAndAddNothi
                                            {"GetNumberVar('missing')", 1, "{0}"},
                                            {"SetText('S', 'missing', 'x')", 0, "{}"},
                                            {"SetFocus('S', 'missing', true)", 0, "{}"},
+                                           {"SetAlignment('S', 'missing', 'Left')", 0, "{}"},
+                                           {"SetAlignment('S', 'dummy', 'left')", 0, "{}"},
                                            {"SetTextOffset('S', 'dummy', 5)", 0, "{}"},
                                            {"TextAppearanceInit('S', 'missing', 0, 1)", 0, "{}"},
                                            {"TextAppearanceStart('S', 'missing', 0)", 0, "{}"},
@@ -76,6 +79,35 @@ TEST_F(TextFunctions, TextsGoInAndOutUnchanged)
 
     show.Run("SetTextOffset('S', '7', '0.5')");
     EXPECT_EQ(text->TextLayout.TextOffset, 0.5f);
+}
+
+// The keywords of the creation functions; the same code again lays nothing out, and the vertical
+// alignment stays.
+TEST_F(TextFunctions, AlignmentByKeywordLaysOutOnlyOnAChange)
+{
+    TEXT_NODE* text = Text("t", u"abc", 40.0f, GAME::VALIGN_CENTER, true);
+    const std::pair<const char*, int32_t> cases[] = {
+        {"right", GAME::HALIGN_RIGHT},   {"justify", GAME::HALIGN_JUSTIFY}, {"width", GAME::HALIGN_JUSTIFY},
+        {"center", GAME::HALIGN_CENTER}, {"left", GAME::HALIGN_LEFT},
+    };
+    for (const auto& [keyword, code] : cases) {
+        SCOPED_TRACE(keyword);
+        const bool changes = text->TextLayout.HAlign != code;
+        text->TextLayout.Vertices.at(0).X = 12345.0f; // a relayout writes it again
+        show.Run(std::string("SetAlignment('S', 't', '") + keyword + "')");
+        EXPECT_EQ(text->TextLayout.HAlign, code);
+        EXPECT_EQ(text->TextLayout.VAlign, GAME::VALIGN_CENTER);
+        EXPECT_EQ(text->TextLayout.Vertices.at(0).X != 12345.0f, changes);
+    }
+}
+
+// The device's context does not survive a plain fork: the child runs the test again from its start.
+TEST_F(TextFunctions, AnUnknownAlignmentKeywordStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Text("t", u"abc");
+    EXPECT_EXIT(show.script.Run("SetAlignment('S', 't', 'Left')"), testing::ExitedWithCode(SCRIPT::FATAL_EXIT_STATUS),
+                "error: 'ConvertHAlign' : unknown halign type: Left");
 }
 
 TEST_F(TextFunctions, OnlyAnEditFieldTakesTheFocus)

@@ -62,8 +62,6 @@ const char* const pendingNames[] = {
     "StartRecordScenario", "StartTimeMarker", "StartTimer", "StartTimerWithLimitedCirles",
     "StopIdleTimer", "StopRecordScenario", "StopScenario", "StopTimer",
     "UnbindScenarioStartEvent", "UnbindScenarioStopEvent",
-    // Text and number functions
-    "SetAlignment",
     // Image source and skin functions
     "AddButtonSkin", "AddImageSkin", "ChangeButtonSkin", "ChangeImageSkin", "GetSourceAspect",
     "GetSourcePath", "GetSourceTexcode", "ResetImageSource", "ResetQuadSource",

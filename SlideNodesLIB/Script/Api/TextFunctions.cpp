@@ -11,6 +11,7 @@
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Nodes/TextNode.h"
 #include "SlideNodesLIB/Script/Api/ApiTables.h"
+#include "SlideNodesLIB/Script/Api/TextConversions.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptLookup.h"
 #include "SlideNodesLIB/Script/ScriptOwner.h"
@@ -54,6 +55,16 @@ int SetText(lua_State* L)
     REF_PTR<GAME::NODE> held;
     if (GAME::TEXT_NODE* text = FindItemAs<GAME::TEXT_NODE>(L, held))
         text->SetText(STRING::ToWide(ReadString(L, 3)));
+    return 0;
+}
+
+// The keyword of a found item is converted (an unknown one stops the program); the item lays out
+// again only when its code changes, and its vertical alignment stays.
+int SetAlignment(lua_State* L)
+{
+    REF_PTR<GAME::NODE> held;
+    if (GAME::TEXT_NODE* text = FindItemAs<GAME::TEXT_NODE>(L, held))
+        text->SetAlignment(ConvertHAlign(ReadString(L, 3)));
     return 0;
 }
 
@@ -184,6 +195,7 @@ const TABLE& TextFunctions()
         Bind<GetTextSize<&TEXT::GetTextWidth>>("GetTextWidth"),
         Bind<GetTextSize<&TEXT::GetTextWindowHeight>>("GetTextWindowHeight"),
         Bind<GetTextSize<&TEXT::GetTextWindowWidth>>("GetTextWindowWidth"),
+        Bind<SetAlignment>("SetAlignment"),
         Bind<SetAppearanceDelay>("SetAppearanceDelay"),
         Bind<SetFocus>("SetFocus"),
         Bind<SetNumberValue>("SetNumberValue"),

@@ -32,12 +32,7 @@ SCRIPT_SHOW::SCRIPT_SHOW(SCRIPT_FILES files, int32_t width, int32_t height) : sc
     script.app.Initialize();
     Manager().Initialize();
     GAME::PROJECTING_CAMERA& camera = Manager().MainCamera;
-    camera.SetRow(0, GEOMETRY::V3(1, 0, 0), 0);
-    camera.SetRow(1, GEOMETRY::V3(0, 0, 1), 0);
-    camera.SetRow(2, GEOMETRY::V3(0, 1, 0), 0);
-    camera.SetRow(3, GEOMETRY::V3(0, -960, 0), 1);
-    camera.NearDistance = 0.1f;
-    camera.FarDistance = 10000.0f;
+    LookAlongY(camera, 960.0f);
     camera.Scale = 1.0f;
     camera.Aspect = float(width) / float(height);
 }

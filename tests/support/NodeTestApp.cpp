@@ -13,6 +13,16 @@
 
 namespace TESTS {
 
+void LookAlongY(GAME::PROJECTING_CAMERA& camera, float distance)
+{
+    camera.SetRow(0, GEOMETRY::V3(1, 0, 0), 0);
+    camera.SetRow(1, GEOMETRY::V3(0, 0, 1), 0);
+    camera.SetRow(2, GEOMETRY::V3(0, 1, 0), 0);
+    camera.SetRow(3, GEOMETRY::V3(0, -distance, 0), 1);
+    camera.NearDistance = 0.1f;
+    camera.FarDistance = 10000.0f;
+}
+
 void ResetNodeCounters()
 {
     GAME::NODE::SetPickCounter(1);
@@ -36,12 +46,7 @@ NODE_TEST_APP::NODE_TEST_APP() : Camera(Manager.MainCamera)
         Manager.RecordScenarioAction(kind, slide, function, argument);
     };
 
-    Camera.SetRow(0, GEOMETRY::V3(1, 0, 0), 0);
-    Camera.SetRow(1, GEOMETRY::V3(0, 0, 1), 0);
-    Camera.SetRow(2, GEOMETRY::V3(0, 1, 0), 0);
-    Camera.SetRow(3, GEOMETRY::V3(0, -4, 0), 1);
-    Camera.NearDistance = 0.1f;
-    Camera.FarDistance = 10000.0f;
+    LookAlongY(Camera, 4.0f);
 }
 
 NODE_TEST_APP::~NODE_TEST_APP()

@@ -17,14 +17,20 @@ constexpr uint32_t RED = 0xFF0000u;
 
 class ClipFunctions : public testing::Test {
 protected:
-    ClipFunctions() { show.Run("CreateSlideR('S', 0, 0, 0)"); }
-    void Run(const std::string& text) { show.Run(text); }
-    // Whether the solid shows at each point of the slide plane.
-    std::vector<bool> Shown(const TESTS::PIXELS& frame, std::initializer_list<V3> points)
+    ClipFunctions() : show(TESTS::SCRIPT_FILES{{"scripts\\slides\\S.lua", "function CreateSlide(name) end"}})
     {
+        show.Manager().MainCamera.SetRow(3, V3(0, -960, 0), 1);
+        Run("CreateSlideR('S', 0, 0, 0)");
+    }
+    void Run(const std::string& text) { ASSERT_EQ(show.Run(text), "") << text; }
+    // Whether the solid shows at each point of the slide plane.
+    // After a frame of `step` seconds.
+    std::vector<bool> Shown(double step, std::initializer_list<V3> points)
+    {
+        show.Frame(step);
         std::vector<bool> shown;
         for (const V3& point : points)
-            shown.push_back(show.RgbAt(frame, point) == RED);
+            shown.push_back(show.RgbAt(point) == RED);
         return shown;
     }
 
@@ -92,13 +98,13 @@ TEST_F(ClipFunctions, AClipObjectsPlaneCutsItsChildrenAndTurnsWithIt)
     Run("CreateClipObject('S', 'c') Link('S', 'c', 'S') CreateSolid('S', 'solid', 1600, 900, 255, 0, 0) "
         "Link('S', 'solid', 'c') SetClipPlane('S', 'solid', 0, 0, 0, 0, 1, 0, 0)");
     const V3 left(-400, 0, 0), right(400, 0, 0), up(0, 0, 300), down(0, 0, -300);
-    EXPECT_EQ(Shown(show.Frame(), {left, right}), std::vector<bool>({true, true}));
+    EXPECT_EQ(Shown(0.0, {left, right}), std::vector<bool>({true, true}));
 
     Run("SetClipPlane('S', 'c', 0, 0, 0, 0, 1, 0, 0)");
-    EXPECT_EQ(Shown(show.Frame(), {left, right}), std::vector<bool>({false, true}));
+    EXPECT_EQ(Shown(0.0, {left, right}), std::vector<bool>({false, true}));
 
     show.Item<GAME::NODE>("Sc")->SetRotation(V3(0.0f, float(M_PI / 2), 0.0f));
-    const std::vector<bool> turned = Shown(show.Frame(), {up, down, V3(-300, 0, 200), V3(300, 0, 200)});
+    const std::vector<bool> turned = Shown(0.0, {up, down, V3(-300, 0, 200), V3(300, 0, 200)});
     EXPECT_NE(turned[0], turned[1]) << "the cut now runs along x";
     EXPECT_EQ(turned[2], turned[3]);
     EXPECT_EQ(turned[2], turned[0]);
@@ -110,12 +116,14 @@ TEST(ClipPicking, ACutAwayPartIsNotPicked)
     const TESTS::SCRIPT_FILES files = {
         {"scripts\\slides\\S.lua", "function CreateSlide(name) end function Press() presses = (presses or 0) + 1 end"}};
     TESTS::SCRIPT_SHOW show(files);
-    show.Run("CreateSlideR('S', 0, 0, 0) CreateClipObject('S', 'c') Link('S', 'c', 'S') "
-             "CreateSolid('S', 'solid', 1600, 900, 255, 0, 0) Link('S', 'solid', 'c') "
-             "SetPressAction('S', 'solid', 'Press') SetClipPlane('S', 'c', 0, 0, 0, 0, 1, 0, 0)");
+    show.Manager().MainCamera.SetRow(3, V3(0, -960, 0), 1);
+    ASSERT_EQ(show.Run("CreateSlideR('S', 0, 0, 0) CreateClipObject('S', 'c') Link('S', 'c', 'S') "
+                       "CreateSolid('S', 'solid', 1600, 900, 255, 0, 0) Link('S', 'solid', 'c') "
+                       "SetPressAction('S', 'solid', 'Press') SetClipPlane('S', 'c', 0, 0, 0, 0, 1, 0, 0)"),
+              "");
     // Picked through the selection target, not by its outline.
-    show.Item<GAME::NODE>("Ssolid")->bPolygonSelection = true;
-    show.Frame();
+    show.Item("Ssolid")->bPolygonSelection = true;
+    show.Frame(0.0);
     show.Click(-0.5f, 0.0f);
     EXPECT_EQ(show.script.Number("presses"), 0.0);
     show.Click(0.5f, 0.0f);
@@ -128,23 +136,22 @@ TEST_F(ClipFunctions, TheSlideBoxKeepsWhatLiesInsideIt)
 {
     Run("CreateSolid('S', 'solid', 3000, 1500, 255, 0, 0) Link('S', 'solid', 'S') SetSlideClipBoxEnable('S', 1)");
     show.Manager().MainCamera.SetRow(3, V3(0, -1920, 0), 1);
-    EXPECT_EQ(Shown(show.Frame(), {V3(900, 0, 0), V3(1100, 0, 0), V3(0, 0, 450), V3(0, 0, 650), V3(-900, 0, -450)}),
+    EXPECT_EQ(Shown(0.0, {V3(850, 0, 0), V3(1100, 0, 0), V3(0, 0, 420), V3(0, 0, 660), V3(-850, 0, -420)}),
               std::vector<bool>({true, false, true, false, true}));
     show.Manager().MainCamera.SetRow(3, V3(0, -960, 0), 1);
 
     Run("SetSlideClipBox('S', -480, 100, -270, 480, -100, 270)");
-    EXPECT_EQ(Shown(show.Frame(), {V3(400, 0, 200), V3(600, 0, 0), V3(0, 0, 350)}),
-              std::vector<bool>({true, false, false}));
+    EXPECT_EQ(Shown(0.0, {V3(400, 0, 200), V3(600, 0, 0), V3(0, 0, 350)}), std::vector<bool>({true, false, false}));
 
     Run("SetSlideClipBox('S', -960, 0, -540, 960, 0, 540, 2)");
-    EXPECT_EQ(Shown(show.Frame(), {V3(600, 0, 0)}), std::vector<bool>({false}));
-    EXPECT_EQ(Shown(show.Frame(1.0), {V3(600, 0, 0), V3(800, 0, 0)}), std::vector<bool>({true, false}));
+    EXPECT_EQ(Shown(0.0, {V3(600, 0, 0)}), std::vector<bool>({false}));
+    EXPECT_EQ(Shown(1.0, {V3(600, 0, 0), V3(800, 0, 0)}), std::vector<bool>({true, false}));
     Run("SetSlideMaxPointClipBox('S', 300, 0, 300) SetSlideMinPointClipBox('S', -300, 0, -300, 2, 1)");
-    EXPECT_EQ(Shown(show.Frame(1.0), {V3(350, 0, 0), V3(-700, 0, 0)}), std::vector<bool>({false, true}));
-    EXPECT_EQ(Shown(show.Frame(2.0), {V3(-350, 0, 0), V3(-250, 0, 0)}), std::vector<bool>({false, true}));
+    EXPECT_EQ(Shown(1.0, {V3(350, 0, 0), V3(-700, 0, 0)}), std::vector<bool>({false, true}));
+    EXPECT_EQ(Shown(2.0, {V3(-350, 0, 0), V3(-250, 0, 0)}), std::vector<bool>({false, true}));
 
     Run("SetSlideClipBoxEnable('S', false)");
-    EXPECT_EQ(Shown(show.Frame(), {V3(900, 0, 0)}), std::vector<bool>({true}));
+    EXPECT_EQ(Shown(0.0, {V3(900, 0, 0)}), std::vector<bool>({true}));
 }
 
 // A slide plane above 3 clips in addition to the box and stays when the box is switched off; one of
@@ -154,26 +161,23 @@ TEST_F(ClipFunctions, SlidePlanesBesideTheBox)
     Run("CreateSolid('S', 'solid', 1800, 1000, 255, 0, 0) Link('S', 'solid', 'S') SetSlideClipBoxEnable('S', true) "
         "SetSlideClipBox('S', -480, 0, -270, 480, 0, 270) SetSlideClipPlane('S', 4, 0, 0, 0, 1, 0, 0) "
         "SetSlideClipPlane('S', 0, 0, 0, 0, -1, 0, 0)");
-    EXPECT_EQ(Shown(show.Frame(), {V3(-200, 0, 0), V3(200, 0, 0), V3(600, 0, 0)}),
-              std::vector<bool>({false, true, false}));
+    EXPECT_EQ(Shown(0.0, {V3(-200, 0, 0), V3(200, 0, 0), V3(600, 0, 0)}), std::vector<bool>({false, true, false}));
     Run("SetSlideClipBoxEnable('S', false)");
-    EXPECT_EQ(Shown(show.Frame(), {V3(-200, 0, 0), V3(200, 0, 0), V3(600, 0, 0)}),
-              std::vector<bool>({false, true, true}));
+    EXPECT_EQ(Shown(0.0, {V3(-200, 0, 0), V3(200, 0, 0), V3(600, 0, 0)}), std::vector<bool>({false, true, true}));
 }
 
 TEST_F(ClipFunctions, AClipWindowsBoxAnimates)
 {
     Run("CreateClipWindow('S', 'w', -480, 0, -270, 480, 0, 270) Link('S', 'w', 'S') "
         "CreateSolid('S', 'solid', 1800, 1000, 255, 0, 0) Link('S', 'solid', 'w')");
-    EXPECT_EQ(Shown(show.Frame(), {V3(400, 0, 0), V3(600, 0, 0)}), std::vector<bool>({true, false}));
+    EXPECT_EQ(Shown(0.0, {V3(400, 0, 0), V3(600, 0, 0)}), std::vector<bool>({true, false}));
     Run("SetClipBox('S', 'w', -960, 0, -540, 960, 0, 540, 2, 0)");
-    EXPECT_EQ(Shown(show.Frame(1.0), {V3(600, 0, 0), V3(800, 0, 0)}), std::vector<bool>({true, false}));
-    EXPECT_EQ(Shown(show.Frame(1.0), {V3(800, 0, 0)}), std::vector<bool>({true}));
+    EXPECT_EQ(Shown(1.0, {V3(600, 0, 0), V3(800, 0, 0)}), std::vector<bool>({true, false}));
+    EXPECT_EQ(Shown(1.0, {V3(800, 0, 0)}), std::vector<bool>({true}));
     Run("SetMaxPointClipBox('S', 'w', 100, 0, 100) SetMinPointClipBox('S', 'w', -100, 0, -100, 0)");
-    EXPECT_EQ(Shown(show.Frame(), {V3(50, 0, 0), V3(150, 0, 0), V3(-150, 0, 0)}),
-              std::vector<bool>({true, false, false}));
+    EXPECT_EQ(Shown(0.0, {V3(50, 0, 0), V3(150, 0, 0), V3(-150, 0, 0)}), std::vector<bool>({true, false, false}));
     Run("DisableClipPlane('S', 'w', 1)");
-    EXPECT_EQ(Shown(show.Frame(), {V3(150, 0, 0)}), std::vector<bool>({false})) << "rewritten at every draw";
+    EXPECT_EQ(Shown(0.0, {V3(150, 0, 0)}), std::vector<bool>({false})) << "rewritten at every draw";
 }
 
 // The viewport as last computed: 0 before; from sizes above 0 only.

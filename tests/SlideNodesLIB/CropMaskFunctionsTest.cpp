@@ -15,14 +15,16 @@ const GEOMETRY::V3 kLeft(-240, 0, 0), kRight(240, 0, 0);
 class CropMaskFunctions : public testing::Test {
 protected:
     CropMaskFunctions()
-        : show({{"pics\\halves.png", TESTS::TwoColourPng(16, 8, RED, BLUE)},
-                {"pics\\mask.png", TESTS::TwoColourPng(16, 8, WHITE, CLEAR)}})
+        : show(TESTS::SCRIPT_FILES{{"pics\\halves.png", TESTS::TwoColourPng(16, 8, RED, BLUE)},
+                                   {"pics\\mask.png", TESTS::TwoColourPng(16, 8, WHITE, CLEAR)},
+                                   {"scripts\\slides\\S.lua", "function CreateSlide(name) end"}})
     {
-        show.Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'dummy') "
-                 "CreateImage('S', 'i', 'pics\\\\halves.png', '', 960, 540, 0, 0, 1, 1) Link('S', 'i', 'S')");
+        show.Manager().MainCamera.SetRow(3, GEOMETRY::V3(0, -960, 0), 1);
+        Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'dummy') "
+            "CreateImage('S', 'i', 'pics\\\\halves.png', '', 960, 540, 0, 0, 1, 1) Link('S', 'i', 'S')");
         image = show.Item<GAME::IMAGE_NODE>("Si");
     }
-    void Run(const std::string& text) { show.Run(text); }
+    void Run(const std::string& text) { ASSERT_EQ(show.Run(text), "") << text; }
     double Number(const char* name) { return show.script.Number(name); }
 
     TESTS::SCRIPT_SHOW show;
@@ -61,12 +63,12 @@ TEST_F(CropMaskFunctions, MissingItemsAndOtherClassesGiveZeros)
 TEST_F(CropMaskFunctions, CropShowsOnlyThatPartAcrossTheItem)
 {
     show.Manager().RegisterItem(image, "12", "7");
-    TESTS::PIXELS frame = show.Frame();
-    ASSERT_EQ(show.RgbAt(frame, kRight), BLUE & 0xFFFFFFu);
+    show.Frame(0.0);
+    ASSERT_EQ(show.RgbAt(kRight), BLUE & 0xFFFFFFu);
     Run("SetCrop(12, 7, 0, 0, '0.5', 1) a, b, c, d = GetCrop('S', 'i') m1, m2, m3, m4 = GetCropMask('S', 'i')");
-    frame = show.Frame();
-    EXPECT_EQ(show.RgbAt(frame, kLeft), RED & 0xFFFFFFu);
-    EXPECT_EQ(show.RgbAt(frame, kRight), RED & 0xFFFFFFu);
+    show.Frame(0.0);
+    EXPECT_EQ(show.RgbAt(kLeft), RED & 0xFFFFFFu);
+    EXPECT_EQ(show.RgbAt(kRight), RED & 0xFFFFFFu);
     EXPECT_EQ(Number("a"), 0.0);
     EXPECT_EQ(Number("b"), 0.0);
     EXPECT_EQ(Number("c"), 0.5);
@@ -84,15 +86,15 @@ TEST_F(CropMaskFunctions, MaskCutsTheImageAndKeepsItsSource)
     Run("LoadMask('S', 'i', 'pics\\\\mask.png')");
     EXPECT_TRUE(image->IsMaskEnabled());
     ASSERT_NE(image->GetMaskTexture(), nullptr);
-    TESTS::PIXELS frame = show.Frame();
-    EXPECT_EQ(show.RgbAt(frame, kLeft), RED & 0xFFFFFFu);
-    EXPECT_EQ(show.RgbAt(frame, kRight), 0u) << "cut away where the mask is clear";
+    show.Frame(0.0);
+    EXPECT_EQ(show.RgbAt(kLeft), RED & 0xFFFFFFu);
+    EXPECT_EQ(show.RgbAt(kRight), 0u) << "cut away where the mask is clear";
 
     Run("SetMaskEnable('S', 'i', false)");
     EXPECT_EQ(image->GetMaskTexture(), nullptr);
     EXPECT_EQ(image->MaskFile, "pics\\mask.png");
-    frame = show.Frame();
-    EXPECT_EQ(show.RgbAt(frame, kRight), BLUE & 0xFFFFFFu);
+    show.Frame(0.0);
+    EXPECT_EQ(show.RgbAt(kRight), BLUE & 0xFFFFFFu);
     Run("SetMaskEnable('S', 'i', true)");
     EXPECT_NE(image->GetMaskTexture(), nullptr);
 
@@ -116,8 +118,8 @@ TEST_F(CropMaskFunctions, PicturesKeepACropOfTheirOwn)
     EXPECT_EQ(Number("c"), 1.0);
     EXPECT_EQ(Number("w"), 1.0) << "the picture fills its texture";
     EXPECT_EQ(Number("h"), 1.0);
-    const TESTS::PIXELS frame = show.Frame();
-    EXPECT_EQ(show.RgbAt(frame, kLeft), BLUE & 0xFFFFFFu);
+    show.Frame(0.0);
+    EXPECT_EQ(show.RgbAt(kLeft), BLUE & 0xFFFFFFu);
 }
 
 // Tiling per layer; the 3D-object names are the same functions and accept an image.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptShow.h"
+#include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Manager/XmlSafety.h"
 
 namespace {

@@ -3,38 +3,29 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include "Render/RenderInterface.h"
 #include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
+#include "SlideNodesLIB/Manager/SlideManager.h"
 #include "support/ImageWriters.h"
+#include "support/ManagerFrame.h"
 #include "support/RenderReadBack.h"
 
 namespace TESTS {
 
-namespace {
-
-SCRIPT_FILES WithSlideScript(SCRIPT_FILES files)
+SCRIPT_SHOW::SCRIPT_SHOW(const SCRIPT_FILES& files) : script(files)
 {
-    files.emplace("scripts\\slides\\S.lua", "function CreateSlide(name) end");
-    return files;
-}
-
-} // namespace
-
-SCRIPT_SHOW::SCRIPT_SHOW(SCRIPT_FILES files, int32_t width, int32_t height) : script(WithSlideScript(std::move(files)))
-{
-    script.app.VideoSettings.nWidth = width;
-    script.app.VideoSettings.nHeight = height;
+    script.app.VideoSettings.nWidth = SIZE;
+    script.app.VideoSettings.nHeight = SIZE;
+    script.app.Initialize();
     if (!FONTSYSTEM::Library) {
         FONTSYSTEM::Init();
         bFontsStarted = true;
     }
-    script.app.Initialize();
     Manager().Initialize();
     GAME::PROJECTING_CAMERA& camera = Manager().MainCamera;
-    LookAlongY(camera, 960.0f);
+    PlaceTestCamera(camera);
     camera.Scale = 1.0f;
-    camera.Aspect = float(width) / float(height);
+    camera.Aspect = 1.0f;
 }
 
 SCRIPT_SHOW::~SCRIPT_SHOW()
@@ -45,33 +36,44 @@ SCRIPT_SHOW::~SCRIPT_SHOW()
         FONTSYSTEM::Shutdown();
 }
 
-void SCRIPT_SHOW::Run(const std::string& text)
+GAME::NODE* SCRIPT_SHOW::Item(const std::string& key)
 {
-    ASSERT_EQ(script.Run(text), "") << text;
+    const auto found = Manager().NodesHash.find(key);
+    return found == Manager().NodesHash.end() ? nullptr : found->second.get();
 }
 
-PIXELS SCRIPT_SHOW::Frame(double step)
+void SCRIPT_SHOW::Frame(double step)
 {
-    GAME::GAME_APPLICATION& app = script.app;
-    app.dAnimationTime += step;
-    GAME::SLIDEMANAGER& manager = Manager();
-    manager.MainCamera.ApplyToRender();
-    manager.MainCamera.UpdateFrustum();
-    manager.Update(step, app.dAnimationTime);
-    manager.RenderPickPass();
-    RENDER::CLEAR_COMMAND clear;
-    clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
-    clear.Color = 0xFF000000u;
-    clear.Depth = 1.0f;
-    app.GetRenderInterface()->Clear(&clear);
-    manager.Render();
-    manager.ProcessMouseEvents();
-    auto* render = static_cast<RENDER::D9RENDER*>(app.GetRenderInterface());
-    PIXELS pixels;
-    pixels.Width = app.GetWindowWidth();
-    pixels.Height = app.GetWindowHeight();
-    pixels.Data = ReadBackBuffer(render);
-    return pixels;
+    script.app.dAnimationTime += step;
+    RENDER::RENDER_INTERFACE* render = script.app.GetRenderInterface();
+    RunManagerFrame(Manager(), render, step, script.app.dAnimationTime);
+    pixels = ReadBackBuffer(static_cast<RENDER::D9RENDER*>(render));
+}
+
+uint32_t SCRIPT_SHOW::RgbAt(const GEOMETRY::V3& point) const
+{
+    float screen[2];
+    script.app.SlideManager.MainCamera.ProjectToScreen(screen, SIZE, SIZE, point);
+    const auto x = static_cast<int32_t>(screen[0]), y = static_cast<int32_t>(screen[1]);
+    if (x < 0 || y < 0 || x >= SIZE || y >= SIZE || pixels.size() < size_t(SIZE) * SIZE)
+        return 0xFFFFFFFFu; // no colour a pixel has after the alpha is masked off
+    return pixels[static_cast<size_t>(y) * SIZE + x] & 0xFFFFFFu;
+}
+
+void SCRIPT_SHOW::PointerAt(const GEOMETRY::V3& point, float& x, float& y) const
+{
+    float clip[2];
+    script.app.SlideManager.MainCamera.Project(clip, point);
+    x = clip[0];
+    y = clip[1];
+}
+
+void SCRIPT_SHOW::Click(float x, float y)
+{
+    Manager().OnLeftButtonDown(x, y);
+    Frame(0.0);
+    Manager().OnLeftButtonUp(x, y);
+    Frame(0.0);
 }
 
 std::string TwoColourPng(uint32_t width, uint32_t height, uint32_t left, uint32_t right)
@@ -108,21 +110,6 @@ void ExpectDefaults(SCRIPT_TEST_STATE& script, const std::vector<DEFAULTS_CASE>&
     EXPECT_EQ(manager.NodesHashOffScreen.size(), offScreen);
     EXPECT_EQ(manager.NumberVars.size(), variables);
     EXPECT_EQ(manager.CommonUserData.size(), userData);
-}
-
-void SCRIPT_SHOW::Click(float x, float y)
-{
-    Manager().OnLeftButtonDown(x, y);
-    Frame();
-    Manager().OnLeftButtonUp(x, y);
-    Frame();
-}
-
-uint32_t SCRIPT_SHOW::RgbAt(const PIXELS& pixels, const GEOMETRY::V3& point)
-{
-    float screen[2];
-    Manager().MainCamera.ProjectToScreen(screen, pixels.Width, pixels.Height, point);
-    return pixels.RgbAt(int32_t(screen[0]), int32_t(screen[1]));
 }
 
 } // namespace TESTS

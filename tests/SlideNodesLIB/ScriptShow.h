@@ -1,60 +1,64 @@
-// A script state over a started show, for the script-function tests that look at the screen: the
-// device runs headless, the fonts and the slide manager are started, and the manager's main camera
-// stands at (0, -960, 0) looking along +y with +z up and a horizontal field of view of 90 degrees,
-// so that a slide at the origin fills the back buffer from x -960 to 960 (and, at 16:9, z -540 to
-// 540).
+// A script state over a started headless show, for script tests that run frames and read pixels
+// back: the device on a 64 x 64 back buffer, the fonts, the slide manager initialised, and its
+// main camera at (0, -4, 0) looking along +y with +z up and a 90 degree view, so that the world
+// point (x, 0, z) shows at clip (x / 4, z / 4).
 //
-//   TESTS::SCRIPT_SHOW show({{"pics\\red.png", png}});
-//   show.Run("CreateSlideR('S', 0, 0, 0) CreateImage(...) Link('S', 'i', 'S')");
-//   TESTS::PIXELS frame = show.Frame(0.5);          // clock, update, clear, render, read back
-//   EXPECT_EQ(show.RgbAt(frame, GEOMETRY::V3(-480, 0, 0)), 0xFF0000u);
+//   TESTS::SCRIPT_SHOW show({{"scripts\\slides\\S.lua", "function CreateSlide() end"}});
+//   show.Run("CreateSlideR('S', 0, 0, 0) CreateSolid('S', 'r', 2, 2, 255, 0, 0) Link('S', 'r', 'S')");
+//   show.Frame();
+//   EXPECT_EQ(show.RgbAt(0, 0), 0xFF0000u);
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Core/Geometry/V3.h"
 #include "ScriptTestState.h"
-#include "support/NodeTestApp.h"
+#include "SlideNodesLIB/Manager/SlideManager.h"
 
 namespace TESTS {
 
 class SCRIPT_SHOW {
 public:
-    // Every package gets "scripts\slides\S.lua" with an empty CreateSlide, unless files name it.
-    explicit SCRIPT_SHOW(SCRIPT_FILES files = {}, int32_t width = 64, int32_t height = 36);
+    static constexpr int32_t SIZE = 64;
+
+    explicit SCRIPT_SHOW(const SCRIPT_FILES& files);
     ~SCRIPT_SHOW();
     SCRIPT_SHOW(const SCRIPT_SHOW&) = delete;
     SCRIPT_SHOW& operator=(const SCRIPT_SHOW&) = delete;
 
-    // Runs Lua text; a script error fails the test.
-    void Run(const std::string& text);
+    // Runs the Lua text; its error message, "" when it ran.
+    std::string Run(const std::string& text) { return script.Run(text); }
     GAME::SLIDEMANAGER& Manager() { return script.app.SlideManager; }
-    // The entry under the key as an ITEM, or null.
-    template <class ITEM> ITEM* Item(const std::string& key)
-    {
-        const auto found = Manager().NodesHash.find(key);
-        return found == Manager().NodesHash.end() ? nullptr : dynamic_cast<ITEM*>(found->second.get());
-    }
-    // An item made here, registered under slide + name (the registry holds it).
+    // The item registered under the key, or null.
+    GAME::NODE* Item(const std::string& key);
+    // The same as an ITEM; null for an item of another class.
+    template <class ITEM> ITEM* Item(const std::string& key) { return dynamic_cast<ITEM*>(Item(key)); }
+    // An item made by the test, registered under slide + name as the creation functions do (the
+    // registry holds it).
     template <class ITEM> ITEM* Register(ITEM* item, const std::string& slide, const std::string& name)
     {
         const REF_PTR<GAME::NODE> held(item);
         Manager().RegisterItem(item, slide, name);
         return item;
     }
-
-    // One frame on the clock advanced by `step`, in the application's order: the manager's
-    // update, its pick pass, the back buffer cleared to black, the manager's render and pointer
-    // pass; the pixels read back.
-    PIXELS Frame(double step = 0.0);
-    // A left click at the pointer position (-1 to 1, y up): press and release, a frame each.
+    // One frame of the application on the animation clock advanced by `step`; the back buffer is
+    // read back after it.
+    void Frame(double step = 0.02);
+    // The colour (0xRRGGBB) of the last frame where the camera shows the world point.
+    uint32_t RgbAt(const GEOMETRY::V3& point) const;
+    // The pointer position (-1 to 1, y up) of the world point.
+    void PointerAt(const GEOMETRY::V3& point, float& x, float& y) const;
+    // The last frame's pixels, 0xAARRGGBB, top row first.
+    const std::vector<uint32_t>& Pixels() const { return pixels; }
+    // A left click at the pointer position: press and release, a frame (of no time) each.
     void Click(float x, float y);
-    // The colour (0xRRGGBB) where the camera shows the world point.
-    uint32_t RgbAt(const PIXELS& pixels, const GEOMETRY::V3& point);
 
     SCRIPT_TEST_STATE script;
 
 private:
+    std::vector<uint32_t> pixels;
     bool bFontsStarted = false;
 };
 

@@ -15,10 +15,13 @@ const float kWhite[3] = {1.0f, 1.0f, 1.0f};
 
 class TexcoordFunctions : public testing::Test {
 protected:
-    TexcoordFunctions() : show({{"pics\\halves.png", TESTS::TwoColourPng(16, 8, RED, BLUE)}})
+    TexcoordFunctions()
+        : show(TESTS::SCRIPT_FILES{{"pics\\halves.png", TESTS::TwoColourPng(16, 8, RED, BLUE)},
+                                   {"scripts\\slides\\S.lua", "function CreateSlide(name) end"}})
     {
-        show.Run("CreateSlideR('S', 0, 0, 0) "
-                 "CreateImage('S', 'i', 'pics\\\\halves.png', '', 960, 540, 0, 0, 1, 1) Link('S', 'i', 'S')");
+        show.Manager().MainCamera.SetRow(3, GEOMETRY::V3(0, -960, 0), 1);
+        Run("CreateSlideR('S', 0, 0, 0) "
+            "CreateImage('S', 'i', 'pics\\\\halves.png', '', 960, 540, 0, 0, 1, 1) Link('S', 'i', 'S')");
         image = show.Item<GAME::IMAGE_NODE>("Si");
         text = show.Register(new GAME::TEXT_NODE("t", "DejaVu Sans Mono", "Book", false, false, 20.0f, 0.0f, 0.0f,
                                                  GAME::HALIGN_LEFT, GAME::VALIGN_TOP, kWhite, 0.0f, 0.0f,
@@ -26,7 +29,7 @@ protected:
                              "S", "t");
     }
     GAME::TEXCOORD_ANIMATION& Layer() { return image->GetImageLayer(); }
-    void Run(const std::string& text) { show.Run(text); }
+    void Run(const std::string& text) { ASSERT_EQ(show.Run(text), "") << text; }
     double Number(const char* name) { return show.script.Number(name); }
 
     TESTS::SCRIPT_SHOW show;
@@ -171,16 +174,16 @@ TEST_F(TexcoordFunctions, RotationsAndThePivot)
 TEST_F(TexcoordFunctions, AShiftedTiledImageShowsItsHalvesSwapped)
 {
     const GEOMETRY::V3 left(-240, 0, 0), right(240, 0, 0);
-    TESTS::PIXELS frame = show.Frame();
-    EXPECT_EQ(show.RgbAt(frame, left), RED & 0xFFFFFFu);
-    EXPECT_EQ(show.RgbAt(frame, right), BLUE & 0xFFFFFFu);
+    show.Frame(0.0);
+    EXPECT_EQ(show.RgbAt(left), RED & 0xFFFFFFu);
+    EXPECT_EQ(show.RgbAt(right), BLUE & 0xFFFFFFu);
     Run("SetTileEnables('S', 'i', true, false) ShiftU('S', 'i', 0.5, 0)");
-    frame = show.Frame();
-    EXPECT_EQ(show.RgbAt(frame, left), RED & 0xFFFFFFu) << "not before the layer is enabled";
+    show.Frame(0.0);
+    EXPECT_EQ(show.RgbAt(left), RED & 0xFFFFFFu) << "not before the layer is enabled";
     Run("SetAnimationTexcoordEnable('S', 'i', true)");
-    frame = show.Frame();
-    EXPECT_EQ(show.RgbAt(frame, left), BLUE & 0xFFFFFFu);
-    EXPECT_EQ(show.RgbAt(frame, right), RED & 0xFFFFFFu);
+    show.Frame(0.0);
+    EXPECT_EQ(show.RgbAt(left), BLUE & 0xFFFFFFu);
+    EXPECT_EQ(show.RgbAt(right), RED & 0xFFFFFFu);
 }
 
 } // namespace

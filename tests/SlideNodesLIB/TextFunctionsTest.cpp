@@ -33,12 +33,27 @@ protected:
         return show.Register(item, "S", name);
     }
 
+    TextFunctions() : show(TESTS::SCRIPT_FILES{{"scripts\\slides\\S.lua", "function CreateSlide(name) end"}})
+    {
+        show.Manager().MainCamera.SetRow(3, GEOMETRY::V3(0, -960, 0), 1);
+    }
+    void Run(const std::string& text) { ASSERT_EQ(show.Run(text), "") << text; }
+    // The sum of the red channel over a frame of `step` seconds: what the glyphs show.
+    uint64_t Brightness(double step)
+    {
+        show.Frame(step);
+        uint64_t sum = 0;
+        for (uint32_t pixel : show.Pixels())
+            sum += (pixel >> 16) & 0xFF;
+        return sum;
+    }
+
     TESTS::SCRIPT_SHOW show;
 };
 
 TEST_F(TextFunctions, MissingItemsSlidesAndVariablesGiveTheirDefaultsAndAddNothing)
 {
-    show.Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'dummy')");
+    Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'dummy')");
     TESTS::ExpectDefaults(show.script, {
                                            {"GetText('S', 'missing')", 1, "{''}"},
                                            {"GetText('S', 'dummy')", 1, "{''}"},
@@ -69,15 +84,15 @@ TEST_F(TextFunctions, TextsGoInAndOutUnchanged)
 {
     TEXT_NODE* text = Text("7", u"old");
     show.Manager().RegisterItem(text, "12", "7");
-    show.Run("SetText(12, 7, 'a &quot;b&quot;') got = GetText('12', '7')");
+    Run("SetText(12, 7, 'a &quot;b&quot;') got = GetText('12', '7')");
     EXPECT_EQ(text->GetText(), u"a &quot;b&quot;");
     EXPECT_EQ(show.script.String("got"), "a &quot;b&quot;");
 
     text->SetText(u"\u00e9\u0416\u20ac!");
-    show.Run("got = GetText('S', '7')");
+    Run("got = GetText('S', '7')");
     EXPECT_EQ(show.script.String("got"), "\xc3\xa9\xd0\x96\xe2\x82\xac!");
 
-    show.Run("SetTextOffset('S', '7', '0.5')");
+    Run("SetTextOffset('S', '7', '0.5')");
     EXPECT_EQ(text->TextLayout.TextOffset, 0.5f);
 }
 
@@ -94,7 +109,7 @@ TEST_F(TextFunctions, AlignmentByKeywordLaysOutOnlyOnAChange)
         SCOPED_TRACE(keyword);
         const bool changes = text->TextLayout.HAlign != code;
         text->TextLayout.Vertices.at(0).X = 12345.0f; // a relayout writes it again
-        show.Run(std::string("SetAlignment('S', 't', '") + keyword + "')");
+        Run(std::string("SetAlignment('S', 't', '") + keyword + "')");
         EXPECT_EQ(text->TextLayout.HAlign, code);
         EXPECT_EQ(text->TextLayout.VAlign, GAME::VALIGN_CENTER);
         EXPECT_EQ(text->TextLayout.Vertices.at(0).X != 12345.0f, changes);
@@ -117,10 +132,10 @@ TEST_F(TextFunctions, OnlyAnEditFieldTakesTheFocus)
                                                          GAME::HALIGN_LEFT, GAME::VALIGN_CENTER, kWhite, 0.0f, 0.0f,
                                                          &show.script.app, true, 200.0f, 30.0f, 0.0f, false),
                                 "S", "field");
-    show.Run("SetFocus('S', 'field', 0) SetFocus('S', 'plain', true)");
+    Run("SetFocus('S', 'field', 0) SetFocus('S', 'plain', true)");
     EXPECT_TRUE(field->IsEditing()) << "every number is true";
     EXPECT_FALSE(plain->IsEditing());
-    show.Run("SetFocus('S', 'field', false)");
+    Run("SetFocus('S', 'field', false)");
     EXPECT_FALSE(field->IsEditing());
 }
 
@@ -130,10 +145,10 @@ TEST_F(TextFunctions, SizesByWindowMode)
 {
     TEXT_NODE* plain = Text("plain", u"abc");
     TEXT_NODE* window = Text("window", u"abc", 40.0f, GAME::VALIGN_TOP, true);
-    show.Run("w, ww, h, wh = GetTextWidth('S', 'plain'), GetTextWindowWidth('S', 'plain'), "
-             "GetTextHeight('S', 'plain'), GetTextWindowHeight('S', 'plain') "
-             "xw, xww, xh, xwh = GetTextWidth('S', 'window'), GetTextWindowWidth('S', 'window'), "
-             "GetTextHeight('S', 'window'), GetTextWindowHeight('S', 'window')");
+    Run("w, ww, h, wh = GetTextWidth('S', 'plain'), GetTextWindowWidth('S', 'plain'), "
+        "GetTextHeight('S', 'plain'), GetTextWindowHeight('S', 'plain') "
+        "xw, xww, xh, xwh = GetTextWidth('S', 'window'), GetTextWindowWidth('S', 'window'), "
+        "GetTextHeight('S', 'window'), GetTextWindowHeight('S', 'window')");
     EXPECT_GT(show.script.Number("w"), 0.0);
     EXPECT_EQ(show.script.Number("w"), plain->GetWidth());
     EXPECT_EQ(show.script.Number("ww"), show.script.Number("w"));
@@ -153,10 +168,10 @@ TEST_F(TextFunctions, TextOffsetStepAndRelayoutOnlyWhenTopAligned)
     TEXT_NODE* top = Text("top", u"abc", 40.0f, GAME::VALIGN_TOP, true);
     TEXT_NODE* centred = Text("centred", u"abc", 40.0f, GAME::VALIGN_CENTER, true);
     const float topZ = top->TextLayout.Vertices.at(0).Z, centredZ = centred->TextLayout.Vertices.at(0).Z;
-    show.Run("SetTextOffset('S', 'top', 0.04) SetTextOffset('S', 'centred', 0.04)");
+    Run("SetTextOffset('S', 'top', 0.04) SetTextOffset('S', 'centred', 0.04)");
     EXPECT_EQ(top->TextLayout.TextOffset, 0.0f);
     EXPECT_EQ(centred->TextLayout.TextOffset, 0.0f);
-    show.Run("SetTextOffset('S', 'top', 10.06) SetTextOffset('S', 'centred', 10.06)");
+    Run("SetTextOffset('S', 'top', 10.06) SetTextOffset('S', 'centred', 10.06)");
     EXPECT_EQ(top->TextLayout.TextOffset, 10.06f);
     EXPECT_EQ(centred->TextLayout.TextOffset, 10.06f);
     EXPECT_NE(top->TextLayout.Vertices.at(0).Z, topZ);
@@ -179,21 +194,12 @@ TEST_F(TextFunctions, AppearanceModesArriveShiftedAndOthersStartNothing)
     };
     for (const auto& [mode, itemMode] : cases) {
         SCOPED_TRACE(mode);
-        show.Run(std::string("TextAppearanceInit('S', 't', ") + mode + ", 2) TextAppearanceStart('S', 't', 0)");
+        Run(std::string("TextAppearanceInit('S', 't', ") + mode + ", 2) TextAppearanceStart('S', 't', 0)");
         EXPECT_EQ(text->AppearanceMode, itemMode);
         EXPECT_EQ(text->TimePerGlyph, 0.5f);
         EXPECT_EQ(text->Tasks.size(), itemMode == 0 ? 0u : 4u);
-        show.Run("TextAppearanceStop('S', 't')");
+        Run("TextAppearanceStop('S', 't')");
     }
-}
-
-// The sum of the red channel over the frame: what the glyphs show.
-uint64_t Brightness(const TESTS::PIXELS& pixels)
-{
-    uint64_t sum = 0;
-    for (uint32_t pixel : pixels.Data)
-        sum += (pixel >> 16) & 0xFF;
-    return sum;
 }
 
 // Ten glyphs over 2 seconds after a delay of 1, in random order: the last one is opaque 3 seconds
@@ -202,19 +208,19 @@ uint64_t Brightness(const TESTS::PIXELS& pixels)
 // screen two frames after its task wrote it.
 TEST_F(TextFunctions, TenGlyphsAppearWithinTheirTimeOnScreen)
 {
-    show.Run("CreateSlideR('S', 0, 0, 0)");
+    Run("CreateSlideR('S', 0, 0, 0)");
     TEXT_NODE* text = Text("t", u"abcde fghij", 160.0f);
-    show.Run("Link('S', 't', 'S')");
-    show.Frame();
-    const uint64_t opaque = Brightness(show.Frame());
+    Run("Link('S', 't', 'S')");
+    show.Frame(0.0);
+    const uint64_t opaque = Brightness(0.0);
     ASSERT_GT(opaque, 0u);
 
-    show.Run("TextAppearanceInit('S', 't', 1, 2) TextAppearanceStart('S', 't', 1)");
+    Run("TextAppearanceInit('S', 't', 1, 2) TextAppearanceStart('S', 't', 1)");
     EXPECT_FLOAT_EQ(text->TimePerGlyph, 0.2f);
-    EXPECT_EQ(Brightness(show.Frame()), 0u) << "every glyph transparent at once";
+    EXPECT_EQ(Brightness(0.0), 0u) << "every glyph transparent at once";
     uint64_t before = 0;
     for (int frame = 0; frame < 23; ++frame)
-        before = Brightness(show.Frame(0.125));
+        before = Brightness(0.125);
     EXPECT_LT(before, opaque);
     EXPECT_TRUE(std::any_of(text->AppearanceGlyphs.begin(), text->AppearanceGlyphs.end(),
                             [](const GAME::APPEARANCE_GLYPH& glyph) { return glyph.Alpha < 1.0f; }));
@@ -223,7 +229,7 @@ TEST_F(TextFunctions, TenGlyphsAppearWithinTheirTimeOnScreen)
     for (const GAME::APPEARANCE_GLYPH& glyph : text->AppearanceGlyphs)
         EXPECT_EQ(glyph.Alpha, 1.0f) << "every task done one frame past 3 seconds";
     show.Frame(0.125);
-    EXPECT_EQ(Brightness(show.Frame(0.125)), opaque);
+    EXPECT_EQ(Brightness(0.125), opaque);
 }
 
 TEST_F(TextFunctions, NumberValuesAnimateOnTheClock)
@@ -232,7 +238,7 @@ TEST_F(TextFunctions, NumberValuesAnimateOnTheClock)
                                                        GAME::HALIGN_LEFT, GAME::VALIGN_TOP, kWhite, 0.0f, 0.0f,
                                                        &show.script.app, false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0),
                                  "S", "n");
-    show.Run("CreateSlideR('S', 0, 0, 0) Link('S', 'n', 'S') SetNumberValue('S', 'n', 100, 2, 1)");
+    Run("CreateSlideR('S', 0, 0, 0) Link('S', 'n', 'S') SetNumberValue('S', 'n', 100, 2, 1)");
     show.Frame(1.0);
     EXPECT_EQ(number->Value, 0.0f) << "after the delay only";
     show.Frame(1.0);
@@ -244,9 +250,9 @@ TEST_F(TextFunctions, NumberValuesAnimateOnTheClock)
 
 TEST_F(TextFunctions, NumberVariablesAndTheAppearanceDelay)
 {
-    show.Run("CreateNumberVar('v', 1.5) CreateNumberVar('v', 9) a = GetNumberVar('v') "
-             "SetNumberVar('w', 3) b = GetNumberVar('w') "
-             "SetNumberVar('v', 0.1) c = GetNumberVar('v') DeleteNumberVar('v') d = GetNumberVar('v')");
+    Run("CreateNumberVar('v', 1.5) CreateNumberVar('v', 9) a = GetNumberVar('v') "
+        "SetNumberVar('w', 3) b = GetNumberVar('w') "
+        "SetNumberVar('v', 0.1) c = GetNumberVar('v') DeleteNumberVar('v') d = GetNumberVar('v')");
     EXPECT_EQ(show.script.Number("a"), 1.5) << "creating again keeps the value";
     EXPECT_EQ(show.script.Number("b"), 0.0);
     EXPECT_EQ(show.Manager().NumberVars.count("w"), 0u) << "set and get create nothing";
@@ -254,7 +260,7 @@ TEST_F(TextFunctions, NumberVariablesAndTheAppearanceDelay)
     EXPECT_EQ(show.script.Number("d"), 0.0);
     EXPECT_TRUE(show.Manager().NumberVars.empty());
 
-    show.Run("CreateSlideR('S', 0, 0, 0) SetAppearanceDelay('S', 0.1) e = GetAppearanceDelay('S')");
+    Run("CreateSlideR('S', 0, 0, 0) SetAppearanceDelay('S', 0.1) e = GetAppearanceDelay('S')");
     EXPECT_EQ(show.script.Number("e"), double(0.1f)) << "a single-precision value";
     EXPECT_EQ(show.Item<GAME::SLIDE_NODE>("SS")->AppearanceDelay, 0.1f);
 }

@@ -63,9 +63,6 @@ struct PIXELS {
     uint32_t RgbAt(int32_t x, int32_t y) const { return At(x, y) & 0xFFFFFFu; }
 };
 
-// The camera at (0, -distance, 0) looking along +y with +z up; near 0.1, far 10000.
-void LookAlongY(GAME::PROJECTING_CAMERA& camera, float distance);
-
 // Back to a fresh program: the pick counter at 1 and every item statistic at 0.
 void ResetNodeCounters();
 

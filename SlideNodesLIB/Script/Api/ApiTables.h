@@ -8,11 +8,13 @@
 namespace SCRIPT::API {
 
 const TABLE& ActionFunctions();
+const TABLE& ChartFunctions();
 const TABLE& ClipFunctions();
 const TABLE& CreateFunctions();
 const TABLE& CropMaskFunctions();
 const TABLE& DataFunctions();
 const TABLE& DisplayFunctions();
+const TABLE& PanelFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
 const TABLE& TexcoordFunctions();

@@ -125,7 +125,7 @@ TEST_F(CropMaskFunctions, PicturesKeepACropOfTheirOwn)
 // Tiling per layer; the 3D-object names are the same functions and accept an image.
 TEST_F(CropMaskFunctions, TilingByLayerAndThe3DObjectNames)
 {
-    Run("CreateImage('S', 'j', 'pics\\\\halves.png', '', 960, 540, 0, 0, 1, 1) "
+    Run("CreateImage('S', 'j', 'pics\\\\halves.png', '', 960, 540, 0, 0, 1, 1) Link('S', 'j', 'S') "
         "SetTileEnables('S', 'i', true, false) Object3DSetTiles('S', 'j', true, false) "
         "SetTileMaskEnables('S', 'i', false, 1) Object3DSetTilesMask('S', 'j', false, 1)");
     auto* other = show.Item<GAME::IMAGE_NODE>("Sj");
@@ -139,7 +139,7 @@ TEST_F(CropMaskFunctions, TilingByLayerAndThe3DObjectNames)
     EXPECT_EQ(other->MaskFile, "pics\\mask.png");
     EXPECT_FALSE(other->IsMaskEnabled());
 
-    Run("Create3DObject('S', 'o', 'models\\\\none.slim') SetUseForceTile('S', 'o', false) "
+    Run("Create3DObject('S', 'o', 'models\\\\none.slim') Link('S', 'o', 'S') SetUseForceTile('S', 'o', false) "
         "SetUseForceTileMask('S', 'o', nil)");
     auto* object = show.Item<GAME::OBJ3D_NODE>("So");
     EXPECT_FALSE(object->bImageForceTile);

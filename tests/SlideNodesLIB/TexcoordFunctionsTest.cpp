@@ -27,6 +27,7 @@ protected:
                                                  GAME::HALIGN_LEFT, GAME::VALIGN_TOP, kWhite, 0.0f, 0.0f,
                                                  &show.script.app),
                              "S", "t");
+        show.Item("SS")->Link(text); // the slide gives its resources back
     }
     GAME::TEXCOORD_ANIMATION& Layer() { return image->GetImageLayer(); }
     void Run(const std::string& text) { ASSERT_EQ(show.Run(text), "") << text; }

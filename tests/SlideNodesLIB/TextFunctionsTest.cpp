@@ -30,12 +30,21 @@ protected:
         auto* item = new TEXT_NODE(name, kFamily, kStyle, false, false, size, 300.0f, 200.0f, GAME::HALIGN_LEFT, vAlign,
                                    kWhite, 0.0f, 0.0f, &show.script.app, window, 300.0f, 200.0f);
         item->SetText(text);
-        return show.Register(item, "S", name);
+        return Keep(item, name);
     }
 
     TextFunctions() : show(TESTS::SCRIPT_FILES{{"scripts\\slides\\S.lua", "function CreateSlide(name) end"}})
     {
         show.Manager().MainCamera.SetRow(3, GEOMETRY::V3(0, -960, 0), 1);
+        Run("CreateSlideR('S', 0, 0, 0)");
+    }
+    // Registered as the creation functions register items, and linked to the slide, which gives
+    // its resources back with its own.
+    template <class ITEM> ITEM* Keep(ITEM* item, const std::string& name)
+    {
+        show.Register(item, "S", name);
+        show.Item("SS")->Link(item);
+        return item;
     }
     void Run(const std::string& text) { ASSERT_EQ(show.Run(text), "") << text; }
     // The sum of the red channel over a frame of `step` seconds: what the glyphs show.
@@ -53,7 +62,7 @@ protected:
 
 TEST_F(TextFunctions, MissingItemsSlidesAndVariablesGiveTheirDefaultsAndAddNothing)
 {
-    Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'dummy')");
+    Run("CreateDummy('S', 'dummy')");
     TESTS::ExpectDefaults(show.script, {
                                            {"GetText('S', 'missing')", 1, "{''}"},
                                            {"GetText('S', 'dummy')", 1, "{''}"},
@@ -128,10 +137,10 @@ TEST_F(TextFunctions, AnUnknownAlignmentKeywordStopsTheProgram)
 TEST_F(TextFunctions, OnlyAnEditFieldTakesTheFocus)
 {
     TEXT_NODE* plain = Text("plain", u"abc");
-    auto* field = show.Register(new GAME::TEXT_EDIT_NODE("field", kFamily, kStyle, false, false, 20.0f, 200.0f, 30.0f,
-                                                         GAME::HALIGN_LEFT, GAME::VALIGN_CENTER, kWhite, 0.0f, 0.0f,
-                                                         &show.script.app, true, 200.0f, 30.0f, 0.0f, false),
-                                "S", "field");
+    auto* field = Keep(new GAME::TEXT_EDIT_NODE("field", kFamily, kStyle, false, false, 20.0f, 200.0f, 30.0f,
+                                                GAME::HALIGN_LEFT, GAME::VALIGN_CENTER, kWhite, 0.0f, 0.0f,
+                                                &show.script.app, true, 200.0f, 30.0f, 0.0f, false),
+                       "field");
     Run("SetFocus('S', 'field', 0) SetFocus('S', 'plain', true)");
     EXPECT_TRUE(field->IsEditing()) << "every number is true";
     EXPECT_FALSE(plain->IsEditing());
@@ -208,9 +217,7 @@ TEST_F(TextFunctions, AppearanceModesArriveShiftedAndOthersStartNothing)
 // screen two frames after its task wrote it.
 TEST_F(TextFunctions, TenGlyphsAppearWithinTheirTimeOnScreen)
 {
-    Run("CreateSlideR('S', 0, 0, 0)");
     TEXT_NODE* text = Text("t", u"abcde fghij", 160.0f);
-    Run("Link('S', 't', 'S')");
     show.Frame(0.0);
     const uint64_t opaque = Brightness(0.0);
     ASSERT_GT(opaque, 0u);
@@ -232,13 +239,36 @@ TEST_F(TextFunctions, TenGlyphsAppearWithinTheirTimeOnScreen)
     EXPECT_EQ(Brightness(0.125), opaque);
 }
 
+// Appearing without glyphs, and a new text or a new appearance in the middle of one, leave the
+// records and tasks consistent (run under AddressSanitizer too).
+TEST_F(TextFunctions, AppearanceSurvivesEmptyTextsAndChangesMidway)
+{
+    TEXT_NODE* empty = Text("empty", u"");
+    TEXT_NODE* text = Text("t", u"abcdef");
+    Run("TextAppearanceInit('S', 'empty', 0, 2) TextAppearanceStart('S', 'empty', 0) "
+        "TextAppearanceInit('S', 't', 1, 2) TextAppearanceStart('S', 't', 0)");
+    EXPECT_EQ(empty->Tasks.size(), 0u);
+    EXPECT_EQ(text->Tasks.size(), 6u);
+    show.Frame(0.5);
+    Run("SetText('S', 't', 'xy') SetText('S', 'empty', 'new')");
+    show.Frame(0.5);
+    Run("TextAppearanceInit('S', 't', 0, 1) TextAppearanceStart('S', 't', 0)");
+    show.Frame(0.5);
+    Run("TextAppearanceStop('S', 't')");
+    show.Frame(3.0);
+    EXPECT_FALSE(text->IsAppearanceRunning());
+    EXPECT_TRUE(text->Tasks.empty());
+    EXPECT_EQ(text->GetText(), u"xy");
+    EXPECT_EQ(empty->GetText(), u"new");
+}
+
 TEST_F(TextFunctions, NumberValuesAnimateOnTheClock)
 {
-    auto* number = show.Register(new GAME::NUMBER_NODE("n", kFamily, kStyle, false, false, 20.0f, 0.0f, 0.0f,
-                                                       GAME::HALIGN_LEFT, GAME::VALIGN_TOP, kWhite, 0.0f, 0.0f,
-                                                       &show.script.app, false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0),
-                                 "S", "n");
-    Run("CreateSlideR('S', 0, 0, 0) Link('S', 'n', 'S') SetNumberValue('S', 'n', 100, 2, 1)");
+    auto* number = Keep(new GAME::NUMBER_NODE("n", kFamily, kStyle, false, false, 20.0f, 0.0f, 0.0f, GAME::HALIGN_LEFT,
+                                              GAME::VALIGN_TOP, kWhite, 0.0f, 0.0f, &show.script.app, false, 0.0f, 0.0f,
+                                              0.0f, 0.0f, 0.0f, 0),
+                        "n");
+    Run("SetNumberValue('S', 'n', 100, 2, 1)");
     show.Frame(1.0);
     EXPECT_EQ(number->Value, 0.0f) << "after the delay only";
     show.Frame(1.0);
@@ -260,7 +290,7 @@ TEST_F(TextFunctions, NumberVariablesAndTheAppearanceDelay)
     EXPECT_EQ(show.script.Number("d"), 0.0);
     EXPECT_TRUE(show.Manager().NumberVars.empty());
 
-    Run("CreateSlideR('S', 0, 0, 0) SetAppearanceDelay('S', 0.1) e = GetAppearanceDelay('S')");
+    Run("SetAppearanceDelay('S', 0.1) e = GetAppearanceDelay('S')");
     EXPECT_EQ(show.script.Number("e"), double(0.1f)) << "a single-precision value";
     EXPECT_EQ(show.Item<GAME::SLIDE_NODE>("SS")->AppearanceDelay, 0.1f);
 }

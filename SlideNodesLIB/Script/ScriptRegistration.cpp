@@ -39,7 +39,10 @@ void RegisterScriptApi(lua_State* L)
 {
     RegisterScriptFunctions(L, API::ActionFunctions());
     RegisterScriptFunctions(L, API::ChartFunctions());
+    RegisterScriptFunctions(L, API::ClipFunctions());
     RegisterScriptFunctions(L, API::CreateFunctions());
+    RegisterScriptFunctions(L, API::CropMaskFunctions());
+    RegisterScriptFunctions(L, API::DataFunctions());
     RegisterScriptFunctions(L, API::DisplayFunctions());
     RegisterScriptFunctions(L, API::ImageSourceFunctions());
     RegisterScriptFunctions(L, API::Object3DFunctions());
@@ -47,6 +50,9 @@ void RegisterScriptApi(lua_State* L)
     RegisterScriptFunctions(L, API::RenderTargetFunctions());
     RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());
+    RegisterScriptFunctions(L, API::TexcoordFunctions());
+    RegisterScriptFunctions(L, API::TextCreateFunctions());
+    RegisterScriptFunctions(L, API::TextFunctions());
     RegisterScriptFunctions(L, API::TreeFunctions());
     RegisterScriptFunctions(L, API::VideoFunctions());
     API::RegisterPendingFunctions(L);

@@ -9,7 +9,10 @@ namespace SCRIPT::API {
 
 const TABLE& ActionFunctions();
 const TABLE& ChartFunctions();
+const TABLE& ClipFunctions();
 const TABLE& CreateFunctions();
+const TABLE& CropMaskFunctions();
+const TABLE& DataFunctions();
 const TABLE& DisplayFunctions();
 const TABLE& ImageSourceFunctions();
 const TABLE& Object3DFunctions();
@@ -17,6 +20,9 @@ const TABLE& PanelFunctions();
 const TABLE& RenderTargetFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
+const TABLE& TexcoordFunctions();
+const TABLE& TextCreateFunctions();
+const TABLE& TextFunctions();
 const TABLE& TreeFunctions();
 const TABLE& VideoFunctions();
 

@@ -7,6 +7,7 @@
 
 #include "Orvanta/CommandLine.h"
 #include "Orvanta/Orvanta.h"
+#include "Orvanta/VideoExport/MmfVideoCreator.h"
 #include "Render/RenderBuffers.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
@@ -14,6 +15,8 @@
 #include "support/ColorCompare.h"
 #include "support/LogCapture.h"
 #include "support/ShowPackage.h"
+#include "support/TempFolder.h"
+#include "support/VideoProbe.h"
 
 namespace {
 
@@ -55,6 +58,58 @@ public:
     int finalizes = 0;
     std::vector<std::vector<uint8_t>> frames;
 };
+
+// Side of the square blocks whose mean colours stand for a frame when a video is compared with
+// what was written into it (whole frames of a long video would not fit in memory).
+constexpr int BLOCK = 16;
+
+// The means of a frame's BLOCK x BLOCK blocks (X8R8G8B8, rows top first), block rows top first.
+std::vector<uint32_t> BlockMeans(const uint8_t* pixels, int width, int height)
+{
+    std::vector<uint32_t> means;
+    for (int by = 0; by < height / BLOCK; ++by)
+        for (int bx = 0; bx < width / BLOCK; ++bx) {
+            uint32_t sums[3] = {};
+            for (int y = by * BLOCK; y < (by + 1) * BLOCK; ++y)
+                for (int x = bx * BLOCK; x < (bx + 1) * BLOCK; ++x)
+                    for (int channel = 0; channel < 3; ++channel)
+                        sums[channel] += pixels[(size_t(y) * width + x) * 4 + channel];
+            uint32_t mean = 0;
+            for (int channel = 0; channel < 3; ++channel)
+                mean |= ((sums[channel] + BLOCK * BLOCK / 2) / (BLOCK * BLOCK)) << (8 * channel);
+            means.push_back(mean);
+        }
+    return means;
+}
+
+// Hands every frame on to a real exporter and keeps its block means.
+class RECORDING_EXPORTER : public VIDEOCREATOR {
+public:
+    RECORDING_EXPORTER(VIDEOCREATOR* exporter, int frameWidth, int frameHeight)
+        : pExporter(exporter), width(frameWidth), height(frameHeight)
+    {
+    }
+    bool Begin() override { return pExporter->Begin(); }
+    bool WriteFrame(const void* pixels) override
+    {
+        Frames.push_back(BlockMeans(static_cast<const uint8_t*>(pixels), width, height));
+        return pExporter->WriteFrame(pixels);
+    }
+    bool Finalize() override { return pExporter->Finalize(); }
+
+    REF_PTR<VIDEOCREATOR> pExporter;
+    int width, height;
+    std::vector<std::vector<uint32_t>> Frames;
+};
+
+// The largest difference of one channel between two colours.
+int ChannelDistance(uint32_t a, uint32_t b)
+{
+    int distance = 0;
+    for (int shift : {0, 8, 16})
+        distance = std::max(distance, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return distance;
+}
 
 class OrvantaTest : public testing::Test {
 protected:
@@ -189,9 +244,9 @@ TEST_F(OrvantaTest, TheRunningShowDrawsTheScriptsSlidesAndAClickActivatesTheNext
                       "CreateSlideR('B', 0, 1000, 0) end end";
     show.Files["pics\\red.jpg"] = TESTS::SolidJpeg({16, 16, 0xFF0000});
     show.Files["pics\\green.jpg"] = TESTS::SolidJpeg({16, 16, 0x00FF00});
-    show.Files["scripts\\slides\\A.lua"] = TESTS::BytesOf(
-        "function CreateSlide(n) CreateButton(n, 'picture', 'pics\\\\red.jpg', '', 4000, 4000) end "
-        "function OnPress() SetAppStatus(5) ActivateSlide('B') end");
+    show.Files["scripts\\slides\\A.lua"] =
+        TESTS::BytesOf("function CreateSlide(n) CreateButton(n, 'picture', 'pics\\\\red.jpg', '', 4000, 4000) end "
+                       "function OnPress() SetAppStatus(5) ActivateSlide('B') end");
     show.Files["scripts\\slides\\B.lua"] = TESTS::BytesOf(
         "function CreateSlide(n) CreateImage(n, 'picture', 'pics\\\\green.jpg', '', 4000, 4000, 0, 0, 1, 1) "
         "FreezeSlide(n) end "
@@ -393,7 +448,6 @@ TEST_F(OrvantaTest, AVideoThatCannotBeginClosesTheShow)
     EXPECT_EQ(app->GetVideoFailure(), "video: begin: refused by the test");
 }
 
-
 // The bundled demo through the real program: its title shows once loading ends, and a click on
 // the Next button brings the next slide.
 TEST_F(OrvantaTest, TheDemoShowsItsTitleAndTheNextButtonMovesOn)
@@ -404,7 +458,7 @@ TEST_F(OrvantaTest, TheDemoShowsItsTitleAndTheNextButtonMovesOn)
     Frames(101);
     ASSERT_FALSE(app->SlideManager.bLoading);
     auto& items = app->SlideManager.NodesHash;
-    ASSERT_EQ(app->SlideManager.Slides.size(), 4u);
+    ASSERT_EQ(app->SlideManager.Slides.size(), 5u);
     EXPECT_FALSE(items.at("TitleTitle")->bFrozen);
     EXPECT_TRUE(items.at("StageStage")->bFrozen);
 
@@ -439,8 +493,64 @@ TEST_F(OrvantaTest, TheDemoShowsItsTitleAndTheNextButtonMovesOn)
     EXPECT_FALSE(items.at("StageStage")->bFrozen);
     const std::vector<uint32_t> stage = Screen();
     EXPECT_FALSE(TESTS::ColorNear(at(stage, 640, 300), at(title, 640, 300), 24)) << "the landscape replaces the title";
-    for (const char* slide : {"Title", "Stage", "Finale", "Nav"})
+    for (const char* slide : {"Title", "Stage", "Finale", "Nav", "End"})
         app->SlideManager.DeleteSlideItem(slide, slide);
+}
+
+// The demo exported in-process through the real exporter, at the program's settings: it walks
+// through its slides and ends itself, and the file holds every frame written, each decoding to
+// what was captured.
+TEST_F(OrvantaTest, TheDemoExportsItselfToItsEndAndTheVideoHoldsEveryFrameWritten)
+{
+    constexpr int W = 1280, H = 720;
+    CmdLineSettings.bVideo = true;
+    CmdLineSettings.nVideoWidth = W;
+    CmdLineSettings.nVideoHeight = H;
+    CmdLineSettings.nVideoFps = 25;
+    GAME::SetVideoMakerMode(true);
+    TESTS::TEMP_FOLDER folder;
+    auto* exporter = new MMFVIDEOCREATOR(folder / "demo", 2, W, H, 25, 4000000);
+    auto* recorder = new RECORDING_EXPORTER(exporter, W, H);
+    app = std::make_unique<TEST_ORVANTA>();
+    app->SlideManager.SetResponders(app.get(), app.get());
+    app->SetVideoCreator(recorder);
+    app->AttachScriptState(script);
+    app->OnOpen(ORVANTA_DEMO_PACKAGE);
+    app->Initialize();
+    // The program steps 1 / 25 s once loading is over; at most 30 s of show.
+    for (int frame = 0; frame < GAME::ORVANTA::LOAD_STEPS + 25 * 30 && app->closes == 0; ++frame)
+        app->FrameHook(0.04, app->dAnimationTime += 0.04);
+    ASSERT_EQ(app->closes, 1) << "the show did not end itself";
+    app->Deinitialize();
+    ASSERT_EQ(exporter->GetFailure(), "");
+
+    const size_t frames = recorder->Frames.size();
+    EXPECT_EQ(size_t(exporter->GetFrameIndex()), frames);
+    const std::string file = folder / "demo.wmv";
+    std::map<std::string, std::string> stream = TESTS::ProbeVideoStream(file);
+    EXPECT_EQ(stream["codec_name"], "h264");
+    EXPECT_EQ(stream["width"] + "x" + stream["height"], "1280x720");
+    EXPECT_EQ(stream["r_frame_rate"], "25/1");
+    EXPECT_EQ(stream["nb_read_frames"], std::to_string(frames));
+    const size_t blocks = size_t(W / BLOCK) * (H / BLOCK);
+    const std::vector<uint32_t> decoded = TESTS::DecodeVideoFrames(file, W / BLOCK, H / BLOCK);
+    ASSERT_EQ(decoded.size(), frames * blocks);
+    int worst = 0;
+    size_t worstAt = 0;
+    for (size_t frame = 0; frame < frames; ++frame)
+        for (size_t block = 0; block < blocks; ++block) {
+            const int distance = ChannelDistance(decoded[frame * blocks + block], recorder->Frames[frame][block]);
+            if (distance > worst) {
+                worst = distance;
+                worstAt = frame * blocks + block;
+            }
+        }
+    EXPECT_LE(worst, 8) << "frame " << worstAt / blocks << ", block " << worstAt % blocks;
+    // Every content slide had its turn: the frames show more than one picture.
+    std::set<std::vector<uint32_t>> pictures;
+    for (size_t frame = 0; frame < frames; frame += 25)
+        pictures.insert(recorder->Frames[frame]);
+    EXPECT_GE(pictures.size(), 3u);
 }
 
 } // namespace

@@ -15,7 +15,9 @@ std::map<std::string, std::string> ProbeVideoStream(const std::string& file);
 // The decoder's time of every video frame in seconds (ASF keeps one time per frame).
 std::vector<double> VideoFrameTimes(const std::string& file);
 
-// Every decoded frame as X8R8G8B8 words, frames one after another.
-std::vector<uint32_t> DecodeVideoFrames(const std::string& file);
+// Every decoded frame as X8R8G8B8 words, frames one after another; with a width and height, each
+// frame scaled to that size by area averaging in RGB (a big video's frames would not fit in
+// memory; scaled in YUV 4:2:0, one colour sample would cover four output pixels).
+std::vector<uint32_t> DecodeVideoFrames(const std::string& file, int width = 0, int height = 0);
 
 } // namespace TESTS

@@ -10,4 +10,5 @@ end
 
 function Activate()
     ShowOnly("Finale")
+    MoveOnInVideo(3)
 end

@@ -10,4 +10,5 @@ end
 
 function Activate()
     ShowOnly("Stage")
+    MoveOnInVideo(3)
 end

@@ -9,4 +9,5 @@ end
 
 function Activate()
     ShowOnly("Title")
+    MoveOnInVideo(3)
 end

@@ -14,11 +14,6 @@ namespace {
 const char* const pendingNames[] = {
     // Item creation functions
     "CreatePiechart",
-    // Item tree functions
-    "ActivateAllSlideItems", "ActivateSlideItem", "DeactivateAllSlideItems",
-    "DeactivateSlideItem", "DeleteSlideItem", "GetChildName", "GetChildrenCount",
-    "GetChildType", "GetType", "IsActive", "IsItemExists", "MoveItemToBegin",
-    "MoveItemToEnd", "MoveItemToIndex", "ReLinking", "SetDrawLayer", "SetItemID",
     // Action and callback setters
     "SetActivateAction", "SetDeactivateAction", "SetEnterAction", "SetLeaveAction",
     "SetMouseDownFunc", "SetMouseMoveFunc", "SetMouseUpFunc",

@@ -1,8 +1,8 @@
 // The script API as a fresh state shows it: every name a function, the names that do nothing
 // return nothing, the pending ones stop the program naming themselves.
 #include <gtest/gtest.h>
-#include <lua.hpp>
 #include <iterator>
+#include <lua.hpp>
 #include <set>
 #include <sstream>
 
@@ -171,8 +171,8 @@ TEST(ScriptRegistration, NamesThatDoNothingReturnNothing)
 TEST(ScriptRegistration, PendingNameStopsTheProgramNamingItself)
 {
     TESTS::SCRIPT_TEST_STATE script;
-    EXPECT_EXIT(script.Run("GetType('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
-                "GetType: script function not implemented yet");
+    EXPECT_EXIT(script.Run("RotateX('Intro', 'Title', 1, 90, 0)"), ExitedWithCode(FATAL_EXIT_STATUS),
+                "RotateX: script function not implemented yet");
     EXPECT_EXIT(script.Run("GetTextWidth('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
                 "GetTextWidth: script function not implemented yet");
 }

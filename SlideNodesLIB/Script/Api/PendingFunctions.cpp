@@ -14,15 +14,6 @@ namespace {
 const char* const pendingNames[] = {
     // Item creation functions
     "CreatePiechart",
-    // Text and number item creation
-    "CreateNumber", "CreateNumber2", "CreateText2", "CreateTextAligned2", "CreateText",
-    "CreateTextAligned", "CreateTextEdit2", "CreateTextEditAligned2", "CreateTextEdit",
-    "CreateTextEditAligned",
-    // Item tree functions
-    "ActivateAllSlideItems", "ActivateSlideItem", "DeactivateAllSlideItems",
-    "DeactivateSlideItem", "DeleteSlideItem", "GetChildName", "GetChildrenCount",
-    "GetChildType", "GetType", "IsActive", "IsItemExists", "MoveItemToBegin",
-    "MoveItemToEnd", "MoveItemToIndex", "ReLinking", "SetDrawLayer", "SetItemID",
     // Action and callback setters
     "SetActivateAction", "SetDeactivateAction", "SetEnterAction", "SetLeaveAction",
     "SetMouseDownFunc", "SetMouseMoveFunc", "SetMouseUpFunc",

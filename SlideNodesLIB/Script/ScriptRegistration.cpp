@@ -42,6 +42,7 @@ void RegisterScriptApi(lua_State* L)
     RegisterScriptFunctions(L, API::DisplayFunctions());
     RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());
+    RegisterScriptFunctions(L, API::TransformFunctions());
     RegisterScriptFunctions(L, API::TreeFunctions());
     API::RegisterPendingFunctions(L);
 }

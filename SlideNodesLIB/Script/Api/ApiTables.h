@@ -12,6 +12,7 @@ const TABLE& CreateFunctions();
 const TABLE& DisplayFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
+const TABLE& TransformFunctions();
 const TABLE& TreeFunctions();
 
 // Binds every name still pending to the one function that stops the program with the fatal

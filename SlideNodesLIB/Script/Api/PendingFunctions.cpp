@@ -38,14 +38,6 @@ const char* const pendingNames[] = {
     "SendKeyUpEventToItem", "SetDragEnable", "SetMinSwipeDistance", "SetMouseMoveCoef",
     "UnbindKey", "UnbindLeftHandSwipe", "UnbindMouseLeftClick", "UnbindMouseMidClick",
     "UnbindMouseRightClick", "UnbindRightHandSwipe",
-    // Transform and motion functions
-    "GetAngleX", "GetAngleY", "GetAngleZ", "GetGlobalPositionX", "GetGlobalPositionY",
-    "GetGlobalPositionZ", "GetHeight", "GetPositionX", "GetPositionY", "GetPositionZ",
-    "GetScaleX", "GetScaleY", "GetScaleZ", "GetWidth", "Move", "MoveQuadVertexPosition",
-    "MoveQuadVertexTexcoords", "RotateLoopXStart", "RotateLoopXStop", "RotateLoopYStart",
-    "RotateLoopYStop", "RotateLoopZStart", "RotateLoopZStop", "RotateX", "RotateY", "RotateZ",
-    "Scale", "SetPosition", "SetQuadVertexes", "SetRotation", "SetRotationLoopEnable",
-    "SetScale",
     // Colour, transparency and blending functions
     "GetBackColor", "GetGradientColor", "GetMultColor", "GetSavedTransparency",
     "GetSavedTransparencySlide", "GetSolidColor", "GetTransparency", "GetTransparencySlide",

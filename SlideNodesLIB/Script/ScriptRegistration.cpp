@@ -38,10 +38,13 @@ void RegisterScriptFunctions(lua_State* L, const TABLE& table)
 void RegisterScriptApi(lua_State* L)
 {
     RegisterScriptFunctions(L, API::ActionFunctions());
+    RegisterScriptFunctions(L, API::CameraFunctions());
+    RegisterScriptFunctions(L, API::ColorFunctions());
     RegisterScriptFunctions(L, API::CreateFunctions());
     RegisterScriptFunctions(L, API::DisplayFunctions());
     RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());
+    RegisterScriptFunctions(L, API::TimerFunctions());
     RegisterScriptFunctions(L, API::TransformFunctions());
     RegisterScriptFunctions(L, API::TreeFunctions());
     API::RegisterPendingFunctions(L);

@@ -8,10 +8,13 @@
 namespace SCRIPT::API {
 
 const TABLE& ActionFunctions();
+const TABLE& CameraFunctions();
+const TABLE& ColorFunctions();
 const TABLE& CreateFunctions();
 const TABLE& DisplayFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
+const TABLE& TimerFunctions();
 const TABLE& TransformFunctions();
 const TABLE& TreeFunctions();
 

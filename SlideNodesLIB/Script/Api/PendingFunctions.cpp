@@ -38,26 +38,6 @@ const char* const pendingNames[] = {
     "SendKeyUpEventToItem", "SetDragEnable", "SetMinSwipeDistance", "SetMouseMoveCoef",
     "UnbindKey", "UnbindLeftHandSwipe", "UnbindMouseLeftClick", "UnbindMouseMidClick",
     "UnbindMouseRightClick", "UnbindRightHandSwipe",
-    // Colour, transparency and blending functions
-    "GetBackColor", "GetGradientColor", "GetMultColor", "GetSavedTransparency",
-    "GetSavedTransparencySlide", "GetSolidColor", "GetTransparency", "GetTransparencySlide",
-    "SetBackColor", "SetBlendFactors", "SetColor", "SetCullFace", "SetMultColor",
-    "SetSavedTransparency", "SetSavedTransparencySlide", "SetTransparency",
-    "SetTransparencySlide", "UseOpacityMapAsSelectionMask", "UsePolygonSelection",
-    // Camera, light and environment functions
-    "EnableParallelCameraMode", "GetCameraAspect", "GetCameraPositionX", "GetCameraPositionY",
-    "GetCameraPositionZ", "GetCameraTarget", "GetCameraTargetX", "GetCameraTargetY",
-    "GetCameraTargetZ", "InitCameraTarget", "IsCameraAspect169", "IsCameraAspect43",
-    "MoveCamera", "MoveCameraToPoint", "MoveCameraToSlide", "MoveTargetCamera", "RotateSun",
-    "SetAmbient", "SetCameraAspect", "SetCameraFOV", "SetCameraMaxDist", "SetCameraMinDist",
-    "SetCameraPosition", "SetCameraTarget", "SetCameraUpDir", "SetEnvObject",
-    "SetMinDYBetweenCamAndSlide", "SetParallelCameraArea", "SetSunColor", "SetSunDir",
-    // Timer, time-marker and scenario functions
-    "BindScenarioStartEvent", "BindScenarioStopEvent", "GetTimeMarker", "IsScenarioPlaying",
-    "PlayScenario", "RemoveTimeMarker", "SetStopScenarioButton", "StartIdleTimer",
-    "StartRecordScenario", "StartTimeMarker", "StartTimer", "StartTimerWithLimitedCirles",
-    "StopIdleTimer", "StopRecordScenario", "StopScenario", "StopTimer",
-    "UnbindScenarioStartEvent", "UnbindScenarioStopEvent",
     // Text and number functions ("GetTextWidth" is registered twice)
     "CreateNumberVar", "DeleteNumberVar", "GetAppearanceDelay", "GetNumberVar", "GetText",
     "GetTextHeight", "GetTextWidth", "GetTextWidth", "GetTextWindowHeight",

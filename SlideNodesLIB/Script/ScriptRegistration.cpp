@@ -38,11 +38,15 @@ void RegisterScriptFunctions(lua_State* L, const TABLE& table)
 void RegisterScriptApi(lua_State* L)
 {
     RegisterScriptFunctions(L, API::ActionFunctions());
+    RegisterScriptFunctions(L, API::CameraFunctions());
+    RegisterScriptFunctions(L, API::ColorFunctions());
     RegisterScriptFunctions(L, API::CreateFunctions());
     RegisterScriptFunctions(L, API::DisplayFunctions());
     RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());
     RegisterScriptFunctions(L, API::TextCreateFunctions());
+    RegisterScriptFunctions(L, API::TimerFunctions());
+    RegisterScriptFunctions(L, API::TransformFunctions());
     RegisterScriptFunctions(L, API::TreeFunctions());
     API::RegisterPendingFunctions(L);
 }

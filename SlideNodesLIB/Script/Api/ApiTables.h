@@ -8,11 +8,15 @@
 namespace SCRIPT::API {
 
 const TABLE& ActionFunctions();
+const TABLE& CameraFunctions();
+const TABLE& ColorFunctions();
 const TABLE& CreateFunctions();
 const TABLE& DisplayFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
 const TABLE& TextCreateFunctions();
+const TABLE& TimerFunctions();
+const TABLE& TransformFunctions();
 const TABLE& TreeFunctions();
 
 // Binds every name still pending to the one function that stops the program with the fatal

@@ -14,10 +14,6 @@ namespace {
 const char* const pendingNames[] = {
     // Item creation functions
     "CreatePiechart",
-    // Action and callback setters
-    "SetActivateAction", "SetDeactivateAction", "SetEnterAction", "SetLeaveAction",
-    "SetMouseDownFunc", "SetMouseMoveFunc", "SetMouseUpFunc",
-    "SetUpdateFunction", "SetVideoStartAction", "SetVideoStopAction",
     // Input binding, blocking and emulation functions
     "BindKey", "BindLeftHandSwipe", "BindMouseLeftClick", "BindMouseMidClick",
     "BindMouseRightClick", "BindRightHandSwipe", "BlockKeyboard", "BlockKeyboardItem",

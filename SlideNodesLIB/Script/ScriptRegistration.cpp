@@ -40,6 +40,7 @@ void RegisterScriptApi(lua_State* L)
     RegisterScriptFunctions(L, API::ActionFunctions());
     RegisterScriptFunctions(L, API::CreateFunctions());
     RegisterScriptFunctions(L, API::DisplayFunctions());
+    RegisterScriptFunctions(L, API::InputFunctions());
     RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());
     RegisterScriptFunctions(L, API::TextCreateFunctions());

@@ -10,6 +10,7 @@ namespace SCRIPT::API {
 const TABLE& ActionFunctions();
 const TABLE& CreateFunctions();
 const TABLE& DisplayFunctions();
+const TABLE& InputFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
 const TABLE& TextCreateFunctions();

@@ -14,17 +14,6 @@ namespace {
 const char* const pendingNames[] = {
     // Item creation functions
     "CreatePiechart",
-    // Input binding, blocking and emulation functions
-    "BindKey", "BindLeftHandSwipe", "BindMouseLeftClick", "BindMouseMidClick",
-    "BindMouseRightClick", "BindRightHandSwipe", "BlockKeyboard", "BlockKeyboardItem",
-    "BlockKeyboardSlide", "BlockMouse", "BlockMouseItem", "BlockMouseSlide",
-    "DidLeftMouseSwipe", "EmulateMouseClick", "GetLeftMousePressedFrameCount",
-    "GetSavedMouseCoords", "GetSwipeVelocity", "IsLeftMouseButtonDown", "IsLeftMouseDoingSwipe",
-    "IsMouseMoving", "IsRightMouseButtonDown", "ProcessMouseMoveEveryFrame", "SendCharEvent",
-    "SendCharEventToItem", "SendKeyDownEvent", "SendKeyDownEventToItem", "SendKeyUpEvent",
-    "SendKeyUpEventToItem", "SetDragEnable", "SetMinSwipeDistance", "SetMouseMoveCoef",
-    "UnbindKey", "UnbindLeftHandSwipe", "UnbindMouseLeftClick", "UnbindMouseMidClick",
-    "UnbindMouseRightClick", "UnbindRightHandSwipe",
     // Transform and motion functions
     "GetAngleX", "GetAngleY", "GetAngleZ", "GetGlobalPositionX", "GetGlobalPositionY",
     "GetGlobalPositionZ", "GetHeight", "GetPositionX", "GetPositionY", "GetPositionZ",

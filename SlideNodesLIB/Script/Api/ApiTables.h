@@ -8,9 +8,11 @@
 namespace SCRIPT::API {
 
 const TABLE& ActionFunctions();
+const TABLE& ChartFunctions();
 const TABLE& CreateFunctions();
 const TABLE& DisplayFunctions();
 const TABLE& InputFunctions();
+const TABLE& PanelFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
 const TABLE& TextCreateFunctions();

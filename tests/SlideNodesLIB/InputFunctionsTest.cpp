@@ -197,6 +197,15 @@ TEST_F(InputFunctions, PressesAndMovesMakeTheDragState)
     Manager().OnMouseMove(1.0f, 0.5f);
     Run(state);
     EXPECT_TRUE(script.Boolean("swiping"));
+    // A new press keeps the moving flag until the next move measures again.
+    Manager().OnLeftButtonUp(1.0f, 0.5f);
+    Manager().OnLeftButtonDown(0.0f, 0.0f);
+    Run(state);
+    EXPECT_TRUE(script.Boolean("moving"));
+    EXPECT_EQ(script.Number("count"), 0);
+    Manager().OnMouseMove(0.0f, 0.0f);
+    Run(state);
+    EXPECT_FALSE(script.Boolean("moving"));
     Manager().OnLeftButtonUp(1.0f, 0.5f);
     Run("down = IsLeftMouseButtonDown() right = IsRightMouseButtonDown() SetMinSwipeDistance(1e9) "
         "ProcessMouseMoveEveryFrame(1)");

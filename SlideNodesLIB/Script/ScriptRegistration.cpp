@@ -39,9 +39,11 @@ void RegisterScriptApi(lua_State* L)
 {
     RegisterScriptFunctions(L, API::ActionFunctions());
     RegisterScriptFunctions(L, API::CameraFunctions());
+    RegisterScriptFunctions(L, API::ChartFunctions());
     RegisterScriptFunctions(L, API::ColorFunctions());
     RegisterScriptFunctions(L, API::CreateFunctions());
     RegisterScriptFunctions(L, API::DisplayFunctions());
+    RegisterScriptFunctions(L, API::PanelFunctions());
     RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());
     RegisterScriptFunctions(L, API::TimerFunctions());

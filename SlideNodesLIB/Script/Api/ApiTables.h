@@ -9,9 +9,11 @@ namespace SCRIPT::API {
 
 const TABLE& ActionFunctions();
 const TABLE& CameraFunctions();
+const TABLE& ChartFunctions();
 const TABLE& ColorFunctions();
 const TABLE& CreateFunctions();
 const TABLE& DisplayFunctions();
+const TABLE& PanelFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
 const TABLE& TimerFunctions();

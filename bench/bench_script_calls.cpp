@@ -6,7 +6,7 @@
 // arguments. Goal: each within 3x of its baseline, with no heap allocation for a typical key.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <lua.hpp>
 #include <string>
 
@@ -17,9 +17,15 @@
 
 namespace {
 
-using CLOCK = std::chrono::steady_clock;
-
 constexpr int CALLS = 10000;
+
+// The thread's CPU seconds: the machine is shared, and time spent descheduled is no one's cost.
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 int Nothing(lua_State*)
 {
@@ -77,16 +83,16 @@ BENCHMARK_CAPTURE(Calls, SetPositionBaseline, &CALL_BENCH::setBaseline)->Unit(be
 BENCHMARK_CAPTURE(Calls, GetPositionX, &CALL_BENCH::getPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Calls, GetPositionXBaseline, &CALL_BENCH::getBaseline)->Unit(benchmark::kMicrosecond);
 
-// Both ratios from one run, each pair timed in the same iteration, the order switched every
+// Both ratios from one run in CPU time, each pair timed in the same iteration, the order switched every
 // iteration so that neither side always pays for the garbage the other left.
 void BM_Ratios(benchmark::State& state)
 {
     CALL_BENCH bench;
     double set = 0, setBase = 0, get = 0, getBase = 0;
     auto timed = [&bench](double& total, int chunk) {
-        const CLOCK::time_point start = CLOCK::now();
+        const double start = CpuSeconds();
         bench.Run(chunk);
-        total += std::chrono::duration<double>(CLOCK::now() - start).count();
+        total += CpuSeconds() - start;
     };
     bool functionFirst = true;
     for (auto _ : state) {

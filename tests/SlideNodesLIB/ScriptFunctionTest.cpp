@@ -3,7 +3,9 @@
 #include <lua.hpp>
 #include <map>
 
-#include "Render/RenderInterface.h"
+#include "RenderLIB/DX9/D9Render.h"
+#include "support/ManagerFrame.h"
+#include "support/RenderReadBack.h"
 
 namespace TESTS {
 
@@ -58,16 +60,8 @@ void SCRIPT_FUNCTION_TEST::Step(double seconds, double step)
 PIXELS SCRIPT_FUNCTION_TEST::Frame()
 {
     RENDER::RENDER_INTERFACE* render = script.app.GetRenderInterface();
-    Manager().MainCamera.ApplyToRender();
-    Manager().Update(0.0, script.app.dAnimationTime);
-    RENDER::CLEAR_COMMAND clear;
-    clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
-    clear.Color = Manager().BackColor;
-    render->Clear(&clear);
-    Manager().Render();
-    PIXELS pixels{SIZE, SIZE, std::vector<uint32_t>(size_t(SIZE) * SIZE)};
-    render->ReadScreen(pixels.Data, 0, 0);
-    return pixels;
+    RunManagerFrame(Manager(), render, 0.0, script.app.dAnimationTime);
+    return {SIZE, SIZE, ReadBackBuffer(static_cast<RENDER::D9RENDER*>(render))};
 }
 
 uint32_t SCRIPT_FUNCTION_TEST::ColorAt(const PIXELS& pixels, float x, float z)

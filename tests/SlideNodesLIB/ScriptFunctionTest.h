@@ -41,8 +41,7 @@ protected:
     // Advances the animation clock by `seconds` in frames of `step`, updating the slide manager. The
     // default step is exact in binary, so times add up without rounding.
     void Step(double seconds, double step = 0.125);
-    // A frame without time passing, drawn as the application draws it: update, clear with the
-    // back colour, slides, read back.
+    // A frame without time passing, drawn as the application draws it, read back.
     PIXELS Frame();
     // The colour shown at the slide-plane point (x, 10, z), 0xRRGGBB.
     static uint32_t ColorAt(const PIXELS& pixels, float x, float z);

@@ -31,12 +31,6 @@ V3 ReadVector(lua_State* L, int first)
     return V3(ReadFloat(L, first), ReadFloat(L, first + 1), ReadFloat(L, first + 2));
 }
 
-// An optional argument read when the count is above `above`.
-float ReadFloatAbove(lua_State* L, int above)
-{
-    return ArgumentCount(L) > above ? ReadFloat(L, above + 1) : 0.0f;
-}
-
 int PushVector(lua_State* L, const V3& vector)
 {
     return PushNumber(L, vector.x) + PushNumber(L, vector.y) + PushNumber(L, vector.z);
@@ -129,7 +123,7 @@ int InitCameraTarget(lua_State* L)
 
 int SetCameraTarget(lua_State* L)
 {
-    Manager(L).SetCameraTarget(ReadVector(L, 1), ReadFloat(L, 4), ReadFloatAbove(L, 4));
+    Manager(L).SetCameraTarget(ReadVector(L, 1), ReadFloat(L, 4), ReadOptionalFloat(L, 5, 0.0f));
     return 0;
 }
 
@@ -144,7 +138,7 @@ int SetCameraUpDir(lua_State* L)
 
 int MoveCamera(lua_State* L)
 {
-    Manager(L).MoveCamera(ReadVector(L, 1), ReadVector(L, 4), ReadFloat(L, 7), ReadFloatAbove(L, 7));
+    Manager(L).MoveCamera(ReadVector(L, 1), ReadVector(L, 4), ReadFloat(L, 7), ReadOptionalFloat(L, 8, 0.0f));
     return 0;
 }
 
@@ -156,7 +150,7 @@ int MoveCameraToPoint(lua_State* L)
 
 int MoveTargetCamera(lua_State* L)
 {
-    Manager(L).MoveTargetCamera(ReadVector(L, 1), ReadFloat(L, 4), ReadFloatAbove(L, 4));
+    Manager(L).MoveTargetCamera(ReadVector(L, 1), ReadFloat(L, 4), ReadOptionalFloat(L, 5, 0.0f));
     return 0;
 }
 
@@ -179,7 +173,7 @@ template <void (GAME::SLIDEMANAGER::*SET)(float, const FRGBA&, float)> int SetLi
 {
     const auto channel = [L](int index) { return NumberToFloat(lua_tonumber(L, index) / 255.0); };
     const FRGBA color(channel(1), channel(2), channel(3), 1.0f);
-    (Manager(L).*SET)(ReadFloatAbove(L, 3), color, ReadFloatAbove(L, 4));
+    (Manager(L).*SET)(ReadOptionalFloat(L, 4, 0.0f), color, ReadOptionalFloat(L, 5, 0.0f));
     return 0;
 }
 
@@ -202,7 +196,8 @@ int RotateSun(lua_State* L)
     const auto radians = [L](int index) {
         return static_cast<float>(static_cast<double>(ReadFloat(L, index)) * DEGREES_TO_RADIANS);
     };
-    Manager(L).RotateSun(ReadFloatAbove(L, 3), radians(1), radians(2), radians(3), ReadFloatAbove(L, 4));
+    Manager(L).RotateSun(ReadOptionalFloat(L, 4, 0.0f), radians(1), radians(2), radians(3),
+                         ReadOptionalFloat(L, 5, 0.0f));
     return 0;
 }
 

@@ -79,7 +79,7 @@ int SetScale(lua_State* L)
 int Move(lua_State* L)
 {
     const int count = ArgumentCount(L);
-    const float delay = count > 6 ? ReadFloat(L, 7) : 0.0f;
+    const float delay = ReadOptionalFloat(L, 7, 0.0f);
     const int mode = count > 7 ? ReadInt(L, 8) : 0;
     const float k = count > 7 ? ReadFloat(L, 9) : 1.0f;
     if (const REF_PTR<GAME::NODE> item = FindItem(L))
@@ -89,7 +89,7 @@ int Move(lua_State* L)
 
 int Scale(lua_State* L)
 {
-    const float delay = ArgumentCount(L) > 6 ? ReadFloat(L, 7) : 0.0f;
+    const float delay = ReadOptionalFloat(L, 7, 0.0f);
     if (const REF_PTR<GAME::NODE> item = FindItem(L))
         item->Scale(ReadFloat(L, 6), ReadVector(L, 3), delay);
     return 0;
@@ -98,7 +98,7 @@ int Scale(lua_State* L)
 // Degrees to radians in double precision, then rounded.
 template <void (GAME::NODE::*ROTATE)(float, float, float)> int RotateAxis(lua_State* L)
 {
-    const float delay = ArgumentCount(L) > 4 ? ReadFloat(L, 5) : 0.0f;
+    const float delay = ReadOptionalFloat(L, 5, 0.0f);
     const float angle = static_cast<float>(static_cast<double>(ReadFloat(L, 3)) * DEGREES_TO_RADIANS);
     if (const REF_PTR<GAME::NODE> item = FindItem(L))
         (item.get()->*ROTATE)(ReadFloat(L, 4), angle, delay);

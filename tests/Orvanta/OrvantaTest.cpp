@@ -140,10 +140,10 @@ protected:
         app->OnOpen(package);
         app->Initialize();
     }
-    void Frames(int count)
+    void Frames(int count, double step = 0.02)
     {
         for (int i = 0; i < count; ++i)
-            app->FrameHook(0.02, app->dAnimationTime += 0.02);
+            app->FrameHook(step, app->dAnimationTime += step);
     }
     std::vector<uint32_t> Screen()
     {
@@ -448,51 +448,67 @@ TEST_F(OrvantaTest, AVideoThatCannotBeginClosesTheShow)
     EXPECT_EQ(app->GetVideoFailure(), "video: begin: refused by the test");
 }
 
-// The bundled demo through the real program: its title shows once loading ends, and a click on
-// the Next button brings the next slide.
-TEST_F(OrvantaTest, TheDemoShowsItsTitleAndTheNextButtonMovesOn)
+// Pixels of the screen within a few steps of the colour, in the rows from y0 up to y1.
+size_t PixelsNear(const std::vector<uint32_t>& screen, int width, int y0, int y1, uint32_t colour)
 {
+    return size_t(std::count_if(screen.begin() + size_t(y0) * width, screen.begin() + size_t(y1) * width,
+                                [&](uint32_t p) { return TESTS::ColorNear(p & 0xFFFFFFu, colour, 12); }));
+}
+
+// The bundled demo through the real program, at the program's largest step: the title's text
+// fades in, a click on the Next button runs its function and the camera travels to the stage,
+// which moves on to the finale by itself.
+TEST_F(OrvantaTest, TheDemoShowsItsTitleTheNextButtonMovesOnAndTheStageMovesOnByItself)
+{
+    log = std::make_unique<TESTS::LOG_CAPTURE>();
     Start(ORVANTA_DEMO_PACKAGE);
     ASSERT_EQ(app->GetWindowWidth(), 1280);
     ASSERT_EQ(app->GetWindowHeight(), 720);
-    Frames(101);
+    Frames(100, 0.1);
     ASSERT_FALSE(app->SlideManager.bLoading);
-    auto& items = app->SlideManager.NodesHash;
-    ASSERT_EQ(app->SlideManager.Slides.size(), 5u);
-    EXPECT_FALSE(items.at("TitleTitle")->bFrozen);
-    EXPECT_TRUE(items.at("StageStage")->bFrozen);
-
-    // Not the clear colour anywhere the samples look, and not one flat colour either.
+    ASSERT_EQ(app->SlideManager.Slides.size(), 4u);
+    ASSERT_EQ(app->SlideManager.CameraLinkedSlides.size(), 1u) << "the Nav slide";
+    Frames(30, 0.1);
+    // The slides stand where one unit is one pixel: the title's letters, 150 high in the colour
+    // of the text, fill rows 200 to 340; the stage's caption rows 80 to 140.
+    constexpr uint32_t TEXT_COLOUR = 0xECF0FF;
     const std::vector<uint32_t> title = Screen();
-    auto at = [](const std::vector<uint32_t>& screen, int x, int y) {
-        return screen[size_t(y) * 1280 + x] & 0xFFFFFFu;
-    };
-    const std::pair<int, int> samples[] = {{640, 300}, {100, 100}, {1180, 620}, {640, 360}};
-    std::set<uint32_t> seen;
-    for (auto [x, y] : samples) {
-        EXPECT_NE(at(title, x, y), 0u) << x << "," << y;
-        seen.insert(at(title, x, y));
-    }
-    EXPECT_GT(seen.size(), 2u);
+    EXPECT_GT(PixelsNear(title, 1280, 200, 340, TEXT_COLOUR), 10000u);
+    EXPECT_EQ(PixelsNear(title, 1280, 80, 140, TEXT_COLOUR), 0u);
+    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 0.0f);
 
-    // Pointer positions are in view coordinates (-1 to 1, y up). The Nav slide stands 125 units
-    // below the axis of the view at 990 units, where the half height of the view is 990 x 0.16406
-    // units: the button's centre is at y = -125 / 162.4.
-    const float buttonX = 0.0f, buttonY = -0.77f;
+    // Pointer positions are in view coordinates (-1 to 1, y up). The Nav slide goes with the
+    // camera, 300 units below its axis at 2190 units, where the half height of the view is
+    // 2190 x 0.16406 units: the button's centre is at y = -300 / 359.3.
+    const float buttonX = 0.0f, buttonY = -0.835f;
     // A click beside the button moves nothing.
     app->OnMouseLeftDown(0.0f, 0.3f);
     Frames(1);
     app->OnMouseLeftUp(0.0f, 0.3f);
     Frames(2);
-    EXPECT_FALSE(items.at("TitleTitle")->bFrozen);
+    EXPECT_THAT(log->Text(), testing::Not(HasSubstr("SCRIPT MESSAGE: next")));
+    log.reset();
+    log = std::make_unique<TESTS::LOG_CAPTURE>();
     app->OnMouseLeftDown(buttonX, buttonY);
     Frames(1);
     app->OnMouseLeftUp(buttonX, buttonY);
-    Frames(2);
-    EXPECT_TRUE(items.at("TitleTitle")->bFrozen);
-    EXPECT_FALSE(items.at("StageStage")->bFrozen);
+    Frames(1);
+    EXPECT_THAT(log->Text(), HasSubstr("SCRIPT MESSAGE: next: Stage"));
+    // The camera backs off on its way to the stage, 1400 units to the right, in 1.8 s.
+    Frames(9, 0.1);
+    EXPECT_LT(app->SlideManager.GetCameraPosition().y, -100.0f);
+    Frames(20, 0.1);
+    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 1400.0f);
+    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().y, 0.0f);
     const std::vector<uint32_t> stage = Screen();
-    EXPECT_FALSE(TESTS::ColorNear(at(stage, 640, 300), at(title, 640, 300), 24)) << "the landscape replaces the title";
+    EXPECT_GT(PixelsNear(stage, 1280, 80, 140, TEXT_COLOUR), 3000u) << "the caption";
+    EXPECT_EQ(PixelsNear(stage, 1280, 200, 340, TEXT_COLOUR), 0u) << "no title";
+
+    // The stage's timer moves on to the finale, 1400 units further, 5.5 s after the click.
+    Frames(20, 0.1);
+    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 1400.0f);
+    Frames(30, 0.1);
+    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 2800.0f);
     for (const char* slide : {"Title", "Stage", "Finale", "Nav", "End"})
         app->SlideManager.DeleteSlideItem(slide, slide);
 }

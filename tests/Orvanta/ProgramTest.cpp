@@ -54,11 +54,11 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
-// Reads standard error until the player closes it or 60 seconds have passed.
-std::string ReadUntilClosed(int fd, pid_t pid)
+// Reads standard error until the player closes it or the seconds have passed.
+std::string ReadUntilClosed(int fd, pid_t pid, int seconds)
 {
     std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     char buffer[4096];
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd wait{fd, POLLIN, 0};
@@ -74,9 +74,10 @@ std::string ReadUntilClosed(int fd, pid_t pid)
 }
 
 // Runs a program with the arguments and extra environment variables; `whileRunning` is called
-// with its process id once it has started.
+// with its process id once it has started. A program still running after the seconds is killed.
 PLAYER_RUN RunProgram(const std::string& program, std::vector<std::string> args,
-                      const std::vector<std::string>& variables, const std::function<void(pid_t)>& whileRunning = {})
+                      const std::vector<std::string>& variables, const std::function<void(pid_t)>& whileRunning = {},
+                      int seconds = 60)
 {
     args.insert(args.begin(), program);
     std::vector<std::string> environment(variables);
@@ -99,7 +100,7 @@ PLAYER_RUN RunProgram(const std::string& program, std::vector<std::string> args,
     if (whileRunning)
         whileRunning(pid);
     PLAYER_RUN run;
-    run.errors = ReadUntilClosed(errors[0], pid);
+    run.errors = ReadUntilClosed(errors[0], pid, seconds);
     close(errors[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -269,7 +270,7 @@ TEST(Program, ThePlayScriptWithoutADisplayExportsTheDemoToItsEnd)
     PLAY_FOLDER build;
     const PLAYER_RUN run =
         RunProgram("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", ORVANTA_PLAY_SCRIPT, build.Folder.Path()},
-                   {"ORVANTA_NO_MESSAGEBOX=1"});
+                   {"ORVANTA_NO_MESSAGEBOX=1"}, {}, 600);
     EXPECT_TRUE(run.exited) << run.errors;
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string file = build.Folder / "demo.wmv";

@@ -543,10 +543,7 @@ TEST_F(OrvantaTest, TheDemoExportsItselfToItsEndAndTheVideoHoldsEveryFrameWritte
     const size_t frames = recorder->Frames.size();
     EXPECT_EQ(size_t(exporter->GetFrameIndex()), frames);
     const std::string file = folder / "demo.wmv";
-    std::map<std::string, std::string> stream = TESTS::ProbeVideoStream(file);
-    EXPECT_EQ(stream["codec_name"], "h264");
-    EXPECT_EQ(stream["width"] + "x" + stream["height"], "1280x720");
-    EXPECT_EQ(stream["r_frame_rate"], "25/1");
+    std::map<std::string, std::string> stream = TESTS::ProbeShowVideo(file);
     EXPECT_EQ(stream["nb_read_frames"], std::to_string(frames));
     const size_t blocks = size_t(W / BLOCK) * (H / BLOCK);
     const std::vector<uint32_t> decoded = TESTS::DecodeVideoFrames(file, W / BLOCK, H / BLOCK);

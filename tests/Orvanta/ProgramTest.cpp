@@ -228,10 +228,7 @@ TEST(Program, AShowThatEndsItselfIsExportedInFull)
     ASSERT_EQ(run.status, 0) << run.errors;
 
     const std::string file = show.Folder / "talk.wmv";
-    std::map<std::string, std::string> stream = TESTS::ProbeVideoStream(file);
-    EXPECT_EQ(stream["codec_name"], "h264");
-    EXPECT_EQ(stream["width"] + "x" + stream["height"], "1280x720");
-    EXPECT_EQ(stream["r_frame_rate"], "25/1");
+    std::map<std::string, std::string> stream = TESTS::ProbeShowVideo(file);
     constexpr size_t RED_FRAMES = 25, FRAMES = 52;
     ASSERT_EQ(stream["nb_read_frames"], std::to_string(FRAMES));
     const std::vector<double> times = TESTS::VideoFrameTimes(file);
@@ -274,10 +271,7 @@ TEST(Program, ThePlayScriptWithoutADisplayExportsTheDemoToItsEnd)
     EXPECT_TRUE(run.exited) << run.errors;
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string file = build.Folder / "demo.wmv";
-    std::map<std::string, std::string> stream = TESTS::ProbeVideoStream(file);
-    EXPECT_EQ(stream["codec_name"], "h264");
-    EXPECT_EQ(stream["width"] + "x" + stream["height"], "1280x720");
-    EXPECT_EQ(stream["r_frame_rate"], "25/1");
+    std::map<std::string, std::string> stream = TESTS::ProbeShowVideo(file);
     EXPECT_GE(std::stoi("0" + stream["nb_read_frames"]), 5 * 25) << "a few seconds for each slide";
 }
 

@@ -36,6 +36,15 @@ std::map<std::string, std::string> ProbeVideoStream(const std::string& file)
     return values;
 }
 
+std::map<std::string, std::string> ProbeShowVideo(const std::string& file)
+{
+    std::map<std::string, std::string> stream = ProbeVideoStream(file);
+    EXPECT_EQ(stream["codec_name"], "h264");
+    EXPECT_EQ(stream["width"] + "x" + stream["height"], "1280x720");
+    EXPECT_EQ(stream["r_frame_rate"], "25/1");
+    return stream;
+}
+
 std::vector<double> VideoFrameTimes(const std::string& file)
 {
     std::istringstream lines(OutputOf({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",

@@ -12,6 +12,10 @@ namespace TESTS {
 // r_frame_rate and nb_read_frames (frames counted by decoding them).
 std::map<std::string, std::string> ProbeVideoStream(const std::string& file);
 
+// ProbeVideoStream after checking (with test expectations) that the file holds H.264 at
+// 1280 x 720 and 25 frames a second, as the play command exports shows.
+std::map<std::string, std::string> ProbeShowVideo(const std::string& file);
+
 // The decoder's time of every video frame in seconds (ASF keeps one time per frame).
 std::vector<double> VideoFrameTimes(const std::string& file);
 

@@ -163,10 +163,11 @@ TEST(ScriptRegistration, EveryFamilyNameIsBoundToItsFamilysFunction)
 {
     TESTS::SCRIPT_TEST_STATE script;
     const TABLE* const families[] = {
-        &API::ActionFunctions(), &API::ChartFunctions(),      &API::CreateFunctions(),    &API::DisplayFunctions(),
-        &API::PanelFunctions(),  &API::SlideFunctions(),      &API::SoundHtmlFunctions(), &API::TreeFunctions(),
-        &API::InputFunctions(),  &API::TextCreateFunctions(), &API::CameraFunctions(),    &API::ColorFunctions(),
-        &API::TimerFunctions(),  &API::TransformFunctions(),
+        &API::ActionFunctions(), &API::ChartFunctions(),    &API::CreateFunctions(),     &API::DisplayFunctions(),
+        &API::PanelFunctions(),  &API::SlideFunctions(),    &API::SoundHtmlFunctions(),  &API::TreeFunctions(),
+        &API::ClipFunctions(),   &API::CropMaskFunctions(), &API::DataFunctions(),       &API::TexcoordFunctions(),
+        &API::TextFunctions(),   &API::InputFunctions(),    &API::TextCreateFunctions(), &API::CameraFunctions(),
+        &API::ColorFunctions(),  &API::TimerFunctions(),    &API::TransformFunctions(),
     };
     const std::set<std::string> api = Words(apiNames);
     for (const TABLE* family : families) {
@@ -206,8 +207,8 @@ TEST(ScriptRegistration, PendingNameStopsTheProgramNamingItself)
     TESTS::SCRIPT_TEST_STATE script;
     EXPECT_EXIT(script.Run("AddItemTransparencyGroup('Intro', 'Title', 'Group')"), ExitedWithCode(FATAL_EXIT_STATUS),
                 "AddItemTransparencyGroup: script function not implemented yet");
-    EXPECT_EXIT(script.Run("GetTextWidth('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
-                "GetTextWidth: script function not implemented yet");
+    EXPECT_EXIT(script.Run("GetSourcePath('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
+                "GetSourcePath: script function not implemented yet");
 }
 
 int Probe(lua_State*)

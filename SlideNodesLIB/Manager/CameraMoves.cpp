@@ -51,6 +51,19 @@ void SLIDEMANAGER::SetCameraFOV(float fov)
                   static_cast<double>(fov));
 }
 
+void SLIDEMANAGER::SetParallelCameraArea(float width, float height)
+{
+    if (width == 0.0f || height == 0.0f || std::isnan(width) || std::isnan(height)) {
+        LOG_ERROR("slidemanager: parallel camera area %g x %g has no projection; the area stays\n",
+                  static_cast<double>(width), static_cast<double>(height));
+        return;
+    }
+    MainCamera.ParallelLeft = -width / 2.0f;
+    MainCamera.ParallelRight = width / 2.0f;
+    MainCamera.ParallelTop = height / 2.0f;
+    MainCamera.ParallelBottom = -height / 2.0f;
+}
+
 bool SLIDEMANAGER::IsCameraAspect169() const
 {
     return std::fabs(MainCamera.Aspect - 1.7777778f) < 1e-5f;

@@ -108,8 +108,12 @@ void SLIDEMANAGER::UpdateTimers(float time)
         anyClock = anyClock || entry.second->bClock;
     const TIME_OF_DAY now = anyClock ? pTimeOfDay() : TIME_OF_DAY();
     SCRIPT_CALLS& scripts = pApplication->GetScriptCalls();
-    for (const auto& entry : timers)
-        entry.second->Update(scripts, now, time);
+    // A timer that an earlier call of this pass stopped or replaced fires no more.
+    for (const auto& entry : timers) {
+        const auto found = Timers.find(entry.first);
+        if (found != Timers.end() && found->second.get() == entry.second.get())
+            entry.second->Update(scripts, now, time);
+    }
     // A timer restarted from its own call holds the key now: only the finished one itself goes.
     for (const auto& entry : timers) {
         const auto found = Timers.find(entry.first);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "Core/NewBug/NewBug.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
@@ -47,6 +48,36 @@ bool RemoveContainer(NODE& parent, NODE* item)
         }
     }
     return false;
+}
+
+// The item and every item below it.
+void CollectSubtree(NODE& item, std::unordered_set<const NODE*>& subtree)
+{
+    if (!subtree.insert(&item).second)
+        return;
+    for (const REF_PTR<NODE>& child : item.Children)
+        if (child)
+            CollectSubtree(*child, subtree);
+}
+
+// A second Link leaves an item in its earlier parent's list as well. Before the subtree is
+// released, every registered item outside it lets go of the subtree's items, so that no released
+// item stays in a tree that is drawn or walked.
+void RemoveFromOtherLists(const SLIDEMANAGER::NODES_HASH& items, NODE& item)
+{
+    std::unordered_set<const NODE*> subtree;
+    CollectSubtree(item, subtree);
+    for (const auto& entry : items) {
+        NODE* other = entry.second.get();
+        if (!other || subtree.count(other))
+            continue;
+        auto& children = other->Children;
+        const auto inSubtree = [&](const REF_PTR<NODE>& child) { return child && subtree.count(child.get()); };
+        if (std::none_of(children.begin(), children.end(), inSubtree))
+            continue;
+        const std::vector<REF_PTR<NODE>> removed = children; // released after the list has closed up
+        children.erase(std::remove_if(children.begin(), children.end(), inSubtree), children.end());
+    }
 }
 
 } // namespace
@@ -124,6 +155,7 @@ void SLIDEMANAGER::DeleteItem(const std::string& itemName, const std::string& sl
     if (parent && !RemoveChild(*parent, item.get()) && !RemoveContainer(*parent, item.get()))
         LOG_ERROR("slidemanager: [%s] of slide [%s] is not among its parent's children\n", itemName.c_str(),
                   slideName.c_str());
+    RemoveFromOtherLists(NodesHash, *item);
     // An item never linked (no parent) only leaves the registry and is released.
     VISITOR_REMOVE_ITEM remove(*this, slideName);
     item->Accept(remove);

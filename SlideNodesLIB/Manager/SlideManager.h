@@ -371,6 +371,12 @@ public:
     void SetCameraFOV(float fov);
     void SetCameraAspect(float aspect) { MainCamera.Aspect = aspect; }
     float GetCameraAspect() const { return MainCamera.Aspect; }
+    void EnableParallelCameraMode(bool enable) { MainCamera.bParallel = enable; }
+    // The parallel view box, centred on the camera. A side of 0 (or NaN) would divide by zero in
+    // the projection: the box stays and the call is logged.
+    void SetParallelCameraArea(float width, float height);
+    void SetCameraMaxDist(float distance) { MainCamera.FarDistance = distance; }
+    void SetCameraMinDist(float distance) { MainCamera.NearDistance = distance; }
     bool IsCameraAspect169() const;
     bool IsCameraAspect43() const;
     void SetCameraPosition(const GEOMETRY::V3& position) { MainCamera.SetRow(3, position, 1.0f); }

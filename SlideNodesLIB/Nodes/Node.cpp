@@ -99,15 +99,21 @@ size_t NODE::CurrentIndexOf(const NODE* child, size_t at) const
 
 void NODE::Link(NODE* child)
 {
+    InsertChild(child, Children.size());
+}
+
+bool NODE::InsertChild(NODE* child, size_t index)
+{
     if (!child)
-        return;
+        return false;
     if (IsSelfOrAncestor(child)) {
         LOG_ERROR("node: cannot link %s under %s: it would contain itself\n", child->GetName().c_str(),
                   GetName().c_str());
-        return;
+        return false;
     }
     child->Parent.reset(this);
-    Children.emplace_back(child);
+    Children.emplace(Children.begin() + std::min(index, Children.size()), child);
+    return true;
 }
 
 void NODE::ReleaseResources()

@@ -223,6 +223,9 @@ public:
     // or one of its ancestors is refused with a log line: the passes would recurse without end.
     // An item that has a parent may be linked again (it then stands in both child lists).
     void Link(NODE* child);
+    // The same with the child inserted at `index` of the children (their count at most); false
+    // when the child was refused.
+    bool InsertChild(NODE* child, size_t index);
     NODE* GetParent() const { return Parent.get(); }
 
     // --- Activation and input interest ---

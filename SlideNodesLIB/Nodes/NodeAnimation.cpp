@@ -7,11 +7,6 @@
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
 
 namespace GAME {
-namespace {
-
-constexpr float TWO_PI = 6.28318530717958647692f;
-
-} // namespace
 
 void NODE::StartTask(CORE::ATASK* task)
 {
@@ -154,7 +149,9 @@ void NODE::RotateLoopStart(int axis, float period)
     if (std::fabs(period) < EPSILON)
         return;
     LoopStartAngles[axis] = Rotation[axis];
-    RotationLoops[axis].reset(new CORE::ROTATE_CONTROLLER(axis, TWO_PI / period, &Rotation));
+    // The rate is worked out in double precision and kept as a float.
+    const float rate = static_cast<float>(6.283185307179586 / static_cast<double>(period));
+    RotationLoops[axis].reset(new CORE::ROTATE_CONTROLLER(axis, rate, &Rotation));
 }
 
 void NODE::RotateLoopStop(int axis)

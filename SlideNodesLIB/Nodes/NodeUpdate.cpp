@@ -32,6 +32,13 @@ void WrapAngle(float& angle)
         angle += TWO_PI;
 }
 
+// Scripts may store any cull mode; the item draws a mode other than 1 and 2 with both faces, where
+// the renderer would cull the other winding of every non-zero mode.
+int32_t DrawnCullMode(int32_t mode)
+{
+    return mode == 1 || mode == 2 ? mode : 0;
+}
+
 } // namespace
 
 void NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, double time)
@@ -189,7 +196,7 @@ void NODE::FillColourShaderData(RENDER::SHADERDATA_HUD& block) const
     block.Color[2] = MultColor.z;
     block.SourceBlend = SourceBlend;
     block.DestinationBlend = DestinationBlend;
-    block.CullMode = CullMode;
+    block.CullMode = DrawnCullMode(CullMode);
 }
 
 void NODE::FillPickShaderData(RENDER::SHADERDATA_HUD& block) const
@@ -201,7 +208,7 @@ void NODE::FillPickShaderData(RENDER::SHADERDATA_HUD& block) const
     block.Color[3] = 1.0f;
     block.SourceBlend = 770;
     block.DestinationBlend = 771;
-    block.CullMode = CullMode;
+    block.CullMode = DrawnCullMode(CullMode);
 }
 
 } // namespace GAME

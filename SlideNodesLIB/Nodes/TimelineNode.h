@@ -79,6 +79,7 @@ public:
     float GetScaleCoef() const { return ScaleCoef; }
     void SetShowDaysScaleCoef(float coef);
     void SetMouseMoveCoef(float coef) { MouseMoveCoef = coef; }
+    float GetMouseMoveCoef() const { return MouseMoveCoef; }
     // A division equal to the stored one within 1e-5 in all six values does nothing; otherwise
     // it is stored and the ticks are laid out and written again.
     void SetDivisionYear(float width, float length, const FRGBA& color);

@@ -146,20 +146,29 @@ int ArgumentType(lua_State* L, int index)
     return lua_type(L, index);
 }
 
+[[noreturn]] void RefuseArgument(const char* function, int position, ARGUMENT_TYPE type)
+{
+    FATAL("error: '%s' : cannot convert parameter %d to '%s' \n", function, position, TypeWord(type));
+}
+
 } // namespace
 
 void TestArgumentType(lua_State* L, const char* function, int index, ARGUMENT_TYPE type, int position)
 {
-    if (ArgumentType(L, index) == InterpreterType(type))
-        return;
-    FATAL("error: '%s' : cannot convert parameter %d to '%s' \n", function, position, TypeWord(type));
+    if (ArgumentType(L, index) != InterpreterType(type))
+        RefuseArgument(function, position, type);
 }
 
+// The count is read once: type-tested functions are among the most called.
 void TestArgumentTypes(lua_State* L, const char* function, std::initializer_list<ARGUMENT_TYPE> types)
 {
+    const int count = lua_gettop(L);
     int position = int(types.size());
-    for (auto type = std::rbegin(types); type != std::rend(types); ++type, --position)
-        TestArgumentType(L, function, position, *type, position);
+    for (auto type = std::rbegin(types); type != std::rend(types); ++type, --position) {
+        const int actual = position <= count ? lua_type(L, position) : LUA_TNONE;
+        if (actual != InterpreterType(*type))
+            RefuseArgument(function, position, *type);
+    }
 }
 
 int PushNumber(lua_State* L, double value)

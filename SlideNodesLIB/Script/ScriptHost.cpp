@@ -1,6 +1,7 @@
 #include "SlideNodesLIB/Script/ScriptHost.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <lua.hpp>
 #include <memory>
 #include <unordered_map>
@@ -15,10 +16,6 @@
 
 namespace {
 
-// Registry keys: the addresses of these objects.
-const char ownerKey = 0;
-const char hostKey = 0;
-
 using STREAM = SCRIPT::HELD<VFS::CHAR_ISTREAM>;
 
 // A script file compiled once: the function in the registry, and the bytes it was compiled from,
@@ -28,8 +25,10 @@ struct CHUNK {
     int function;
 };
 
-// What the host keeps for one state.
+// What the host keeps for one state. It is the allocator's user data of the state, which every
+// thread of the state reaches at once: script functions find their owner through it on each call.
 struct HOST_DATA {
+    GAME::SCRIPT_OWNER* owner = nullptr;
     std::string lastRun;
     std::unordered_map<std::string, CHUNK> chunks;
 
@@ -40,25 +39,21 @@ struct HOST_DATA {
     }
 };
 
-void SetRegistryPointer(lua_State* L, const char* key, void* value)
+// The interpreter's standard allocator.
+void* Allocate(void*, void* block, size_t, size_t size)
 {
-    lua_pushlightuserdata(L, const_cast<char*>(key));
-    lua_pushlightuserdata(L, value);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-}
-
-void* GetRegistryPointer(lua_State* L, const char* key)
-{
-    lua_pushlightuserdata(L, const_cast<char*>(key));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    void* value = lua_touserdata(L, -1);
-    lua_pop(L, 1);
-    return value;
+    if (size == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    return std::realloc(block, size);
 }
 
 HOST_DATA& Host(lua_State* L)
 {
-    return *static_cast<HOST_DATA*>(GetRegistryPointer(L, &hostKey));
+    void* host = nullptr;
+    lua_getallocf(L, &host);
+    return *static_cast<HOST_DATA*>(host);
 }
 
 GAME::SCRIPT_OWNER& Owner(lua_State* L)
@@ -157,12 +152,14 @@ struct STATE_CLOSER {
 
 lua_State* CreateScriptState()
 {
-    std::unique_ptr<lua_State, STATE_CLOSER> state(luaL_newstate());
-    if (!state)
+    auto host = std::make_unique<HOST_DATA>();
+    std::unique_ptr<lua_State, STATE_CLOSER> state(lua_newstate(Allocate, host.get()));
+    if (!state) {
         FATAL("script: no memory for the interpreter state");
+    }
+    host.release();
     lua_State* L = state.get();
     lua_atpanic(L, SCRIPT::ScriptPanic);
-    SetRegistryPointer(L, &hostKey, new HOST_DATA);
     SCRIPT::OpenScriptLibraries(L);
     SCRIPT::RegisterScriptApi(L);
     return state.release();
@@ -178,12 +175,12 @@ void DestroyScriptState(lua_State* L)
 
 void SetScriptOwner(lua_State* L, GAME::SCRIPT_OWNER* owner)
 {
-    SetRegistryPointer(L, &ownerKey, owner);
+    Host(L).owner = owner;
 }
 
 GAME::SCRIPT_OWNER* GetScriptOwner(lua_State* L)
 {
-    return static_cast<GAME::SCRIPT_OWNER*>(GetRegistryPointer(L, &ownerKey));
+    return Host(L).owner;
 }
 
 void RunScript(lua_State* L, const std::string& name)

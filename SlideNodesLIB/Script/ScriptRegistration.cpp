@@ -38,13 +38,16 @@ void RegisterScriptFunctions(lua_State* L, const TABLE& table)
 void RegisterScriptApi(lua_State* L)
 {
     RegisterScriptFunctions(L, API::ActionFunctions());
+    RegisterScriptFunctions(L, API::CameraFunctions());
     RegisterScriptFunctions(L, API::ChartFunctions());
     RegisterScriptFunctions(L, API::ClipFunctions());
+    RegisterScriptFunctions(L, API::ColorFunctions());
     RegisterScriptFunctions(L, API::CreateFunctions());
     RegisterScriptFunctions(L, API::CropMaskFunctions());
     RegisterScriptFunctions(L, API::DataFunctions());
     RegisterScriptFunctions(L, API::DisplayFunctions());
     RegisterScriptFunctions(L, API::ImageSourceFunctions());
+    RegisterScriptFunctions(L, API::InputFunctions());
     RegisterScriptFunctions(L, API::Object3DFunctions());
     RegisterScriptFunctions(L, API::PanelFunctions());
     RegisterScriptFunctions(L, API::RenderTargetFunctions());
@@ -53,9 +56,10 @@ void RegisterScriptApi(lua_State* L)
     RegisterScriptFunctions(L, API::TexcoordFunctions());
     RegisterScriptFunctions(L, API::TextCreateFunctions());
     RegisterScriptFunctions(L, API::TextFunctions());
+    RegisterScriptFunctions(L, API::TimerFunctions());
+    RegisterScriptFunctions(L, API::TransformFunctions());
     RegisterScriptFunctions(L, API::TreeFunctions());
     RegisterScriptFunctions(L, API::VideoFunctions());
-    API::RegisterPendingFunctions(L);
 }
 
 } // namespace SCRIPT

@@ -46,7 +46,7 @@ void RegisterScriptFunctions(lua_State* L, const TABLE& table);
 // Stores one global as above; for registrations that carry an upvalue.
 void RegisterGlobalFunction(lua_State* L, const char* name, FUNCTION function, int upvalues);
 
-// Every script function of the API: the families' tables, then the names still pending.
+// Every script function of the API: the families' tables.
 void RegisterScriptApi(lua_State* L);
 
 } // namespace SCRIPT

@@ -59,7 +59,10 @@ struct CODEC_CASE {
     const char* codecName;
 };
 
-void PrintTo(const CODEC_CASE& c, std::ostream* os) { *os << "codec id " << c.codecId; }
+void PrintTo(const CODEC_CASE& c, std::ostream* os)
+{
+    *os << "codec id " << c.codecId;
+}
 
 class VideoExportCodec : public testing::TestWithParam<CODEC_CASE> {};
 
@@ -144,7 +147,10 @@ struct REFUSAL_CASE {
     const char* line;     // the failure line; "<file>" stands for the output file's path
 };
 
-void PrintTo(const REFUSAL_CASE& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const REFUSAL_CASE& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class VideoExportRefusal : public testing::TestWithParam<REFUSAL_CASE> {};
 
@@ -178,21 +184,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         REFUSAL_CASE{"FrameRateZero", {0, 64, 48, 0, 0}, "out", "video: Begin: frame rate 0 is below 1"},
         REFUSAL_CASE{"FrameRateNegative", {2, 64, 48, -25, 0}, "out", "video: Begin: frame rate -25 is below 1"},
-        REFUSAL_CASE{"FrameRateBelowOneStep", {0, 64, 48, 10000001, 0}, "out",
+        REFUSAL_CASE{"FrameRateBelowOneStep",
+                     {0, 64, 48, 10000001, 0},
+                     "out",
                      "video: Begin: frame rate 10000001 leaves a frame less than 100 ns"},
         REFUSAL_CASE{"ZeroWidth", {0, 0, 48, 25, 0}, "out", "video: Begin: frame size 0 x 48 is below 1"},
         REFUSAL_CASE{"NegativeBitRate", {0, 64, 48, 25, -4000000}, "out", "video: Begin: bit rate -4000000 is below 0"},
-        REFUSAL_CASE{"OddH264Width", {2, 641, 480, 25, 0}, "out",
+        REFUSAL_CASE{"OddH264Width",
+                     {2, 641, 480, 25, 0},
+                     "out",
                      "video: Begin: H.264 is written in 4:2:0 and needs even sides, not 641 x 480"},
-        REFUSAL_CASE{"OddH264Height", {2, 640, 479, 25, 0}, "out",
+        REFUSAL_CASE{"OddH264Height",
+                     {2, 640, 479, 25, 0},
+                     "out",
                      "video: Begin: H.264 is written in 4:2:0 and needs even sides, not 640 x 479"},
         // 8,589,934,592 bytes: a 32-bit product would wrap to 0.
-        REFUSAL_CASE{"FrameAboveOneBuffer", {0, 65536, 32768, 25, 0}, "out",
+        REFUSAL_CASE{"FrameAboveOneBuffer",
+                     {0, 65536, 32768, 25, 0},
+                     "out",
                      "video: Begin: a 65536 x 32768 frame of 8589934592 bytes does not fit one buffer"},
-        REFUSAL_CASE{"MissingFolder", {0, 64, 48, 25, 0}, "missing/out",
+        REFUSAL_CASE{"MissingFolder",
+                     {0, 64, 48, 25, 0},
+                     "missing/out",
                      "video: MFCreateSinkWriterFromURL: cannot open <file>: No such file or directory"},
         // The encoder's own words reach the line.
-        REFUSAL_CASE{"OddWmvWidth", {0, 63, 48, 25, 0}, "out",
+        REFUSAL_CASE{"OddWmvWidth",
+                     {0, 63, 48, 25, 0},
+                     "out",
                      "video: AddStream: cannot open the wmv2 encoder: width must be multiple of 2"}),
     [](const testing::TestParamInfo<REFUSAL_CASE>& info) { return std::string(info.param.name); });
 

@@ -7,6 +7,7 @@
 
 #include "Orvanta/CommandLine.h"
 #include "Orvanta/Orvanta.h"
+#include "Orvanta/VideoExport/MmfVideoCreator.h"
 #include "Render/RenderBuffers.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
@@ -14,6 +15,8 @@
 #include "support/ColorCompare.h"
 #include "support/LogCapture.h"
 #include "support/ShowPackage.h"
+#include "support/TempFolder.h"
+#include "support/VideoProbe.h"
 
 namespace {
 
@@ -56,6 +59,58 @@ public:
     std::vector<std::vector<uint8_t>> frames;
 };
 
+// Side of the square blocks whose mean colours stand for a frame when a video is compared with
+// what was written into it (whole frames of a long video would not fit in memory).
+constexpr int BLOCK = 16;
+
+// The means of a frame's BLOCK x BLOCK blocks (X8R8G8B8, rows top first), block rows top first.
+std::vector<uint32_t> BlockMeans(const uint8_t* pixels, int width, int height)
+{
+    std::vector<uint32_t> means;
+    for (int by = 0; by < height / BLOCK; ++by)
+        for (int bx = 0; bx < width / BLOCK; ++bx) {
+            uint32_t sums[3] = {};
+            for (int y = by * BLOCK; y < (by + 1) * BLOCK; ++y)
+                for (int x = bx * BLOCK; x < (bx + 1) * BLOCK; ++x)
+                    for (int channel = 0; channel < 3; ++channel)
+                        sums[channel] += pixels[(size_t(y) * width + x) * 4 + channel];
+            uint32_t mean = 0;
+            for (int channel = 0; channel < 3; ++channel)
+                mean |= ((sums[channel] + BLOCK * BLOCK / 2) / (BLOCK * BLOCK)) << (8 * channel);
+            means.push_back(mean);
+        }
+    return means;
+}
+
+// Hands every frame on to a real exporter and keeps its block means.
+class RECORDING_EXPORTER : public VIDEOCREATOR {
+public:
+    RECORDING_EXPORTER(VIDEOCREATOR* exporter, int frameWidth, int frameHeight)
+        : pExporter(exporter), width(frameWidth), height(frameHeight)
+    {
+    }
+    bool Begin() override { return pExporter->Begin(); }
+    bool WriteFrame(const void* pixels) override
+    {
+        Frames.push_back(BlockMeans(static_cast<const uint8_t*>(pixels), width, height));
+        return pExporter->WriteFrame(pixels);
+    }
+    bool Finalize() override { return pExporter->Finalize(); }
+
+    REF_PTR<VIDEOCREATOR> pExporter;
+    int width, height;
+    std::vector<std::vector<uint32_t>> Frames;
+};
+
+// The largest difference of one channel between two colours.
+int ChannelDistance(uint32_t a, uint32_t b)
+{
+    int distance = 0;
+    for (int shift : {0, 8, 16})
+        distance = std::max(distance, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return distance;
+}
+
 class OrvantaTest : public testing::Test {
 protected:
     void SetUp() override
@@ -85,10 +140,10 @@ protected:
         app->OnOpen(package);
         app->Initialize();
     }
-    void Frames(int count)
+    void Frames(int count, double step = 0.02)
     {
         for (int i = 0; i < count; ++i)
-            app->FrameHook(0.02, app->dAnimationTime += 0.02);
+            app->FrameHook(step, app->dAnimationTime += step);
     }
     std::vector<uint32_t> Screen()
     {
@@ -189,9 +244,9 @@ TEST_F(OrvantaTest, TheRunningShowDrawsTheScriptsSlidesAndAClickActivatesTheNext
                       "CreateSlideR('B', 0, 1000, 0) end end";
     show.Files["pics\\red.jpg"] = TESTS::SolidJpeg({16, 16, 0xFF0000});
     show.Files["pics\\green.jpg"] = TESTS::SolidJpeg({16, 16, 0x00FF00});
-    show.Files["scripts\\slides\\A.lua"] = TESTS::BytesOf(
-        "function CreateSlide(n) CreateButton(n, 'picture', 'pics\\\\red.jpg', '', 4000, 4000) end "
-        "function OnPress() SetAppStatus(5) ActivateSlide('B') end");
+    show.Files["scripts\\slides\\A.lua"] =
+        TESTS::BytesOf("function CreateSlide(n) CreateButton(n, 'picture', 'pics\\\\red.jpg', '', 4000, 4000) end "
+                       "function OnPress() SetAppStatus(5) ActivateSlide('B') end");
     show.Files["scripts\\slides\\B.lua"] = TESTS::BytesOf(
         "function CreateSlide(n) CreateImage(n, 'picture', 'pics\\\\green.jpg', '', 4000, 4000, 0, 0, 1, 1) "
         "FreezeSlide(n) end "
@@ -393,54 +448,122 @@ TEST_F(OrvantaTest, AVideoThatCannotBeginClosesTheShow)
     EXPECT_EQ(app->GetVideoFailure(), "video: begin: refused by the test");
 }
 
-
-// The bundled demo through the real program: its title shows once loading ends, and a click on
-// the Next button brings the next slide.
-TEST_F(OrvantaTest, TheDemoShowsItsTitleAndTheNextButtonMovesOn)
+// Pixels of the screen within a few steps of the colour, in the rows from y0 up to y1.
+size_t PixelsNear(const std::vector<uint32_t>& screen, int width, int y0, int y1, uint32_t colour)
 {
+    return size_t(std::count_if(screen.begin() + size_t(y0) * width, screen.begin() + size_t(y1) * width,
+                                [&](uint32_t p) { return TESTS::ColorNear(p & 0xFFFFFFu, colour, 12); }));
+}
+
+// The bundled demo through the real program, at the program's largest step: the title's text
+// fades in, a click on the Next button runs its function and the camera travels to the stage,
+// which moves on to the finale by itself.
+TEST_F(OrvantaTest, TheDemoShowsItsTitleTheNextButtonMovesOnAndTheStageMovesOnByItself)
+{
+    log = std::make_unique<TESTS::LOG_CAPTURE>();
     Start(ORVANTA_DEMO_PACKAGE);
     ASSERT_EQ(app->GetWindowWidth(), 1280);
     ASSERT_EQ(app->GetWindowHeight(), 720);
-    Frames(101);
+    Frames(100, 0.1);
     ASSERT_FALSE(app->SlideManager.bLoading);
-    auto& items = app->SlideManager.NodesHash;
     ASSERT_EQ(app->SlideManager.Slides.size(), 4u);
-    EXPECT_FALSE(items.at("TitleTitle")->bFrozen);
-    EXPECT_TRUE(items.at("StageStage")->bFrozen);
-
-    // Not the clear colour anywhere the samples look, and not one flat colour either.
+    ASSERT_EQ(app->SlideManager.CameraLinkedSlides.size(), 1u) << "the Nav slide";
+    Frames(30, 0.1);
+    // The slides stand where one unit is one pixel: the title's letters, 150 high in the colour
+    // of the text, fill rows 200 to 340; the stage's caption rows 80 to 140.
+    constexpr uint32_t TEXT_COLOUR = 0xECF0FF;
     const std::vector<uint32_t> title = Screen();
-    auto at = [](const std::vector<uint32_t>& screen, int x, int y) {
-        return screen[size_t(y) * 1280 + x] & 0xFFFFFFu;
-    };
-    const std::pair<int, int> samples[] = {{640, 300}, {100, 100}, {1180, 620}, {640, 360}};
-    std::set<uint32_t> seen;
-    for (auto [x, y] : samples) {
-        EXPECT_NE(at(title, x, y), 0u) << x << "," << y;
-        seen.insert(at(title, x, y));
-    }
-    EXPECT_GT(seen.size(), 2u);
+    EXPECT_GT(PixelsNear(title, 1280, 200, 340, TEXT_COLOUR), 10000u);
+    EXPECT_EQ(PixelsNear(title, 1280, 80, 140, TEXT_COLOUR), 0u);
+    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 0.0f);
 
-    // Pointer positions are in view coordinates (-1 to 1, y up). The Nav slide stands 125 units
-    // below the axis of the view at 990 units, where the half height of the view is 990 x 0.16406
-    // units: the button's centre is at y = -125 / 162.4.
-    const float buttonX = 0.0f, buttonY = -0.77f;
+    // Pointer positions are in view coordinates (-1 to 1, y up). The Nav slide goes with the
+    // camera, 300 units below its axis at 2190 units, where the half height of the view is
+    // 2190 x 0.16406 units: the button's centre is at y = -300 / 359.3.
+    const float buttonX = 0.0f, buttonY = -0.835f;
     // A click beside the button moves nothing.
     app->OnMouseLeftDown(0.0f, 0.3f);
     Frames(1);
     app->OnMouseLeftUp(0.0f, 0.3f);
     Frames(2);
-    EXPECT_FALSE(items.at("TitleTitle")->bFrozen);
+    EXPECT_THAT(log->Text(), testing::Not(HasSubstr("SCRIPT MESSAGE: next")));
+    log.reset();
+    log = std::make_unique<TESTS::LOG_CAPTURE>();
     app->OnMouseLeftDown(buttonX, buttonY);
     Frames(1);
     app->OnMouseLeftUp(buttonX, buttonY);
-    Frames(2);
-    EXPECT_TRUE(items.at("TitleTitle")->bFrozen);
-    EXPECT_FALSE(items.at("StageStage")->bFrozen);
+    Frames(1);
+    EXPECT_THAT(log->Text(), HasSubstr("SCRIPT MESSAGE: next: Stage"));
+    // The camera backs off on its way to the stage, 1400 units to the right, in 1.8 s.
+    Frames(9, 0.1);
+    EXPECT_LT(app->SlideManager.GetCameraPosition().y, -100.0f);
+    Frames(20, 0.1);
+    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 1400.0f);
+    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().y, 0.0f);
     const std::vector<uint32_t> stage = Screen();
-    EXPECT_FALSE(TESTS::ColorNear(at(stage, 640, 300), at(title, 640, 300), 24)) << "the landscape replaces the title";
-    for (const char* slide : {"Title", "Stage", "Finale", "Nav"})
+    EXPECT_GT(PixelsNear(stage, 1280, 80, 140, TEXT_COLOUR), 3000u) << "the caption";
+    EXPECT_EQ(PixelsNear(stage, 1280, 200, 340, TEXT_COLOUR), 0u) << "no title";
+
+    // The stage's timer moves on to the finale, 1400 units further, 5.5 s after the click.
+    Frames(20, 0.1);
+    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 1400.0f);
+    Frames(30, 0.1);
+    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 2800.0f);
+    for (const char* slide : {"Title", "Stage", "Finale", "Nav", "End"})
         app->SlideManager.DeleteSlideItem(slide, slide);
+}
+
+// The demo exported in-process through the real exporter, at the program's settings: it walks
+// through its slides and ends itself, and the file holds every frame written, each decoding to
+// what was captured.
+TEST_F(OrvantaTest, TheDemoExportsItselfToItsEndAndTheVideoHoldsEveryFrameWritten)
+{
+    constexpr int W = 1280, H = 720;
+    CmdLineSettings.bVideo = true;
+    CmdLineSettings.nVideoWidth = W;
+    CmdLineSettings.nVideoHeight = H;
+    CmdLineSettings.nVideoFps = 25;
+    GAME::SetVideoMakerMode(true);
+    TESTS::TEMP_FOLDER folder;
+    auto* exporter = new MMFVIDEOCREATOR(folder / "demo", 2, W, H, 25, 4000000);
+    auto* recorder = new RECORDING_EXPORTER(exporter, W, H);
+    app = std::make_unique<TEST_ORVANTA>();
+    app->SlideManager.SetResponders(app.get(), app.get());
+    app->SetVideoCreator(recorder);
+    app->AttachScriptState(script);
+    app->OnOpen(ORVANTA_DEMO_PACKAGE);
+    app->Initialize();
+    // The program steps 1 / 25 s once loading is over; at most 30 s of show.
+    for (int frame = 0; frame < GAME::ORVANTA::LOAD_STEPS + 25 * 30 && app->closes == 0; ++frame)
+        app->FrameHook(0.04, app->dAnimationTime += 0.04);
+    ASSERT_EQ(app->closes, 1) << "the show did not end itself";
+    app->Deinitialize();
+    ASSERT_EQ(exporter->GetFailure(), "");
+
+    const size_t frames = recorder->Frames.size();
+    EXPECT_EQ(size_t(exporter->GetFrameIndex()), frames);
+    const std::string file = folder / "demo.wmv";
+    std::map<std::string, std::string> stream = TESTS::ProbeShowVideo(file);
+    EXPECT_EQ(stream["nb_read_frames"], std::to_string(frames));
+    const size_t blocks = size_t(W / BLOCK) * (H / BLOCK);
+    const std::vector<uint32_t> decoded = TESTS::DecodeVideoFrames(file, W / BLOCK, H / BLOCK);
+    ASSERT_EQ(decoded.size(), frames * blocks);
+    int worst = 0;
+    size_t worstAt = 0;
+    for (size_t frame = 0; frame < frames; ++frame)
+        for (size_t block = 0; block < blocks; ++block) {
+            const int distance = ChannelDistance(decoded[frame * blocks + block], recorder->Frames[frame][block]);
+            if (distance > worst) {
+                worst = distance;
+                worstAt = frame * blocks + block;
+            }
+        }
+    EXPECT_LE(worst, 8) << "frame " << worstAt / blocks << ", block " << worstAt % blocks;
+    // Every content slide had its turn: the frames show more than one picture.
+    std::set<std::vector<uint32_t>> pictures;
+    for (size_t frame = 0; frame < frames; frame += 25)
+        pictures.insert(recorder->Frames[frame]);
+    EXPECT_GE(pictures.size(), 3u);
 }
 
 } // namespace

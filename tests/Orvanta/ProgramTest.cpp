@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -28,6 +29,7 @@
 #include "support/DisplayTest.h"
 #include "support/SectionRecorder.h"
 #include "support/ShowPackage.h"
+#include "support/TempFolder.h"
 #include "support/VideoProbe.h"
 
 extern char** environ;
@@ -52,11 +54,11 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
-// Reads standard error until the player closes it or 60 seconds have passed.
-std::string ReadUntilClosed(int fd, pid_t pid)
+// Reads standard error until the player closes it or the seconds have passed.
+std::string ReadUntilClosed(int fd, pid_t pid, int seconds)
 {
     std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     char buffer[4096];
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd wait{fd, POLLIN, 0};
@@ -71,12 +73,13 @@ std::string ReadUntilClosed(int fd, pid_t pid)
     return text;
 }
 
-// Runs the player with the arguments and extra environment variables; `whileRunning` is called
-// with its process id once it has started.
-PLAYER_RUN RunPlayer(std::vector<std::string> args, const std::vector<std::string>& variables,
-                     const std::function<void(pid_t)>& whileRunning = {})
+// Runs a program with the arguments and extra environment variables; `whileRunning` is called
+// with its process id once it has started. A program still running after the seconds is killed.
+PLAYER_RUN RunProgram(const std::string& program, std::vector<std::string> args,
+                      const std::vector<std::string>& variables, const std::function<void(pid_t)>& whileRunning = {},
+                      int seconds = 60)
 {
-    args.insert(args.begin(), ORVANTA_PROGRAM);
+    args.insert(args.begin(), program);
     std::vector<std::string> environment(variables);
     for (char** variable = environ; *variable; ++variable)
         environment.push_back(*variable);
@@ -90,20 +93,26 @@ PLAYER_RUN RunPlayer(std::vector<std::string> args, const std::vector<std::strin
         dup2(errors[1], STDERR_FILENO);
         close(errors[0]);
         close(errors[1]);
-        execve(ORVANTA_PROGRAM, argv.data(), envp.data());
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(errors[1]);
     if (whileRunning)
         whileRunning(pid);
     PLAYER_RUN run;
-    run.errors = ReadUntilClosed(errors[0], pid);
+    run.errors = ReadUntilClosed(errors[0], pid, seconds);
     close(errors[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     run.exited = WIFEXITED(status);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+PLAYER_RUN RunPlayer(std::vector<std::string> args, const std::vector<std::string>& variables,
+                     const std::function<void(pid_t)>& whileRunning = {})
+{
+    return RunProgram(ORVANTA_PROGRAM, std::move(args), variables, whileRunning);
 }
 
 // True once the player catches the signal (SDL has installed its handler), within 30 seconds.
@@ -186,6 +195,86 @@ TEST(Program, VideoModeExportsTheShowWithoutADisplay)
         std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return TESTS::ColorNear(p & 0xFFFFFFu, 0, 8); }));
 }
 
+// A two-slide show that moves on and ends by itself on delayed activations, exported at 1280 x 720:
+// the program ends with status 0, and the file holds the frames the show made. Fixed steps of
+// 0.04 s begin after loading; the activations, 1.02 s apart, fall on the 26th and 52nd running
+// frames, so 25 red frames, then 27 green ones, the last written in the frame that exits. The
+// green slide, drawn first, lies under the red one and is never frozen: an activation comes after
+// the slides' update, and a slide unfrozen there would draw only from the next frame.
+TEST(Program, AShowThatEndsItselfIsExportedInFull)
+{
+    TESTS::SHOW_PACKAGE show;
+    show.InitScript = "function Initialize(s) if s == 0 then CreateSlideR('B', 0, 1000, 0) "
+                      "CreateSlideR('A', 0, 1000, 0) CreateSlideR('End', 0, 1000, 0) "
+                      "elseif s == 99 then ActivateSlide('A') end end";
+    show.Files["pics\\red.jpg"] = TESTS::SolidJpeg({16, 16, 0xFF0000});
+    show.Files["pics\\green.jpg"] = TESTS::SolidJpeg({16, 16, 0x00FF00});
+    const std::string picture = "CreateImage(n, 'picture', 'pics\\\\%s.jpg', '', 4000, 4000, 0, 0, 1, 1) "
+                                "Link(n, 'picture', n) ";
+    auto slide = [&](const char* colour, const std::string& rest) {
+        char text[256];
+        std::snprintf(text, sizeof(text), picture.c_str(), colour);
+        return TESTS::BytesOf("function CreateSlide(n) " + std::string(text) + rest);
+    };
+    show.Files["scripts\\slides\\A.lua"] = slide("red", "end function Activate() ActivateSlide('B', 1.02) end");
+    show.Files["scripts\\slides\\B.lua"] =
+        slide("green", "end function Activate() FreezeSlide('A') ActivateSlide('End', 1.02) end");
+    show.Files["scripts\\slides\\End.lua"] =
+        TESTS::BytesOf("function CreateSlide(n) end function Activate() Exit() end");
+    const std::string package = show.Write("talk.qsx");
+    const PLAYER_RUN run =
+        RunPlayer({"-video", "-encwmv", "-cid2", "-vw1280", "-vh720", "-fps25", "-bit4000000", package}, HEADLESS);
+    EXPECT_TRUE(run.exited) << run.errors;
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    const std::string file = show.Folder / "talk.wmv";
+    std::map<std::string, std::string> stream = TESTS::ProbeShowVideo(file);
+    constexpr size_t RED_FRAMES = 25, FRAMES = 52;
+    ASSERT_EQ(stream["nb_read_frames"], std::to_string(FRAMES));
+    const std::vector<double> times = TESTS::VideoFrameTimes(file);
+    ASSERT_EQ(times.size(), FRAMES);
+    for (size_t frame = 0; frame < FRAMES; ++frame)
+        EXPECT_NEAR(times[frame], double(frame) * 0.04, 0.001) << frame;
+    // Each frame as 80 x 45 block means, every block the slide's colour.
+    constexpr size_t BLOCKS = 80 * 45;
+    const std::vector<uint32_t> blocks = TESTS::DecodeVideoFrames(file, 80, 45);
+    ASSERT_EQ(blocks.size(), FRAMES * BLOCKS);
+    for (size_t frame = 0; frame < FRAMES; ++frame) {
+        const uint32_t colour = frame < RED_FRAMES ? 0xFF0000u : 0x00FF00u;
+        const size_t wrong =
+            size_t(std::count_if(blocks.begin() + frame * BLOCKS, blocks.begin() + (frame + 1) * BLOCKS,
+                                 [&](uint32_t p) { return !TESTS::ColorNear(p & 0xFFFFFFu, colour, 8); }));
+        EXPECT_EQ(wrong, 0u) << "frame " << frame;
+    }
+}
+
+// A build folder for the play script (the script behind `make play`): the player and the demo
+// package where it looks for them, so that its video is written here, not into the real build.
+struct PLAY_FOLDER {
+    PLAY_FOLDER()
+    {
+        std::filesystem::create_directories(Folder / "Orvanta");
+        std::filesystem::create_symlink(ORVANTA_PROGRAM, Folder / "Orvanta/orvanta");
+        std::filesystem::copy_file(ORVANTA_DEMO_PACKAGE, Folder / "demo.qsx");
+    }
+    TESTS::TEMP_FOLDER Folder;
+};
+
+// Without a display the play script exports the demo, which walks through its slides and ends
+// the program by itself.
+TEST(Program, ThePlayScriptWithoutADisplayExportsTheDemoToItsEnd)
+{
+    PLAY_FOLDER build;
+    const PLAYER_RUN run =
+        RunProgram("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", ORVANTA_PLAY_SCRIPT, build.Folder.Path()},
+                   {"ORVANTA_NO_MESSAGEBOX=1"}, {}, 600);
+    EXPECT_TRUE(run.exited) << run.errors;
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string file = build.Folder / "demo.wmv";
+    std::map<std::string, std::string> stream = TESTS::ProbeShowVideo(file);
+    EXPECT_GE(std::stoi("0" + stream["nb_read_frames"]), 5 * 25) << "a few seconds for each slide";
+}
+
 // Settings that cannot make a video end the program with status 1 and their reason.
 TEST(Program, AVideoThatCannotBeMadeEndsWithStatusOne)
 {
@@ -224,6 +313,23 @@ TEST_F(ProgramWindow, SigtermEndsTheShowInOrder)
         });
     EXPECT_TRUE(run.exited) << run.errors;
     EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+// With a display the play script opens the demo in its window, where it runs until closed.
+TEST_F(ProgramWindow, ThePlayScriptOpensTheDemoInAWindow)
+{
+    PLAY_FOLDER build;
+    const PLAYER_RUN run =
+        RunProgram(ORVANTA_PLAY_SCRIPT, {build.Folder.Path()}, {"ORVANTA_NO_MESSAGEBOX=1"}, [](pid_t pid) {
+            ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
+            // Loading and a few frames of the show: a player that could not open its window
+            // would have ended with status 3 by now.
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            kill(pid, SIGTERM);
+        });
+    EXPECT_TRUE(run.exited) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(build.Folder / "demo.wmv"));
 }
 
 TEST_F(ProgramWindow, EveryDisplayIsAMonitor)

@@ -1,5 +1,5 @@
 // The script API as a fresh state shows it: every name a function, the names that do nothing
-// return nothing, the pending ones stop the program naming themselves.
+// return nothing, and every name bound by its own family's table.
 #include <gtest/gtest.h>
 #include <iterator>
 #include <lua.hpp>
@@ -11,7 +11,6 @@
 #include "support/FatalCapture.h"
 
 using namespace SCRIPT;
-using testing::ExitedWithCode;
 
 namespace {
 
@@ -157,29 +156,34 @@ TEST(ScriptRegistration, EveryApiNameIsAFunctionAndNothingElseIsAdded)
     EXPECT_EQ(GlobalNames(script.L), expected);
 }
 
-// Every name of a family's table is the global bound to that table's function: no table, and no
-// pending name, took it over.
+// Every name of a family's table is the global bound to that table's function (no other table
+// took it over), and the families together hold every name of the API.
 TEST(ScriptRegistration, EveryFamilyNameIsBoundToItsFamilysFunction)
 {
     TESTS::SCRIPT_TEST_STATE script;
     const TABLE* const families[] = {
-        &API::ActionFunctions(),       &API::ChartFunctions(),       &API::CreateFunctions(),
-        &API::DisplayFunctions(),      &API::PanelFunctions(),       &API::SlideFunctions(),
-        &API::SoundHtmlFunctions(),    &API::TreeFunctions(),        &API::ClipFunctions(),
-        &API::CropMaskFunctions(),     &API::DataFunctions(),        &API::TexcoordFunctions(),
-        &API::TextFunctions(),         &API::ImageSourceFunctions(), &API::Object3DFunctions(),
-        &API::RenderTargetFunctions(), &API::VideoFunctions(),
+        &API::ActionFunctions(),      &API::CameraFunctions(),       &API::ChartFunctions(),
+        &API::ClipFunctions(),        &API::ColorFunctions(),        &API::CreateFunctions(),
+        &API::CropMaskFunctions(),    &API::DataFunctions(),         &API::DisplayFunctions(),
+        &API::ImageSourceFunctions(), &API::InputFunctions(),        &API::Object3DFunctions(),
+        &API::PanelFunctions(),       &API::RenderTargetFunctions(), &API::SlideFunctions(),
+        &API::SoundHtmlFunctions(),   &API::TexcoordFunctions(),     &API::TextCreateFunctions(),
+        &API::TextFunctions(),        &API::TimerFunctions(),        &API::TransformFunctions(),
+        &API::TreeFunctions(),        &API::VideoFunctions(),
     };
     const std::set<std::string> api = Words(apiNames);
+    std::set<std::string> bound;
     for (const TABLE* family : families) {
         for (const REGISTRATION& entry : *family) {
             SCOPED_TRACE(entry.GetName());
+            bound.insert(entry.GetName());
             EXPECT_EQ(api.count(entry.GetName()), 1u);
             lua_getglobal(script.L, entry.GetName());
             EXPECT_EQ(lua_tocfunction(script.L, -1), entry.GetFunction());
             lua_pop(script.L, 1);
         }
     }
+    EXPECT_EQ(bound, api);
 }
 
 // Twelve names share the one function that reads nothing and does nothing.
@@ -201,15 +205,6 @@ TEST(ScriptRegistration, NamesThatDoNothingReturnNothing)
         ASSERT_EQ(script.Run("n = select('#', " + name + "('A', 1, true))"), "");
         EXPECT_EQ(script.Number("n"), 0);
     }
-}
-
-TEST(ScriptRegistration, PendingNameStopsTheProgramNamingItself)
-{
-    TESTS::SCRIPT_TEST_STATE script;
-    EXPECT_EXIT(script.Run("GetType('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
-                "GetType: script function not implemented yet");
-    EXPECT_EXIT(script.Run("SetPosition('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
-                "SetPosition: script function not implemented yet");
 }
 
 int Probe(lua_State*)

@@ -36,6 +36,15 @@ std::map<std::string, std::string> ProbeVideoStream(const std::string& file)
     return values;
 }
 
+std::map<std::string, std::string> ProbeShowVideo(const std::string& file)
+{
+    std::map<std::string, std::string> stream = ProbeVideoStream(file);
+    EXPECT_EQ(stream["codec_name"], "h264");
+    EXPECT_EQ(stream["width"] + "x" + stream["height"], "1280x720");
+    EXPECT_EQ(stream["r_frame_rate"], "25/1");
+    return stream;
+}
+
 std::vector<double> VideoFrameTimes(const std::string& file)
 {
     std::istringstream lines(OutputOf({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
@@ -47,9 +56,14 @@ std::vector<double> VideoFrameTimes(const std::string& file)
     return times;
 }
 
-std::vector<uint32_t> DecodeVideoFrames(const std::string& file)
+std::vector<uint32_t> DecodeVideoFrames(const std::string& file, int width, int height)
 {
-    const std::string bytes = OutputOf({"ffmpeg", "-v", "error", "-i", file, "-f", "rawvideo", "-pix_fmt", "bgr0", "-"});
+    std::vector<std::string> command = {"ffmpeg", "-v", "error", "-i", file};
+    if (width > 0 && height > 0)
+        command.insert(command.end(), {"-vf", "format=bgr0,scale=" + std::to_string(width) + ":" +
+                                                  std::to_string(height) + ":flags=area"});
+    command.insert(command.end(), {"-f", "rawvideo", "-pix_fmt", "bgr0", "-"});
+    const std::string bytes = OutputOf(command);
     std::vector<uint32_t> words(bytes.size() / 4);
     std::memcpy(words.data(), bytes.data(), words.size() * 4);
     return words;

@@ -1,6 +1,5 @@
-// The registration tables of the script function families, one per file of Api/, and the names
-// whose family has not landed yet. A family that lands adds its table here and to
-// RegisterScriptApi, and takes its names out of PendingFunctions.cpp.
+// The registration tables of the script function families, one per file of Api/. Each family's
+// table is registered by RegisterScriptApi.
 #pragma once
 
 #include "SlideNodesLIB/Script/ScriptRegistration.h"
@@ -8,13 +7,16 @@
 namespace SCRIPT::API {
 
 const TABLE& ActionFunctions();
+const TABLE& CameraFunctions();
 const TABLE& ChartFunctions();
 const TABLE& ClipFunctions();
+const TABLE& ColorFunctions();
 const TABLE& CreateFunctions();
 const TABLE& CropMaskFunctions();
 const TABLE& DataFunctions();
 const TABLE& DisplayFunctions();
 const TABLE& ImageSourceFunctions();
+const TABLE& InputFunctions();
 const TABLE& Object3DFunctions();
 const TABLE& PanelFunctions();
 const TABLE& RenderTargetFunctions();
@@ -23,11 +25,9 @@ const TABLE& SoundHtmlFunctions();
 const TABLE& TexcoordFunctions();
 const TABLE& TextCreateFunctions();
 const TABLE& TextFunctions();
+const TABLE& TimerFunctions();
+const TABLE& TransformFunctions();
 const TABLE& TreeFunctions();
 const TABLE& VideoFunctions();
-
-// Binds every name still pending to the one function that stops the program with the fatal
-// report "<name>: script function not implemented yet".
-void RegisterPendingFunctions(lua_State* L);
 
 } // namespace SCRIPT::API

@@ -1,12 +1,16 @@
--- The navigation slide: the Next button (four state frames side by side in its picture), which
--- shows the next content slide and comes back to the title after the last one.
+-- The navigation slide, which goes with the camera: the Next button (four state frames side by
+-- side in its picture), the right arrow key and the space bar show the next content slide, and
+-- come back to the title after the last.
 function CreateSlide(slide)
-    CreateButton(slide, "next", "images\\button_next.png", "", 90, 45)
+    CreateButton(slide, "next", "images\\button_next.png", "", 200, 100)
     Link(slide, "next", slide)
     SetPressAction(slide, "next", "OnNext")
+    BindKey(0x27, slide, "OnNext")
+    BindKey(0x20, slide, "OnNext")
 end
 
 function OnNext()
-    DemoCurrent = DemoCurrent % #DemoSlides + 1
-    ActivateSlide(DemoSlides[DemoCurrent])
+    local slide = DemoSlides[DemoCurrent % #DemoSlides + 1]
+    PrintMessage("next: " .. slide)
+    ActivateSlide(slide)
 end

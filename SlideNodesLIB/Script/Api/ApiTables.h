@@ -9,13 +9,18 @@ namespace SCRIPT::API {
 
 const TABLE& ActionFunctions();
 const TABLE& ChartFunctions();
+const TABLE& ClipFunctions();
 const TABLE& CreateFunctions();
+const TABLE& CropMaskFunctions();
+const TABLE& DataFunctions();
 const TABLE& DisplayFunctions();
 const TABLE& InputFunctions();
 const TABLE& PanelFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
+const TABLE& TexcoordFunctions();
 const TABLE& TextCreateFunctions();
+const TABLE& TextFunctions();
 const TABLE& TreeFunctions();
 
 // Binds every name still pending to the one function that stops the program with the fatal

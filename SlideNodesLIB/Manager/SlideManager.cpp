@@ -42,6 +42,18 @@ template <class MAP> void EmptyMap(MAP& map)
     released.clear();
 }
 
+// Items that scripts made but never linked hang under no slide, so no slide gives their resources
+// back; they do it here, before the registry lets them go.
+void ReleaseUnlinkedItems(const SLIDEMANAGER::NODES_HASH& items)
+{
+    std::vector<REF_PTR<NODE>> unlinked;
+    for (const auto& entry : items)
+        if (entry.second && !entry.second->GetParent() && entry.second->Type != NODE_TYPE_SLIDE)
+            unlinked.push_back(entry.second);
+    for (const REF_PTR<NODE>& item : unlinked)
+        item->ReleaseResources();
+}
+
 } // namespace
 
 const char* const SLIDEMANAGER::RESERVED_NAMES[5] = {"Background", "Controls", "Content", "Sound Players",
@@ -129,6 +141,7 @@ void SLIDEMANAGER::Deinitialize()
     UnloadEnvObject();
 
     EmptyMap(NumberVars);
+    ReleaseUnlinkedItems(NodesHash);
     EmptyMap(NodesHash);
     EmptyMap(KeyUpBindings);
     EmptyMap(KeyDownBindings);

@@ -293,9 +293,11 @@ TEST_F(TextCreateFunctions, NumbersFormatOutOfRangeDecimalsAndValues)
         {"-1e30, 0, 0", u"-2147483648"},
         {"0/0, 0, 3", u"0.000"},
     };
+    int n = 0;
     for (const auto& [arguments, text] : cases) {
-        Run("CreateNumber('S', 'n', " + head + arguments + ", '', '!')");
-        EXPECT_EQ(Item("Sn")->GetText(), std::u16string(text) + u"!") << arguments;
+        const std::string name = "n" + std::to_string(n++);
+        Run("CreateNumber('S', '" + name + "', " + head + arguments + ", '', '!')");
+        EXPECT_EQ(Item("S" + name)->GetText(), std::u16string(text) + u"!") << arguments;
     }
 }
 

@@ -166,6 +166,7 @@ public:
     float SlideTransparency = 1.0f;
     float SlideSavedTransparency = 1.0f;
     int32_t SlideNumber = -1;
+    float AppearanceDelay = 0.0f; // kept for the scripts, used by nothing else
     std::vector<REF_PTR<GROUPNODES_TRANSPARENCY>> TransparencyGroups;
     std::unordered_map<std::string, REF_PTR<NODE_OFFSCREEN>> SoundPlayers;
     std::string UpdateFunction;

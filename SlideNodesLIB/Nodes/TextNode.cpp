@@ -457,6 +457,7 @@ void TEXT_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& newNa
     to.CaretWidth = from.CaretWidth;
     to.CaretHeight = from.CaretHeight;
     to.TextOffset = 0.0f;
+    TextId = text->TextId;
     Rebuild();
 }
 

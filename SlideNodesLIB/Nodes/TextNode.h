@@ -202,6 +202,7 @@ public:
     // The atlas the blocks draw with, held so that it stays alive while they point to it.
     REF_PTR<RENDER::TEXTURE> Atlas;
     TEXT_LAYOUT TextLayout;
+    int32_t TextId = 0; // the text-table ID the text came from, for texts made by ID
     bool bCaretVisible = true; // the blink phase
     float BlinkTimer = 0.0f;   // seconds
     int32_t AppearanceMode = 0;

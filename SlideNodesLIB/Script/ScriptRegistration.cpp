@@ -40,12 +40,18 @@ void RegisterScriptApi(lua_State* L)
     RegisterScriptFunctions(L, API::ActionFunctions());
     RegisterScriptFunctions(L, API::CameraFunctions());
     RegisterScriptFunctions(L, API::ChartFunctions());
+    RegisterScriptFunctions(L, API::ClipFunctions());
     RegisterScriptFunctions(L, API::ColorFunctions());
     RegisterScriptFunctions(L, API::CreateFunctions());
+    RegisterScriptFunctions(L, API::CropMaskFunctions());
+    RegisterScriptFunctions(L, API::DataFunctions());
     RegisterScriptFunctions(L, API::DisplayFunctions());
     RegisterScriptFunctions(L, API::PanelFunctions());
     RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());
+    RegisterScriptFunctions(L, API::TexcoordFunctions());
+    RegisterScriptFunctions(L, API::TextCreateFunctions());
+    RegisterScriptFunctions(L, API::TextFunctions());
     RegisterScriptFunctions(L, API::TimerFunctions());
     RegisterScriptFunctions(L, API::TransformFunctions());
     RegisterScriptFunctions(L, API::TreeFunctions());

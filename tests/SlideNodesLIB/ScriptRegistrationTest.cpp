@@ -163,8 +163,10 @@ TEST(ScriptRegistration, EveryFamilyNameIsBoundToItsFamilysFunction)
 {
     TESTS::SCRIPT_TEST_STATE script;
     const TABLE* const families[] = {
-        &API::ActionFunctions(), &API::ChartFunctions(), &API::CreateFunctions(),    &API::DisplayFunctions(),
-        &API::PanelFunctions(),  &API::SlideFunctions(), &API::SoundHtmlFunctions(), &API::TreeFunctions(),
+        &API::ActionFunctions(), &API::ChartFunctions(),    &API::CreateFunctions(),    &API::DisplayFunctions(),
+        &API::PanelFunctions(),  &API::SlideFunctions(),    &API::SoundHtmlFunctions(), &API::TreeFunctions(),
+        &API::ClipFunctions(),   &API::CropMaskFunctions(), &API::DataFunctions(),      &API::TexcoordFunctions(),
+        &API::TextFunctions(),
     };
     const std::set<std::string> api = Words(apiNames);
     for (const TABLE* family : families) {
@@ -204,8 +206,8 @@ TEST(ScriptRegistration, PendingNameStopsTheProgramNamingItself)
     TESTS::SCRIPT_TEST_STATE script;
     EXPECT_EXIT(script.Run("GetType('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
                 "GetType: script function not implemented yet");
-    EXPECT_EXIT(script.Run("GetTextWidth('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
-                "GetTextWidth: script function not implemented yet");
+    EXPECT_EXIT(script.Run("GetSourcePath('Intro', 'Title')"), ExitedWithCode(FATAL_EXIT_STATUS),
+                "GetSourcePath: script function not implemented yet");
 }
 
 int Probe(lua_State*)

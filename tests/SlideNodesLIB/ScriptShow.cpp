@@ -1,8 +1,12 @@
 #include "ScriptShow.h"
 
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
 #include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
+#include "support/ImageWriters.h"
 #include "support/ManagerFrame.h"
 #include "support/RenderReadBack.h"
 
@@ -62,6 +66,50 @@ void SCRIPT_SHOW::PointerAt(const GEOMETRY::V3& point, float& x, float& y) const
     script.app.SlideManager.MainCamera.Project(clip, point);
     x = clip[0];
     y = clip[1];
+}
+
+void SCRIPT_SHOW::Click(float x, float y)
+{
+    Manager().OnLeftButtonDown(x, y);
+    Frame(0.0);
+    Manager().OnLeftButtonUp(x, y);
+    Frame(0.0);
+}
+
+std::string TwoColourPng(uint32_t width, uint32_t height, uint32_t left, uint32_t right)
+{
+    std::vector<uint32_t> pixels(size_t(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = i % width < width / 2 ? left : right;
+    const std::vector<uint8_t> png = WritePngOfPixels(width, height, pixels, true);
+    return std::string(png.begin(), png.end());
+}
+
+void ExpectDefaults(SCRIPT_TEST_STATE& script, const std::vector<DEFAULTS_CASE>& cases)
+{
+    ASSERT_EQ(script.Run("function SameResults(expected, count, ...)\n"
+                         "  if select('#', ...) ~= count then return false end\n"
+                         "  local got = {...}\n"
+                         "  for i = 1, count do if got[i] ~= expected[i] then return false end end\n"
+                         "  return true\n"
+                         "end"),
+              "");
+    GAME::SLIDEMANAGER& manager = script.app.SlideManager;
+    const size_t items = manager.NodesHash.size(), offScreen = manager.NodesHashOffScreen.size();
+    const size_t variables = manager.NumberVars.size(), userData = manager.CommonUserData.size();
+    const int top = lua_gettop(script.L);
+    for (const DEFAULTS_CASE& test : cases) {
+        SCOPED_TRACE(test.call);
+        ASSERT_EQ(script.Run(std::string("same = SameResults(") + test.values + ", " + std::to_string(test.count) +
+                             ", " + test.call + ")"),
+                  "");
+        EXPECT_TRUE(script.Boolean("same"));
+        EXPECT_EQ(lua_gettop(script.L), top);
+    }
+    EXPECT_EQ(manager.NodesHash.size(), items);
+    EXPECT_EQ(manager.NodesHashOffScreen.size(), offScreen);
+    EXPECT_EQ(manager.NumberVars.size(), variables);
+    EXPECT_EQ(manager.CommonUserData.size(), userData);
 }
 
 } // namespace TESTS

@@ -1,0 +1,185 @@
+// Clipping functions: single clip planes of items and slides, the clip boxes of slides and clip
+// windows (set at once or animated), and the viewport that the slide manager fits to the target
+// screen.
+//
+// Every item has exactly six planes; an index outside 0 to 5 (NaN included) changes nothing and
+// is logged, rather than writing past them.
+#include <cmath>
+#include <lua.hpp>
+
+#include "Core/NewBug/NewBug.h"
+#include "SlideNodesLIB/Manager/SlideManager.h"
+#include "SlideNodesLIB/Nodes/ClipWindowNode.h"
+#include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "SlideNodesLIB/Script/Api/ApiTables.h"
+#include "SlideNodesLIB/Script/ScriptHost.h"
+#include "SlideNodesLIB/Script/ScriptLookup.h"
+#include "SlideNodesLIB/Script/ScriptOwner.h"
+
+namespace SCRIPT::API {
+
+namespace {
+
+GAME::SLIDEMANAGER& Manager(lua_State* L)
+{
+    return GetScriptOwner(L)->GetSlideManager();
+}
+
+GEOMETRY::V3 ReadPoint(lua_State* L, int first)
+{
+    return GEOMETRY::V3(ReadFloat(L, first), ReadFloat(L, first + 1), ReadFloat(L, first + 2));
+}
+
+// The plane index (truncated toward zero) in `index`; false, with one log line, when there is no
+// such plane.
+bool ReadPlaneIndex(lua_State* L, int argument, const char* function, int& index)
+{
+    const double value = lua_tonumber(L, argument);
+    index = std::isnan(value) ? -1 : NumberToInt(value);
+    if (index >= 0 && index < GAME::CLIP_PLANE_COUNT)
+        return true;
+    LOG_ERROR("%s: no clip plane %g (an item has planes 0 to 5)\n", function, value);
+    return false;
+}
+
+// --- Planes ---
+
+// Enabled, then set through a point and a normal, both in the item's local space.
+void SetPlane(lua_State* L, GAME::NODE* item, int first, const char* function)
+{
+    int index = 0;
+    if (!item || !ReadPlaneIndex(L, first, function, index))
+        return;
+    item->SetClipPlaneEnable(index, true);
+    item->SetClipPlaneByNormal(index, ReadPoint(L, first + 1), true, ReadPoint(L, first + 4), true);
+}
+
+int SetClipPlane(lua_State* L)
+{
+    SetPlane(L, FindItemArgument(L, Manager(L).NodesHash).get(), 3, "SetClipPlane");
+    return 0;
+}
+
+int SetSlideClipPlane(lua_State* L)
+{
+    SetPlane(L, FindSlideArgument(L, Manager(L).NodesHash).get(), 2, "SetSlideClipPlane");
+    return 0;
+}
+
+// The plane's values stay.
+int DisableClipPlane(lua_State* L)
+{
+    const REF_PTR<GAME::NODE> item = FindItemArgument(L, Manager(L).NodesHash);
+    int index = 0;
+    if (item && ReadPlaneIndex(L, 3, "DisableClipPlane", index))
+        item->SetClipPlaneEnable(index, false);
+    return 0;
+}
+
+// --- Slide clip box ---
+
+GAME::SLIDE_NODE* FindSlide(lua_State* L, REF_PTR<GAME::NODE>& held)
+{
+    held = FindSlideArgument(L, Manager(L).NodesHash);
+    return dynamic_cast<GAME::SLIDE_NODE*>(held.get());
+}
+
+// Up to seven arguments both corners change at once; with more the time and delay follow and
+// the corners move on tasks.
+int SetSlideClipBox(lua_State* L)
+{
+    REF_PTR<GAME::NODE> held;
+    GAME::SLIDE_NODE* slide = FindSlide(L, held);
+    if (!slide)
+        return 0;
+    const GEOMETRY::V3 minimum = ReadPoint(L, 2), maximum = ReadPoint(L, 5);
+    if (ArgumentCount(L) <= 7)
+        slide->SetClipBox(minimum, maximum);
+    else
+        slide->AnimateClipBox(minimum, maximum, ReadFloat(L, 8), ReadFloat(L, 9));
+    return 0;
+}
+
+int SetSlideClipBoxEnable(lua_State* L)
+{
+    REF_PTR<GAME::NODE> held;
+    if (GAME::SLIDE_NODE* slide = FindSlide(L, held))
+        slide->SetSlideClipBoxEnable(ReadBool(L, 2));
+    return 0;
+}
+
+// The corner functions always read their time and delay: missing, they set the corner at once.
+template <void (GAME::SLIDE_NODE::*SET)(const GEOMETRY::V3&, float, float)> int SetSlideCorner(lua_State* L)
+{
+    REF_PTR<GAME::NODE> held;
+    if (GAME::SLIDE_NODE* slide = FindSlide(L, held))
+        (slide->*SET)(ReadPoint(L, 2), ReadFloat(L, 5), ReadFloat(L, 6));
+    return 0;
+}
+
+// --- Clip windows ---
+
+GAME::CLIP_WINDOW_NODE* FindWindow(lua_State* L, REF_PTR<GAME::NODE>& held)
+{
+    held = FindItemArgument(L, Manager(L).NodesHash);
+    return dynamic_cast<GAME::CLIP_WINDOW_NODE*>(held.get());
+}
+
+int SetClipBox(lua_State* L)
+{
+    REF_PTR<GAME::NODE> held;
+    if (GAME::CLIP_WINDOW_NODE* window = FindWindow(L, held))
+        window->SetClipBox(ReadPoint(L, 3), ReadPoint(L, 6), ReadFloat(L, 9), ReadFloat(L, 10));
+    return 0;
+}
+
+template <void (GAME::CLIP_WINDOW_NODE::*SET)(const GEOMETRY::V3&, float, float)> int SetWindowCorner(lua_State* L)
+{
+    REF_PTR<GAME::NODE> held;
+    if (GAME::CLIP_WINDOW_NODE* window = FindWindow(L, held))
+        (window->*SET)(ReadPoint(L, 3), ReadFloat(L, 6), ReadFloat(L, 7));
+    return 0;
+}
+
+// --- Viewport, as last computed (0 before) ---
+
+int CalcSlideClipWidth(lua_State* L)
+{
+    return PushNumber(L, Manager(L).ViewportWidth);
+}
+
+int CalcSlideClipHeight(lua_State* L)
+{
+    return PushNumber(L, Manager(L).ViewportHeight);
+}
+
+int CalcSlideClipWindow(lua_State* L)
+{
+    return PushNumber(L, Manager(L).ViewportWidth) + PushNumber(L, Manager(L).ViewportHeight);
+}
+
+} // namespace
+
+const TABLE& ClipFunctions()
+{
+    using SLIDE = GAME::SLIDE_NODE;
+    using WINDOW = GAME::CLIP_WINDOW_NODE;
+    static const TABLE table = {
+        Bind<CalcSlideClipHeight>("CalcSlideClipHeight"),
+        Bind<CalcSlideClipWidth>("CalcSlideClipWidth"),
+        Bind<CalcSlideClipWindow>("CalcSlideClipWindow"),
+        Bind<DisableClipPlane>("DisableClipPlane"),
+        Bind<SetClipBox>("SetClipBox"),
+        Bind<SetClipPlane>("SetClipPlane"),
+        Bind<SetWindowCorner<&WINDOW::SetMaxPointClipBox>>("SetMaxPointClipBox"),
+        Bind<SetWindowCorner<&WINDOW::SetMinPointClipBox>>("SetMinPointClipBox"),
+        Bind<SetSlideClipBox>("SetSlideClipBox"),
+        Bind<SetSlideClipBoxEnable>("SetSlideClipBoxEnable"),
+        Bind<SetSlideClipPlane>("SetSlideClipPlane"),
+        Bind<SetSlideCorner<&SLIDE::SetSlideMaxPointClipBox>>("SetSlideMaxPointClipBox"),
+        Bind<SetSlideCorner<&SLIDE::SetSlideMinPointClipBox>>("SetSlideMinPointClipBox"),
+    };
+    return table;
+}
+
+} // namespace SCRIPT::API

@@ -40,15 +40,19 @@ void SLIDEMANAGER::InitializeCamera(float aspect, float fov)
     MainCamera.SetRow(2, GEOMETRY::V3(0.0f, 1.0f, 0.0f), 0.0f);
     MainCamera.FarDistance = 10000.0f;
     MainCamera.NearDistance = 0.1f;
+    CameraAspect = aspect;
     SetCameraFOV(fov);
     MainCamera.Aspect = aspect;
 }
 
 void SLIDEMANAGER::SetCameraFOV(float fov)
 {
-    if (!GEOMETRY::FastCotHalfAngle(fov, MainCamera.Scale))
+    if (!GEOMETRY::FastCotHalfAngle(fov, MainCamera.Scale)) {
         LOG_ERROR("slidemanager: field of view %g has no projection scale; the scale stays\n",
                   static_cast<double>(fov));
+        return;
+    }
+    MainCamera.Aspect = CameraAspect;
 }
 
 void SLIDEMANAGER::SetParallelCameraArea(float width, float height)
@@ -66,12 +70,12 @@ void SLIDEMANAGER::SetParallelCameraArea(float width, float height)
 
 bool SLIDEMANAGER::IsCameraAspect169() const
 {
-    return std::fabs(MainCamera.Aspect - 1.7777778f) < 1e-5f;
+    return std::fabs(CameraAspect - 1.7777778f) < 1e-5f;
 }
 
 bool SLIDEMANAGER::IsCameraAspect43() const
 {
-    return std::fabs(MainCamera.Aspect - 1.3333334f) < 1e-5f;
+    return std::fabs(CameraAspect - 1.3333334f) < 1e-5f;
 }
 
 void SLIDEMANAGER::AimCamera(const GEOMETRY::V3& point)

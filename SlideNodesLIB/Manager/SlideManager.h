@@ -367,10 +367,12 @@ public:
     // Rows right (1, 0, 0), up (0, 0, 1), forward (0, 1, 0); far 10000, near 0.1; the field of
     // view's scale and the aspect.
     void InitializeCamera(float aspect, float fov);
-    // scale = cot(fov / 2) from the tables; a field of view without one keeps the scale (logged).
+    // scale = cot(fov / 2) from the tables, with the stored aspect; a field of view without a
+    // cotangent keeps the projection (logged).
     void SetCameraFOV(float fov);
-    void SetCameraAspect(float aspect) { MainCamera.Aspect = aspect; }
-    float GetCameraAspect() const { return MainCamera.Aspect; }
+    // The stored aspect; the projection takes it at the next SetCameraFOV.
+    void SetCameraAspect(float aspect) { CameraAspect = aspect; }
+    float GetCameraAspect() const { return CameraAspect; }
     void EnableParallelCameraMode(bool enable) { MainCamera.bParallel = enable; }
     // The parallel view box, centred on the camera. A side of 0 (or NaN) would divide by zero in
     // the projection: the box stays and the call is logged.
@@ -498,6 +500,7 @@ public:
     float SwipeTimeSum = 0.0f;
     FRGBA AmbientColor = FRGBA(0.0f, 0.0f, 0.0f, 1.0f);
     PROJECTING_CAMERA MainCamera;
+    float CameraAspect = 1.0f; // what the scripts set; the main camera's aspect from SetCameraFOV on
     GEOMETRY::V3 SunAngles;
     GEOMETRY::V3 AppliedSunAngles;
     std::vector<RENDER_TARGET_REQUEST> RenderTargetRequests;

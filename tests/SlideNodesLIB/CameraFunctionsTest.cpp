@@ -86,14 +86,16 @@ TEST_F(CameraFunctions, AspectsAndProjectionSettings)
         Run(std::string("SetCameraAspect(") + aspect +
             ") a, w, n = GetCameraAspect(), IsCameraAspect169(), "
             "IsCameraAspect43()");
-        EXPECT_EQ(float(Number("a")), Manager().MainCamera.Aspect) << aspect;
+        EXPECT_EQ(float(Number("a")), Manager().CameraAspect) << aspect;
         EXPECT_EQ(script.Boolean("w"), expected.first) << aspect;
         EXPECT_EQ(script.Boolean("n"), expected.second) << aspect;
     }
     GAME::PROJECTING_CAMERA& camera = Manager().MainCamera;
+    EXPECT_EQ(camera.Aspect, 1.0f) << "the view takes the aspect with the next field of view";
     Run("SetCameraFOV(90) EnableParallelCameraMode(0) SetParallelCameraArea(8, 6) SetCameraMaxDist(500) "
         "SetCameraMinDist(2)");
     EXPECT_NEAR(camera.Scale, 1.0f, 1e-3);
+    EXPECT_EQ(camera.Aspect, 4.0f / 3.0f);
     EXPECT_TRUE(camera.bParallel) << "the number 0 is true";
     EXPECT_EQ(camera.ParallelLeft, -4);
     EXPECT_EQ(camera.ParallelTop, 3);

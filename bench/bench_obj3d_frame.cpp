@@ -4,7 +4,8 @@
 // every frame runs the pick pass. Timed: the item harness's frame in the application's order
 // (update, pick pass with its read-back, clear, render, the click's dispatch) and EndFrame.
 // Baseline in the same run: the same 50 render objects updated directly (transforms, clips) and
-// rendered twice, into the selection target (read back) and into the back buffer, with EndFrame.
+// rendered twice, into the selection target (read back; each mesh with the item's selection
+// block, as the item draws it there) and into the back buffer, with EndFrame.
 // Runs of 8 frames of each kind alternate, each run timed until the renderer has finished it
 // (the back buffer read back), so that a busy machine slows both alike; "ratio_to_direct" is the
 // manager's frame time over the direct one.
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "Render/RenderInterface.h"
+#include "Render/RenderMeshes.h"
 #include "Render/RenderObject.h"
 #include "Render/RenderSurfaces.h"
+#include "Render/ShaderData.h"
 #include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Nodes/Obj3DNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
@@ -99,7 +102,9 @@ public:
         selection.pTexture = app.Manager.pSelectionTarget;
         render->SetRenderTarget(&selection);
         Clear(0);
+        SwapMaterials(true);
         RenderAll();
+        SwapMaterials(false);
         render->SetPrimaryRenderTarget(nullptr);
         app.Manager.pSelectionBuffer->CaptureFrom(static_cast<RENDER::TEXTURE2D*>(app.Manager.pSelectionTarget));
         Clear(app.Manager.BackColor);
@@ -126,6 +131,15 @@ private:
         for (GAME::OBJ3D_NODE* item : items)
             item->Model->Render(app.Time);
         render->Flush();
+    }
+
+    // The pick pass draws every mesh with the selection block the item made for it.
+    void SwapMaterials(bool selection)
+    {
+        for (GAME::OBJ3D_NODE* item : items)
+            for (const GAME::OBJ3D_MESH_RECORD& record : item->MeshRecords)
+                AssignRef(record.Mesh->pMaterial, selection ? static_cast<RENDER::ASHADERDATA*>(record.Selection.get())
+                                                            : static_cast<RENDER::ASHADERDATA*>(record.Material.get()));
     }
 
     void Clear(uint32_t color)

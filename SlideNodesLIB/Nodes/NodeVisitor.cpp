@@ -8,6 +8,7 @@
 #include "SlideNodesLIB/Nodes/LineNode.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
+#include "SlideNodesLIB/Nodes/PiechartNode.h"
 #include "SlideNodesLIB/Nodes/QuadNode.h"
 #include "SlideNodesLIB/Nodes/RectangleNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
@@ -66,7 +67,7 @@ void NODE_VISITOR::VisitClip(CLIP_NODE* node)
 {
     VisitNode(node);
 }
-void NODE_VISITOR::VisitPiechart(NODE* node)
+void NODE_VISITOR::VisitPiechart(PIECHART_NODE* node)
 {
     VisitNode(node);
 }

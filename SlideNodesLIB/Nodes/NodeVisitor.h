@@ -20,6 +20,7 @@ class IMAGE_NODE;
 class IMAGE_WS_NODE;
 class LINE_NODE;
 class PICTURE_NODE;
+class PIECHART_NODE;
 class QUAD_NODE;
 class NODE;
 class RECTANGLE_NODE;
@@ -46,7 +47,7 @@ public:
     virtual void VisitSolid(NODE* node);
     virtual void VisitClipWindow(NODE* node);
     virtual void VisitClip(CLIP_NODE* node);
-    virtual void VisitPiechart(NODE* node);
+    virtual void VisitPiechart(PIECHART_NODE* node);
     virtual void VisitTimeline(TIMELINE_NODE* node);
     virtual void VisitLine(LINE_NODE* node);
     virtual void VisitImageHtml(IMAGE_HTML_NODE* node);

@@ -20,15 +20,11 @@
 namespace SCRIPT {
 
 // One counted reference, held for the holder's scope.
-template <class T>
-class HELD {
+template <class T> class HELD {
 public:
     HELD() = default;
     // Takes a reference of its own.
-    explicit HELD(T* object_)
-        : object(TakeRef(object_))
-    {
-    }
+    explicit HELD(T* object_) : object(TakeRef(object_)) {}
     // Takes over the reference that a call handed to the caller.
     static HELD Adopt(T* object)
     {
@@ -36,11 +32,7 @@ public:
         held.object = object;
         return held;
     }
-    HELD(HELD&& other) noexcept
-        : object(other.object)
-    {
-        other.object = nullptr;
-    }
+    HELD(HELD&& other) noexcept : object(other.object) { other.object = nullptr; }
     ~HELD() { ReleaseRef(object); }
     HELD(const HELD&) = delete;
     HELD& operator=(const HELD&) = delete;
@@ -67,8 +59,7 @@ inline std::string SlideKey(const std::string& slide)
 // The entry under key, held; an empty holder when there is none. A registry of plain counted
 // pointers gives a HELD; a registry of counted holders gives a copy of the holder, which holds a
 // reference of its own.
-template <class REGISTRY>
-auto FindHeld(const REGISTRY& registry, const std::string& key)
+template <class REGISTRY> auto FindHeld(const REGISTRY& registry, const std::string& key)
 {
     using MAPPED = typename REGISTRY::mapped_type;
     const auto found = registry.find(key);
@@ -88,9 +79,16 @@ auto FindItemArgument(lua_State* L, const REGISTRY& registry, int slideIndex = 1
     return FindHeld(registry, key);
 }
 
+// The same as a member of class T; an item of another class counts as missing.
+template <class T, class REGISTRY>
+REF_PTR<T> FindItemArgumentAs(lua_State* L, const REGISTRY& registry, int slideIndex = 1, int itemIndex = 2)
+{
+    const auto found = FindItemArgument(L, registry, slideIndex, itemIndex);
+    return REF_PTR<T>(dynamic_cast<T*>(found.get()));
+}
+
 // The slide named by the slide name argument.
-template <class REGISTRY>
-auto FindSlideArgument(lua_State* L, const REGISTRY& registry, int slideIndex = 1)
+template <class REGISTRY> auto FindSlideArgument(lua_State* L, const REGISTRY& registry, int slideIndex = 1)
 {
     return FindHeld(registry, SlideKey(ReadString(L, slideIndex)));
 }

@@ -38,8 +38,10 @@ void RegisterScriptFunctions(lua_State* L, const TABLE& table)
 void RegisterScriptApi(lua_State* L)
 {
     RegisterScriptFunctions(L, API::ActionFunctions());
+    RegisterScriptFunctions(L, API::ChartFunctions());
     RegisterScriptFunctions(L, API::CreateFunctions());
     RegisterScriptFunctions(L, API::DisplayFunctions());
+    RegisterScriptFunctions(L, API::PanelFunctions());
     RegisterScriptFunctions(L, API::SlideFunctions());
     RegisterScriptFunctions(L, API::SoundHtmlFunctions());
     RegisterScriptFunctions(L, API::TreeFunctions());

@@ -66,6 +66,7 @@ TEST_F(CreateFunctions, EveryItemClassIsRegisteredUnderItsKeyWithItsTypeName)
         {"CreateImage('S', 'image', 'pics\\\\red.jpg', '', 2, 1, 0, 0, 1, 1)", "Image"},
         {"CreatePicture('S', 'picture', 'pics\\\\red.jpg', 2, 1)", "Picture"},
         {"Create3DObject('S', 'object', 'models\\\\none.slim')", "Object3D"},
+        {"CreatePiechart('S', 'pie', 'models\\\\none.slim')", "Piechart"},
         {"CreateButton('S', 'button', 'pics\\\\red.jpg', '', 2, 1)", "Button"},
         {"CreateSolid('S', 'solid', 2, 1, 255, 0, 0)", "Solid"},
         {"CreateGradient('S', 'gradient', 2, 1, 255, 0, 0, 0, 255, 0, 0, 0, 255, 510, 255, 0)", "Gradient"},

@@ -387,11 +387,11 @@ TEST_F(NodeBaseTest, EveryVisitorOperationForwardsToVisitNode)
     const OPERATION operations[] = {
         &GAME::NODE_VISITOR::VisitReserved1,  &GAME::NODE_VISITOR::VisitGradient,
         &GAME::NODE_VISITOR::VisitSolid,      &GAME::NODE_VISITOR::VisitClipWindow,
-        &GAME::NODE_VISITOR::VisitPiechart,   &GAME::NODE_VISITOR::VisitTextEdit,
-        &GAME::NODE_VISITOR::VisitText,       &GAME::NODE_VISITOR::VisitNumber,
-        &GAME::NODE_VISITOR::VisitReserved22, &GAME::NODE_VISITOR::VisitPaintPanel,
-        &GAME::NODE_VISITOR::VisitTouchPanel, &GAME::NODE_VISITOR::VisitReserved26,
-        &GAME::NODE_VISITOR::VisitButton,     &GAME::NODE_VISITOR::VisitObj3D,
+        &GAME::NODE_VISITOR::VisitTextEdit,   &GAME::NODE_VISITOR::VisitText,
+        &GAME::NODE_VISITOR::VisitNumber,     &GAME::NODE_VISITOR::VisitReserved22,
+        &GAME::NODE_VISITOR::VisitPaintPanel, &GAME::NODE_VISITOR::VisitTouchPanel,
+        &GAME::NODE_VISITOR::VisitReserved26, &GAME::NODE_VISITOR::VisitButton,
+        &GAME::NODE_VISITOR::VisitObj3D,
     };
     REF_PTR<TEST_NODE> item = Make("item");
     for (const OPERATION operation : operations)

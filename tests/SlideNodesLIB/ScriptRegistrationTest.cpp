@@ -1,8 +1,8 @@
 // The script API as a fresh state shows it: every name a function, the names that do nothing
 // return nothing, the pending ones stop the program naming themselves.
 #include <gtest/gtest.h>
-#include <lua.hpp>
 #include <iterator>
+#include <lua.hpp>
 #include <set>
 #include <sstream>
 
@@ -157,15 +157,46 @@ TEST(ScriptRegistration, EveryApiNameIsAFunctionAndNothingElseIsAdded)
     EXPECT_EQ(GlobalNames(script.L), expected);
 }
 
+// Every name of a family's table is the global bound to that table's function: no table, and no
+// pending name, took it over.
+TEST(ScriptRegistration, EveryFamilyNameIsBoundToItsFamilysFunction)
+{
+    TESTS::SCRIPT_TEST_STATE script;
+    const TABLE* const families[] = {
+        &API::ActionFunctions(), &API::ChartFunctions(), &API::CreateFunctions(),    &API::DisplayFunctions(),
+        &API::PanelFunctions(),  &API::SlideFunctions(), &API::SoundHtmlFunctions(), &API::TreeFunctions(),
+    };
+    const std::set<std::string> api = Words(apiNames);
+    for (const TABLE* family : families) {
+        for (const REGISTRATION& entry : *family) {
+            SCOPED_TRACE(entry.GetName());
+            EXPECT_EQ(api.count(entry.GetName()), 1u);
+            lua_getglobal(script.L, entry.GetName());
+            EXPECT_EQ(lua_tocfunction(script.L, -1), entry.GetFunction());
+            lua_pop(script.L, 1);
+        }
+    }
+}
+
+// Twelve names share the one function that reads nothing and does nothing.
 TEST(ScriptRegistration, NamesThatDoNothingReturnNothing)
 {
     TESTS::SCRIPT_TEST_STATE script;
-    for (const REGISTRATION& entry : API::SoundHtmlFunctions()) {
-        SCOPED_TRACE(entry.GetName());
-        ASSERT_EQ(script.Run(std::string("n = select('#', ") + entry.GetName() + "('A', 1, true))"), "");
+    const std::set<std::string> names = Words(
+        "GoBackHTMLImage GoForwardHTMLImage NavigateHTMLImage RefreshHTMLImage SetDopplerFactor SetHTMLContentSize "
+        "SetHTMLUrl SetListenerVelocity SetRolloffFactor StartMakeVideo StopHTMLImage StopMakeVideo");
+    ASSERT_EQ(names.size(), 12u);
+    lua_getglobal(script.L, "SetHTMLUrl");
+    const lua_CFunction doNothing = lua_tocfunction(script.L, -1);
+    lua_pop(script.L, 1);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        lua_getglobal(script.L, name.c_str());
+        EXPECT_EQ(lua_tocfunction(script.L, -1), doNothing);
+        lua_pop(script.L, 1);
+        ASSERT_EQ(script.Run("n = select('#', " + name + "('A', 1, true))"), "");
         EXPECT_EQ(script.Number("n"), 0);
     }
-    EXPECT_EQ(API::SoundHtmlFunctions().size(), 12u);
 }
 
 TEST(ScriptRegistration, PendingNameStopsTheProgramNamingItself)

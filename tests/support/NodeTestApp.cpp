@@ -7,6 +7,7 @@
 #include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
 #include "SlideNodesLIB/Nodes/NodeStatistics.h"
+#include "support/ManagerFrame.h"
 #include "support/PackageWriter.h"
 #include "support/RenderReadBack.h"
 #include "support/TempFolder.h"
@@ -36,12 +37,7 @@ NODE_TEST_APP::NODE_TEST_APP() : Camera(Manager.MainCamera)
         Manager.RecordScenarioAction(kind, slide, function, argument);
     };
 
-    Camera.SetRow(0, GEOMETRY::V3(1, 0, 0), 0);
-    Camera.SetRow(1, GEOMETRY::V3(0, 0, 1), 0);
-    Camera.SetRow(2, GEOMETRY::V3(0, 1, 0), 0);
-    Camera.SetRow(3, GEOMETRY::V3(0, -4, 0), 1);
-    Camera.NearDistance = 0.1f;
-    Camera.FarDistance = 10000.0f;
+    PlaceTestCamera(Camera);
 }
 
 NODE_TEST_APP::~NODE_TEST_APP()
@@ -110,23 +106,7 @@ PIXELS NODE_TEST_APP::DrawFrame(const std::vector<GAME::NODE*>& roots, double st
 void NODE_TEST_APP::RunFrame(double step)
 {
     Advance(step);
-    RENDER::RENDER_INTERFACE* render = GetRenderInterface();
-    const float sunColor[4] = {Manager.SunColor.r, Manager.SunColor.g, Manager.SunColor.b, Manager.SunColor.a};
-    render->SetLights({RENDER::MakeSunLight(sunColor, Manager.SunDir)});
-    const float ambient[3] = {Manager.AmbientColor.r, Manager.AmbientColor.g, Manager.AmbientColor.b};
-    render->SetAmbient(ambient);
-    Manager.ProcessKeyEvents();
-    Manager.MainCamera.ApplyToRender();
-    Manager.MainCamera.UpdateFrustum();
-    Manager.Update(step, Time);
-    Manager.RenderPickPass();
-    RENDER::CLEAR_COMMAND clear;
-    clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
-    clear.Color = Manager.BackColor;
-    render->Clear(&clear);
-    Manager.RenderEnvObject(Time);
-    Manager.Render();
-    Manager.ProcessMouseEvents();
+    RunManagerFrame(Manager, GetRenderInterface(), step, Time);
 }
 
 PIXELS NODE_TEST_APP::ReadPixels()

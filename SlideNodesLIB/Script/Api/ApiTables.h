@@ -8,8 +8,10 @@
 namespace SCRIPT::API {
 
 const TABLE& ActionFunctions();
+const TABLE& ChartFunctions();
 const TABLE& CreateFunctions();
 const TABLE& DisplayFunctions();
+const TABLE& PanelFunctions();
 const TABLE& SlideFunctions();
 const TABLE& SoundHtmlFunctions();
 const TABLE& TreeFunctions();

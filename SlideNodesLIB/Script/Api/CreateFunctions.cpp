@@ -22,6 +22,7 @@
 #include "SlideNodesLIB/Nodes/Obj3DNode.h"
 #include "SlideNodesLIB/Nodes/PaintPanelNode.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
+#include "SlideNodesLIB/Nodes/PiechartNode.h"
 #include "SlideNodesLIB/Nodes/QuadNode.h"
 #include "SlideNodesLIB/Nodes/RectangleNode.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
@@ -249,6 +250,12 @@ int CreateLine(lua_State* L)
     return RegisterItem(L, new GAME::LINE_NODE(ItemName(L), ReadFloat(L, 3), ReadColor(L, 4), ItemOwner(L)));
 }
 
+// A 3D object whose meshes show the chart, empty until slices are added and built.
+int CreatePiechart(lua_State* L)
+{
+    return RegisterItem(L, new GAME::PIECHART_NODE(ItemName(L), ReadString(L, 3), ItemOwner(L)));
+}
+
 int CreateTimeline(lua_State* L)
 {
     return RegisterItem(L, new GAME::TIMELINE_NODE(ItemName(L), ReadFloat(L, 3), ReadFloat(L, 4), ReadInt(L, 5),
@@ -325,6 +332,7 @@ const TABLE& CreateFunctions()
         Bind<CreateOffScreenVideo>("CreateOffScreenVideo"),
         Bind<CreatePaintPanel>("CreatePaintPanel"),
         Bind<CreatePicture>("CreatePicture"),
+        Bind<CreatePiechart>("CreatePiechart"),
         Bind<CreateQuad>("CreateQuad"),
         Bind<CreateRectangle>("CreateRectangle"),
         Bind<CreateRenderTarget>("CreateRenderTarget"),

@@ -261,7 +261,10 @@ void ORVANTA::CaptureVideoFrame()
             Close();
         pCaptureBuffer->Unlock();
     }
-    DrawQuad(pPreviewQuad, texture);
+    // The window shows what is exported: a device copy where the renderer can make one, which
+    // costs a software rasteriser far less than shading a quad over the whole window.
+    if (!pVideoTarget->CopyToBackBuffer())
+        DrawQuad(pPreviewQuad, texture);
     ReleaseRef(texture);
 }
 

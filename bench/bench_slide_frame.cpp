@@ -2,14 +2,16 @@
 // quads of 64 x 64 pixels on draw layers 0 to 2, each with polygon selection and a press action,
 // and a click queued before every frame so that every frame runs the pick pass. Timed: the item
 // harness's frame in the application's order (update, pick pass with its read-back, clear,
-// render, the click's dispatch) and EndFrame. Baseline in the same run: the same quads' own draw calls (their buffers
-// and shader-data blocks) made directly, layer by layer, into the selection target and then the
-// back buffer, with the read-back and EndFrame, without the manager's update and tree walks.
-// Reported per frame: program compiles (0 after the warm-up) and the state calls that reached
-// the device. The same with 1,000 image items of one DXT1 texture in place of the test quads,
-// every second one with running shift and rotation loops of its texture: there runs of 8 frames
-// of each kind alternate, each run timed until the renderer has finished it (the back buffer
-// read back), and "ratio_to_direct" is the manager's frame time over the direct one.
+// render, the click's dispatch) and EndFrame. Baseline in the same run: the same quads' own draw
+// calls (their buffers and shader-data blocks) made directly, layer by layer, into the selection
+// target and then the back buffer, with the read-back and EndFrame, without the manager's update
+// and tree walks. Reported per frame: program compiles (0 after the warm-up) and the state calls
+// that reached the device. The same with 1,000 image items of one DXT1 texture in place of the
+// test quads, every second one with running shift and rotation loops of its texture.
+//
+// The ratios: runs of 8 frames of each kind alternate, each run timed until the renderer has
+// finished it (the back buffer read back), and "ratio_to_direct" is the manager's frame time over
+// the direct one.
 
 #include <benchmark/benchmark.h>
 
@@ -178,9 +180,9 @@ double RunSeconds(SLIDE_FRAME& frame, void (SLIDE_FRAME::*run)())
 }
 
 // Runs of the two kinds alternate, so that a busy machine slows both alike.
-void BM_SlideManagerImageFrame(benchmark::State& state)
+template <ITEMS KIND> void RunAlternating(benchmark::State& state)
 {
-    SLIDE_FRAME frame(ITEMS::IMAGES);
+    SLIDE_FRAME frame(KIND);
     if (!frame.ok) {
         state.SkipWithError("no renderer");
         return;
@@ -198,8 +200,18 @@ void BM_SlideManagerImageFrame(benchmark::State& state)
     state.counters["direct_ms"] = direct / static_cast<double>(state.iterations()) * 1000.0;
     state.counters["ratio_to_direct"] = manager / direct;
 }
+
+void BM_SlideManagerQuadFrame(benchmark::State& state)
+{
+    RunAlternating<ITEMS::QUADS>(state);
+}
+void BM_SlideManagerImageFrame(benchmark::State& state)
+{
+    RunAlternating<ITEMS::IMAGES>(state);
+}
 BENCHMARK(BM_DirectQuadFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlideManagerFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlideManagerQuadFrame)->UseManualTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlideManagerImageFrame)->UseManualTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -94,7 +94,8 @@ void D9_RENDER_TARGET::Begin(uint32_t clearColor)
     const HRESULT result = device->SetRenderTarget(0, target);
     if (!DrawsThroughSurface())
         target->Release();
-    GuardCall(result, "d9_interface.pD3DDevice->SetRenderTarget(0, bAntialiazing ? pSurface : pRenderTex->GetSurface())");
+    GuardCall(result,
+              "d9_interface.pD3DDevice->SetRenderTarget(0, bAntialiazing ? pSurface : pRenderTex->GetSurface())");
 
     CLEAR_COMMAND clear;
     clear.bClearDepth = true;
@@ -122,6 +123,21 @@ void D9_RENDER_TARGET::End()
                   "d9_interface.pD3DDevice->SetRenderTarget(0, pPrevRenderTarget)");
         ReleaseRef(pPrevRenderTarget);
     }
+}
+
+bool D9_RENDER_TARGET::CopyToBackBuffer()
+{
+    D3DSURFACE_DESC back = {};
+    if (!pRender || !pRender->pBackBuffer || !pRenderTex || !pRenderTex->ok() ||
+        FAILED(pRender->pBackBuffer->GetDesc(&back)) || back.MultiSampleType != D3DMULTISAMPLE_NONE)
+        return false;
+    pRender->Flush();
+    IDirect3DSurface9* level0 = pRenderTex->GetSurface();
+    const bool sameSize = Width == back.Width && Height == back.Height;
+    const HRESULT result = pRender->pD3DDevice->StretchRect(level0, nullptr, pRender->pBackBuffer, nullptr,
+                                                            sameSize ? D3DTEXF_NONE : D3DTEXF_LINEAR);
+    level0->Release();
+    return SUCCEEDED(result);
 }
 
 TEXTURE2D* D9_RENDER_TARGET::GetTexture(TEXTURE2D*& holder)

@@ -30,6 +30,8 @@ public:
     // Makes the multisampled surface and the depth-stencil surface the target needs.
     void OnResetDevice() override;
     TEXTURE2D* GetTexture(TEXTURE2D*& holder) override;
+    // A device copy (StretchRect), which a multisampled back buffer cannot take.
+    bool CopyToBackBuffer() override;
 
     // The renderer is being destroyed before this target: nothing may reach it any more.
     void ForgetRenderer() { pRender = nullptr; }

@@ -23,6 +23,9 @@ public:
     virtual void OnResetDevice() = 0;
     // The target's texture, as a counted reference written into the holder and returned.
     virtual TEXTURE2D* GetTexture(TEXTURE2D*& holder) = 0;
+    // Copies the target's texture over the whole back buffer, stretched to its size, without
+    // drawing anything; false when the renderer cannot copy it there (the caller then draws it).
+    virtual bool CopyToBackBuffer() { return false; }
 };
 
 class OFFSCREEN_BUFFER : public REFERENCEABLE {

@@ -180,6 +180,42 @@ TEST_F(RenderTargetTest, AnAntialiasedTargetNeedsAMultisampledDevice)
     Unload(antialiased);
 }
 
+// The copy over the back buffer: pixel for pixel at the back buffer's size, stretched otherwise;
+// a multisampled back buffer cannot take it.
+TEST_F(RenderTargetTest, CopyToBackBufferShowsTheTargetOverTheWholeBackBuffer)
+{
+    struct CASE {
+        uint32_t Width, Height;
+    };
+    for (const CASE& size : {CASE{uint32_t(kBackBufferWidth), uint32_t(kBackBufferHeight)}, CASE{160, 120}}) {
+        SCOPED_TRACE(size.Width);
+        D9_RENDER_TARGET* target = CreateTarget(size.Width, size.Height, false);
+        target->Begin(0xFF0000FF);
+        const D3DRECT leftHalf = {0, 0, LONG(size.Width / 2), LONG(size.Height)};
+        ASSERT_EQ(Device()->Clear(1, &leftHalf, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+        target->End();
+        ASSERT_TRUE(target->CopyToBackBuffer());
+        std::vector<uint32_t> screen;
+        ASSERT_TRUE(Render()->ReadScreen(screen, 0, 0));
+        if (size.Width == uint32_t(kBackBufferWidth)) {
+            EXPECT_EQ(screen, ReadTarget(target));
+        } else {
+            for (const int32_t y : {0, kBackBufferHeight / 2, kBackBufferHeight - 1}) {
+                EXPECT_EQ(screen[size_t(y) * kBackBufferWidth + 10] & 0xFFFFFF, 0xFF0000u) << y;
+                EXPECT_EQ(screen[size_t(y) * kBackBufferWidth + kBackBufferWidth - 10] & 0xFFFFFF, 0x0000FFu) << y;
+            }
+        }
+        Unload(target);
+    }
+
+    VIDEO_SETTINGS settings = TESTS::RENDER_OWNER::HeadlessSettings(kBackBufferWidth, kBackBufferHeight);
+    settings.nAntialiasing = 2;
+    Start(settings);
+    D9_RENDER_TARGET* target = CreateTarget(32, 16, false);
+    EXPECT_FALSE(target->CopyToBackBuffer());
+    Unload(target);
+}
+
 // A renderer whose device refuses every render-target texture.
 class NO_TARGET_TEXTURES : public D9RENDER {
 public:

@@ -10,6 +10,7 @@
 #include "SlideNodesLIB/Manager/SlideManager.h"
 #include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
+#include "SlideNodesLIB/Nodes/RectangleNode.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "support/NodeTestApp.h"
@@ -229,6 +230,38 @@ TEST_F(SlideFrameTest, DelayedActivation)
         Manager().Update(0.5, time);
     }
     EXPECT_EQ(app.Scripts.Log(), (Log{"B.Activate", "C.Activate"}));
+}
+
+// With moves repeated every frame, an item that comes to lie under a still pointer is entered in
+// the next frame without any pointer input; a frame that has pointer input of its own gets no
+// repeated move.
+TEST_F(SlideFrameTest, TheLastMoveIsRepeatedInFramesWithoutPointerInput)
+{
+    for (const bool everyFrame : {false, true}) {
+        SLIDE_NODE* s = Slide(everyFrame ? "every" : "plain");
+        const REF_PTR<GAME::RECTANGLE_NODE> item = app.Make<GAME::RECTANGLE_NODE>("r", 1.0f, 1.0f);
+        item->SetPosition(V3(2, 0, 0)); // clip x 0.5
+        item->SetEnterAction("s", "Enter");
+        s->Link(item.get());
+        Manager().ProcessMouseMoveEveryFrame(everyFrame);
+        const auto frame = [&] {
+            app.Advance(0.1);
+            Manager().Update(0.1, app.Time);
+            const size_t queued = Manager().PointerEvents.size();
+            Manager().ProcessMouseEvents();
+            return queued;
+        };
+        Manager().OnMouseMove(0, 0);
+        EXPECT_EQ(frame(), 1u);
+        item->SetPosition(V3());
+        EXPECT_EQ(frame(), everyFrame ? 1u : 0u);
+        EXPECT_EQ(app.Scripts.Log(), everyFrame ? Log{"s.Enter 13 -1"} : Log{}) << everyFrame;
+        Manager().OnMouseMove(0.9f, 0.9f);
+        EXPECT_EQ(frame(), 1u);
+        EXPECT_EQ(Manager().LastMoveEvent.X, 0.9f);
+        Manager().DeleteSlideItem(s->GetName(), "");
+        app.Scripts.ClearLog();
+    }
 }
 
 TEST_F(SlideFrameTest, TimersMarkersAndIdleTimer)

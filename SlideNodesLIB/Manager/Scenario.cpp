@@ -127,6 +127,8 @@ void SCENARIO::Save()
     errno = 0;
     REF_PTR<VFS::SYNC_OSTREAM> file(VFS::OpenSyncOStream(path, true));
     if (file)
+        file->Release(); // the stream comes with a reference of its own, which the holder now has too
+    if (file)
         file->Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
     if (!file || file->Tell() != bytes.size())
         FATAL("%s: %s", path.c_str(), errno ? std::strerror(errno) : "not written whole");

@@ -18,11 +18,11 @@ IMAGE_NODE::IMAGE_NODE(const std::string& name, const std::string& imageFile, co
     : IMAGE_BASE_NODE(NODE_TYPE_IMAGE, name, owner), Quad(&WorldMatrix), ImageFile(imageFile), AlphaFile(alphaFile),
       Width(width), Height(height)
 {
-    if (build)
-        BuildVertices();
     RENDER::TEXTURE* skin = nullptr;
     uint32_t sourceWidth = 0, sourceHeight = 0;
     pOwner->GetTextureSection().LoadTexture(skin, ImageFile, AlphaFile, &sourceWidth, &sourceHeight, true);
+    if (build)
+        BuildVertices(); // after the lookup, whose fatal report would leave the buffer behind
     Complete(skin, sourceWidth, sourceHeight, {cropLeft, cropTop, cropRight, cropBottom});
 }
 
@@ -30,12 +30,12 @@ IMAGE_NODE::IMAGE_NODE(const std::string& name, const std::string& textureKey, f
                        float cropLeft, float cropTop, float cropRight, float cropBottom, NODE_OWNER* owner, bool build)
     : IMAGE_BASE_NODE(NODE_TYPE_IMAGE, name, owner), Quad(&WorldMatrix), Width(width), Height(height)
 {
-    if (build)
-        BuildVertices();
     RENDER::TEXTURE* skin = nullptr;
     uint32_t sourceWidth = 0, sourceHeight = 0;
     pOwner->GetTextureSection().FindTexture(skin, textureKey, &ImageFile, &AlphaFile, &sourceWidth, &sourceHeight,
                                             true);
+    if (build)
+        BuildVertices(); // after the lookup, whose fatal report would leave the buffer behind
     Complete(skin, sourceWidth, sourceHeight, {cropLeft, cropTop, cropRight, cropBottom});
 }
 

@@ -14,14 +14,21 @@
 #include <string>
 #include <type_traits>
 
+#include "Core/Geometry/V3.h"
 #include "ReferenceHelper.h"
 #include "SlideNodesLIB/Script/ScriptArguments.h"
 
 namespace GAME {
 class RENDER_TARGET_NODE;
-}
+class SLIDEMANAGER;
+} // namespace GAME
 
 namespace SCRIPT {
+
+// The slide manager of the application that owns the state.
+GAME::SLIDEMANAGER& Manager(lua_State* L);
+// Arguments first, first + 1 and first + 2 as a point (x, y, z).
+GEOMETRY::V3 ReadPoint(lua_State* L, int first);
 
 // One counted reference, held for the holder's scope.
 template <class T> class HELD {

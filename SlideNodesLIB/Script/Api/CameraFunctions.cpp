@@ -10,6 +10,7 @@
 #include "SlideNodesLIB/Script/Api/ApiTables.h"
 #include "SlideNodesLIB/Script/ScriptArguments.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
+#include "SlideNodesLIB/Script/ScriptLookup.h"
 #include "SlideNodesLIB/Script/ScriptOwner.h"
 
 namespace SCRIPT::API {
@@ -20,11 +21,6 @@ using TYPE = ARGUMENT_TYPE;
 using GEOMETRY::V3;
 
 constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
-
-GAME::SLIDEMANAGER& Manager(lua_State* L)
-{
-    return GetScriptOwner(L)->GetSlideManager();
-}
 
 V3 ReadVector(lua_State* L, int first)
 {

@@ -20,16 +20,6 @@ namespace SCRIPT::API {
 
 namespace {
 
-GAME::SLIDEMANAGER& Manager(lua_State* L)
-{
-    return GetScriptOwner(L)->GetSlideManager();
-}
-
-GEOMETRY::V3 ReadPoint(lua_State* L, int first)
-{
-    return GEOMETRY::V3(ReadFloat(L, first), ReadFloat(L, first + 1), ReadFloat(L, first + 2));
-}
-
 // The plane index (truncated toward zero) in `index`; false, with one log line, when there is no
 // such plane.
 bool ReadPlaneIndex(lua_State* L, int argument, const char* function, int& index)

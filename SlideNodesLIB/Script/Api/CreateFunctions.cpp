@@ -45,11 +45,6 @@ namespace {
 
 using TYPE = ARGUMENT_TYPE;
 
-GAME::SLIDEMANAGER& Manager(lua_State* L)
-{
-    return GetScriptOwner(L)->GetSlideManager();
-}
-
 GAME::NODE_OWNER* ItemOwner(lua_State* L)
 {
     return Manager(L).pApplication;
@@ -89,11 +84,6 @@ float Channel(lua_State* L, int index)
 GEOMETRY::V3 ReadColor(lua_State* L, int first)
 {
     return GEOMETRY::V3(Channel(L, first), Channel(L, first + 1), Channel(L, first + 2));
-}
-
-GEOMETRY::V3 ReadPoint(lua_State* L, int first)
-{
-    return GEOMETRY::V3(ReadFloat(L, first), ReadFloat(L, first + 1), ReadFloat(L, first + 2));
 }
 
 // --- Containers and shapes ---

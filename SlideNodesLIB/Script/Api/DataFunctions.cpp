@@ -20,11 +20,6 @@ namespace SCRIPT::API {
 
 namespace {
 
-GAME::SLIDEMANAGER& Manager(lua_State* L)
-{
-    return GetScriptOwner(L)->GetSlideManager();
-}
-
 GAME::XML_DATA& Data(lua_State* L)
 {
     return Manager(L).XmlData;

@@ -37,11 +37,6 @@ RENDER::VIDEO_SETTINGS& Settings(lua_State* L)
     return Owner(L).GetVideoSettings();
 }
 
-GAME::SLIDEMANAGER& Manager(lua_State* L)
-{
-    return Owner(L).GetSlideManager();
-}
-
 bool LastBool(lua_State* L, const char* function)
 {
     TestArgumentType(L, function, LastArgument(L), TYPE::BOOL, 1);

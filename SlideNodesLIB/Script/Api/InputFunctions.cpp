@@ -18,11 +18,6 @@ namespace SCRIPT::API {
 
 namespace {
 
-GAME::SLIDEMANAGER& Manager(lua_State* L)
-{
-    return GetScriptOwner(L)->GetSlideManager();
-}
-
 auto FindItem(lua_State* L)
 {
     return FindItemArgument(L, Manager(L).NodesHash);

@@ -20,16 +20,6 @@ namespace SCRIPT::API {
 
 namespace {
 
-GAME::SLIDEMANAGER& Manager(lua_State* L)
-{
-    return GetScriptOwner(L)->GetSlideManager();
-}
-
-GEOMETRY::V3 ReadPoint(lua_State* L, int first)
-{
-    return GEOMETRY::V3(ReadFloat(L, first), ReadFloat(L, first + 1), ReadFloat(L, first + 2));
-}
-
 // --- Render targets ---
 
 REF_PTR<GAME::RENDER_TARGET_NODE> FindTarget(lua_State* L)

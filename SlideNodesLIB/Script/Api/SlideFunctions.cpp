@@ -23,11 +23,6 @@ namespace {
 using TYPE = ARGUMENT_TYPE;
 using SLIDE_LIST = std::vector<REF_PTR<GAME::SLIDE_NODE>>;
 
-GAME::SLIDEMANAGER& Manager(lua_State* L)
-{
-    return GetScriptOwner(L)->GetSlideManager();
-}
-
 // The entry under the slide's registry key (argument 1 written twice), held; any item may stand
 // there (item A of slide A shares the key AA).
 REF_PTR<GAME::NODE> FindSlideNode(lua_State* L)

@@ -23,11 +23,6 @@ namespace {
 
 using TYPE = ARGUMENT_TYPE;
 
-GAME::SLIDEMANAGER& Manager(lua_State* L)
-{
-    return GetScriptOwner(L)->GetSlideManager();
-}
-
 // Where a form keeps its arguments: the box width (height, then the two alignment keywords
 // follow it) and the red channel (green and blue follow, then the optional settings).
 struct LAYOUT {

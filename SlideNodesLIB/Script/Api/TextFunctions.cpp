@@ -20,11 +20,6 @@ namespace SCRIPT::API {
 
 namespace {
 
-GAME::SLIDEMANAGER& Manager(lua_State* L)
-{
-    return GetScriptOwner(L)->GetSlideManager();
-}
-
 // The item named by arguments 1 and 2 as an ITEM, held by `held` for the call; null when it is
 // missing or of another class.
 template <class ITEM> ITEM* FindItemAs(lua_State* L, REF_PTR<GAME::NODE>& held)

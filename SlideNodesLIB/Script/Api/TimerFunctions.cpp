@@ -8,16 +8,12 @@
 #include "SlideNodesLIB/Script/Api/ApiTables.h"
 #include "SlideNodesLIB/Script/ScriptArguments.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
+#include "SlideNodesLIB/Script/ScriptLookup.h"
 #include "SlideNodesLIB/Script/ScriptOwner.h"
 
 namespace SCRIPT::API {
 
 namespace {
-
-GAME::SLIDEMANAGER& Manager(lua_State* L)
-{
-    return GetScriptOwner(L)->GetSlideManager();
-}
 
 // --- Timers ---
 

@@ -21,11 +21,6 @@ namespace {
 
 using TYPE = ARGUMENT_TYPE;
 
-GAME::SLIDEMANAGER& Manager(lua_State* L)
-{
-    return GetScriptOwner(L)->GetSlideManager();
-}
-
 auto FindItem(lua_State* L)
 {
     return FindItemArgument(L, Manager(L).NodesHash);

@@ -33,36 +33,101 @@ float NumberToFloat(double value)
 
 namespace {
 
+// Keys and names are a few characters long: a plain scan beats a library call here, and the
+// lookups of the most called script functions pay for it on every call.
+size_t LengthUpToZero(const char* text, size_t size)
+{
+    size_t length = 0;
+    while (length < size && text[length] != 0)
+        ++length;
+    return length;
+}
+
 void AppendUpToZero(const char* text, size_t size, std::string& out)
 {
-    const void* zero = std::memchr(text, 0, size);
-    out.append(text, zero ? static_cast<const char*>(zero) - text : size);
+    out.append(text, LengthUpToZero(text, size));
+}
+
+// Copies text up to its first zero byte or its end, whichever comes first, and not past `room`;
+// returns the count copied, or room + 1 when the text did not fit. One pass for short names,
+// where a scan and a library copy would cost more than the copy itself.
+size_t CopyUpToZero(const char* text, size_t size, char* out, size_t room)
+{
+    size_t length = 0;
+    for (; length < size && text[length] != 0; ++length) {
+        if (length == room)
+            return room + 1;
+        out[length] = text[length];
+    }
+    return length;
+}
+
+// The two texts up to their first zero bytes, joined; typical keys on the stack, copied once.
+std::string Join(const char* firstText, size_t firstSize, const char* secondText, size_t secondSize)
+{
+    char joined[64];
+    const size_t firstLength = CopyUpToZero(firstText, firstSize, joined, sizeof(joined));
+    if (firstLength <= sizeof(joined)) {
+        const size_t room = sizeof(joined) - firstLength;
+        const size_t secondLength = CopyUpToZero(secondText, secondSize, joined + firstLength, room);
+        if (secondLength <= room)
+            return std::string(joined, firstLength + secondLength);
+    }
+    std::string key;
+    AppendUpToZero(firstText, firstSize, key);
+    AppendUpToZero(secondText, secondSize, key);
+    return key;
+}
+
+// The text of argument `index` as ReadString reads it. A number is converted on a copy pushed on
+// top, which the caller pops once it has used the text; `pushed` counts such copies. (lua_tostring
+// on the argument itself would turn it into a string, and a later read of it as a number would
+// then see the rounded text.) After a push, a negative index no longer names the same argument.
+const char* ArgumentText(lua_State* L, int index, size_t& size, int& pushed)
+{
+    size = 0;
+    switch (lua_type(L, index)) {
+    case LUA_TSTRING: return lua_tolstring(L, index, &size);
+    case LUA_TNUMBER:
+        lua_pushvalue(L, index);
+        ++pushed;
+        return lua_tolstring(L, -1, &size);
+    default: return "";
+    }
 }
 
 } // namespace
 
-void AppendString(lua_State* L, int index, std::string& text)
-{
-    size_t size = 0;
-    const int type = lua_type(L, index);
-    if (type == LUA_TSTRING) {
-        const char* value = lua_tolstring(L, index, &size);
-        AppendUpToZero(value, size, text);
-    } else if (type == LUA_TNUMBER) {
-        // Converted on a copy: lua_tostring would turn the argument itself into a string, and a
-        // later read of it as a number would then see the rounded text.
-        lua_pushvalue(L, index);
-        const char* value = lua_tolstring(L, -1, &size);
-        AppendUpToZero(value, size, text);
-        lua_pop(L, 1);
-    }
-}
-
 std::string ReadString(lua_State* L, int index)
 {
-    std::string text;
-    AppendString(L, index, text);
-    return text;
+    int pushed = 0;
+    size_t size = 0;
+    const char* text = ArgumentText(L, index, size, pushed);
+    std::string read;
+    AppendUpToZero(text, size, read);
+    if (pushed > 0)
+        lua_pop(L, pushed);
+    return read;
+}
+
+std::string JoinStrings(lua_State* L, int first, int second)
+{
+    int pushed = 0;
+    size_t firstSize = 0, secondSize = 0;
+    const char* firstText = ArgumentText(L, first, firstSize, pushed);
+    const char* secondText = ArgumentText(L, second, secondSize, pushed);
+    std::string joined = Join(firstText, firstSize, secondText, secondSize);
+    if (pushed > 0)
+        lua_pop(L, pushed);
+    return joined;
+}
+
+std::string JoinTestedStrings(lua_State* L, int first, int second)
+{
+    size_t firstSize = 0, secondSize = 0;
+    const char* firstText = lua_tolstring(L, first, &firstSize);
+    const char* secondText = lua_tolstring(L, second, &secondSize);
+    return Join(firstText, firstSize, secondText, secondSize);
 }
 
 float ReadFloat(lua_State* L, int index)
@@ -159,10 +224,12 @@ void TestArgumentType(lua_State* L, const char* function, int index, ARGUMENT_TY
         RefuseArgument(function, position, type);
 }
 
-// The count is read once: type-tested functions are among the most called.
+// Type-tested functions are among the most called, so this asks one question per argument: the
+// interpreter answers LUA_TNONE for a position above the arguments, as long as the position is
+// within the stack it guarantees every C function (LUA_MINSTACK). Longer lists read the count.
 void TestArgumentTypes(lua_State* L, const char* function, std::initializer_list<ARGUMENT_TYPE> types)
 {
-    const int count = lua_gettop(L);
+    const int count = types.size() <= LUA_MINSTACK ? LUA_MINSTACK : lua_gettop(L);
     int position = int(types.size());
     for (auto type = std::rbegin(types); type != std::rend(types); ++type, --position) {
         const int actual = position <= count ? lua_type(L, position) : LUA_TNONE;

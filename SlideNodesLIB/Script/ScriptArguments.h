@@ -21,8 +21,11 @@ float NumberToFloat(double value);
 // A string or a number (in the interpreter's text form, "%.14g"), up to its first zero byte;
 // anything else, a missing argument included, reads as "".
 std::string ReadString(lua_State* L, int index);
-// The same, appended to text (lookups build their keys this way without a copy per name).
-void AppendString(lua_State* L, int index, std::string& text);
+// Arguments first and second (both above 0) read as ReadString reads them, joined: how item keys
+// are built, without a copy per name.
+std::string JoinStrings(lua_State* L, int first, int second);
+// The same for two arguments that a type test has found to be strings.
+std::string JoinTestedStrings(lua_State* L, int first, int second);
 // A number, or a string that reads as one; anything else reads as 0.
 float ReadFloat(lua_State* L, int index);
 int ReadInt(lua_State* L, int index);

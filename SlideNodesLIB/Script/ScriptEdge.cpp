@@ -7,13 +7,6 @@
 
 namespace SCRIPT {
 
-namespace {
-
-// Script functions run on the GUI thread only; this is the innermost one's thread.
-lua_State* runningThread = nullptr;
-
-} // namespace
-
 void FlushLog()
 {
     std::fflush(stdout);
@@ -45,18 +38,7 @@ int ScriptPanic(lua_State*)
 
 lua_State* GetRunningThread()
 {
-    return runningThread;
-}
-
-RUNNING_THREAD::RUNNING_THREAD(lua_State* L)
-    : previous(runningThread)
-{
-    runningThread = L;
-}
-
-RUNNING_THREAD::~RUNNING_THREAD()
-{
-    runningThread = previous;
+    return RUNNING_THREAD::current;
 }
 
 } // namespace SCRIPT

@@ -38,14 +38,18 @@ int ScriptPanic(lua_State* L);
 // an error in them unwinds to the protected run that thread is in (a coroutine's resume, for one).
 lua_State* GetRunningThread();
 
+// Marks L as the running thread for its scope. Inline: every script call passes through it.
 class RUNNING_THREAD {
 public:
-    explicit RUNNING_THREAD(lua_State* L);
-    ~RUNNING_THREAD();
+    explicit RUNNING_THREAD(lua_State* L) : previous(current) { current = L; }
+    ~RUNNING_THREAD() { current = previous; }
     RUNNING_THREAD(const RUNNING_THREAD&) = delete;
     RUNNING_THREAD& operator=(const RUNNING_THREAD&) = delete;
 
 private:
+    friend lua_State* GetRunningThread();
+    // Script functions run on the GUI thread only; this is the innermost one's thread.
+    static inline lua_State* current = nullptr;
     lua_State* previous;
 };
 

@@ -84,10 +84,13 @@ template <class REGISTRY> auto FindHeld(const REGISTRY& registry, const std::str
 template <class REGISTRY>
 auto FindItemArgument(lua_State* L, const REGISTRY& registry, int slideIndex = 1, int itemIndex = 2)
 {
-    std::string key;
-    AppendString(L, slideIndex, key);
-    AppendString(L, itemIndex, key);
-    return FindHeld(registry, key);
+    return FindHeld(registry, JoinStrings(L, slideIndex, itemIndex));
+}
+
+// The same after a type test has found arguments 1 and 2 to be strings.
+template <class REGISTRY> auto FindTestedItemArgument(lua_State* L, const REGISTRY& registry)
+{
+    return FindHeld(registry, JoinTestedStrings(L, 1, 2));
 }
 
 // The same as a member of class T; an item of another class counts as missing.

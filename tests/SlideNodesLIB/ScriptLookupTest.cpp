@@ -108,6 +108,28 @@ TEST_F(ScriptLookup, SlideAndItemNamesJoinWithoutSeparator)
     EXPECT_EQ(script.String("o"), "Target");
 }
 
+// Keys built from numbers (in the interpreter's text form), cut at a
+// zero byte, and longer than the joining buffer; the same through the type-tested path.
+TEST_F(ScriptLookup, KeysJoinNumbersZeroBytesAndLongNames)
+{
+    GAME::SLIDEMANAGER& manager = script.app.SlideManager;
+    const std::string longSlide(40, 's'), longItem(50, 'i');
+    manager.NodesHash.emplace("12.5", new GAME::DUMMY_NODE("number", &script.app));
+    manager.NodesHash.emplace(longSlide + longItem, new GAME::DUMMY_NODE("long", &script.app));
+    const std::string setup = "S = string.rep('s', 40) I = string.rep('i', 50) ";
+    ASSERT_EQ(script.Run(setup + "n = GetName(1, 2.5) z = GetName('A\\0x', 'bc\\0y') "
+                                 "l = GetName(S, I) m = GetName(S, I .. 'j') "
+                                 "SetPosition(S, I, 1, 2, 3) p = GetPositionX(S, I) "
+                                 "SetPosition('A\\0x', 'bc\\0y', 7, 0, 0) q = GetPositionX('A', 'bc')"),
+              "");
+    EXPECT_EQ(script.String("n"), "number");
+    EXPECT_EQ(script.String("z"), "bc");
+    EXPECT_EQ(script.String("l"), "long");
+    EXPECT_EQ(script.String("m"), "");
+    EXPECT_EQ(script.Number("p"), 1);
+    EXPECT_EQ(script.Number("q"), 7);
+}
+
 TEST(ScriptLookupHolders, RegistryOfHoldersGivesAHolderAndAddsNothing)
 {
     const std::unordered_map<std::string, std::shared_ptr<int>> registry = {{"Abc", std::make_shared<int>(3)}};

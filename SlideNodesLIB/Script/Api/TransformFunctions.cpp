@@ -53,7 +53,7 @@ int ReadCorner(lua_State* L, int index)
 int SetPosition(lua_State* L)
 {
     TestArgumentTypes(L, "SetPosition", {TYPE::STRING, TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT, TYPE::FLOAT});
-    if (const REF_PTR<GAME::NODE> item = FindItem(L))
+    if (const REF_PTR<GAME::NODE> item = FindTestedItemArgument(L, GetScriptOwner(L)->GetNodesHash()))
         item->SetPosition(ReadVector(L, 3));
     return 0;
 }

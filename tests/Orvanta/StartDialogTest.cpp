@@ -1,8 +1,11 @@
 // The start dialog on real GTK widgets (TESTS::DISPLAY_TEST: CTest runs these under xvfb-run),
-// driven through the platform's test hooks and the message loop, over an application whose
-// renderer runs headless and whose display modes, current mode and monitors the test sets. The
-// wake-up singletons (the framework's window class, the BMP reader) are up for the whole
-// executable (MessageLoopTest.cpp registers them).
+// driven through the platform's test hooks and the message loop, over the presentation
+// application itself, made and wired as the program makes it: the page's Open and SetPresentation
+// open generated packages in the application and run their video-settings scripts, and "Show"
+// starts the real show in the application's own window. The tests give the application the
+// display modes, current mode and monitors an adapter and a desktop would report. The wake-up
+// singletons (the framework's window class, the BMP reader) are up for the whole executable
+// (MessageLoopTest.cpp registers them).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,17 +17,19 @@
 #include <string>
 #include <vector>
 
-#include "GameLIB/GameApplication.h"
 #include "GameLIB/Window/MessagePump.h"
+#include "Orvanta/CommandLine.h"
 #include "Orvanta/MainDlg.h"
 #include "Orvanta/MessageLoop.h"
+#include "Orvanta/Orvanta.h"
 #include "Platform/Win32/CommCtrl.h"
 #include "Platform/Win32/DialogTestHooks.h"
+#include "Platform/Win32/Window.h"
+#include "SlideNodesLIB/Script/ScriptHost.h"
 #include "support/DisplayTest.h"
 #include "support/ImageWriters.h"
 #include "support/LogCapture.h"
-#include "support/PackageWriter.h"
-#include "support/PageResponderStandIn.h"
+#include "support/ShowPackage.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -52,13 +57,6 @@ constexpr int IDC_TABS = 1003;
 constexpr int IDC_ABOUT = 1018;
 constexpr int IDC_EXIT = 1002;
 
-// The application with its renderer headless; it counts its frames.
-class TEST_APPLICATION : public GAME::GAME_APPLICATION {
-public:
-    void FrameHook(double, double) override { ++frames; }
-    int frames = 0;
-};
-
 MONITORINFOEXA Monitor(LONG left, LONG top, LONG width, LONG height)
 {
     MONITORINFOEXA monitor{};
@@ -80,21 +78,36 @@ protected:
         TESTS::DISPLAY_TEST::SetUp();
         if (IsSkipped() || HasFailure())
             return;
+        CmdLineSettings = CMDLINE_SETTINGS();
         MakeApplication();
     }
+    // The application as the program starts it, before its start dialog.
     void MakeApplication()
     {
-        application = std::make_unique<TEST_APPLICATION>();
-        application->DisplayModes = {Mode(800, 600, 60, 0), Mode(1920, 1080, 60, 1), Mode(1600, 1200, 75, 2)};
-        application->CurrentDisplayMode = Mode(1920, 1080, 60, 1);
-        responder = std::make_unique<TESTS::PAGE_RESPONDER_STAND_IN>(*application);
+        application = std::make_unique<GAME::ORVANTA>();
+        application->SlideManager.SetResponders(application.get(), application.get());
+        script = CreateScriptState();
+        application->AttachScriptState(script);
     }
+    // The program's own order at its end: the dialog, the show's window (closing it
+    // de-initialises the show and posts the quit), the application, its script state.
     void TearDown() override
     {
-        responder.reset();
-        if (application && application->pRender)
-            application->Deinitialize();
+        delete pStartDlg;
+        pStartDlg = nullptr;
+        if (application && application->hWnd) {
+            application->Exit();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (!MT_CORE::DispatchWaitingMessages() && std::chrono::steady_clock::now() < deadline) {
+            }
+        }
+        if (application)
+            application->AttachScriptState(nullptr);
         application.reset();
+        if (script)
+            DestroyScriptState(script);
+        script = nullptr;
+        CmdLineSettings = CMDLINE_SETTINGS();
         // A quit posted by the dialog must not reach the next test.
         MT_CORE::DispatchWaitingMessages();
     }
@@ -106,13 +119,19 @@ protected:
         Open();
     }
 
+    // The start dialog as the program opens it, answered by the application, over the display
+    // modes and monitors the test chose.
     void Open()
     {
-        responder->OpenDialog(monitors);
-        ASSERT_TRUE(Dialog().hWnd) << Win32::LastWindowError();
+        application->DisplayModes = displayModes;
+        application->CurrentDisplayMode = currentMode;
+        application->Monitors = monitors;
+        pStartDlg = new GAME::MAIN_DLG(*application, application->Monitors);
+        ASSERT_TRUE(pStartDlg->hWnd) << Win32::LastWindowError();
+        pStartDlg->MainPage.pResponder = application.get();
         Hooks::RunToolkitEvents(50);
     }
-    GAME::MAIN_DLG& Dialog() { return *responder->Dialog; }
+    GAME::MAIN_DLG& Dialog() { return *pStartDlg; }
     HWND Main(int id) { return GetDlgItem(Dialog().hWnd, id); }
     HWND Page(int id) { return GetDlgItem(Dialog().MainPage.hWnd, id); }
     HWND Video(int id) { return GetDlgItem(Dialog().VideoPage.hWnd, id); }
@@ -130,7 +149,8 @@ protected:
     static bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
     // Passes of the message loop as the player runs them, until one has seen WM_QUIT or the time
-    // is up; true when the loop would have ended.
+    // is up; true when the loop would have ended. With a frame count it stops as soon as the
+    // show has run that many loading frames.
     bool LoopEnds(int frames = 0, int milliseconds = 2000)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -139,7 +159,7 @@ protected:
                 return true;
             if (!pStartDlg) {
                 application->Frame();
-                if (frames && application->frames >= frames)
+                if (frames && application->nLoadStep >= frames)
                     return false;
             }
         }
@@ -150,8 +170,11 @@ protected:
     void ShowVideoPage() { ASSERT_TRUE(Hooks::Select(Main(IDC_TABS), 1)); }
     void ShowPresentationPage() { ASSERT_TRUE(Hooks::Select(Main(IDC_TABS), 0)); }
 
-    std::unique_ptr<TEST_APPLICATION> application;
-    std::unique_ptr<TESTS::PAGE_RESPONDER_STAND_IN> responder;
+    std::unique_ptr<GAME::ORVANTA> application;
+    lua_State* script = nullptr;
+    std::vector<RENDER::DISPLAY_MODE> displayModes = {Mode(800, 600, 60, 0), Mode(1920, 1080, 60, 1),
+                                                      Mode(1600, 1200, 75, 2)};
+    RENDER::DISPLAY_MODE currentMode = Mode(1920, 1080, 60, 1);
     MONITOR_LIST monitors = {Monitor(0, 0, 1280, 1024)};
 };
 
@@ -345,10 +368,8 @@ TEST_F(StartDialog, TheListsFollowTheMonitorsAndTheDisplayModes)
     for (const CASE& test : cases) {
         SCOPED_TRACE(test.current.Width);
         monitors = test.monitors;
-        TearDown();
-        MakeApplication();
-        application->CurrentDisplayMode = test.current;
-        Open();
+        currentMode = test.current;
+        Restart();
         EXPECT_EQ(Items(Video(IDC_MONITORS)), test.monitorItems);
         EXPECT_EQ(SendMessageA(Video(IDC_MONITORS), CB_GETCURSEL, 0, 0), test.monitor);
         EXPECT_EQ(
@@ -360,15 +381,18 @@ TEST_F(StartDialog, TheListsFollowTheMonitorsAndTheDisplayModes)
     }
 }
 
-// A package with a preview picture and a description, as a presentation's maker leaves it.
-struct DEMO_PACKAGE {
-    explicit DEMO_PACKAGE(const TESTS::TEMP_FOLDER& folder, const std::vector<uint8_t>& preview)
+// A show package with a preview picture and a description, as a presentation's maker leaves it,
+// in a folder of its own; its video-settings script turns vertical sync on.
+struct DEMO_PACKAGE : TESTS::SHOW_PACKAGE {
+    explicit DEMO_PACKAGE(const std::vector<uint8_t>& preview)
     {
-        TESTS::PACKAGE_WRITER package;
-        package.Add("desc\\desc.bmp", preview).Add("desc\\desc.txt", std::string("A demo show.\r\nSecond line"));
-        path = folder / "demo.qsx";
-        package.Save(path);
+        VideoSettings = "SetVSync(true)";
+        Files["desc\\desc.bmp"] = preview;
+        Files["desc\\desc.txt"] = TESTS::BytesOf("A demo show.\r\nSecond line");
+        path = Write("demo.qsx");
     }
+    // Opens it in the dialog as the file chooser would.
+    void OpenIn(GAME::MAIN_DLG& dialog) const { dialog.MainPage.SetPresentation(Folder.Path() + "/", "demo.qsx"); }
     std::string path;
 };
 
@@ -401,21 +425,22 @@ std::vector<uint32_t> ShownPreview(HWND page, int width, int height)
 
 TEST_F(StartDialog, OpenShowsThePackagesPreviewAndDescriptionAndCloseForgetsThem)
 {
-    TESTS::TEMP_FOLDER folder;
     const TESTS::BMP_IMAGE preview = PreviewImage();
-    const DEMO_PACKAGE package(folder, TESTS::WriteBmp(preview));
+    const DEMO_PACKAGE package(TESTS::WriteBmp(preview));
     Open();
     EXPECT_FALSE(Checked(Video(IDC_VSYNC)));
-    application->VideoSettings.bVSync = true; // as the package's video-settings script may leave it
 
     TESTS::LOG_CAPTURE log;
     Hooks::AnswerNextFileChooser(package.path);
     ASSERT_TRUE(Hooks::Click(Page(IDC_OPEN)));
-    EXPECT_THAT(log.Text(), HasSubstr("Open Path " + folder.Path() + "/  FileName demo.qsx\n"));
+    EXPECT_THAT(log.Text(), HasSubstr("Open Path " + package.Folder.Path() + "/  FileName demo.qsx\n"));
     EXPECT_EQ(Hooks::LastFileChooser().folder + "/", MT_CORE::GetExeFolder());
     EXPECT_EQ(Hooks::LastFileChooser().filterNames,
               (std::vector<std::string>{"Presentation Files (*.qsx)", "All Files"}));
-    EXPECT_EQ(responder->Opened, std::vector<std::string>{package.path});
+    // The application reads from the package now, and its video-settings script has run.
+    EXPECT_EQ(application->Root.GetFolder(), package.Folder.Path());
+    EXPECT_TRUE(application->Root.DoesInternalFileExist("desc/desc.txt"));
+    EXPECT_TRUE(application->VideoSettings.bVSync);
     EXPECT_EQ(Text(Dialog().hWnd), "demo.qsx - Velmora Player");
     EXPECT_TRUE(IsWindowEnabled(Page(IDC_SHOW)));
     EXPECT_TRUE(IsWindowEnabled(Page(IDC_CLOSE)));
@@ -433,7 +458,7 @@ TEST_F(StartDialog, OpenShowsThePackagesPreviewAndDescriptionAndCloseForgetsThem
     EXPECT_EQ(Text(Page(IDC_DESCRIPTION)), "");
     EXPECT_EQ(Dialog().MainPage.hPreview, nullptr);
     EXPECT_NE(ShownPreview(Dialog().MainPage.hWnd, 5, 4), preview.pixels);
-    EXPECT_TRUE(responder->Started.empty());
+    EXPECT_EQ(application->hWnd, nullptr) << "no show started";
 }
 
 TEST_F(StartDialog, APreviewTheReaderRefusesShowsNothingAndLogsOneLine)
@@ -460,10 +485,9 @@ TEST_F(StartDialog, APreviewTheReaderRefusesShowsNothingAndLogsOneLine)
     Open();
     for (const CASE& test : cases) {
         SCOPED_TRACE(test.what);
-        TESTS::TEMP_FOLDER folder;
-        const DEMO_PACKAGE package(folder, test.bytes);
+        const DEMO_PACKAGE package(test.bytes);
         TESTS::LOG_CAPTURE log;
-        Dialog().MainPage.SetPresentation(folder.Path() + "/", "demo.qsx");
+        package.OpenIn(Dialog());
         EXPECT_EQ(Dialog().MainPage.hPreview, nullptr);
         EXPECT_EQ(log.Count("desc\\desc.bmp: "), 1u);
         EXPECT_THAT(log.Text(), HasSubstr(test.line));
@@ -484,14 +508,42 @@ TEST_F(StartDialog, WithoutAPackageThePreviewIsReadBesideThePresentation)
     EXPECT_EQ(ShownPreview(Dialog().MainPage.hWnd, 5, 4), preview.pixels);
 }
 
-TEST_F(StartDialog, ShowHandsTheChoicesToStartShowAndTheFramesBegin)
+// The show's window as the settings chose it: its client area and the device's back buffer at
+// the chosen size, at the chosen place unless the window is framed (a framed one is centred).
+void ExpectShowWindow(GAME::ORVANTA& application, const RENDER::VIDEO_SETTINGS& chosen, bool framed)
 {
-    monitors = {Monitor(0, 0, 1600, 1200), Monitor(1600, 100, 1280, 1024), Monitor(2880, 0, 800, 600)};
+    ASSERT_TRUE(IsWindow(application.hWnd));
+    RECT client{}, window{};
+    ASSERT_TRUE(GetClientRect(application.hWnd, &client));
+    ASSERT_TRUE(GetWindowRect(application.hWnd, &window));
+    EXPECT_EQ(client.right, chosen.nWidth);
+    EXPECT_EQ(client.bottom, chosen.nHeight);
+    EXPECT_EQ(application.GetWindowWidth(), chosen.nWidth);
+    EXPECT_EQ(application.GetWindowHeight(), chosen.nHeight);
+    EXPECT_EQ((GetWindowLongPtrA(application.hWnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION, framed);
+    if (!framed) {
+        EXPECT_EQ(window.left, chosen.nWindowX);
+        EXPECT_EQ(window.top, chosen.nWindowY);
+    }
+}
+
+// "Show": the application takes the video page's choices into its display settings, opens its
+// window for them titled after the package, deletes the dialog without ending the program, and
+// the message loop runs the show's frames. The monitors lie inside the virtual X server's
+// 1280 x 1024 screen, and the third display mode is its real one, so that each window can open
+// where and as it was chosen.
+TEST_F(StartDialog, ShowStartsTheShowInAWindowOfTheChoicesAndTheFramesBegin)
+{
+    Win32::DisplayMode desktop;
+    ASSERT_TRUE(Win32::GetDesktopDisplayMode(&desktop));
+    displayModes[2] = Mode(desktop.width, desktop.height, desktop.refreshRate, 2);
+    monitors = {Monitor(0, 0, 640, 512), Monitor(640, 100, 600, 400), Monitor(0, 512, 800, 512)};
     struct CASE {
         const char* what;
         std::function<void(HWND videoPage)> choose;
         RENDER::VIDEO_SETTINGS expected; // the fields checked below
         float aspect;
+        bool framed;
     };
     auto settings = [](bool fullScreen, bool fullScreenWindow, int32_t x, int32_t y, int32_t width, int32_t height,
                        int32_t refreshRate) {
@@ -511,32 +563,38 @@ TEST_F(StartDialog, ShowHandsTheChoicesToStartShowAndTheFramesBegin)
              ASSERT_TRUE(Hooks::Click(GetDlgItem(page, IDC_4_3)));
              ASSERT_TRUE(Hooks::Type(GetDlgItem(page, IDC_WIDTH), "1024"));
          },
-         settings(false, false, 0, 0, 1024, 768, 0), 1.3333334f},
+         settings(false, false, 0, 0, 1024, 768, 0), 1.3333334f, true},
         {"a full-screen window on monitor 2",
          [](HWND page) {
              ASSERT_TRUE(Hooks::Select(GetDlgItem(page, IDC_SCREEN_MODE), 2));
              ASSERT_TRUE(Hooks::Select(GetDlgItem(page, IDC_MONITORS), 2));
          },
-         settings(false, true, 1600, 100, 1280, 1024, 0), 1.25f},
+         settings(false, true, 640, 100, 600, 400, 0), 1.5f, false},
         {"exclusive full screen in the third mode",
          [](HWND page) {
              ASSERT_TRUE(Hooks::Select(GetDlgItem(page, IDC_SCREEN_MODE), 1));
              ASSERT_TRUE(Hooks::Select(GetDlgItem(page, IDC_DISPLAY_MODES), 2));
          },
-         settings(true, false, 0, 0, 1600, 1200, 75), 1.3333334f},
+         settings(true, false, 0, 0, desktop.width, desktop.height, desktop.refreshRate),
+         float(desktop.width) / float(desktop.height), false},
     };
     for (const CASE& test : cases) {
         SCOPED_TRACE(test.what);
         Restart();
         // Opening a package refreshes the video page: the choices come after it.
-        Dialog().MainPage.SetPresentation("/nowhere/", "demo.qsx");
+        const DEMO_PACKAGE package(TESTS::WriteBmp(PreviewImage()));
+        package.OpenIn(Dialog());
         ShowVideoPage();
         test.choose(Dialog().VideoPage.hWnd);
         ShowPresentationPage();
         const HWND dialog = Dialog().hWnd;
+        GAME::fCameraAspect = 0.0f;
         ASSERT_TRUE(Hooks::Click(Page(IDC_SHOW)));
-        EXPECT_EQ(responder->Started, std::vector<int32_t>{2});
-        const RENDER::VIDEO_SETTINGS& chosen = responder->ShowSettings;
+        EXPECT_EQ(pStartDlg, nullptr);
+        EXPECT_FALSE(IsWindow(dialog));
+        ASSERT_TRUE(application->hWnd);
+        EXPECT_EQ(Text(application->hWnd), "demo.qsx - Velmora Player");
+        const RENDER::VIDEO_SETTINGS& chosen = application->VideoSettings;
         EXPECT_EQ(chosen.bFullScreen, test.expected.bFullScreen);
         EXPECT_EQ(chosen.bFullScreenWindow, test.expected.bFullScreenWindow);
         EXPECT_EQ(chosen.nWindowX, test.expected.nWindowX);
@@ -546,45 +604,52 @@ TEST_F(StartDialog, ShowHandsTheChoicesToStartShowAndTheFramesBegin)
         EXPECT_EQ(chosen.nWindowWidth, test.expected.nWindowWidth);
         EXPECT_EQ(chosen.nWindowHeight, test.expected.nWindowHeight);
         EXPECT_EQ(chosen.nRefreshRate, test.expected.nRefreshRate);
-        EXPECT_EQ(responder->fCameraAspect, test.aspect);
-        // The dialog is gone without ending the program, and the frames begin.
-        EXPECT_EQ(pStartDlg, nullptr);
-        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_EQ(GAME::fCameraAspect, test.aspect);
+        EXPECT_EQ(GAME::nTextureQuality, 2) << "the dialog's show is at the highest quality";
+        ExpectShowWindow(*application, test.expected, test.framed);
+        // The show is loading: the loop draws its frames, and the program goes on.
         EXPECT_FALSE(LoopEnds(3));
-        EXPECT_GE(application->frames, 3);
+        EXPECT_GE(application->nLoadStep, 3);
     }
 }
 
 TEST_F(StartDialog, ShowRefusesAnEmptyWindowAndAGoneMonitorTakesTheVirtualScreen)
 {
-    monitors = {Monitor(0, 0, 1280, 1024), Monitor(1280, 0, 1024, 768), Monitor(2304, 0, 800, 600)};
+    monitors = {Monitor(0, 0, 640, 512), Monitor(640, 0, 640, 512), Monitor(0, 512, 800, 512)};
+    const DEMO_PACKAGE package(TESTS::WriteBmp(PreviewImage()));
     Open();
-    Dialog().MainPage.SetPresentation("/nowhere/", "demo.qsx");
+    package.OpenIn(Dialog());
     ShowVideoPage();
     ASSERT_TRUE(Hooks::Type(Video(IDC_WIDTH), "0"));
     ShowPresentationPage();
+    GAME::MAIN_DLG* const dialog = pStartDlg;
     {
         TESTS::LOG_CAPTURE log;
         ASSERT_TRUE(Hooks::Click(Page(IDC_SHOW)));
         EXPECT_EQ(log.Count("StartShow: no show in a 0 x 0 window"), 1u);
     }
-    EXPECT_EQ(responder->Refused, 1);
-    EXPECT_EQ(pStartDlg, responder->Dialog.get());
+    EXPECT_EQ(application->hWnd, nullptr) << "no show window";
+    EXPECT_EQ(pStartDlg, dialog);
     EXPECT_TRUE(IsWindow(Dialog().hWnd));
     EXPECT_FALSE(LoopEnds(0, 100));
-    EXPECT_EQ(application->frames, 0);
+    EXPECT_EQ(application->nLoadStep, 0);
 
     // Monitor 3 is chosen, then two displays are unplugged.
     ShowVideoPage();
     ASSERT_TRUE(Hooks::Select(Video(IDC_SCREEN_MODE), 2));
     ASSERT_TRUE(Hooks::Select(Video(IDC_MONITORS), 3));
-    monitors.resize(1);
+    application->Monitors.resize(1);
     ShowPresentationPage();
     ASSERT_TRUE(Hooks::Click(Page(IDC_SHOW)));
-    ASSERT_EQ(responder->Started.size(), 1u);
-    EXPECT_EQ(responder->ShowSettings.nWindowX, 0);
-    EXPECT_EQ(responder->ShowSettings.nWidth, GetSystemMetrics(SM_CXVIRTUALSCREEN));
-    EXPECT_EQ(responder->ShowSettings.nHeight, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    EXPECT_EQ(pStartDlg, nullptr);
+    RENDER::VIDEO_SETTINGS virtualScreen;
+    virtualScreen.nWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    virtualScreen.nHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    EXPECT_EQ(application->VideoSettings.nWindowX, 0);
+    EXPECT_EQ(application->VideoSettings.nWindowY, 0);
+    EXPECT_EQ(application->VideoSettings.nWidth, virtualScreen.nWidth);
+    EXPECT_EQ(application->VideoSettings.nHeight, virtualScreen.nHeight);
+    ExpectShowWindow(*application, virtualScreen, false);
 }
 
 TEST_F(StartDialog, ExitAndTheCloseBoxEndTheProgram)
@@ -598,7 +663,7 @@ TEST_F(StartDialog, ExitAndTheCloseBoxEndTheProgram)
         else
             ASSERT_TRUE(Hooks::Click(Main(IDC_EXIT)));
         EXPECT_TRUE(LoopEnds());
-        EXPECT_EQ(application->frames, 0);
+        EXPECT_EQ(application->hWnd, nullptr) << "no show started";
     }
 }
 

@@ -6,13 +6,29 @@ namespace D3D9 {
 
 BufferStorage::BufferStorage(UINT length, DWORD usage) : shadow_(length, 0), usage_(usage) {
   glGenBuffers(1, &buffer_);
-  glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
-  glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(length), shadow_.data(),
-               (usage & D3DUSAGE_DYNAMIC) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-  glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
 }
 
 BufferStorage::~BufferStorage() { glDeleteBuffers(1, &buffer_); }
+
+void BufferStorage::UploadWhole() {
+  glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
+  glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(shadow_.size()), shadow_.data(),
+               (usage_ & D3DUSAGE_DYNAMIC) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  uploaded_ = true;
+  dirtyBegin_ = dirtyEnd_ = 0;
+  orphan_ = false;
+}
+
+GLuint BufferStorage::glBuffer() {
+  if (!uploaded_) {
+    // Drawn while a lock is still open: what is written later goes up at its Unlock.
+    const size_t openBegin = dirtyBegin_, openEnd = dirtyEnd_;
+    UploadWhole();
+    if (lockCount_ > 0) dirtyBegin_ = openBegin, dirtyEnd_ = openEnd;
+  }
+  return buffer_;
+}
 
 // Offset and size 0 lock the whole buffer; locks may nest.
 HRESULT BufferStorage::Lock(UINT offset, UINT size, void** data, DWORD flags) {
@@ -39,7 +55,12 @@ HRESULT BufferStorage::Lock(UINT offset, UINT size, void** data, DWORD flags) {
 
 HRESULT BufferStorage::Unlock() {
   if (lockCount_ == 0) return D3DERR_INVALIDCALL;
-  if (--lockCount_ > 0 || dirtyBegin_ == dirtyEnd_) return D3D_OK;
+  if (--lockCount_ > 0) return D3D_OK;
+  if (!uploaded_) {
+    UploadWhole();
+    return D3D_OK;
+  }
+  if (dirtyBegin_ == dirtyEnd_) return D3D_OK;
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
   if (orphan_)
     glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(shadow_.size()), nullptr, GL_STREAM_DRAW);

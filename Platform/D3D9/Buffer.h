@@ -1,7 +1,9 @@
 #pragma once
 // Vertex and index buffers. Each keeps a CPU shadow: Lock hands out the shadow and Unlock
 // uploads the bytes written since the first open lock (orphaning the GL buffer first after a
-// discard lock), so locks never wait for the GPU and reads come from memory.
+// discard lock), so locks never wait for the GPU and reads come from memory. A new buffer's
+// shadow is zeros; it reaches GL whole, once, at the first Unlock or the first draw that binds the
+// buffer, whichever comes first, so a buffer filled right after its creation is uploaded once.
 
 #include <epoxy/gl.h>
 
@@ -21,7 +23,8 @@ class BufferStorage {
 
   HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags);
   HRESULT Unlock();
-  GLuint glBuffer() const { return buffer_; }
+  // The GL buffer, holding the shadow's contents: needs the device's context current.
+  GLuint glBuffer();
   UINT length() const { return static_cast<UINT>(shadow_.size()); }
   DWORD usage() const { return usage_; }
 
@@ -33,6 +36,9 @@ class BufferStorage {
   size_t dirtyBegin_ = 0;
   size_t dirtyEnd_ = 0;
   bool orphan_ = false;
+  bool uploaded_ = false;  // the GL buffer has its storage, holding the whole shadow once
+
+  void UploadWhole();
 };
 
 // Locks and the GL buffer, shared by vertex and index buffers.

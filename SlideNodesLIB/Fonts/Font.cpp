@@ -95,6 +95,7 @@ void FONT::SetCharSize()
 void FONT::ReadMetrics()
 {
     FT_Face face = pFace->Face;
+    bHasKerning = FT_HAS_KERNING(face);
     // Width and height were set alike, so the x scale serves both directions.
     const FT_Fixed scale = face->size->metrics.x_scale;
     Ascender = Pixels(FT_MulFix(face->ascender, scale));
@@ -138,13 +139,18 @@ const FONT_GLYPH* FONT::FindGlyph(char16_t codeUnit) const
 
 float FONT::GetKerning(uint32_t left, uint32_t right) const
 {
-    FT_Vector kerning{0, 0};
-    if (FT_Get_Kerning(pFace->Face, left, right, FT_KERNING_DEFAULT, &kerning) != 0)
+    if (!bHasKerning)
         return 0.0f;
-    return Pixels(kerning.x);
+    const auto [entry, added] = Kernings.try_emplace(uint64_t(left) << 32 | right, 0.0f);
+    if (added) {
+        FT_Vector kerning{0, 0};
+        if (FT_Get_Kerning(pFace->Face, left, right, FT_KERNING_DEFAULT, &kerning) == 0)
+            entry->second = Pixels(kerning.x);
+    }
+    return entry->second;
 }
 
-float FONT::MeasureText(const std::u16string& text, float spacing) const
+float FONT::MeasureText(std::u16string_view text, float spacing) const
 {
     float width = 0.0f;
     float line = 0.0f;

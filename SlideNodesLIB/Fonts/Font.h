@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -86,11 +87,13 @@ public:
     // The glyph of a loaded code unit, or null.
     const FONT_GLYPH* FindGlyph(char16_t codeUnit) const;
     // The horizontal kerning of a pair of glyph indices in pixels; 0 when FreeType has none.
+    // Each pair is asked of FreeType once: a layout asks for every pair twice, measuring the
+    // words and placing their glyphs.
     float GetKerning(uint32_t left, uint32_t right) const;
     // The width of the widest line: per code unit its advance (the space advance for a space),
     // the spacing and the kerning with the previous one. A code unit without a glyph is logged
     // and makes the width 0.
-    float MeasureText(const std::u16string& text, float spacing) const;
+    float MeasureText(std::u16string_view text, float spacing) const;
     // lines x line height + (lines - 1) x line spacing; an empty text is one line.
     float TextHeight(const std::u16string& text, float lineSpacing) const;
 
@@ -142,6 +145,8 @@ private:
     float LineHeight = 0.0f;
     RENDER::TEXTURE* pAtlas = nullptr;
     std::unordered_map<char16_t, FONT_GLYPH> Glyphs;
+    bool bHasKerning = false;
+    mutable std::unordered_map<uint64_t, float> Kernings; // by left << 32 | right
     std::vector<bool*> Users;
     bool bAtlasFailureLogged = false;
 };

@@ -261,7 +261,7 @@ void TEXT_LAYOUT::Tokenize()
 
 float TEXT_LAYOUT::MeasureWord(int32_t first, int32_t end) const
 {
-    return pFont->MeasureText(Text.substr(size_t(first), size_t(end - first)), LetterSpacing);
+    return pFont->MeasureText(std::u16string_view(Text).substr(size_t(first), size_t(end - first)), LetterSpacing);
 }
 
 float TEXT_LAYOUT::TokenWidth(const TEXT_TOKEN& token) const

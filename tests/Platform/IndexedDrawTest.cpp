@@ -216,5 +216,36 @@ TEST_F(DrawTest, DynamicBufferLocksDiscardAndAppend) {
   device_->SetStreamSource(0, nullptr, 0, 0);
 }
 
+// A new buffer reads zeros (degenerate triangles) wherever nothing was written: drawn before any
+// lock, drawn after a lock of only its second quad, and written after a first draw.
+TEST_F(DrawTest, NewBuffersReadZerosWhereNothingWasWritten) {
+  const UINT quadBytes = 4 * sizeof(QuadVertex);
+  for (const DWORD usage : {DWORD(0), DWORD(D3DUSAGE_DYNAMIC)}) {
+    SCOPED_TRACE(usage);
+    IDirect3DVertexBuffer9* raw = nullptr;
+    ASSERT_EQ(device_->CreateVertexBuffer(2 * quadBytes, usage, 0, D3DPOOL_DEFAULT, &raw, nullptr), D3D_OK);
+    ComPtr<IDirect3DVertexBuffer9> buffer(raw);
+    auto writeSecondQuad = [&] {
+      void* data = nullptr;
+      ASSERT_EQ(buffer->Lock(quadBytes, quadBytes, &data, 0), D3D_OK);
+      const auto quad = PixelQuad(4, 0, 8, 4, kSize, kSize, 0.5f, 0xFFFF0000);
+      std::memcpy(data, quad.data(), quadBytes);
+      ASSERT_EQ(buffer->Unlock(), D3D_OK);
+    };
+    auto drawBoth = [&] {
+      ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+      ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4, 2), D3D_OK);
+    };
+    device_->SetStreamSource(0, buffer.get(), 0, sizeof(QuadVertex));
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    drawBoth();
+    ExpectPixels({}, {{1, 1}, {5, 1}, {0, 0}});
+    writeSecondQuad();
+    drawBoth();
+    ExpectPixels({{5, 1}, {7, 3}}, {{1, 1}, {0, 0}, {9, 1}}, 0xFFFF0000);
+    device_->SetStreamSource(0, nullptr, 0, 0);
+  }
+}
+
 }  // namespace
 }  // namespace PlatformTest

@@ -245,6 +245,13 @@ void SLIDEMANAGER::RegisterItem(NODE* item, const std::string& slide, const std:
     REF_PTR<NODE>& entry = NodesHash[slide + name];
     const REF_PTR<NODE> replaced = std::move(entry); // released after the entry holds the item
     entry.reset(item);
+    // An item replaced before it was ever linked hangs under no slide, so no slide would give its
+    // resources back. When nothing else holds it and it has no children, nothing can draw it any
+    // more: it gives them back now. Otherwise whoever still holds it may still draw it.
+    if (replaced && replaced.get() != item && replaced->Type != NODE_TYPE_SLIDE && !replaced->GetParent() &&
+        replaced->GetRefs() == 1 && std::none_of(replaced->Children.begin(), replaced->Children.end(),
+                                                 [](const REF_PTR<NODE>& child) { return bool(child); }))
+        replaced->ReleaseResources();
 }
 
 void SLIDEMANAGER::EraseItemKey(const std::string& key)

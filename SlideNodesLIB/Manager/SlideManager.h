@@ -185,7 +185,8 @@ public:
     NODE* FindItem(const std::string& slide, const std::string& name) const;
     NODE_OFFSCREEN* FindOffScreenItem(const std::string& slide, const std::string& name) const;
     // Stores the item under slide + name, replacing what the key held (the item-creating script
-    // functions and slide creation): a slide A and its item A share the key AA.
+    // functions and slide creation): a slide A and its item A share the key AA. A replaced item
+    // that was never linked, has no children and is held by nothing else gives its resources back.
     void RegisterItem(NODE* item, const std::string& slide, const std::string& name);
     // Erases one key of the item registry (the remove visitor's step).
     void EraseItemKey(const std::string& key);

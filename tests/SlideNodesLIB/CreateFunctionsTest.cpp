@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include "Render/RenderSurfaces.h"
+#include "RenderLIB/DX9/D9Render.h"
 #include "RenderLIB/TexLoader/TexdbSectionKeys.h"
 #include "ScriptTestState.h"
 #include "SlideNodesLIB/Nodes/GradientNode.h"
@@ -159,6 +160,28 @@ TEST_F(CreateFunctions, ASecondItemUnderAKeyReplacesTheFirstWithoutASlideBeingNe
     Run("n = select('#', CreateTransparencyGroup('Nobody', 'g'))");
     EXPECT_EQ(script.Number("n"), 0);
     EXPECT_TRUE(Manager().NodesHashOffScreen.empty()) << "a group needs its slide";
+}
+
+// A replaced image that was never linked gives its quad buffer back; one linked under its slide,
+// or held by a script function's caller, keeps it, since it may still be drawn.
+TEST_F(CreateFunctions, AReplacedUnlinkedItemGivesItsBuffersBackUnlessSomethingMayStillDrawIt)
+{
+    const auto& buffers = static_cast<RENDER::D9RENDER*>(script.app.pRender)->VertexBuffers;
+    const std::string create = "CreateImage('S', 'i', 'pics\\\\red.jpg', '', 2, 1, 0, 0, 1, 1) ";
+    Run(create);
+    const size_t one = buffers.size();
+    Run(create + create);
+    EXPECT_EQ(buffers.size(), one) << "the replaced images gave their buffers back";
+
+    const REF_PTR<GAME::NODE> held = Manager().NodesHash.at("Si");
+    Run(create);
+    EXPECT_EQ(buffers.size(), one + 1) << "a held image keeps its buffer";
+    held->ReleaseResources();
+
+    Run("CreateSlideR('S', 0, 0, 0) " + create + "Link('S', 'i', 'S')");
+    const size_t linked = buffers.size();
+    Run(create);
+    EXPECT_EQ(buffers.size(), linked + 1) << "a linked image stays in its slide with its buffer";
 }
 
 // A created item is drawn and pressed only once linked; the press action makes it catch clicks.

@@ -131,23 +131,21 @@ bool FONT::Matches(const std::string& family, const std::string& style, bool fla
            std::fabs(size - Size) < 1e-5f;
 }
 
-const FONT_GLYPH* FONT::FindGlyph(char16_t codeUnit) const
+const FONT_GLYPH* FONT::FindOtherGlyph(char16_t codeUnit) const
 {
     const auto found = Glyphs.find(codeUnit);
     return found == Glyphs.end() ? nullptr : &found->second;
 }
 
-float FONT::GetKerning(uint32_t left, uint32_t right) const
+float FONT::AskKerning(uint32_t left, uint32_t right) const
 {
-    if (!bHasKerning)
-        return 0.0f;
-    const auto [entry, added] = Kernings.try_emplace(uint64_t(left) << 32 | right, 0.0f);
-    if (added) {
-        FT_Vector kerning{0, 0};
-        if (FT_Get_Kerning(pFace->Face, left, right, FT_KERNING_DEFAULT, &kerning) == 0)
-            entry->second = Pixels(kerning.x);
-    }
-    return entry->second;
+    if (Kernings.empty())
+        Kernings.resize(kKerningSlots);
+    FT_Vector kerning{0, 0};
+    const bool found = FT_Get_Kerning(pFace->Face, left, right, FT_KERNING_DEFAULT, &kerning) == 0;
+    KERNING_PAIR& pair = Kernings[KerningSlot(left, right)];
+    pair = {left, right, found ? Pixels(kerning.x) : 0.0f};
+    return pair.Pixels;
 }
 
 float FONT::MeasureText(std::u16string_view text, float spacing) const
@@ -224,7 +222,9 @@ bool FONT::LoadGlyph(char16_t codeUnit)
     glyph.BearingX = Pixels(slot->metrics.horiBearingX);
     glyph.BearingY = Pixels(slot->metrics.horiBearingY);
     glyph.Advance = Pixels(slot->metrics.horiAdvance);
-    Glyphs[codeUnit] = std::move(glyph);
+    const FONT_GLYPH& stored = Glyphs[codeUnit] = std::move(glyph);
+    if (codeUnit < LatinGlyphs.size())
+        LatinGlyphs[codeUnit] = &stored;
     return true;
 }
 
@@ -232,7 +232,7 @@ void FONT::BuildAtlas(const std::u16string& text)
 {
     bool missing = false;
     for (const char16_t unit : text) {
-        if (Glyphs.count(unit) == 0) {
+        if (!FindGlyph(unit)) {
             missing = true;
             LoadGlyph(unit);
         }

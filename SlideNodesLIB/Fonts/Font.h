@@ -13,6 +13,7 @@
 // once, holds no atlas and IsAtlasReady says false until a later build succeeds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,12 +85,25 @@ public:
     // user and rebuilds the atlas. A code unit that fails to load gets no glyph and is tried
     // again by the next call that holds it.
     void BuildAtlas(const std::u16string& text);
-    // The glyph of a loaded code unit, or null.
-    const FONT_GLYPH* FindGlyph(char16_t codeUnit) const;
+    // The glyph of a loaded code unit, or null. Inline: a layout asks for every character twice.
+    const FONT_GLYPH* FindGlyph(char16_t codeUnit) const
+    {
+        return codeUnit < LatinGlyphs.size() ? LatinGlyphs[codeUnit] : FindOtherGlyph(codeUnit);
+    }
     // The horizontal kerning of a pair of glyph indices in pixels; 0 when FreeType has none.
     // Each pair is asked of FreeType once: a layout asks for every pair twice, measuring the
     // words and placing their glyphs.
-    float GetKerning(uint32_t left, uint32_t right) const;
+    float GetKerning(uint32_t left, uint32_t right) const
+    {
+        if (!bHasKerning)
+            return 0.0f;
+        if (!Kernings.empty()) {
+            const KERNING_PAIR& pair = Kernings[KerningSlot(left, right)];
+            if (pair.Left == left && pair.Right == right && right != 0)
+                return pair.Pixels;
+        }
+        return AskKerning(left, right);
+    }
     // The width of the widest line: per code unit its advance (the space advance for a space),
     // the spacing and the kerning with the previous one. A code unit without a glyph is logged
     // and makes the width 0.
@@ -119,6 +133,13 @@ private:
         int64_t Y;
     };
 
+    static size_t KerningSlot(uint32_t left, uint32_t right)
+    {
+        return (left * 2654435761u + right) & (kKerningSlots - 1);
+    }
+    const FONT_GLYPH* FindOtherGlyph(char16_t codeUnit) const;
+    // Asks FreeType for the pair and keeps the answer in its slot.
+    float AskKerning(uint32_t left, uint32_t right) const;
     void SetCharSize();
     void ReadMetrics();
     void ReadSpaceAdvance();
@@ -145,8 +166,19 @@ private:
     float LineHeight = 0.0f;
     RENDER::TEXTURE* pAtlas = nullptr;
     std::unordered_map<char16_t, FONT_GLYPH> Glyphs;
+    // The loaded glyphs of the first 256 code units, found without hashing: a layout looks every
+    // character up twice. Elements of the map never move, so the pointers stay valid.
+    std::array<const FONT_GLYPH*, 256> LatinGlyphs{};
     bool bHasKerning = false;
-    mutable std::unordered_map<uint64_t, float> Kernings; // by left << 32 | right
+    // Pairs asked of FreeType so far, direct-mapped by the pair (a pair that lands on another's
+    // slot is asked again); made at the first pair.
+    struct KERNING_PAIR {
+        uint32_t Left = 0;
+        uint32_t Right = 0; // 0 in an empty slot; a pair whose right glyph is 0 is always asked
+        float Pixels = 0.0f;
+    };
+    static constexpr size_t kKerningSlots = 1024;
+    mutable std::vector<KERNING_PAIR> Kernings;
     std::vector<bool*> Users;
     bool bAtlasFailureLogged = false;
 };

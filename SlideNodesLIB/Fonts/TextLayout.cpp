@@ -13,7 +13,7 @@ namespace {
 // int() of the layout; false for NaN and values beyond the 32-bit range.
 bool Int(float value, int32_t& result)
 {
-    return TruncateToInt(double(value), result);
+    return TruncateToInt(value, result);
 }
 
 bool IsGap(char16_t unit)
@@ -75,13 +75,15 @@ TEXT_LAYOUT::RESULT TEXT_LAYOUT::Layout(GEOMETRY::V3& position)
         if (GlyphCount == 0)
             return NO_GLYPHS;
     }
-    Vertices.assign(size_t(GlyphCount) * kVerticesPerGlyph, TEXT_VERTEX());
+    // Every quad is written: the vertices are appended rather than cleared first.
+    Vertices.clear();
+    Vertices.reserve(size_t(GlyphCount) * kVerticesPerGlyph);
     QuadShown.assign(size_t(GlyphCount), false);
     const uint32_t color = PackColorARGB(FRGBA(Color[0], Color[1], Color[2], 1.0f));
     size_t quadIndex = 0;
     ForEachGlyphQuad([&](const QUAD& quad) {
         if (quadIndex < QuadShown.size()) {
-            WriteQuad(quadIndex * kVerticesPerGlyph, quad, quad.bVisible ? color : 0u);
+            AppendQuad(quad, quad.bVisible ? color : 0u);
             QuadShown[quadIndex] = quad.bVisible;
         }
         ++quadIndex;
@@ -149,7 +151,7 @@ bool TEXT_LAYOUT::PlaceGlyph(const FONT_GLYPH& glyph, int32_t top, int32_t pen, 
         return false;
     quad = QUAD{float(left), float(right), float(qtop),   float(bottom), glyph.ULeft,
                 glyph.VTop,  glyph.URight, glyph.VBottom, true};
-    if (bWindowMode)
+    if (bWindowMode && !InsideWindow(quad))
         ClipToWindow(glyph, quad);
     return true;
 }
@@ -194,17 +196,17 @@ void TEXT_LAYOUT::ClipToWindow(const FONT_GLYPH& glyph, QUAD& quad) const
 
 // Two triangles: top-left, top-right, bottom-left; top-right, bottom-right, bottom-left. The
 // corners lie half a pixel in, where the renderer's pixel centres put whole texels on pixels.
-void TEXT_LAYOUT::WriteQuad(size_t at, const QUAD& quad, uint32_t color)
+void TEXT_LAYOUT::AppendQuad(const QUAD& quad, uint32_t color)
 {
     const float left = quad.Left + 0.5f, right = quad.Right + 0.5f;
     const float top = quad.Top + 0.5f, bottom = quad.Bottom + 0.5f;
-    TEXT_VERTEX* v = &Vertices[at];
-    v[0] = {left, 0.0f, top, color, quad.ULeft, quad.VTop};
-    v[1] = {right, 0.0f, top, color, quad.URight, quad.VTop};
-    v[2] = {left, 0.0f, bottom, color, quad.ULeft, quad.VBottom};
-    v[3] = {right, 0.0f, top, color, quad.URight, quad.VTop};
-    v[4] = {right, 0.0f, bottom, color, quad.URight, quad.VBottom};
-    v[5] = {left, 0.0f, bottom, color, quad.ULeft, quad.VBottom};
+    const TEXT_VERTEX v[kVerticesPerGlyph] = {
+        {left, 0.0f, top, color, quad.ULeft, quad.VTop},         {right, 0.0f, top, color, quad.URight, quad.VTop},
+        {left, 0.0f, bottom, color, quad.ULeft, quad.VBottom},   {right, 0.0f, top, color, quad.URight, quad.VTop},
+        {right, 0.0f, bottom, color, quad.URight, quad.VBottom}, {left, 0.0f, bottom, color, quad.ULeft, quad.VBottom},
+    };
+    for (const TEXT_VERTEX& vertex : v) // each a plain copy; a ranged insert calls memmove per quad
+        Vertices.push_back(vertex);
 }
 
 void TEXT_LAYOUT::RefreshTexcoords()

@@ -175,7 +175,14 @@ private:
     template <class VISIT> void ForEachGlyphQuad(VISIT&& quad) const;
     bool PlaceGlyph(const FONT_GLYPH& glyph, int32_t top, int32_t pen, QUAD& quad) const;
     void ClipToWindow(const FONT_GLYPH& glyph, QUAD& quad) const;
-    void WriteQuad(size_t at, const QUAD& quad, uint32_t color);
+    // Most glyphs of a window lie wholly inside it and need no clipping.
+    bool InsideWindow(const QUAD& quad) const
+    {
+        const float halfWidth = BoxWidth * 0.5f, halfHeight = WindowHeight * 0.5f;
+        return quad.Left >= -halfWidth && quad.Right <= halfWidth && quad.Top <= halfHeight &&
+               quad.Bottom >= -halfHeight;
+    }
+    void AppendQuad(const QUAD& quad, uint32_t color);
 };
 
 } // namespace GAME

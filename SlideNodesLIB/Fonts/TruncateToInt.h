@@ -15,3 +15,13 @@ inline bool TruncateToInt(double value, int32_t& result)
     result = static_cast<int32_t>(std::trunc(value));
     return true;
 }
+
+// The same for a float, tested in single precision (the layout converts every glyph edge): the
+// floats whose truncation fits are exactly those from -2^31 up to, not including, 2^31.
+inline bool TruncateToInt(float value, int32_t& result)
+{
+    if (!(value >= -2147483648.0f && value < 2147483648.0f)) // NaN fails both comparisons
+        return false;
+    result = static_cast<int32_t>(value);
+    return true;
+}

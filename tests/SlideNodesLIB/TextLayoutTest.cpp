@@ -11,6 +11,7 @@
 #include "FontTesting.h"
 #include "SlideNodesLIB/Fonts/Font.h"
 #include "SlideNodesLIB/Fonts/TextLayout.h"
+#include "SlideNodesLIB/Fonts/TruncateToInt.h"
 #include "support/LogCapture.h"
 
 using testing::ElementsAre;
@@ -18,6 +19,21 @@ using testing::HasSubstr;
 
 namespace FONT_TESTS {
 namespace {
+
+// The layout's single-precision conversion answers as the double one for every float, at the
+// edges of the 32-bit range above all.
+TEST(TruncateToIntTest, SinglePrecisionAgreesWithDoubleAtTheEdges)
+{
+    const float cases[] = {0.0f,          -0.9f,         2.9f,           -2.9f,
+                           2147483520.0f, 2147483648.0f, -2147483648.0f, -2147483904.0f,
+                           1e30f,         -1e30f,        INFINITY,       -INFINITY,
+                           NAN};
+    for (const float value : cases) {
+        int32_t fromFloat = 7, fromDouble = 7;
+        EXPECT_EQ(TruncateToInt(value, fromFloat), TruncateToInt(double(value), fromDouble)) << value;
+        EXPECT_EQ(fromFloat, fromDouble) << value;
+    }
+}
 
 using GAME::TEXT_LAYOUT;
 

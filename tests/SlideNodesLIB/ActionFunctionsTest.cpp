@@ -23,14 +23,6 @@ function OnPress(...) Note('press', unpack(arg)) end
 function OnTick(...) Note('tick', unpack(arg)) end
 )";
 
-template <class REGISTRY> std::map<std::string, const void*> Entries(const REGISTRY& registry)
-{
-    std::map<std::string, const void*> entries;
-    for (const auto& entry : registry)
-        entries[entry.first] = entry.second.get();
-    return entries;
-}
-
 class ActionFunctions : public testing::Test {
 protected:
     ActionFunctions() : script(TESTS::SCRIPT_FILES{{"scripts\\slides\\S.lua", slideScript}})
@@ -55,7 +47,7 @@ protected:
 
 TEST_F(ActionFunctions, MissingItemsOrSlidesChangeNothingAndPushNothing)
 {
-    const auto items = Entries(Manager().NodesHash);
+    const auto items = TESTS::Entries(Manager().NodesHash);
     const char* const calls[] = {
         "SetActivateAction('S', 'x', 'f')",  "SetDeactivateAction('X', 'a', 'f')", "SetEnterAction('S', 'x', 'f')",
         "SetLeaveAction('S', 'x', 'f')",     "SetPressAction('S', 'x', 'f')",      "SetVideoStartAction('S', 'x', 'f')",
@@ -68,8 +60,8 @@ TEST_F(ActionFunctions, MissingItemsOrSlidesChangeNothingAndPushNothing)
         EXPECT_EQ(script.Number("n"), 0) << call;
         EXPECT_EQ(lua_gettop(script.L), top) << call;
     }
-    EXPECT_EQ(Entries(Manager().NodesHash), items);
-    EXPECT_EQ(Entries(Manager().NodesHashOffScreen), decltype(items)());
+    EXPECT_EQ(TESTS::Entries(Manager().NodesHash), items);
+    EXPECT_EQ(TESTS::Entries(Manager().NodesHashOffScreen), decltype(items)());
     EXPECT_FALSE(Item("Sa")->HasMouseInterest());
 
     // A number as a name: item 12 of slide S, and the function named 7.

@@ -13,14 +13,6 @@
 
 namespace {
 
-template <class REGISTRY> std::map<std::string, const void*> Entries(const REGISTRY& registry)
-{
-    std::map<std::string, const void*> entries;
-    for (const auto& entry : registry)
-        entries[entry.first] = entry.second.get();
-    return entries;
-}
-
 class InputFunctions : public testing::Test {
 protected:
     InputFunctions() : script(TESTS::SCRIPT_FILES{{"scripts\\slides\\S.lua", "function CreateSlide() end"}})
@@ -48,7 +40,7 @@ protected:
 // and for a missing slide or item no effect.
 TEST_F(InputFunctions, EveryNameGivesItsResultsAndMissingItemsChangeNothing)
 {
-    const auto items = Entries(Manager().NodesHash);
+    const auto items = TESTS::Entries(Manager().NodesHash);
     const std::pair<const char*, int> calls[] = {
         {"BindKey(65, 'S', 'f')", 0},
         {"BindLeftHandSwipe('S', 'f')", 0},
@@ -95,7 +87,7 @@ TEST_F(InputFunctions, EveryNameGivesItsResultsAndMissingItemsChangeNothing)
         EXPECT_EQ(script.Number("n"), results) << call;
         EXPECT_EQ(lua_gettop(script.L), top) << call;
     }
-    EXPECT_EQ(Entries(Manager().NodesHash), items);
+    EXPECT_EQ(TESTS::Entries(Manager().NodesHash), items);
     EXPECT_TRUE(Manager().NodesHashOffScreen.empty());
     EXPECT_FALSE(Item("Sa")->bMouseBlocked || Item("Sa")->bKeyboardBlocked || Item("Sa")->bDragEnabled);
     EXPECT_EQ(Manager().KeyEvents.size(), 3u) << "the events without an item are queued";

@@ -17,14 +17,6 @@ SCRIPT_FILES WithSlideScript(SCRIPT_FILES files)
     return files;
 }
 
-template <class REGISTRY> std::map<std::string, const void*> Entries(const REGISTRY& registry)
-{
-    std::map<std::string, const void*> entries;
-    for (const auto& entry : registry)
-        entries[entry.first] = entry.second.get();
-    return entries;
-}
-
 } // namespace
 
 SCRIPT_FUNCTION_TEST::SCRIPT_FUNCTION_TEST(const SCRIPT_FILES& files) : script(WithSlideScript(files)) {}

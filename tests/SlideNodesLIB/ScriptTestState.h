@@ -19,6 +19,15 @@ namespace TESTS {
 
 using SCRIPT_FILES = std::map<std::string, std::string>;
 
+// A registry's keys and the objects they hold, for checking that a call left it as it was.
+template <class REGISTRY> std::map<std::string, const void*> Entries(const REGISTRY& registry)
+{
+    std::map<std::string, const void*> entries;
+    for (const auto& entry : registry)
+        entries[entry.first] = entry.second.get();
+    return entries;
+}
+
 class SCRIPT_TEST_STATE {
 public:
     // The package lies at folder/show/show.qsx, so the folder has room for files beside and above it.

@@ -26,13 +26,6 @@ std::string SlideScript(const std::string& slide, const std::string& deactivate 
 }
 
 // A registry's keys and what they hold, to compare before and after.
-template <class REGISTRY> std::map<std::string, const void*> Entries(const REGISTRY& registry)
-{
-    std::map<std::string, const void*> entries;
-    for (const auto& entry : registry)
-        entries[entry.first] = entry.second.get();
-    return entries;
-}
 
 TESTS::SCRIPT_FILES Slides(const std::string& deactivateOfA = "")
 {
@@ -240,16 +233,16 @@ TEST_F(SlideFunctions, AMissingSlideOrItemChangesNothingAndGettersGiveDefaults)
         {"WasSaved('X')", 1, "0"},
         {"ShiftSlide('X', 1, 1, 1, 0)", 0, "nil"},
     };
-    const auto items = Entries(Manager().NodesHash);
-    const auto offscreen = Entries(Manager().NodesHashOffScreen);
+    const auto items = TESTS::Entries(Manager().NodesHash);
+    const auto offscreen = TESTS::Entries(Manager().NodesHashOffScreen);
     for (const CASE& c : cases) {
         const int top = lua_gettop(script.L);
         Run(std::string("n = select('#', ") + c.call + ") first = tostring((" + c.call + "))");
         EXPECT_EQ(script.Number("n"), c.results) << c.call;
         EXPECT_EQ(script.String("first"), c.first) << c.call;
         EXPECT_EQ(lua_gettop(script.L), top) << c.call;
-        EXPECT_EQ(Entries(Manager().NodesHash), items) << c.call;
-        EXPECT_EQ(Entries(Manager().NodesHashOffScreen), offscreen) << c.call;
+        EXPECT_EQ(TESTS::Entries(Manager().NodesHash), items) << c.call;
+        EXPECT_EQ(TESTS::Entries(Manager().NodesHashOffScreen), offscreen) << c.call;
     }
 }
 

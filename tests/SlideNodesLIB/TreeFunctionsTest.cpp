@@ -28,14 +28,6 @@ function OnLeave(a) Note('leave', a) end
 function DeleteSibling() Note('delete') DeleteSlideItem('S', 'b') end
 )";
 
-template <class REGISTRY> std::map<std::string, const void*> Entries(const REGISTRY& registry)
-{
-    std::map<std::string, const void*> entries;
-    for (const auto& entry : registry)
-        entries[entry.first] = entry.second.get();
-    return entries;
-}
-
 class TreeFunctions : public testing::Test {
 protected:
     TreeFunctions()
@@ -80,8 +72,8 @@ protected:
 TEST_F(TreeFunctions, MissingItemsGiveDefaultsAndLeaveTheRegistriesAlone)
 {
     MakeTree();
-    const auto items = Entries(Manager().NodesHash);
-    const auto offScreen = Entries(Manager().NodesHashOffScreen);
+    const auto items = TESTS::Entries(Manager().NodesHash);
+    const auto offScreen = TESTS::Entries(Manager().NodesHashOffScreen);
     const std::pair<const char*, const char*> calls[] = {
         {"ActivateAllSlideItems('X')", ""},   {"ActivateSlideItem('S', 'x')", ""},
         {"DeactivateAllSlideItems('X')", ""}, {"DeactivateSlideItem('S', 'x')", ""},
@@ -106,8 +98,8 @@ TEST_F(TreeFunctions, MissingItemsGiveDefaultsAndLeaveTheRegistriesAlone)
         EXPECT_EQ(script.Number("n"), *results ? 1 : 0) << call;
         EXPECT_TRUE(script.Boolean("same")) << call;
     }
-    EXPECT_EQ(Entries(Manager().NodesHash), items);
-    EXPECT_EQ(Entries(Manager().NodesHashOffScreen), offScreen);
+    EXPECT_EQ(TESTS::Entries(Manager().NodesHash), items);
+    EXPECT_EQ(TESTS::Entries(Manager().NodesHashOffScreen), offScreen);
     EXPECT_EQ(Children("SS"), "a,b,c,p");
 
     // A number as a name, numeric strings as numbers.

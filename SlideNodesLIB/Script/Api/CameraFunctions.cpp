@@ -22,11 +22,6 @@ using GEOMETRY::V3;
 
 constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
 
-V3 ReadVector(lua_State* L, int first)
-{
-    return V3(ReadFloat(L, first), ReadFloat(L, first + 1), ReadFloat(L, first + 2));
-}
-
 int PushVector(lua_State* L, const V3& vector)
 {
     return PushNumber(L, vector.x) + PushNumber(L, vector.y) + PushNumber(L, vector.z);
@@ -96,7 +91,7 @@ template <int COMPONENT> int GetCameraPosition(lua_State* L)
 int SetCameraPosition(lua_State* L)
 {
     TestArgumentTypes(L, "SetCameraPosition", {TYPE::NUMBER, TYPE::NUMBER, TYPE::NUMBER});
-    Manager(L).SetCameraPosition(ReadVector(L, 1));
+    Manager(L).SetCameraPosition(ReadPoint(L, 1));
     return 0;
 }
 
@@ -113,20 +108,20 @@ template <int COMPONENT> int GetCameraTargetComponent(lua_State* L)
 // Without turning the camera.
 int InitCameraTarget(lua_State* L)
 {
-    Manager(L).CameraTarget = ReadVector(L, 1);
+    Manager(L).CameraTarget = ReadPoint(L, 1);
     return 0;
 }
 
 int SetCameraTarget(lua_State* L)
 {
-    Manager(L).SetCameraTarget(ReadVector(L, 1), ReadFloat(L, 4), ReadOptionalFloat(L, 5, 0.0f));
+    Manager(L).SetCameraTarget(ReadPoint(L, 1), ReadFloat(L, 4), ReadOptionalFloat(L, 5, 0.0f));
     return 0;
 }
 
 // Stored as given; the next aim uses it.
 int SetCameraUpDir(lua_State* L)
 {
-    Manager(L).CameraUpDir = ReadVector(L, 1);
+    Manager(L).CameraUpDir = ReadPoint(L, 1);
     return 0;
 }
 
@@ -134,19 +129,19 @@ int SetCameraUpDir(lua_State* L)
 
 int MoveCamera(lua_State* L)
 {
-    Manager(L).MoveCamera(ReadVector(L, 1), ReadVector(L, 4), ReadFloat(L, 7), ReadOptionalFloat(L, 8, 0.0f));
+    Manager(L).MoveCamera(ReadPoint(L, 1), ReadPoint(L, 4), ReadFloat(L, 7), ReadOptionalFloat(L, 8, 0.0f));
     return 0;
 }
 
 int MoveCameraToPoint(lua_State* L)
 {
-    Manager(L).MoveCameraToPoint(ReadVector(L, 1), ReadFloat(L, 4));
+    Manager(L).MoveCameraToPoint(ReadPoint(L, 1), ReadFloat(L, 4));
     return 0;
 }
 
 int MoveTargetCamera(lua_State* L)
 {
-    Manager(L).MoveTargetCamera(ReadVector(L, 1), ReadFloat(L, 4), ReadOptionalFloat(L, 5, 0.0f));
+    Manager(L).MoveTargetCamera(ReadPoint(L, 1), ReadFloat(L, 4), ReadOptionalFloat(L, 5, 0.0f));
     return 0;
 }
 
@@ -176,7 +171,7 @@ template <void (GAME::SLIDEMANAGER::*SET)(float, const FRGBA&, float)> int SetLi
 // Scaled to unit length. A zero or non-finite vector has no direction: the sun keeps its own.
 int SetSunDir(lua_State* L)
 {
-    const V3 direction = ReadVector(L, 1);
+    const V3 direction = ReadPoint(L, 1);
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
     if (!(length > 0.0f && std::isfinite(length))) {
         LOG_ERROR("SetSunDir: (%g, %g, %g) has no direction; the sun keeps its own\n", static_cast<double>(direction.x),

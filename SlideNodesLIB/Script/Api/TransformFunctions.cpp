@@ -35,11 +35,6 @@ GAME::QUAD_NODE* AsQuad(const REF_PTR<GAME::NODE>& node)
     return node && node->Type == GAME::NODE_TYPE_QUAD ? dynamic_cast<GAME::QUAD_NODE*>(node.get()) : nullptr;
 }
 
-V3 ReadVector(lua_State* L, int first)
-{
-    return V3(ReadFloat(L, first), ReadFloat(L, first + 1), ReadFloat(L, first + 2));
-}
-
 // A corner index truncated toward zero. NaN names no corner (the shared reader would make it
 // corner 0), so it is passed on as one the quad refuses.
 int ReadCorner(lua_State* L, int index)
@@ -54,7 +49,7 @@ int SetPosition(lua_State* L)
 {
     TestArgumentTypes(L, "SetPosition", {TYPE::STRING, TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT, TYPE::FLOAT});
     if (const REF_PTR<GAME::NODE> item = FindTestedItemArgument(L, GetScriptOwner(L)->GetNodesHash()))
-        item->SetPosition(ReadVector(L, 3));
+        item->SetPosition(ReadPoint(L, 3));
     return 0;
 }
 
@@ -62,14 +57,14 @@ int SetPosition(lua_State* L)
 int SetRotation(lua_State* L)
 {
     if (const REF_PTR<GAME::NODE> item = FindItem(L))
-        item->SetRotation(ReadVector(L, 3) * static_cast<float>(DEGREES_TO_RADIANS));
+        item->SetRotation(ReadPoint(L, 3) * static_cast<float>(DEGREES_TO_RADIANS));
     return 0;
 }
 
 int SetScale(lua_State* L)
 {
     if (const REF_PTR<GAME::NODE> item = FindItem(L))
-        item->SetScale(ReadVector(L, 3));
+        item->SetScale(ReadPoint(L, 3));
     return 0;
 }
 
@@ -83,7 +78,7 @@ int Move(lua_State* L)
     const int mode = count > 7 ? ReadInt(L, 8) : 0;
     const float k = count > 7 ? ReadFloat(L, 9) : 1.0f;
     if (const REF_PTR<GAME::NODE> item = FindItem(L))
-        item->Move(ReadFloat(L, 6), ReadVector(L, 3), delay, mode, k);
+        item->Move(ReadFloat(L, 6), ReadPoint(L, 3), delay, mode, k);
     return 0;
 }
 
@@ -91,7 +86,7 @@ int Scale(lua_State* L)
 {
     const float delay = ReadOptionalFloat(L, 7, 0.0f);
     if (const REF_PTR<GAME::NODE> item = FindItem(L))
-        item->Scale(ReadFloat(L, 6), ReadVector(L, 3), delay);
+        item->Scale(ReadFloat(L, 6), ReadPoint(L, 3), delay);
     return 0;
 }
 

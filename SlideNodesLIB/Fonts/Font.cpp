@@ -96,6 +96,8 @@ void FONT::ReadMetrics()
 {
     FT_Face face = pFace->Face;
     bHasKerning = FT_HAS_KERNING(face);
+    if (bHasKerning)
+        Kernings.resize(kKerningSlots);
     // Width and height were set alike, so the x scale serves both directions.
     const FT_Fixed scale = face->size->metrics.x_scale;
     Ascender = Pixels(FT_MulFix(face->ascender, scale));
@@ -139,8 +141,6 @@ const FONT_GLYPH* FONT::FindOtherGlyph(char16_t codeUnit) const
 
 float FONT::AskKerning(uint32_t left, uint32_t right) const
 {
-    if (Kernings.empty())
-        Kernings.resize(kKerningSlots);
     FT_Vector kerning{0, 0};
     const bool found = FT_Get_Kerning(pFace->Face, left, right, FT_KERNING_DEFAULT, &kerning) == 0;
     KERNING_PAIR& pair = Kernings[KerningSlot(left, right)];

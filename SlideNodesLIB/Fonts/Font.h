@@ -97,11 +97,9 @@ public:
     {
         if (!bHasKerning)
             return 0.0f;
-        if (!Kernings.empty()) {
-            const KERNING_PAIR& pair = Kernings[KerningSlot(left, right)];
-            if (pair.Left == left && pair.Right == right && right != 0)
-                return pair.Pixels;
-        }
+        const KERNING_PAIR& pair = Kernings[KerningSlot(left, right)];
+        if (pair.Left == left && pair.Right == right && right != 0)
+            return pair.Pixels;
         return AskKerning(left, right);
     }
     // The width of the widest line: per code unit its advance (the space advance for a space),
@@ -171,7 +169,7 @@ private:
     std::array<const FONT_GLYPH*, 256> LatinGlyphs{};
     bool bHasKerning = false;
     // Pairs asked of FreeType so far, direct-mapped by the pair (a pair that lands on another's
-    // slot is asked again); made at the first pair.
+    // slot is asked again); made with the metrics of a face that has kerning.
     struct KERNING_PAIR {
         uint32_t Left = 0;
         uint32_t Right = 0; // 0 in an empty slot; a pair whose right glyph is 0 is always asked

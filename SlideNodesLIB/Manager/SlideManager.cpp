@@ -42,13 +42,25 @@ template <class MAP> void EmptyMap(MAP& map)
     released.clear();
 }
 
-// Items that scripts made but never linked hang under no slide, so no slide gives their resources
-// back; they do it here, before the registry lets them go.
+// An item that scripts made but never linked hangs under no slide, so no slide gives its
+// resources back.
+bool IsUnlinkedItem(const NODE& item)
+{
+    return !item.GetParent() && item.Type != NODE_TYPE_SLIDE;
+}
+
+bool HasChildren(const NODE& item)
+{
+    const auto present = [](const REF_PTR<NODE>& child) { return bool(child); };
+    return std::any_of(item.Children.begin(), item.Children.end(), present);
+}
+
+// Unlinked items give their resources back here, before the registry lets them go.
 void ReleaseUnlinkedItems(const SLIDEMANAGER::NODES_HASH& items)
 {
     std::vector<REF_PTR<NODE>> unlinked;
     for (const auto& entry : items)
-        if (entry.second && !entry.second->GetParent() && entry.second->Type != NODE_TYPE_SLIDE)
+        if (entry.second && IsUnlinkedItem(*entry.second))
             unlinked.push_back(entry.second);
     for (const REF_PTR<NODE>& item : unlinked)
         item->ReleaseResources();
@@ -245,12 +257,10 @@ void SLIDEMANAGER::RegisterItem(NODE* item, const std::string& slide, const std:
     REF_PTR<NODE>& entry = NodesHash[slide + name];
     const REF_PTR<NODE> replaced = std::move(entry); // released after the entry holds the item
     entry.reset(item);
-    // An item replaced before it was ever linked hangs under no slide, so no slide would give its
-    // resources back. When nothing else holds it and it has no children, nothing can draw it any
-    // more: it gives them back now. Otherwise whoever still holds it may still draw it.
-    if (replaced && replaced.get() != item && replaced->Type != NODE_TYPE_SLIDE && !replaced->GetParent() &&
-        replaced->GetRefs() == 1 && std::none_of(replaced->Children.begin(), replaced->Children.end(),
-                                                 [](const REF_PTR<NODE>& child) { return bool(child); }))
+    // An unlinked item that nothing else holds and that has no children can no longer be drawn:
+    // it gives its resources back now. Otherwise whoever still holds it may still draw it.
+    if (replaced && replaced.get() != item && IsUnlinkedItem(*replaced) && replaced->GetRefs() == 1 &&
+        !HasChildren(*replaced))
         replaced->ReleaseResources();
 }
 

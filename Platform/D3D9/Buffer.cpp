@@ -16,17 +16,11 @@ void BufferStorage::UploadWhole() {
                (usage_ & D3DUSAGE_DYNAMIC) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
   glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
   uploaded_ = true;
-  dirtyBegin_ = dirtyEnd_ = 0;
-  orphan_ = false;
 }
 
+// Drawn while a lock is still open, the range it marked stays marked and goes up at its Unlock.
 GLuint BufferStorage::glBuffer() {
-  if (!uploaded_) {
-    // Drawn while a lock is still open: what is written later goes up at its Unlock.
-    const size_t openBegin = dirtyBegin_, openEnd = dirtyEnd_;
-    UploadWhole();
-    if (lockCount_ > 0) dirtyBegin_ = openBegin, dirtyEnd_ = openEnd;
-  }
+  if (!uploaded_) UploadWhole();
   return buffer_;
 }
 
@@ -58,15 +52,14 @@ HRESULT BufferStorage::Unlock() {
   if (--lockCount_ > 0) return D3D_OK;
   if (!uploaded_) {
     UploadWhole();
-    return D3D_OK;
+  } else if (dirtyBegin_ != dirtyEnd_) {
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
+    if (orphan_)
+      glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(shadow_.size()), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(dirtyBegin_),
+                    static_cast<GLsizeiptr>(dirtyEnd_ - dirtyBegin_), shadow_.data() + dirtyBegin_);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
   }
-  if (dirtyBegin_ == dirtyEnd_) return D3D_OK;
-  glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
-  if (orphan_)
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(shadow_.size()), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(dirtyBegin_),
-                  static_cast<GLsizeiptr>(dirtyEnd_ - dirtyBegin_), shadow_.data() + dirtyBegin_);
-  glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
   dirtyBegin_ = dirtyEnd_ = 0;
   orphan_ = false;
   return D3D_OK;

@@ -193,7 +193,7 @@ struct CONTROL {
 };
 
 // The dialog's own controls (not those of the pages inside its tab control), in order.
-void ExpectControls(HWND dialog, const std::vector<CONTROL>& expected)
+std::vector<HWND> OwnControls(HWND dialog)
 {
     std::vector<HWND> controls;
     EnumChildWindows(
@@ -206,6 +206,13 @@ void ExpectControls(HWND dialog, const std::vector<CONTROL>& expected)
     controls.erase(std::remove_if(controls.begin(), controls.end(),
                                   [dialog](HWND control) { return GetParent(control) != dialog; }),
                    controls.end());
+    return controls;
+}
+
+// The dialog's own controls are the expected ones: id, class, caption and state.
+void ExpectControls(HWND dialog, const std::vector<CONTROL>& expected)
+{
+    const std::vector<HWND> controls = OwnControls(dialog);
     ASSERT_EQ(controls.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].text);
@@ -284,6 +291,46 @@ TEST_F(StartDialog, ResourcesHoldTheirControlsInOrderWithCaptionsAndStates)
     ASSERT_TRUE(Hooks::Click(GetDlgItem(about, IDOK)));
     EXPECT_FALSE(IsWindow(about));
     EXPECT_FALSE(LoopEnds(0, 100));
+}
+
+// Where GTK laid the window out in its top-level window: the whole widget and its contents' part.
+struct LAID_OUT {
+    RECT outer{}, inner{};
+};
+
+LAID_OUT LaidOut(HWND window)
+{
+    LAID_OUT place;
+    EXPECT_TRUE(Hooks::LaidOutPlace(window, &place.outer, &place.inner)) << Text(window);
+    return place;
+}
+
+void ExpectInside(const RECT& part, const RECT& whole, const std::string& what)
+{
+    EXPECT_TRUE(part.left >= whole.left && part.top >= whole.top && part.right <= whole.right &&
+                part.bottom <= whole.bottom)
+        << what << " at (" << part.left << ", " << part.top << ", " << part.right << ", " << part.bottom << ") leaves ("
+        << whole.left << ", " << whole.top << ", " << whole.right << ", " << whole.bottom << ")";
+}
+
+TEST_F(StartDialog, EveryControlAndFrameShowsWholeInsideItsPageAndTheDialog)
+{
+    Open();
+    const LAID_OUT dialog = LaidOut(Dialog().hWnd);
+    for (HWND control : OwnControls(Dialog().hWnd))
+        ExpectInside(LaidOut(control).outer, dialog.inner, "main dialog control " + Text(control));
+    // Each page lies in the tab control's page area, inside the border that GTK draws around it,
+    // and each control and group box of a page lies in the page.
+    for (int index : {0, 1}) {
+        ASSERT_TRUE(Hooks::Select(Main(IDC_TABS), index));
+        Hooks::RunToolkitEvents(50);
+        const HWND page = index == 0 ? Dialog().MainPage.hWnd : Dialog().VideoPage.hWnd;
+        const LAID_OUT shown = LaidOut(page);
+        ExpectInside(shown.outer, LaidOut(Main(IDC_TABS)).inner, "page " + std::to_string(index));
+        for (HWND control : OwnControls(page))
+            ExpectInside(LaidOut(control).outer, shown.inner,
+                         "control " + std::to_string(GetDlgCtrlID(control)) + " " + Text(control));
+    }
 }
 
 TEST_F(StartDialog, TypingTheWidthSetsTheHeightByTheTickedAspect)

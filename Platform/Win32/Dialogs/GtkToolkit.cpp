@@ -9,14 +9,17 @@ namespace {
 
 // The dialog resources are laid out in the dialog units of an 8-point dialog font (1.5 x 1.625
 // pixels a unit): a smaller font and tighter padding than GTK's defaults let the controls keep
-// those places. Only windows of dialog resources (class win32-dialog) take it; the file chooser
-// keeps the desktop's look.
+// those places. The tab strip begins 2 pixels in, as on Windows, where a dialog places the pages
+// of a tab control at the first tab's left edge and sizes them to end just inside the control's
+// right border (GTK's own indent of the tabs would push them over it). Only windows of dialog
+// resources (class win32-dialog) take it; the file chooser keeps the desktop's look.
 const char kDialogStyle[] = R"(
 .win32-dialog { font-family: "Liberation Sans", "DejaVu Sans", sans-serif; font-size: 8pt; }
 .win32-dialog button { min-height: 0; min-width: 0; padding: 1px 4px; }
 .win32-dialog entry { min-height: 0; padding: 1px 3px; }
 .win32-dialog combobox button { min-height: 0; padding: 1px 4px; }
 .win32-dialog notebook tab { min-height: 0; padding: 3px 8px; }
+.win32-dialog notebook > header > tabs { padding: 0 1px; }
 .win32-dialog checkbutton { padding: 0; min-height: 0; }
 .win32-dialog check { min-width: 11px; min-height: 11px; margin: 0 4px 0 0; }
 .win32-dialog frame > border { border-radius: 0; }

@@ -8,6 +8,7 @@
 #include "Orvanta/CommandLine.h"
 #include "Orvanta/Orvanta.h"
 #include "Orvanta/VideoExport/MmfVideoCreator.h"
+#include "Platform/Win32/WinUser.h"
 #include "Render/RenderBuffers.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
@@ -457,8 +458,8 @@ size_t PixelsNear(const std::vector<uint32_t>& screen, int width, int y0, int y1
 
 // The bundled demo through the real program, at the program's largest step: the title's text
 // fades in, a click on the Next button runs its function and the camera travels to the stage,
-// which moves on to the finale by itself.
-TEST_F(OrvantaTest, TheDemoShowsItsTitleTheNextButtonMovesOnAndTheStageMovesOnByItself)
+// which waits there for the viewer; the arrow keys step back and forth through the slides.
+TEST_F(OrvantaTest, TheDemoShowsItsTitleAndMovesOnlyWhenTheViewerAsks)
 {
     log = std::make_unique<TESTS::LOG_CAPTURE>();
     Start(ORVANTA_DEMO_PACKAGE);
@@ -504,11 +505,30 @@ TEST_F(OrvantaTest, TheDemoShowsItsTitleTheNextButtonMovesOnAndTheStageMovesOnBy
     EXPECT_GT(PixelsNear(stage, 1280, 80, 140, TEXT_COLOUR), 3000u) << "the caption";
     EXPECT_EQ(PixelsNear(stage, 1280, 200, 340, TEXT_COLOUR), 0u) << "no title";
 
-    // The stage's timer moves on to the finale, 1400 units further, 5.5 s after the click.
-    Frames(20, 0.1);
+    // Outside a video the stage stays well past the 5.5 s after which a video moves on.
+    Frames(50, 0.1);
     EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 1400.0f);
-    Frames(30, 0.1);
-    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 2800.0f);
+
+    // The left arrow goes back a slide, from the title round to the finale, 1400 units right of
+    // the stage; the right arrow goes on, from the finale round to the title.
+    struct STEP {
+        uint32_t key;
+        const char* message;
+        float cameraX;
+    };
+    const STEP steps[] = {
+        {VK_LEFT, "previous: Title", 0.0f}, {VK_LEFT, "previous: Finale", 2800.0f}, {VK_RIGHT, "next: Title", 0.0f}};
+    for (const STEP& step : steps) {
+        SCOPED_TRACE(step.message);
+        log.reset();
+        log = std::make_unique<TESTS::LOG_CAPTURE>();
+        app->OnKeyDown(step.key);
+        Frames(1);
+        app->OnKeyUp(step.key);
+        Frames(30, 0.1);
+        EXPECT_THAT(log->Text(), HasSubstr(std::string("SCRIPT MESSAGE: ") + step.message));
+        EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, step.cameraX);
+    }
     for (const char* slide : {"Title", "Stage", "Finale", "Nav", "End"})
         app->SlideManager.DeleteSlideItem(slide, slide);
 }

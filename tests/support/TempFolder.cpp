@@ -57,7 +57,7 @@ std::vector<std::string> ListEntries(const std::string& folder)
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator walk(folder, error), end; !error && walk != end;
          walk.increment(error))
-        entries.push_back(std::filesystem::relative(walk->path(), folder).string());
+        entries.push_back(walk->path().lexically_relative(folder).string());
     std::sort(entries.begin(), entries.end());
     return entries;
 }

@@ -14,23 +14,29 @@ namespace {
 
 constexpr int CREATE_ATTEMPTS = 100;
 
-// The temporary files of every PENDING_FILE alive, for the ends that skip destructors.
-std::mutex pendingLock;
+// The temporary files of every PENDING_FILE alive, for the ends that skip destructors. Both
+// outlive static destruction, so that a file released late still finds them.
+std::mutex& PendingLock()
+{
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+
 std::set<std::string>& PendingPaths()
 {
-    static std::set<std::string>* paths = new std::set<std::string>; // outlives static destruction
+    static std::set<std::string>* paths = new std::set<std::string>;
     return *paths;
 }
 
 void Remember(const std::string& path)
 {
-    std::lock_guard<std::mutex> hold(pendingLock);
+    std::lock_guard<std::mutex> hold(PendingLock());
     PendingPaths().insert(path);
 }
 
 void Forget(const std::string& path)
 {
-    std::lock_guard<std::mutex> hold(pendingLock);
+    std::lock_guard<std::mutex> hold(PendingLock());
     PendingPaths().erase(path);
 }
 
@@ -164,7 +170,7 @@ void PENDING_FILE::Close()
 
 void RemovePendingFiles()
 {
-    std::lock_guard<std::mutex> hold(pendingLock);
+    std::lock_guard<std::mutex> hold(PendingLock());
     for (const std::string& path : PendingPaths())
         unlink(path.c_str());
     PendingPaths().clear();

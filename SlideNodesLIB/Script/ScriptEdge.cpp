@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "Core/NewBug/LogFile.h"
+#include "Core/Vfs/PendingFile.h"
 
 namespace SCRIPT {
 
@@ -18,6 +19,9 @@ void FlushLog()
 void EndAfterFatal()
 {
     FlushLog();
+    // No destructor runs from here on: a half-written file (the video of an export) goes now,
+    // leaving whatever stood under its name before.
+    VFS::RemovePendingFiles();
     _exit(FATAL_EXIT_STATUS);
 }
 
@@ -33,6 +37,7 @@ void EndAfterException(const std::exception& exception)
 int ScriptPanic(lua_State*)
 {
     FlushLog();
+    VFS::RemovePendingFiles();
     _exit(1);
 }
 

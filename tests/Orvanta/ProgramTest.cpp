@@ -183,6 +183,8 @@ TEST(Program, VideoModeExportsTheShowWithoutADisplay)
     EXPECT_EQ(stream["codec_name"], "h264");
     EXPECT_EQ(stream["width"], "320");
     EXPECT_EQ(stream["r_frame_rate"], "25/1");
+    EXPECT_EQ(TESTS::ListEntries(show.Folder.Path()), (std::vector<std::string>{"talk.qsx", "talk.wmv"}))
+        << "the video renamed into place, no temporary file left";
     const std::vector<double> times = TESTS::VideoFrameTimes(file);
     ASSERT_FALSE(times.empty());
     EXPECT_EQ(std::to_string(times.size()), stream["nb_read_frames"]);
@@ -297,6 +299,39 @@ TEST(Program, AVideoThatCannotBeMadeEndsWithStatusOne)
         EXPECT_TRUE(run.exited);
         EXPECT_EQ(run.status, 1) << run.errors;
         EXPECT_NE(run.errors.find(test.reason), std::string::npos) << run.errors;
+    }
+}
+
+// An export whose show fails while loading (a script error, a fatal report inside a script
+// function) ends the program before any frame: the earlier video of the same name is left as it
+// was, and no file of the failed export remains.
+TEST(Program, AnExportThatFailsWhileLoadingLeavesTheEarlierVideo)
+{
+    struct CASE {
+        const char* what;
+        const char* initScript;
+        int status;
+    };
+    const CASE cases[] = {
+        {"script error", "function Initialize(s) if s == 3 then error('broken show') end end", 1},
+        // "scenarios" beside the package is a file: the recording cannot be saved.
+        {"fatal report", "function Initialize(s) if s == 3 then StartRecordScenario('x') StopRecordScenario() end end",
+         3},
+    };
+    for (const CASE& test : cases) {
+        SCOPED_TRACE(test.what);
+        TESTS::SHOW_PACKAGE show;
+        show.InitScript = test.initScript;
+        const std::string package = show.Write("talk.qsx");
+        show.Folder.WriteFile("talk.wmv", "an earlier video");
+        show.Folder.WriteFile("scenarios", "in the way");
+        const std::vector<std::string> before = TESTS::ListEntries(show.Folder.Path());
+        const PLAYER_RUN run =
+            RunPlayer({"-video", "-encwmv", "-cid2", "-vw64", "-vh48", "-fps25", "-bit400000", package}, HEADLESS);
+        EXPECT_TRUE(run.exited) << run.errors;
+        EXPECT_EQ(run.status, test.status) << run.errors;
+        EXPECT_EQ(TESTS::ReadFileText(show.Folder / "talk.wmv"), "an earlier video");
+        EXPECT_EQ(TESTS::ListEntries(show.Folder.Path()), before);
     }
 }
 

@@ -1,9 +1,12 @@
 #include "SlideNodesLIB/Script/ScriptEdge.h"
 
 #include <cstdio>
+#include <lua.hpp>
+#include <string>
 #include <unistd.h>
 
 #include "Core/NewBug/LogFile.h"
+#include "Platform/Win32/MessageBox.h"
 
 namespace SCRIPT {
 
@@ -30,8 +33,13 @@ void EndAfterException(const std::exception& exception)
     EndAfterFatal();
 }
 
-int ScriptPanic(lua_State*)
+int ScriptPanic(lua_State* L)
 {
+    FlushLog();
+    // The message may hold zero bytes; the report shows it up to the first.
+    const char* message = lua_tostring(L, -1);
+    const std::string text = message ? message : "(error object is not a string)";
+    ReportError("Script error", text.c_str(), text.c_str(), MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
     FlushLog();
     _exit(1);
 }

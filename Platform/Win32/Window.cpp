@@ -184,9 +184,11 @@ bool EnsureVideo(std::string* error) {
   // A window closed by the user reports a close request of its own; the application decides
   // whether the program ends.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  // Drivers the user names (SDL_VIDEODRIVER) are his choice; otherwise SDL probes them all.
-  if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && !WaylandDisplayMayAnswer())
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, DriversWithoutWayland().c_str());
+  // Drivers the user names (SDL_VIDEODRIVER) are his choice; otherwise SDL probes them all. (An
+  // empty SDL_VIDEODRIVER names none, but would still outrank a hint of normal priority.)
+  const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((!named || !*named) && !WaylandDisplayMayAnswer())
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, DriversWithoutWayland().c_str(), SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("SDL video: ") + SDL_GetError();
     return false;

@@ -139,26 +139,47 @@ bool WaitUntilCaught(pid_t pid, int signal)
     return false;
 }
 
-// Without a display neither the show's window nor the start dialog can open.
+// A display number where no X server answers.
+std::string UnansweredDisplay()
+{
+    for (int number = 230;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock"))
+            return ":" + n;
+    }
+}
+
+// Without a display neither the show's window nor the start dialog can open; the message names
+// the display that was tried. No Wayland display is probed where none can be, so libwayland says
+// nothing about XDG_RUNTIME_DIR.
 TEST(Program, WithoutADisplayAnInteractiveShowEndsWithStatusThree)
 {
+    const std::string display = UnansweredDisplay();
     struct CASE {
         std::vector<std::string> options;
-        const char* message;
+        std::vector<std::string> environment;
+        std::string message;
     };
+    const std::vector<std::string> none = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=offscreen"};
     const CASE cases[] = {
-        {{"-editor", "-w320", "-h200"}, "Cannot open the window: no display was found"},
-        {{}, "Cannot open the start dialog: "},
+        {{"-editor", "-w320", "-h200"}, none, "Cannot open the window: no display was found"},
+        {{}, none, "Cannot open the start dialog: "},
+        {{"-editor", "-w320", "-h200"},
+         {"DISPLAY=" + display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="},
+         "Cannot open the window: the display \"" + display + "\" (DISPLAY) does not answer"},
     };
     for (const CASE& test : cases) {
         TESTS::SHOW_PACKAGE show;
         std::vector<std::string> args = test.options;
         args.push_back(show.Write());
-        const PLAYER_RUN run =
-            RunPlayer(args, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"});
+        std::vector<std::string> environment = test.environment;
+        environment.push_back("ORVANTA_NO_MESSAGEBOX=1");
+        const PLAYER_RUN run = RunPlayer(args, environment);
+        SCOPED_TRACE(test.message);
         EXPECT_TRUE(run.exited);
         EXPECT_EQ(run.status, 3);
         EXPECT_NE(run.errors.find(test.message), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("XDG_RUNTIME_DIR"), std::string::npos) << run.errors;
     }
 }
 
@@ -269,16 +290,25 @@ struct PLAY_FOLDER {
     TESTS::TEMP_FOLDER Folder;
 };
 
-// Without a display the play script exports the demo, which walks through its slides and ends
-// the program by itself.
+// Where no display answers (DISPLAY names one where no X server runs) the play script exports the
+// demo instead, which walks through its slides and ends the program by itself; it says which
+// display it tried.
 TEST(Program, ThePlayScriptWithoutADisplayExportsTheDemoToItsEnd)
 {
     PLAY_FOLDER build;
+    const std::string display = UnansweredDisplay();
     const PLAYER_RUN run =
-        RunProgram("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", ORVANTA_PLAY_SCRIPT, build.Folder.Path()},
+        RunProgram("/usr/bin/env",
+                   {"-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", "DISPLAY=" + display, ORVANTA_PLAY_SCRIPT,
+                    build.Folder.Path()},
                    {"ORVANTA_NO_MESSAGEBOX=1"}, {}, 600);
     EXPECT_TRUE(run.exited) << run.errors;
     ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("play: the X display " + display + " (DISPLAY) does not answer; exporting the demo to"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("XDG_RUNTIME_DIR"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("error"), std::string::npos) << run.errors;
     const std::string file = build.Folder / "demo.wmv";
     std::map<std::string, std::string> stream = TESTS::ProbeShowVideo(file);
     EXPECT_GE(std::stoi("0" + stream["nb_read_frames"]), 5 * 25) << "a few seconds for each slide";

@@ -33,13 +33,16 @@
 
 namespace {
 
+// The budgets of one input. Instructions are counted by a hook of the state. Under the sanitizers
+// memory is slow to come by, so what the state allocates is bounded both in what it holds at once
+// and in all that it asks for over the run (a loop that concatenates long strings only makes
+// garbage). The string functions whose single call does a loop's work are bounded together.
 constexpr int INSTRUCTIONS_PER_HOOK = 1000;
-constexpr int HOOKS_PER_INPUT = 2000;
-constexpr int64_t LUA_MEMORY_LIMIT = int64_t(64) << 20;
-constexpr double REP_BYTES_LIMIT = 16 << 20;
-constexpr double REP_COUNT_LIMIT = 1e6;
-// Steps a pattern search may take at most, by the estimate of MatchingCost.
-constexpr double MATCHING_STEPS_LIMIT = 1e8;
+constexpr int HOOKS_PER_INPUT = 200;
+constexpr int64_t LUA_MEMORY_LIMIT = int64_t(8) << 20;
+constexpr int64_t ALLOCATION_LIMIT = int64_t(32) << 20;
+// Repetitions and bytes of string.rep, and steps of pattern searches by the estimate of MatchingCost.
+constexpr double STRING_WORK_LIMIT = 1e8;
 
 // What one input's run has used and whether it has been stopped.
 struct RUN {
@@ -48,7 +51,10 @@ struct RUN {
     bool stopped = false;
     bool fatalReported = false;
     int64_t luaBytes = 0;
+    int64_t allocated = 0;
+    double stringWork = 0;
     lua_Alloc allocate = nullptr;
+    void* allocatorData = nullptr;
 };
 RUN run;
 
@@ -80,16 +86,28 @@ void StopScripts(lua_State* running)
     std::abort(); // luaL_error does not return
 }
 
-// The state's own allocator, refusing to grow the state beyond its budget. A refused allocation is
-// the interpreter's memory error, which the script sees as any other error.
+// The state's own allocator within the budgets. A refused allocation is the interpreter's memory
+// error, which the script sees as any other error.
 void* BoundedAllocate(void* data, void* block, size_t oldSize, size_t newSize)
 {
-    if (newSize > oldSize && run.luaBytes + int64_t(newSize - oldSize) > LUA_MEMORY_LIMIT)
-        return nullptr;
+    if (newSize > oldSize) {
+        const int64_t growth = int64_t(newSize - oldSize);
+        if (run.luaBytes + growth > LUA_MEMORY_LIMIT || run.allocated + growth > ALLOCATION_LIMIT)
+            return nullptr;
+        run.allocated += growth;
+    }
     void* result = run.allocate(data, block, oldSize, newSize);
     if (result != nullptr || newSize == 0)
         run.luaBytes += int64_t(newSize) - int64_t(oldSize);
     return result;
+}
+
+// Adds work to the strings' budget; a script error once it is spent.
+void SpendStringWork(lua_State* L, double work)
+{
+    run.stringWork += work;
+    if (run.stringWork > STRING_WORK_LIMIT)
+        luaL_error(L, "string work beyond the harness's budget");
 }
 
 // Calls the function the wrapper stands for (its upvalue) with the wrapper's arguments.
@@ -101,13 +119,12 @@ int CallWrapped(lua_State* L)
     return lua_gettop(L);
 }
 
-// string.rep, refusing results beyond a bound, counted in calls as well as bytes (rep of "" loops).
+// string.rep, its work counted in repetitions as well as bytes (a rep of "" loops all the same).
 int BoundedRep(lua_State* L)
 {
     if (lua_isstring(L, 1) && lua_isnumber(L, 2)) {
-        const double count = lua_tonumber(L, 2);
-        if (count > REP_COUNT_LIMIT || double(lua_objlen(L, 1)) * count > REP_BYTES_LIMIT)
-            return luaL_error(L, "string.rep beyond the harness's bound");
+        const double count = std::max(lua_tonumber(L, 2), 0.0);
+        SpendStringWork(L, count + double(lua_objlen(L, 1)) * count);
     }
     return CallWrapped(L);
 }
@@ -139,8 +156,8 @@ int BoundedMatching(lua_State* L)
         const bool refusedByThePlayer =
             std::min(SCRIPT::PatternNesting(pattern, patternSize, true),
                      SCRIPT::PatternNesting(pattern, patternSize, false)) > SCRIPT::MAX_PATTERN_NESTING;
-        if (!refusedByThePlayer && MatchingCost(lua_objlen(L, 1), pattern, patternSize) > MATCHING_STEPS_LIMIT)
-            return luaL_error(L, "pattern search beyond the harness's bound");
+        if (!refusedByThePlayer)
+            SpendStringWork(L, MatchingCost(lua_objlen(L, 1), pattern, patternSize));
     }
     return CallWrapped(L);
 }
@@ -164,15 +181,22 @@ void BoundTheState(lua_State* L)
     run = RUN();
     run.main = L;
     run.luaBytes = int64_t(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0);
-    void* data = nullptr;
-    run.allocate = lua_getallocf(L, &data);
+    run.allocate = lua_getallocf(L, &run.allocatorData);
     // The same user data: the host finds what it keeps for the state through it.
-    lua_setallocf(L, BoundedAllocate, data);
+    lua_setallocf(L, BoundedAllocate, run.allocatorData);
     lua_sethook(L, CountInstructions, LUA_MASKCOUNT, INSTRUCTIONS_PER_HOOK);
     WrapStringFunction(L, "rep", BoundedRep);
     for (const char* name : {"find", "match", "gmatch", "gsub"})
         WrapStringFunction(L, name, BoundedMatching);
     lua_register(L, "print", PrintNothing);
+}
+
+// Past the chunk nothing protects the state any more: an error of the teardown (a refused
+// allocation while the collector resizes its tables) would end the process.
+void LiftTheBudgets(lua_State* L)
+{
+    lua_sethook(L, nullptr, 0, 0);
+    lua_setallocf(L, run.allocate, run.allocatorData);
 }
 
 // The presentation the scripts see: slide scripts for the events they cause, a library for
@@ -241,6 +265,7 @@ void RunChunk(const uint8_t* data, size_t size)
                 lua_pcall(state.L, 0, 0, 0);
             lua_settop(state.L, 0);
         }
+        LiftTheBudgets(state.L);
         app.SlideManager.Deinitialize();
     }
     if (run.fatalReported)

@@ -6,7 +6,8 @@
 // The input ends when the chunk does, or when it has run for its instruction budget or reached its
 // memory budget. A single call of string.rep or of pattern matching on a long subject can run as
 // long as an endless loop does, which the player leaves to the script's author as it does loops;
-// here those calls are refused beyond a bounded amount of work, so that every input ends soon.
+// here such calls are refused once the input has spent a bounded amount of string work, so that
+// every input ends soon. "print" writes nothing.
 //
 // In the player a fatal report in a script function ends the process (SlideNodesLIB/Script/
 // ScriptEdge.h). Here it ends the input: the report becomes an error of the running script, from
@@ -137,7 +138,8 @@ double MatchingCost(size_t subjectSize, const char* pattern, size_t patternSize)
     double logCost = std::log(double(subjectSize) + 1) + std::log(double(patternSize) + 1);
     for (size_t i = 0; i < patternSize; ++i) {
         const char c = pattern[i];
-        const bool inPlaceScan = c == '%' && i + 1 < patternSize && (pattern[i + 1] == 'b' || std::isdigit(uint8_t(pattern[i + 1])));
+        const bool inPlaceScan =
+            c == '%' && i + 1 < patternSize && (pattern[i + 1] == 'b' || std::isdigit(uint8_t(pattern[i + 1])));
         if (c == '*' || c == '+' || c == '-' || inPlaceScan)
             logCost += std::log(double(subjectSize) + 1);
         else if (c == '?')
@@ -210,7 +212,8 @@ const std::string& PackagePath()
                                               "function OnPress(id) pressed = id end\n");
         package.Add("scripts\\slides\\common.lua", "function Helper(x) return x * 2 end\nreturn 7\n");
         package.Add("scripts\\init.lua", "function Initialize(step) initialized = step end\n");
-        package.Add("images\\pic.png", TESTS::WritePngOfPixels(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF}, true));
+        package.Add("images\\pic.png",
+                    TESTS::WritePngOfPixels(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF}, true));
         package.AddCentralDirectory();
         return FUZZ::WriteScratchFile("show/show.qsx", package.Bytes());
     }();

@@ -30,8 +30,8 @@ struct FREETYPE_FACE {
         if (FT_Load_Char(face, character, FT_LOAD_RENDER) != 0)
             return {-1};
         const FT_GlyphSlot slot = face->glyph;
-        std::vector<int> drawn = {int(slot->bitmap.width), int(slot->bitmap.rows), slot->bitmap_left,
-                                  slot->bitmap_top, int(slot->advance.x)};
+        std::vector<int> drawn = {int(slot->bitmap.width), int(slot->bitmap.rows), slot->bitmap_left, slot->bitmap_top,
+                                  int(slot->advance.x)};
         for (unsigned row = 0; row < slot->bitmap.rows; ++row)
             for (unsigned column = 0; column < slot->bitmap.width; ++column)
                 drawn.push_back(slot->bitmap.buffer[row * slot->bitmap.pitch + column]);

@@ -1,6 +1,7 @@
 #include "support/FontSubset.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -70,19 +71,25 @@ void Set32(std::vector<uint8_t>& out, size_t at, uint32_t value)
     Set16(out, at + 2, value);
 }
 
-// The binary-search fields of sfnt directories, character maps and kerning tables: the largest
-// power of two not above count, and its exponent.
-struct SEARCH_FIELDS {
+void Put16s(std::vector<uint8_t>& out, std::initializer_list<uint32_t> values)
+{
+    for (const uint32_t value : values)
+        Put16(out, value);
+}
+
+// The binary-search fields of sfnt directories, character maps and kerning tables over count
+// entries of unitSize bytes: the size of the largest power of two of entries not above count, its
+// exponent, and the size of the rest.
+void PutSearchFields(std::vector<uint8_t>& out, uint32_t count, uint32_t unitSize)
+{
     uint32_t power = 1;
     uint32_t exponent = 0;
-    explicit SEARCH_FIELDS(uint32_t count)
-    {
-        while (power * 2 <= count) {
-            power *= 2;
-            ++exponent;
-        }
+    while (power * 2 <= count) {
+        power *= 2;
+        ++exponent;
     }
-};
+    Put16s(out, {unitSize * power, exponent, unitSize * (count - power)});
+}
 
 constexpr uint16_t ARGS_ARE_WORDS = 0x0001;
 constexpr uint16_t HAS_SCALE = 0x0008;
@@ -161,9 +168,10 @@ public:
     {
         const bool longOffsets = read.I16(Offset("head") + 50) != 0;
         const size_t loca = Offset("loca");
-        const size_t begin = longOffsets ? read.U32(loca + 4 * size_t(glyph)) : 2 * size_t(read.U16(loca + 2 * size_t(glyph)));
-        const size_t end = longOffsets ? read.U32(loca + 4 * size_t(glyph) + 4)
-                                       : 2 * size_t(read.U16(loca + 2 * size_t(glyph) + 2));
+        const size_t begin =
+            longOffsets ? read.U32(loca + 4 * size_t(glyph)) : 2 * size_t(read.U16(loca + 2 * size_t(glyph)));
+        const size_t end =
+            longOffsets ? read.U32(loca + 4 * size_t(glyph) + 4) : 2 * size_t(read.U16(loca + 2 * size_t(glyph) + 2));
         if (end < begin)
             Refuse("glyph offsets out of order");
         return read.Bytes(Offset("glyf") + begin, end - begin);
@@ -284,20 +292,12 @@ std::vector<uint8_t> CharacterMapTable(const std::map<char16_t, uint16_t>& chara
             segments.emplace_back(character, uint16_t(glyph - character));
     segments.emplace_back(0xFFFF, 1);
     const uint32_t count = uint32_t(segments.size());
-    const SEARCH_FIELDS search(count);
     std::vector<uint8_t> table;
-    Put16(table, 0);
-    Put16(table, 1);
-    Put16(table, 3);
-    Put16(table, 1);
+    // The table header and its one subtable record (Windows, Unicode BMP), then the subtable.
+    Put16s(table, {0, 1, 3, 1});
     Put32(table, 12);
-    Put16(table, 4);
-    Put16(table, 16 + 8 * count);
-    Put16(table, 0);
-    Put16(table, 2 * count);
-    Put16(table, 2 * search.power);
-    Put16(table, search.exponent);
-    Put16(table, 2 * count - 2 * search.power);
+    Put16s(table, {4, 16 + 8 * count, 0, 2 * count});
+    PutSearchFields(table, count, 2);
     for (const auto& segment : segments)
         Put16(table, segment.first);
     Put16(table, 0);
@@ -317,17 +317,11 @@ std::vector<uint8_t> NameTable(const std::string& family, const std::string& sty
     const std::pair<uint16_t, std::string> names[] = {
         {1, family}, {2, style}, {4, family + " " + style}, {6, postScript}};
     std::vector<uint8_t> table;
-    Put16(table, 0);
-    Put16(table, 4);
-    Put16(table, 6 + 12 * 4);
+    Put16s(table, {0, 4, 6 + 12 * 4});
     std::vector<uint8_t> strings;
     for (const auto& [id, text] : names) {
-        Put16(table, 3);
-        Put16(table, 1);
-        Put16(table, 0x409);
-        Put16(table, id);
-        Put16(table, uint32_t(2 * text.size()));
-        Put16(table, uint32_t(strings.size()));
+        // Windows, Unicode BMP, English (United States).
+        Put16s(table, {3, 1, 0x409, id, uint32_t(2 * text.size()), uint32_t(strings.size())});
         for (const char c : text)
             Put16(strings, uint8_t(c)); // the names are ASCII: UTF-16BE is a zero byte before each
     }
@@ -364,17 +358,10 @@ std::vector<uint8_t> KerningTable(const SOURCE_FACE& face, const GLYPH_ORDER& or
         return {};
     std::sort(pairs.begin(), pairs.end());
     const uint32_t count = uint32_t(pairs.size());
-    const SEARCH_FIELDS search(count);
     std::vector<uint8_t> table;
-    Put16(table, 0);
-    Put16(table, 1);
-    Put16(table, 0);
-    Put16(table, 14 + 6 * count);
-    Put16(table, 1);
-    Put16(table, count);
-    Put16(table, 6 * search.power);
-    Put16(table, search.exponent);
-    Put16(table, 6 * count - 6 * search.power);
+    // Version 0 with one horizontal subtable of format 0.
+    Put16s(table, {0, 1, 0, 14 + 6 * count, 1, count});
+    PutSearchFields(table, count, 6);
     for (const auto& [glyphs, value] : pairs) {
         Put32(table, glyphs);
         Put16(table, value);
@@ -398,13 +385,10 @@ uint32_t Checksum(const std::vector<uint8_t>& bytes, size_t begin, size_t end)
 std::vector<uint8_t> LayOut(const std::map<std::string, std::vector<uint8_t>>& tables)
 {
     const uint32_t count = uint32_t(tables.size());
-    const SEARCH_FIELDS search(count);
     std::vector<uint8_t> file;
     Put32(file, 0x00010000);
     Put16(file, count);
-    Put16(file, 16 * search.power);
-    Put16(file, search.exponent);
-    Put16(file, 16 * count - 16 * search.power);
+    PutSearchFields(file, count, 16);
     size_t offset = 12 + 16 * size_t(count);
     size_t headOffset = 0;
     for (const auto& [tag, bytes] : tables) {

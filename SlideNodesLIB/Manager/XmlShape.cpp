@@ -2,6 +2,8 @@
 
 #include <xercesc/framework/XMLRecognizer.hpp>
 
+#include <cstring>
+
 #include "Core/Strings.h"
 
 namespace XML {
@@ -54,6 +56,8 @@ public:
     {
         if (position + ahead >= count)
             return 0;
+        if (width == 1)
+            return bytes[position + ahead];
         const uint8_t* unit = bytes + (position + ahead) * width;
         uint32_t value = 0;
         for (size_t i = 0; i < width; ++i)
@@ -68,6 +72,21 @@ public:
         }
         ++position;
     }
+    // Moves to the next `c`, or to the end. Most of a document is text between markup, and
+    // most of its characters pass here.
+    void SkipTo(uint32_t c)
+    {
+        if (width == 1) {
+            const uint8_t* from = bytes + position;
+            const void* found = std::memchr(from, int(c), count - position);
+            const uint8_t* to = found ? static_cast<const uint8_t*>(found) : bytes + count;
+            CountLines(from, to);
+            position = size_t(to - bytes);
+            return;
+        }
+        while (!AtEnd() && Peek() != c)
+            Next();
+    }
     bool StartsWith(const char* ascii) const
     {
         for (size_t i = 0; ascii[i]; ++i)
@@ -78,15 +97,14 @@ public:
     // Moves behind the next `ascii`, or to the end.
     void SkipPast(const char* ascii)
     {
-        while (!AtEnd() && !StartsWith(ascii))
+        for (SkipTo(uint8_t(ascii[0])); !AtEnd() && !StartsWith(ascii); SkipTo(uint8_t(ascii[0])))
             Next();
         for (size_t i = 0; ascii[i] && !AtEnd(); ++i)
             Next();
     }
     void SkipPastQuote(uint32_t quote)
     {
-        while (!AtEnd() && Peek() != quote)
-            Next();
+        SkipTo(quote);
         Next();
     }
     struct PLACE {
@@ -95,6 +113,15 @@ public:
     PLACE Here() const { return {line, position - lineStart + 1}; }
 
 private:
+    void CountLines(const uint8_t* from, const uint8_t* to)
+    {
+        for (const uint8_t* end = from; (end = static_cast<const uint8_t*>(std::memchr(from, '\n', size_t(to - from))));
+             from = end + 1) {
+            ++line;
+            lineStart = size_t(end - bytes) + 1;
+        }
+    }
+
     const uint8_t* bytes;
     size_t width = 1;
     bool bigEndian = false;
@@ -179,7 +206,7 @@ std::string CheckShape(const uint8_t* bytes, size_t size)
     SHAPE_COUNTER counter;
     while (!text.AtEnd()) {
         if (text.Peek() != '<') {
-            text.Next();
+            text.SkipTo('<');
         } else if (text.StartsWith("<!--")) {
             text.SkipPast("-->");
         } else if (text.StartsWith("<![CDATA[")) {

@@ -6,12 +6,12 @@ namespace TESTS {
 
 namespace {
 
-std::string Repeated(const std::string& piece, unsigned count)
+std::string Repeated(const std::string& chunk, unsigned count)
 {
     std::string text;
-    text.reserve(piece.size() * count);
+    text.reserve(chunk.size() * count);
     for (unsigned i = 0; i < count; ++i)
-        text += piece;
+        text += chunk;
     return text;
 }
 

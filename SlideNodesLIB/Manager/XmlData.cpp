@@ -520,6 +520,32 @@ std::vector<std::string> XML_DATA::SplitXmlPath(const std::string& text)
     return path;
 }
 
+namespace {
+
+// The text content of the first element below `top` named names[n-1] whose ancestors read
+// names[n-2], ... upwards, as far as either goes; null when there is none.
+const XMLCh* FindPathText(xercesc::DOMElement* top, const std::vector<std::u16string>& names)
+{
+    xercesc::DOMNodeList* candidates = top->getElementsByTagName(names.back().c_str());
+    for (XMLSize_t i = 0; i < candidates->getLength(); ++i) {
+        xercesc::DOMNode* candidate = candidates->item(i);
+        xercesc::DOMNode* ancestor = candidate->getParentNode();
+        size_t next = names.size() - 1; // names[next - 1] is the next ancestor's
+        bool accepted = true;
+        for (; next > 0 && ancestor; --next, ancestor = ancestor->getParentNode()) {
+            if (std::u16string_view(ancestor->getNodeName()) != names[next - 1]) {
+                accepted = false;
+                break;
+            }
+        }
+        if (accepted)
+            return candidate->getTextContent();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::string XML_DATA::GetXMLStringData(const std::string& document, const std::vector<std::string>& path) const
 {
     if (path.empty())
@@ -535,23 +561,14 @@ std::string XML_DATA::GetXMLStringData(const std::string& document, const std::v
     std::vector<std::u16string> names;
     for (const std::string& name : path)
         names.push_back(STRING::ToWide(name));
-    xercesc::DOMNodeList* candidates = top->getElementsByTagName(names.back().c_str());
-    for (XMLSize_t i = 0; i < candidates->getLength(); ++i) {
-        xercesc::DOMNode* candidate = candidates->item(i);
-        xercesc::DOMNode* ancestor = candidate->getParentNode();
-        size_t next = names.size() - 1; // names[next - 1] is the next ancestor's
-        bool accepted = true;
-        for (; next > 0 && ancestor; --next, ancestor = ancestor->getParentNode()) {
-            if (std::u16string_view(ancestor->getNodeName()) != names[next - 1]) {
-                accepted = false;
-                break;
-            }
-        }
-        const XMLCh* text = candidate->getTextContent();
-        if (accepted)
-            return text ? STRING::ToNarrow(std::u16string(text)) : std::string();
-    }
-    return std::string();
+    // The text is copied out of the document twice (whole, then narrowed): a large one can run
+    // out of memory here, well after its load.
+    std::string result;
+    XML::ReadNamingTheFile(document, [&] {
+        if (const XMLCh* text = FindPathText(top, names))
+            result = STRING::ToNarrow(std::u16string(text));
+    });
+    return result;
 }
 
 } // namespace GAME

@@ -113,6 +113,7 @@ public:
     // --- Documents. ---
     // The text of the first element named path[n-1] whose ancestors read path[n-2], ... upwards
     // (as far as either goes); empty for an empty path or a document not held or not parsed.
+    // Running out of memory on the way is a fatal report that names the document.
     std::string GetXMLStringData(const std::string& document, const std::vector<std::string>& path) const;
     // The script's form: the path text split at every '/'; a text without '/' is an empty path.
     static std::vector<std::string> SplitXmlPath(const std::string& text);

@@ -17,6 +17,7 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -253,8 +254,14 @@ std::string SAFE_DOM_PARSER::ParseBytes(const std::vector<uint8_t>& bytes, const
 
 SAFE_DOM_PARSER::~SAFE_DOM_PARSER() = default;
 
-void ReportOutOfMemory(const std::string& name)
+void ReadNamingTheFile(const std::string& name, const std::function<void()>& read)
 {
+    try {
+        read();
+        return;
+    } catch (const std::bad_alloc&) {
+    } catch (const xercesc::OutOfMemoryException&) {
+    }
     FATAL("xml: %s: out of memory", name.c_str());
 }
 

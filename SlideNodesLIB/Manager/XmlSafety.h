@@ -23,8 +23,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -92,19 +92,9 @@ private:
     std::unique_ptr<xercesc_3_2::XercesDOMParser> parser;
 };
 
-// The fatal report of a reader that ran out of memory while it read or parsed the file `name`:
-// "xml: <name>: out of memory".
-[[noreturn]] void ReportOutOfMemory(const std::string& name);
-
-// Runs `read`, which reads and parses the file `name`; running out of memory on the way ends in
-// ReportOutOfMemory, after `read` has let go of what it held.
-template <class READ> void ReadNamingTheFile(const std::string& name, READ&& read)
-{
-    try {
-        read();
-    } catch (const std::bad_alloc&) {
-        ReportOutOfMemory(name);
-    }
-}
+// Runs `read`, which reads, parses or walks what was parsed of the file `name`. Running out of
+// memory on the way (ours or Xerces') ends in the fatal report "xml: <name>: out of memory", made
+// after `read` has let go of what it held.
+void ReadNamingTheFile(const std::string& name, const std::function<void()>& read);
 
 } // namespace XML

@@ -231,8 +231,9 @@ TEST(XmlBounds, AFailedTableOrTreeLoadLeavesNothingUnderItsName)
     }
 }
 
-// Xerces' memory, which gives no single block larger than a quarter megabyte: a long attribute
-// value is one block, so its parse runs out of memory at once and nothing large is allocated.
+// Xerces' memory, which gives no single block larger than a quarter megabyte while it is
+// limited: a long attribute value or the text content of a long text is one block, so its parse
+// or walk runs out of memory at once and nothing large is allocated.
 class SMALL_BLOCKS_MEMORY : public xercesc::MemoryManager {
 public:
     static constexpr XMLSize_t kLargestBlock = 256 * 1024;
@@ -240,27 +241,57 @@ public:
     xercesc::MemoryManager* getExceptionMemoryManager() override { return this; }
     void* allocate(XMLSize_t size) override
     {
-        if (size > kLargestBlock)
+        if (bLimited && size > kLargestBlock)
             throw std::bad_alloc();
         return ::operator new(size);
     }
     void deallocate(void* block) override { ::operator delete(block); }
+
+    bool bLimited = true;
 };
+
+// Xerces running on that memory for the scope.
+class SMALL_BLOCKS_XERCES {
+public:
+    SMALL_BLOCKS_XERCES() { xercesc::XMLPlatformUtils::Initialize("en_US", nullptr, nullptr, &memory); }
+    ~SMALL_BLOCKS_XERCES() { xercesc::XMLPlatformUtils::Terminate(); }
+    bool Started() const { return xercesc::XMLPlatformUtils::fgMemoryManager == &memory; }
+
+    SMALL_BLOCKS_MEMORY memory;
+};
+
+const std::string kLarge(4 * SMALL_BLOCKS_MEMORY::kLargestBlock, 'x');
 
 TEST(XmlBounds, AReaderThatRunsOutOfMemoryNamesItsFile)
 {
-    SMALL_BLOCKS_MEMORY memory;
-    xercesc::XMLPlatformUtils::Initialize("en_US", nullptr, nullptr, &memory);
-    ASSERT_EQ(xercesc::XMLPlatformUtils::fgMemoryManager, &memory) << "Xerces was running already";
-    const std::string large = "<w v=\"" + std::string(4 * SMALL_BLOCKS_MEMORY::kLargestBlock, 'x') + "\"/>";
+    SMALL_BLOCKS_XERCES xerces;
+    ASSERT_TRUE(xerces.Started()) << "Xerces was running already";
     for (const READER& reader : kReaders) {
         EXPECT_TRUE(Load(reader, Document(reader, "", ""))) << reader.Name;
         const std::string file = reader.Kind == KIND::TEXT_TABLE ? "text/default.xml" : "data.xml";
-        EXPECT_EQ(TESTS::ExpectFatal([&] { Load(reader, Document(reader, "", large)); }),
+        EXPECT_EQ(TESTS::ExpectFatal([&] { Load(reader, Document(reader, "", "<w v=\"" + kLarge + "\"/>")); }),
                   "xml: " + file + ": out of memory")
             << reader.Name;
     }
-    xercesc::XMLPlatformUtils::Terminate();
+}
+
+TEST(XmlBounds, ADocumentWhoseTextRunsOutOfMemoryIsNamed)
+{
+    SMALL_BLOCKS_XERCES xerces;
+    ASSERT_TRUE(xerces.Started()) << "Xerces was running already";
+    TESTS::TEMP_FOLDER temp;
+    TESTS::PACKAGE_WRITER package;
+    package.Add("big.xml", "<doc><v>" + kLarge + "</v><w>small</w></doc>");
+    package.Save(temp / "show.qsx");
+    VFS::ROOT root;
+    root.OpenPackage(temp / "show.qsx");
+    GAME::XML_DATA data;
+    xerces.memory.bLimited = false;
+    data.LoadXML(root, "big.xml");
+    xerces.memory.bLimited = true;
+    EXPECT_EQ(data.GetXMLStringData("big.xml", GAME::XML_DATA::SplitXmlPath("doc/w")), "small");
+    EXPECT_EQ(TESTS::ExpectFatal([&] { data.GetXMLStringData("big.xml", GAME::XML_DATA::SplitXmlPath("doc/v")); }),
+              "xml: big.xml: out of memory");
 }
 
 } // namespace

@@ -171,7 +171,8 @@ void SkipDoctype(CHARACTERS& text)
 }
 
 // From '<' of a start tag to its '>': every attribute has one quoted value, which may hold '>'
-// and '/'. Empty when the element keeps within the bounds.
+// and '/'. Empty when the element keeps within the bounds; a tag with too many attributes is
+// refused before its end, which a file need not bring.
 std::string ScanStartTag(CHARACTERS& text, SHAPE_COUNTER& counter)
 {
     const CHARACTERS::PLACE start = text.Here();
@@ -184,7 +185,8 @@ std::string ScanStartTag(CHARACTERS& text, SHAPE_COUNTER& counter)
         if (IsQuote(c)) {
             ++attributes;
             text.SkipPastQuote(c);
-        } else if (c == '>') {
+        }
+        if (c == '>' || attributes > kMaxAttributesPerElement) {
             std::string refused = counter.Enter(attributes);
             if (!refused.empty())
                 return refused + Place(start.Line, start.Column);

@@ -36,6 +36,13 @@ std::string ShapeOf(const std::string& bytes)
     return XML::CheckShape(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
+// An empty element's tag without its "/>".
+std::string WithoutItsEnd(std::string tag)
+{
+    tag.resize(tag.size() - 2);
+    return tag;
+}
+
 std::string EmptyElements(unsigned count)
 {
     std::string elements;
@@ -66,6 +73,7 @@ TEST(XmlShape, TheByteScanCountsTheMarkupTheParserReads)
          kTooDeep + " (line 3, column 769)"},
         {"wide", TESTS::ElementWithAttributes(kAttributes + 1), kTooWide + " (line 1, column 1)"},
         {"wide, at the bound", TESTS::ElementWithAttributes(kAttributes), ""},
+        {"wide, never ended", WithoutItsEnd(TESTS::ElementWithAttributes(kAttributes + 1)), kTooWide},
         {"empty elements do not nest", "<r>" + EmptyElements(2 * kDepth) + "</r>", ""},
         {"decoys", WithDecoys(TESTS::NestedElements(kDepth)), kTooDeep},
         {"decoys, at the bound", WithDecoys(TESTS::NestedElements(kDepth - 1)), ""},

@@ -246,10 +246,6 @@ class Device final : public ComObject<IDirect3DDevice9> {
   // DeviceShaders.cpp
   bool ApplyProgram();
   void UploadUniforms(LinkedProgram& program);
-  static HRESULT SetConstants(std::array<float, 4>* file, UINT registers, UINT start, const float* data, UINT count,
-                              uint64_t* serial);
-  static HRESULT GetConstants(const std::array<float, 4>* file, UINT registers, UINT start, float* data,
-                              UINT count);
 
   // DeviceDraw.cpp
   bool PrepareDraw();
@@ -297,9 +293,8 @@ class Device final : public ComObject<IDirect3DDevice9> {
   uint32_t dirtySamplers_ = 0xFFFF;  // one bit per sampler unit
   uint32_t dirtyTextures_ = 0xFFFF;
   bool framebufferComplete_ = false;
-  // Serials of uniform inputs; a program uploads what changed since its last draw.
-  uint64_t vertexConstantsSerial_ = 1;
-  uint64_t pixelConstantsSerial_ = 1;
+  // Serials of uniform inputs; a program uploads what changed since its last draw (the constant
+  // registers keep their own, in DeviceState).
   uint64_t fixupSerial_ = 1;
   uint64_t clipPlanesSerial_ = 1;
   uint64_t alphaTestSerial_ = 1;

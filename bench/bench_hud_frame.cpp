@@ -13,8 +13,8 @@
 // waiting for a busy machine counts for neither), "main_thread_ratio" of the drawing thread's.
 //
 // "first_over_steady": the first frame of a renderer started the way the player starts one
-// (device, then the programs the items use, compiled during the loading frames) over the
-// median of its steady frames, both in process CPU time.
+// (device, then the programs of the items' quads prepared during the loading frames) over the
+// median of its steady frames, in elapsed time until the GL has drawn them.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -539,25 +539,48 @@ void BM_HudFrame(benchmark::State& state)
 }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMillisecond);
 
+// The baseline alone, frame after frame.
+void BM_PlainGlFrame(benchmark::State& state)
+{
+    PLAIN_GL_FRAME plain(8.0f);
+    if (!plain.ok) {
+        state.SkipWithError("no plain GL context");
+        return;
+    }
+    plain.Frame();
+    for (auto _ : state)
+        plain.Frame();
+    plain.Finish();
+}
+BENCHMARK(BM_PlainGlFrame)->Unit(benchmark::kMillisecond);
+
 struct CPU_TIMES {
     double Process = 0.0;
     double Thread = 0.0;
 };
 
-// A run of frames of one kind, until the GL has drawn them all.
-template <class FRAME> void TimeRun(FRAME& frame, CPU_TIMES& total)
+// A run of frames of one kind, until the GL has drawn them all: CPU seconds per frame.
+template <class FRAME> CPU_TIMES TimeRun(FRAME& frame)
 {
     constexpr int kFramesPerRun = 8;
     const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < kFramesPerRun; ++i)
         frame.Frame();
     frame.Finish();
-    total.Process += (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) / kFramesPerRun;
-    total.Thread += (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) / kFramesPerRun;
+    return {(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) / kFramesPerRun,
+            (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) / kFramesPerRun};
+}
+
+double Median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
 }
 
 // Runs of the two kinds alternate, the order switched every iteration, so that a busy machine
-// and the garbage one side leaves weigh on both alike.
+// and the garbage one side leaves weigh on both alike. The ratios are the medians of the
+// iterations' ratios: the driver now and then pays for fresh memory in one run, and a busy
+// machine makes that slow at random.
 void BM_HudOverPlainGl(benchmark::State& state)
 {
     HUD_FRAME hud;
@@ -576,25 +599,29 @@ void BM_HudOverPlainGl(benchmark::State& state)
         state.SkipWithError(("the plain GL loop draws another picture: " + difference).c_str());
         return;
     }
-    CPU_TIMES hudTimes, plainTimes;
+    std::vector<double> hudTimes, plainTimes, processRatios, threadRatios;
     bool hudFirst = true;
     for (auto _ : state) {
+        CPU_TIMES hudRun, plainRun;
         if (hudFirst) {
-            TimeRun(hud, hudTimes);
-            TimeRun(plain, plainTimes);
+            hudRun = TimeRun(hud);
+            plainRun = TimeRun(plain);
         } else {
-            TimeRun(plain, plainTimes);
-            TimeRun(hud, hudTimes);
+            plainRun = TimeRun(plain);
+            hudRun = TimeRun(hud);
         }
         hudFirst = !hudFirst;
+        hudTimes.push_back(hudRun.Process);
+        plainTimes.push_back(plainRun.Process);
+        processRatios.push_back(hudRun.Process / plainRun.Process);
+        threadRatios.push_back(hudRun.Thread / plainRun.Thread);
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["hud_ms"] = hudTimes.Process / runs * 1000.0;
-    state.counters["plain_gl_ms"] = plainTimes.Process / runs * 1000.0;
-    state.counters["hud_over_plain_gl"] = hudTimes.Process / plainTimes.Process;
-    state.counters["main_thread_ratio"] = hudTimes.Thread / plainTimes.Thread;
+    state.counters["hud_ms"] = Median(hudTimes) * 1000.0;
+    state.counters["plain_gl_ms"] = Median(plainTimes) * 1000.0;
+    state.counters["hud_over_plain_gl"] = Median(processRatios);
+    state.counters["main_thread_ratio"] = Median(threadRatios);
 }
-BENCHMARK(BM_HudOverPlainGl)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_HudOverPlainGl)->Unit(benchmark::kMillisecond)->Iterations(41);
 
 // One frame in seconds, until the GL has drawn it: what a viewer waits for.
 double TimeFrame(HUD_FRAME& frame)
@@ -603,12 +630,6 @@ double TimeFrame(HUD_FRAME& frame)
     frame.Frame();
     frame.Finish();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 // Each iteration starts a renderer and times its first two frames (the renderer sets the
@@ -626,6 +647,7 @@ void BM_FirstFrame(benchmark::State& state)
             state.SkipWithError("no renderer");
             return;
         }
+        frame.render->PrepareHudPrograms();
         frame.Finish();
         starts.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
         firsts.push_back(TimeFrame(frame));

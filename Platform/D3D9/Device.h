@@ -22,6 +22,7 @@
 #include "Platform/D3D9/DeviceChild.h"
 #include "Platform/D3D9/DeviceState.h"
 #include "Platform/D3D9/ProgramCache.h"
+#include "Platform/D3D9/SamplerCache.h"
 
 namespace Win32 {
 class GLContext;
@@ -286,7 +287,8 @@ class Device final : public ComObject<IDirect3DDevice9> {
   GLuint drawFramebuffer_ = 0;
   GLuint readFramebuffer_ = 0;
   GLuint vertexArray_ = 0;
-  GLuint samplers_[kMaxSamplers] = {};
+  SamplerCache samplerObjects_;
+  GLuint boundSamplers_[kMaxSamplers] = {};  // 0 until a draw binds the unit's object
   GLuint userPointerBuffer_ = 0;  // DrawPrimitiveUP's vertices
   UINT userPointerStride_ = 0;    // non-zero while DrawPrimitiveUP feeds stream 0
   uint32_t dirty_ = kDirtyAll;

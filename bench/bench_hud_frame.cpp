@@ -14,7 +14,8 @@
 //
 // "first_over_steady": the first frame of a renderer started the way the player starts one
 // (device, then the programs of the items' quads prepared during the loading frames) over the
-// median of its steady frames, in elapsed time until the GL has drawn them.
+// median of its steady frames, in elapsed time until the GL has drawn them; BM_FirstFrame/0
+// the same without the preparation.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -647,7 +648,8 @@ void BM_FirstFrame(benchmark::State& state)
             state.SkipWithError("no renderer");
             return;
         }
-        frame.render->PrepareHudPrograms();
+        if (state.range(0))
+            frame.render->PrepareHudPrograms();
         frame.Finish();
         starts.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
         firsts.push_back(TimeFrame(frame));
@@ -667,7 +669,8 @@ void BM_FirstFrame(benchmark::State& state)
     state.counters["first_over_steady"] = Median(firsts) / steady;
     state.counters["second_over_steady"] = Median(seconds) / steady;
 }
-BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Argument 1 prepares the programs as the player does; 0 leaves them to the first frame.
+BENCHMARK(BM_FirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

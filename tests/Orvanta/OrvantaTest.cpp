@@ -394,6 +394,42 @@ TEST_F(OrvantaTest, ThePlayersOwnKeys)
     }
 }
 
+// Each pointer and key operation of the window hands its event to the slides' queues, and none
+// does in video mode, where the show plays on its own.
+TEST_F(OrvantaTest, WindowInputReachesTheSlidesExceptInVideoMode)
+{
+    struct CASE {
+        const char* name;
+        void (*send)(GAME::ORVANTA&);
+        size_t pointer;
+        size_t keys;
+    };
+    const CASE cases[] = {
+        {"left down", [](GAME::ORVANTA& a) { a.OnMouseLeftDown(1, 2); }, 1, 0},
+        {"left up", [](GAME::ORVANTA& a) { a.OnMouseLeftUp(1, 2); }, 1, 0},
+        {"move", [](GAME::ORVANTA& a) { a.OnMouseMove(1, 2); }, 1, 0},
+        {"right down", [](GAME::ORVANTA& a) { a.OnMouseRightDown(1, 2); }, 1, 0},
+        {"right up", [](GAME::ORVANTA& a) { a.OnMouseRightUp(1, 2); }, 1, 0},
+        {"middle down", [](GAME::ORVANTA& a) { a.OnMouseMiddleDown(1, 2); }, 1, 0},
+        {"middle up", [](GAME::ORVANTA& a) { a.OnMouseMiddleUp(1, 2); }, 1, 0},
+        {"leave", [](GAME::ORVANTA& a) { a.OnMouseLeave(); }, 1, 0},
+        {"key down", [](GAME::ORVANTA& a) { a.OnKeyDown(0x41); }, 0, 1},
+        {"key up", [](GAME::ORVANTA& a) { a.OnKeyUp(0x41); }, 0, 1},
+        {"char", [](GAME::ORVANTA& a) { a.OnChar(0x61); }, 0, 1},
+    };
+    for (bool video : {false, true}) {
+        CmdLineSettings.bVideo = video;
+        for (const CASE& test : cases) {
+            SCOPED_TRACE(std::string(test.name) + (video ? " in video mode" : ""));
+            TEST_ORVANTA application;
+            test.send(application);
+            EXPECT_EQ(application.SlideManager.PointerEvents.size(), video ? 0u : test.pointer);
+            EXPECT_EQ(application.SlideManager.KeyEvents.size(), video ? 0u : test.keys);
+            EXPECT_EQ(application.closes, 0);
+        }
+    }
+}
+
 // Video mode: every running frame is drawn into the video target, handed to the exporter as
 // packed top-row-first pixels and shown in the window; the step is 1 / fps after loading.
 TEST_F(OrvantaTest, VideoModeHandsEveryRunningFrameToTheExporter)

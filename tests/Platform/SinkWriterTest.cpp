@@ -10,9 +10,12 @@
 #include "Platform/MediaFoundation/mfreadwrite.h"
 #include "Platform/Win32/CodePage.h"
 #include "support/TempFolder.h"
+#include "support/VideoClipWriter.h"
 #include "support/VideoProbe.h"
 
 namespace {
+
+using TESTS::SetVideoType;
 
 constexpr UINT32 SIDE = 16;
 constexpr DWORD FRAME_BYTES = SIDE * SIDE * 4;
@@ -28,18 +31,6 @@ struct HELD {
     }
     T* operator->() const { return object; }
 };
-
-HRESULT SetVideoType(IMFMediaType* type, const GUID& subtype, UINT32 side, UINT32 fps)
-{
-    HRESULT hr = type->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Video);
-    if (SUCCEEDED(hr))
-        hr = type->SetGUID(MF_MT_SUBTYPE, subtype);
-    if (SUCCEEDED(hr))
-        hr = MFSetAttributeSize(type, MF_MT_FRAME_SIZE, side, side);
-    if (SUCCEEDED(hr))
-        hr = MFSetAttributeRatio(type, MF_MT_FRAME_RATE, fps, 1);
-    return hr;
-}
 
 // A writer of SIDE x SIDE Windows Media Video 8 at `fps`, its input `inputSide` wide and high.
 HRESULT OpenWriter(const std::string& path, UINT32 fps, UINT32 inputSide, IMFSinkWriter** writer)

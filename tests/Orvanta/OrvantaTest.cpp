@@ -449,6 +449,58 @@ TEST_F(OrvantaTest, AVideoThatCannotBeginClosesTheShow)
     EXPECT_EQ(app->GetVideoFailure(), "video: begin: refused by the test");
 }
 
+// The real exporter, handed no pixels for one frame: a frame it cannot write.
+class FAILING_FRAME_CREATOR : public MMFVIDEOCREATOR {
+public:
+    FAILING_FRAME_CREATOR(const std::string& baseName, int32_t failingFrame)
+        : MMFVIDEOCREATOR(baseName, 0, 32, 16, 25, 0), failing(failingFrame)
+    {
+    }
+    bool WriteFrame(const void* pixels) override
+    {
+        return MMFVIDEOCREATOR::WriteFrame(GetFrameIndex() == failing ? nullptr : pixels);
+    }
+    int32_t failing;
+};
+
+// A frame that cannot be written closes the show, and the export is discarded: the earlier video
+// of the name stays as it was and the export leaves no file. The same export without the failure
+// replaces the earlier video.
+TEST_F(OrvantaTest, AFailedVideoIsDiscardedAndAWholeOneReplacesTheEarlierVideo)
+{
+    CmdLineSettings.bVideo = true;
+    CmdLineSettings.nVideoWidth = 32;
+    CmdLineSettings.nVideoHeight = 16;
+    CmdLineSettings.nVideoFps = 25;
+    GAME::SetVideoMakerMode(true);
+    TESTS::SHOW_PACKAGE show;
+    const std::string package = show.Write();
+    for (int32_t failing : {3, -1}) {
+        SCOPED_TRACE(failing);
+        TESTS::TEMP_FOLDER folder;
+        const std::string earlier = folder.WriteFile("show.wmv", "an earlier video");
+        app = std::make_unique<TEST_ORVANTA>();
+        app->SetVideoCreator(new FAILING_FRAME_CREATOR(folder / "show", failing));
+        app->AttachScriptState(script);
+        app->OnOpen(package);
+        app->Initialize();
+        Frames(GAME::ORVANTA::LOAD_STEPS + 6);
+        app->Deinitialize();
+        app->AttachScriptState(nullptr);
+        EXPECT_EQ(TESTS::ListEntries(folder.Path()), (std::vector<std::string>{"show.wmv"}));
+        if (failing >= 0) {
+            EXPECT_EQ(app->closes, 1);
+            EXPECT_EQ(app->GetVideoFailure(), "video: WriteFrame: no pixels for frame 3");
+            EXPECT_TRUE(TESTS::ReadFileText(earlier) == "an earlier video") << "the earlier video replaced";
+        } else {
+            EXPECT_EQ(app->closes, 0);
+            EXPECT_EQ(app->GetVideoFailure(), "");
+            EXPECT_EQ(TESTS::VideoFrameTimes(earlier).size(), 6u);
+        }
+        app.reset();
+    }
+}
+
 // Pixels of the screen within a few steps of the colour, in the rows from y0 up to y1.
 size_t PixelsNear(const std::vector<uint32_t>& screen, int width, int y0, int y1, uint32_t colour)
 {

@@ -143,6 +143,9 @@ public:
                                 ID3DXConstantTable** constants);
     void CompilePixelProgram(int32_t resource, const D3DXMACRO* defines, SHADER_PROGRAM& program);
     void CompileVertexProgram(int32_t resource, const D3DXMACRO* defines, SHADER_PROGRAM& program);
+    // Compiles the programs of the items' quads and has the device ready them, before a frame
+    // needs them (D9PreparePrograms.cpp).
+    void PrepareHudPrograms();
     // No shader current, and the shader objects deleted.
     void DeleteShaderObjects();
     // Every compiled program released; both caches empty.

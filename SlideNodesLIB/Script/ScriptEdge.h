@@ -30,8 +30,10 @@ void FlushLog();
 // Reports an exception that is no fatal report as one, then ends as EndAfterFatal.
 [[noreturn]] void EndAfterException(const std::exception& exception);
 
-// The interpreter's panic function, for an error that no protected run catches: it prints
-// nothing, flushes the log, removes pending temporary files and ends the process with status 1.
+// The interpreter's panic function, for an error that no protected run catches (an error in a
+// call from the engine into a script): the interpreter's message goes to standard error and,
+// where there is a display, into a message box "Script error"; then the log is flushed, pending
+// temporary files are removed and the process ends with status 1.
 int ScriptPanic(lua_State* L);
 
 // The interpreter thread whose script function runs now, null outside script functions. Calls

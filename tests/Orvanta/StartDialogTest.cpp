@@ -24,6 +24,7 @@
 #include "Orvanta/Orvanta.h"
 #include "Platform/Win32/CommCtrl.h"
 #include "Platform/Win32/DialogTestHooks.h"
+#include "Platform/Win32/MessageBox.h"
 #include "Platform/Win32/Window.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "support/DisplayTest.h"
@@ -544,15 +545,80 @@ TEST_F(StartDialog, APreviewTheReaderRefusesShowsNothingAndLogsOneLine)
 
 TEST_F(StartDialog, WithoutAPackageThePreviewIsReadBesideThePresentation)
 {
-    TESTS::TEMP_FOLDER folder;
+    TESTS::SHOW_PACKAGE show; // no desc files inside
     const TESTS::BMP_IMAGE preview = PreviewImage();
-    TESTS::WriteFileBytes(folder.WriteFile("desc/desc.bmp", ""), TESTS::WriteBmp(preview));
-    folder.WriteFile("desc/desc.txt", "Beside the package");
+    TESTS::WriteFileBytes(show.Folder.WriteFile("desc/desc.bmp", ""), TESTS::WriteBmp(preview));
+    show.Folder.WriteFile("desc/desc.txt", "Beside the package");
+    show.Write();
     Open();
     Dialog().MainPage.pResponder = nullptr; // nobody opens the package
-    Dialog().MainPage.SetPresentation(folder.Path() + "/", "missing.qsx");
+    Dialog().MainPage.SetPresentation(show.Folder.Path() + "/", "show.qsx");
     EXPECT_EQ(Text(Page(IDC_DESCRIPTION)), "Beside the package");
     EXPECT_EQ(ShownPreview(Dialog().MainPage.hWnd, 5, 4), preview.pixels);
+}
+
+struct REFUSAL_BOX {
+    int shown = 0;
+    std::string text, caption;
+};
+REFUSAL_BOX refusalBox;
+
+int RecordRefusal(HWND, const char* text, const char* caption, UINT)
+{
+    ++refusalBox.shown;
+    refusalBox.text = text;
+    refusalBox.caption = caption;
+    return IDOK;
+}
+
+// A file that is no playable package is refused in a message box that says why, whether the
+// Open button or the program chose it; the page keeps the package it had, so Show still starts
+// that one instead of a show that could only end at its first script call.
+TEST_F(StartDialog, AFileThatIsNoPackageIsRefusedInABoxAndThePageKeepsItsPackage)
+{
+    const DEMO_PACKAGE package(TESTS::WriteBmp(PreviewImage()));
+    TESTS::PACKAGE_WRITER writer;
+    writer.Add("scripts\\init.lua", TESTS::BytesOf(std::string(4000, '-') + "\nfunction Initialize(s) end"));
+    const std::vector<uint8_t> whole = writer.Bytes();
+    struct CASE {
+        const char* name;
+        std::vector<uint8_t> bytes; // none: the file does not exist
+        bool chosenWithOpen;
+        const char* reason;
+    };
+    const CASE cases[] = {
+        {"notes.qsx", TESTS::BytesOf("just some text, not a package\n"), true,
+         ": is not a package (no ZIP entry at its start)"},
+        {"half.qsx", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2), true,
+         ": is truncated: the file ends after "},
+        {"missing.qsx", {}, false, ": does not exist"},
+    };
+    Open();
+    package.OpenIn(Dialog());
+    const MESSAGEBOX_HOOK previous = SetMessageBoxHook(RecordRefusal);
+    for (const CASE& test : cases) {
+        SCOPED_TRACE(test.name);
+        refusalBox = REFUSAL_BOX();
+        TESTS::TEMP_FOLDER folder;
+        const std::string path = folder.Path() + "/" + test.name;
+        if (!test.bytes.empty())
+            TESTS::WriteFileBytes(path, test.bytes);
+        if (test.chosenWithOpen) {
+            Hooks::AnswerNextFileChooser(path);
+            ASSERT_TRUE(Hooks::Click(Page(IDC_OPEN)));
+        } else {
+            EXPECT_FALSE(Dialog().MainPage.SetPresentation(folder.Path() + "/", test.name));
+        }
+        EXPECT_EQ(refusalBox.shown, 1);
+        EXPECT_EQ(refusalBox.caption, "Cannot open the presentation");
+        EXPECT_THAT(refusalBox.text, testing::StartsWith(path + test.reason));
+        EXPECT_EQ(Dialog().MainPage.FileName, "demo.qsx");
+        EXPECT_EQ(Text(Dialog().hWnd), "demo.qsx - Velmora Player");
+        EXPECT_TRUE(IsWindowEnabled(Page(IDC_SHOW)));
+        EXPECT_EQ(Text(Page(IDC_DESCRIPTION)), "A demo show.\r\nSecond line");
+    }
+    SetMessageBoxHook(previous);
+    EXPECT_TRUE(application->Root.DoesInternalFileExist("desc/desc.txt")) << "the package is still open";
 }
 
 // The show's window as the settings chose it: its client area and the device's back buffer at

@@ -2,6 +2,7 @@
 // real GTK widgets (TESTS::DISPLAY_TEST: CTest runs them under xvfb-run). The test hooks act as a
 // user would, so the notifications come through GTK's own signals.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -487,4 +488,37 @@ TEST(DialogWithoutDisplay, IsRefusedWithTheReason)
             std::exit(!dialog && std::string(Win32::LastWindowError()) == "GTK cannot open the display" ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// Where no session bus and no Wayland compositor answer (a virtual X server, as here), GTK keeps
+// the file chooser's settings in memory and probes for no Wayland display: a chosen file costs
+// no warning about settings that cannot be saved, nor one about XDG_RUNTIME_DIR.
+TEST(DialogToolkit, WithoutASessionBusTheFileChooserPrintsNoWarning)
+{
+    if (!Win32::HasPhysicalDisplay())
+        GTEST_SKIP() << "no display";
+    TESTS::TEMP_FOLDER folder;
+    const std::string path = folder.WriteFile("a.qsx", "x");
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a process that has not started GTK yet
+    EXPECT_EXIT(
+        {
+            for (const char* name : {"GSETTINGS_BACKEND", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"})
+                unsetenv(name);
+            const HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kTestDialog), nullptr, RecordingProc, 0);
+            char buffer[4096] = "";
+            OPENFILENAMEA ofn{};
+            ofn.lStructSize = sizeof(ofn);
+            ofn.hwndOwner = dialog;
+            ofn.lpstrFilter = "All Files\0*.*\0\0";
+            ofn.lpstrFile = buffer;
+            ofn.nMaxFile = sizeof(buffer);
+            Hooks::AnswerNextFileChooser(path);
+            const bool chosen = GetOpenFileNameA(&ofn);
+            DestroyWindow(dialog);
+            Hooks::RunToolkitEvents(500);
+            const char* backend = std::getenv("GSETTINGS_BACKEND");
+            std::exit(chosen && backend && std::string(backend) == "memory" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0),
+        testing::AllOf(testing::Not(testing::HasSubstr("dconf")), testing::Not(testing::HasSubstr("XDG_RUNTIME_DIR"))));
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Core/NewBug/NewBug.h"
+
 namespace {
 
 std::string FrameCount(int64_t frames)
@@ -51,11 +53,12 @@ void VIDEO_PROGRESS::ShowFrames(int64_t frames, double seconds)
 void VIDEO_PROGRESS::ShowDone(const std::string& file, int64_t frames, double seconds)
 {
     const std::string text = DoneText(file, frames, seconds);
-    if (nShownLength) {
+    if (bTerminal) {
         Overwrite(text);
         EndLine();
     } else {
-        WriteToStandardError(text + "\n");
+        // Scripts and logs that capture standard error read an export that went well as silence.
+        LOG_INFO("%s\n", text.c_str());
     }
 }
 

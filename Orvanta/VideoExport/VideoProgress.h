@@ -1,7 +1,9 @@
-// What an export tells the person running it, on standard error. While frames are written and
-// standard error is a terminal, one line updated in place: "video: 125 frames, 00:05.00". When
-// the video has taken its name, one line naming the file, its frames and its length, terminal or
-// not: "video: /path/show.wmv: 250 frames, 10.00 s". Logs and captured output get only the last.
+// What an export tells the person running it, on standard error when that is a terminal. While
+// frames are written, one line updated in place: "video: 125 frames, 00:05.00". When the video
+// has taken its name, one line over it naming the file, its frames and its length:
+// "video: /path/show.wmv: 250 frames, 10.00 s". Elsewhere (a pipe, a log file) a video made in
+// full is told by that last line as an information line only (ORVANTA_LOG=info), so that
+// standard error stays empty when all went well, as scripts expect.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +12,7 @@
 
 class VIDEO_PROGRESS {
 public:
-    // Progress lines are written only when `terminal`; the final line always.
+    // Progress lines and the final line are written on standard error only when `terminal`.
     explicit VIDEO_PROGRESS(bool terminal) : bTerminal(terminal) {}
 
     static bool StandardErrorIsATerminal();

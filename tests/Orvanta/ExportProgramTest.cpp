@@ -43,16 +43,20 @@ std::string WriteShortShow(TESTS::SHOW_PACKAGE& show)
     return show.Write("talk.qsx");
 }
 
-// The export ends with one line naming the file, its frames and its length, whatever standard
-// error is. Only on a terminal does a line before it count the frames written so far, rewritten
-// in place; the final line is written over it.
+// On a terminal the export counts the frames written so far on one line, rewritten in place, and
+// ends with a line over it naming the file, its frames and its length. Elsewhere standard error
+// stays empty when all went well; the final line is an information line (ORVANTA_LOG=info).
 TEST(ExportProgram, TellsTheVideoItWroteAndOnATerminalItsProgress)
 {
-    for (bool onTerminal : {false, true}) {
-        SCOPED_TRACE(onTerminal ? "terminal" : "pipe");
+    enum class WHERE { PIPE, PIPE_WITH_INFO, TERMINAL };
+    for (WHERE where : {WHERE::PIPE, WHERE::PIPE_WITH_INFO, WHERE::TERMINAL}) {
+        SCOPED_TRACE(int(where));
         TESTS::SHOW_PACKAGE show;
         const std::string package = WriteShortShow(show);
-        const TESTS::CHILD_RESULT run = Export(package, "-cid2", onTerminal);
+        std::vector<std::string> settings;
+        if (where == WHERE::PIPE_WITH_INFO)
+            settings.push_back("ORVANTA_LOG=info");
+        const TESTS::CHILD_RESULT run = Export(package, "-cid2", where == WHERE::TERMINAL, settings);
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::string file = show.Folder / "talk.wmv";
         const int frames = std::stoi("0" + TESTS::ProbeVideoStream(file)["nb_read_frames"]);
@@ -60,9 +64,13 @@ TEST(ExportProgram, TellsTheVideoItWroteAndOnATerminalItsProgress)
         char length[32];
         std::snprintf(length, sizeof length, "%.2f s", frames * 0.04);
         const std::string done = "video: " + file + ": " + std::to_string(frames) + " frames, " + length + "\n";
-        if (!onTerminal) {
+        if (where == WHERE::PIPE) {
+            EXPECT_EQ(run.errors, "");
+            continue;
+        }
+        if (where == WHERE::PIPE_WITH_INFO) {
             EXPECT_THAT(run.errors, HasSubstr(done));
-            EXPECT_EQ(run.errors.find('\r'), std::string::npos) << run.errors;
+            EXPECT_THAT(run.errors, testing::Not(HasSubstr("video: 1 frame, "))) << "no progress off a terminal";
             continue;
         }
         EXPECT_THAT(run.errors, HasSubstr("\rvideo: 1 frame, 00:00.04\rvideo: 2 frames, 00:00.08\r"));

@@ -11,10 +11,13 @@
 // to the exporter, 250 frames (10 s) of H.264 at 4 Mbit/s; beside it the ffmpeg program encodes
 // the very frames the application drew, recorded once into a raw file. Our time runs from the
 // exporter's Begin and from the first running frame to the end of Finalize; the loading frames
-// before the show are not counted.
+// before the show are not counted. "draw_over_ffmpeg" is the same show with an exporter that only
+// touches the pixels: the drawing alone, the least an export of the show can take. Both ratios are
+// counted per iteration and given as their minimum, median and maximum.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -26,6 +29,7 @@
 #include "Orvanta/VideoExport/MmfVideoCreator.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
+#include "TouchingCreator.h"
 #include "Wakeup.h"
 #include "support/ChildProcess.h"
 #include "support/ImageWriters.h"
@@ -144,26 +148,25 @@ private:
     std::FILE* file;
 };
 
-// The real exporter, timing its Begin and when its Finalize ends.
-class TIMED_CREATOR : public MMFVIDEOCREATOR {
+// Hands everything on to an exporter, timing its Begin and noting when its Finalize ends.
+class TIMED_CREATOR : public VIDEOCREATOR {
 public:
-    explicit TIMED_CREATOR(const std::string& baseName)
-        : MMFVIDEOCREATOR(baseName, SHOW_CODEC, WIDTH, HEIGHT, FPS, BIT_RATE)
-    {
-    }
+    explicit TIMED_CREATOR(VIDEOCREATOR* creator) : exporter(creator) {}
     bool Begin() override
     {
         const auto start = std::chrono::steady_clock::now();
-        const bool begun = MMFVIDEOCREATOR::Begin();
+        const bool begun = exporter->Begin();
         beginSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return begun;
     }
+    bool WriteFrame(const void* pixels) override { return exporter->WriteFrame(pixels); }
     bool Finalize() override
     {
-        const bool finished = MMFVIDEOCREATOR::Finalize();
+        const bool finished = exporter->Finalize();
         finishedAt = std::chrono::steady_clock::now();
         return finished;
     }
+    REF_PTR<VIDEOCREATOR> exporter;
     double beginSeconds = 0;
     std::chrono::steady_clock::time_point finishedAt;
 };
@@ -232,41 +235,60 @@ const std::string& DemoFrames()
     return rawFile;
 }
 
-double ExportDemo(const std::string& base)
+// Seconds the demo's export through the exporter takes; -1 when it failed.
+double ExportDemo(VIDEOCREATOR* exporter)
 {
-    TIMED_CREATOR* creator = new TIMED_CREATOR(base);
+    TIMED_CREATOR* creator = new TIMED_CREATOR(exporter);
     REF_PTR<VIDEOCREATOR> held(creator);
     DEMO_EXPORT show(creator);
-    if (creator->HasFailed())
+    if (exporter->HasFailed())
         return -1;
     const auto start = std::chrono::steady_clock::now();
     show.Run();
-    if (creator->HasFailed())
+    if (exporter->HasFailed())
         return -1;
     return creator->beginSeconds + std::chrono::duration<double>(creator->finishedAt - start).count();
+}
+
+// The smallest, middle and largest of the values, as counters named after `name`.
+void CountSpread(benchmark::State& state, const std::string& name, std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    state.counters[name + "_min"] = values.front();
+    state.counters[name + "_median"] = values[values.size() / 2];
+    state.counters[name + "_max"] = values.back();
 }
 
 void BM_WholeShowExportAgainstFfmpeg(benchmark::State& state)
 {
     const std::string& rawFile = DemoFrames();
     const std::string folder = ShowFolder().Path();
-    double ours = 0, theirs = 0;
+    double ours = 0, theirs = 0, drawing = 0;
+    // Each iteration's ratio: the runs alternate, so each ratio compares runs under the same load.
+    std::vector<double> exportRatios, drawRatios;
     for (auto _ : state) {
-        const double application = ExportDemo(folder + "/show");
+        const double application =
+            ExportDemo(new MMFVIDEOCREATOR(folder + "/show", SHOW_CODEC, WIDTH, HEIGHT, FPS, BIT_RATE));
         const double program = ExportThroughFfmpeg(SHOW_CODEC, rawFile, FRAMES, folder + "/show-ffmpeg.wmv");
-        if (application < 0 || program < 0) {
+        const double drawn = ExportDemo(new TOUCHING_CREATOR(WIDTH, HEIGHT));
+        if (application < 0 || program < 0 || drawn < 0) {
             state.SkipWithError("an export failed");
             return;
         }
         ours += application;
         theirs += program;
+        drawing += drawn;
+        exportRatios.push_back(application / program);
+        drawRatios.push_back(drawn / program);
         state.SetIterationTime(application);
     }
     state.counters["ours_s"] = ours / double(state.iterations());
     state.counters["ffmpeg_s"] = theirs / double(state.iterations());
-    state.counters["ours_over_ffmpeg"] = ours / theirs;
+    state.counters["draw_s"] = drawing / double(state.iterations());
+    CountSpread(state, "ours_over_ffmpeg", exportRatios);
+    CountSpread(state, "draw_over_ffmpeg", drawRatios);
 }
-BENCHMARK(BM_WholeShowExportAgainstFfmpeg)->Unit(benchmark::kSecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_WholeShowExportAgainstFfmpeg)->Unit(benchmark::kSecond)->Iterations(5)->UseManualTime();
 
 } // namespace
 

@@ -143,6 +143,15 @@ protected:
         app->OnOpen(package);
         app->Initialize();
     }
+    // Video mode at 25 frames a second, as "-video" with the size sets it.
+    static void VideoMode(int32_t width, int32_t height)
+    {
+        CmdLineSettings.bVideo = true;
+        CmdLineSettings.nVideoWidth = width;
+        CmdLineSettings.nVideoHeight = height;
+        CmdLineSettings.nVideoFps = 25;
+        GAME::SetVideoMakerMode(true);
+    }
     void Frames(int count, double step = 0.02)
     {
         for (int i = 0; i < count; ++i)
@@ -398,11 +407,7 @@ TEST_F(OrvantaTest, ThePlayersOwnKeys)
 // packed top-row-first pixels and shown in the window; the step is 1 / fps after loading.
 TEST_F(OrvantaTest, VideoModeHandsEveryRunningFrameToTheExporter)
 {
-    CmdLineSettings.bVideo = true;
-    CmdLineSettings.nVideoWidth = 32;
-    CmdLineSettings.nVideoHeight = 16;
-    CmdLineSettings.nVideoFps = 25;
-    GAME::SetVideoMakerMode(true);
+    VideoMode(32, 16);
     TESTS::SHOW_PACKAGE show;
     app = std::make_unique<TEST_ORVANTA>();
     auto* creator = new RECORDING_CREATOR(32 * 16 * 4, true);
@@ -470,11 +475,7 @@ public:
 // replaces the earlier video.
 TEST_F(OrvantaTest, AFailedVideoIsDiscardedAndAWholeOneReplacesTheEarlierVideo)
 {
-    CmdLineSettings.bVideo = true;
-    CmdLineSettings.nVideoWidth = 32;
-    CmdLineSettings.nVideoHeight = 16;
-    CmdLineSettings.nVideoFps = 25;
-    GAME::SetVideoMakerMode(true);
+    VideoMode(32, 16);
     TESTS::SHOW_PACKAGE show;
     const std::string package = show.Write();
     for (int32_t failing : {3, -1}) {
@@ -604,11 +605,7 @@ TEST_F(OrvantaTest, TheDemoShowsItsTitleAndMovesOnlyWhenTheViewerAsks)
 TEST_F(OrvantaTest, TheDemoExportsItselfToItsEndAndTheVideoHoldsEveryFrameWritten)
 {
     constexpr int W = 1280, H = 720;
-    CmdLineSettings.bVideo = true;
-    CmdLineSettings.nVideoWidth = W;
-    CmdLineSettings.nVideoHeight = H;
-    CmdLineSettings.nVideoFps = 25;
-    GAME::SetVideoMakerMode(true);
+    VideoMode(W, H);
     TESTS::TEMP_FOLDER folder;
     auto* exporter = new MMFVIDEOCREATOR(folder / "demo", 2, W, H, 25, 4000000);
     auto* recorder = new RECORDING_EXPORTER(exporter, W, H);

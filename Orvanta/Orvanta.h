@@ -8,7 +8,8 @@
 // under a splash and a growing load bar, and after it the running phase: lights, key input,
 // camera, update, pick pass, clear, slides, pointer input. In video mode every running frame is
 // drawn into an off-screen target, captured, handed to the video exporter and shown in the
-// window; no input reaches the slides.
+// window; no input reaches the slides. When the window closes the exporter finalizes the video,
+// or discards it when the export failed.
 //
 //   GAME::ORVANTA application;
 //   application.SlideManager.SetResponders(&application, &application);

@@ -143,6 +143,15 @@ protected:
         app->OnOpen(package);
         app->Initialize();
     }
+    // Video mode at 25 frames a second, as "-video" with the size sets it.
+    static void VideoMode(int32_t width, int32_t height)
+    {
+        CmdLineSettings.bVideo = true;
+        CmdLineSettings.nVideoWidth = width;
+        CmdLineSettings.nVideoHeight = height;
+        CmdLineSettings.nVideoFps = 25;
+        GAME::SetVideoMakerMode(true);
+    }
     void Frames(int count, double step = 0.02)
     {
         for (int i = 0; i < count; ++i)
@@ -434,11 +443,7 @@ TEST_F(OrvantaTest, WindowInputReachesTheSlidesExceptInVideoMode)
 // packed top-row-first pixels and shown in the window; the step is 1 / fps after loading.
 TEST_F(OrvantaTest, VideoModeHandsEveryRunningFrameToTheExporter)
 {
-    CmdLineSettings.bVideo = true;
-    CmdLineSettings.nVideoWidth = 32;
-    CmdLineSettings.nVideoHeight = 16;
-    CmdLineSettings.nVideoFps = 25;
-    GAME::SetVideoMakerMode(true);
+    VideoMode(32, 16);
     TESTS::SHOW_PACKAGE show;
     app = std::make_unique<TEST_ORVANTA>();
     auto* creator = new RECORDING_CREATOR(32 * 16 * 4, true);
@@ -485,6 +490,54 @@ TEST_F(OrvantaTest, AVideoThatCannotBeginClosesTheShow)
     app->Initialize();
     EXPECT_EQ(app->closes, 1);
     EXPECT_EQ(app->GetVideoFailure(), "video: begin: refused by the test");
+}
+
+// The real exporter, handed no pixels for one frame: a frame it cannot write.
+class FAILING_FRAME_CREATOR : public MMFVIDEOCREATOR {
+public:
+    FAILING_FRAME_CREATOR(const std::string& baseName, int32_t failingFrame)
+        : MMFVIDEOCREATOR(baseName, 0, 32, 16, 25, 0), failing(failingFrame)
+    {
+    }
+    bool WriteFrame(const void* pixels) override
+    {
+        return MMFVIDEOCREATOR::WriteFrame(GetFrameIndex() == failing ? nullptr : pixels);
+    }
+    int32_t failing;
+};
+
+// A frame that cannot be written closes the show, and the export is discarded: the earlier video
+// of the name stays as it was and the export leaves no file. The same export without the failure
+// replaces the earlier video.
+TEST_F(OrvantaTest, AFailedVideoIsDiscardedAndAWholeOneReplacesTheEarlierVideo)
+{
+    VideoMode(32, 16);
+    TESTS::SHOW_PACKAGE show;
+    const std::string package = show.Write();
+    for (int32_t failing : {3, -1}) {
+        SCOPED_TRACE(failing);
+        TESTS::TEMP_FOLDER folder;
+        const std::string earlier = folder.WriteFile("show.wmv", "an earlier video");
+        app = std::make_unique<TEST_ORVANTA>();
+        app->SetVideoCreator(new FAILING_FRAME_CREATOR(folder / "show", failing));
+        app->AttachScriptState(script);
+        app->OnOpen(package);
+        app->Initialize();
+        Frames(GAME::ORVANTA::LOAD_STEPS + 6);
+        app->Deinitialize();
+        app->AttachScriptState(nullptr);
+        EXPECT_EQ(TESTS::ListEntries(folder.Path()), (std::vector<std::string>{"show.wmv"}));
+        if (failing >= 0) {
+            EXPECT_EQ(app->closes, 1);
+            EXPECT_EQ(app->GetVideoFailure(), "video: WriteFrame: no pixels for frame 3");
+            EXPECT_TRUE(TESTS::ReadFileText(earlier) == "an earlier video") << "the earlier video replaced";
+        } else {
+            EXPECT_EQ(app->closes, 0);
+            EXPECT_EQ(app->GetVideoFailure(), "");
+            EXPECT_EQ(TESTS::VideoFrameTimes(earlier).size(), 6u);
+        }
+        app.reset();
+    }
 }
 
 // Without a renderer the show cannot be drawn: starting it is a fatal report that says so, not a
@@ -588,11 +641,7 @@ TEST_F(OrvantaTest, TheDemoShowsItsTitleAndMovesOnlyWhenTheViewerAsks)
 TEST_F(OrvantaTest, TheDemoExportsItselfToItsEndAndTheVideoHoldsEveryFrameWritten)
 {
     constexpr int W = 1280, H = 720;
-    CmdLineSettings.bVideo = true;
-    CmdLineSettings.nVideoWidth = W;
-    CmdLineSettings.nVideoHeight = H;
-    CmdLineSettings.nVideoFps = 25;
-    GAME::SetVideoMakerMode(true);
+    VideoMode(W, H);
     TESTS::TEMP_FOLDER folder;
     auto* exporter = new MMFVIDEOCREATOR(folder / "demo", 2, W, H, 25, 4000000);
     auto* recorder = new RECORDING_EXPORTER(exporter, W, H);

@@ -75,6 +75,10 @@ void ORVANTA::Initialize()
 {
     FONTSYSTEM::Init();
     GAME_APPLICATION::Initialize();
+    // The application base carries on without a renderer, but a show has nothing to draw with
+    // then, and its first picture would meet a device that does not exist.
+    if (pRender->State != RENDER::RENDER_STATE_RUNNING)
+        FATAL("Cannot start the renderer: the show cannot be drawn");
     if (CmdLineSettings.bVideo)
         pPreviewQuad = CreateFixedQuad(pRender, -1.0f, -1.0f, 1.0f, 1.0f);
     CreateLoadingScreen();

@@ -8,12 +8,14 @@
 #include "Orvanta/CommandLine.h"
 #include "Orvanta/Orvanta.h"
 #include "Orvanta/VideoExport/MmfVideoCreator.h"
+#include "Platform/D3D9/TestHooks.h"
 #include "Platform/Win32/WinUser.h"
 #include "Render/RenderBuffers.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "support/ColorCompare.h"
+#include "support/FatalCapture.h"
 #include "support/LogCapture.h"
 #include "support/ShowPackage.h"
 #include "support/TempFolder.h"
@@ -447,6 +449,17 @@ TEST_F(OrvantaTest, AVideoThatCannotBeginClosesTheShow)
     app->Initialize();
     EXPECT_EQ(app->closes, 1);
     EXPECT_EQ(app->GetVideoFailure(), "video: begin: refused by the test");
+}
+
+// Without a renderer the show cannot be drawn: starting it is a fatal report that says so, not a
+// crash at the first picture.
+TEST_F(OrvantaTest, AShowWhoseRendererCannotStartIsAFatalReport)
+{
+    D3D9::AdapterOverrides overrides;
+    overrides.noRuntime = true;
+    D3D9::ScopedAdapterOverrides noRuntime(overrides);
+    TESTS::SHOW_PACKAGE show;
+    EXPECT_EQ(TESTS::ExpectFatal([&] { Start(show.Write()); }), "Cannot start the renderer: the show cannot be drawn");
 }
 
 // Pixels of the screen within a few steps of the colour, in the rows from y0 up to y1.

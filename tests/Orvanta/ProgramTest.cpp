@@ -118,6 +118,17 @@ PLAYER_RUN RunPlayer(std::vector<std::string> args, const std::vector<std::strin
 
 // True once the player catches the signal (SDL has installed its handler), within 30 seconds.
 // Until the forked process has become the player it still carries this test's handlers.
+// Waits (up to a minute) until the file exists.
+bool WaitUntilExists(const std::string& path)
+{
+    for (int i = 0; i < 3000; ++i) {
+        if (std::filesystem::exists(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 bool WaitUntilCaught(pid_t pid, int signal)
 {
     const std::string process = "/proc/" + std::to_string(pid);
@@ -198,12 +209,15 @@ const std::vector<std::string> HEADLESS = {"SDL_VIDEODRIVER=offscreen", "ORVANTA
 TEST(Program, VideoModeExportsTheShowWithoutADisplay)
 {
     TESTS::SHOW_PACKAGE show;
+    // The last loading step saves an empty scenario: its file tells the test that loading is over.
+    show.InitScript = "function Initialize(s) if s == 99 then StartRecordScenario('loaded') StopRecordScenario() end end";
     const std::string package = show.Write("talk.qsx");
     const PLAYER_RUN run = RunPlayer(
-        {"-video", "-encwmv", "-cid2", "-vw320", "-vh240", "-fps25", "-bit400000", package}, HEADLESS, [](pid_t pid) {
+        {"-video", "-encwmv", "-cid2", "-vw320", "-vh240", "-fps25", "-bit400000", package}, HEADLESS, [&show](pid_t pid) {
             ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
-            // The hundred loading frames, then a few exported ones.
-            std::this_thread::sleep_for(std::chrono::seconds(4));
+            EXPECT_TRUE(WaitUntilExists(show.Folder / "scenarios/loaded"));
+            // A few exported frames after the hundred loading ones.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
             kill(pid, SIGTERM);
         });
     EXPECT_TRUE(run.exited) << run.errors;
@@ -213,7 +227,7 @@ TEST(Program, VideoModeExportsTheShowWithoutADisplay)
     EXPECT_EQ(stream["codec_name"], "h264");
     EXPECT_EQ(stream["width"], "320");
     EXPECT_EQ(stream["r_frame_rate"], "25/1");
-    EXPECT_EQ(TESTS::ListEntries(show.Folder.Path()), (std::vector<std::string>{"talk.qsx", "talk.wmv"}))
+    EXPECT_EQ(TESTS::ListEntries(show.Folder.Path()), (std::vector<std::string>{"scenarios", "scenarios/loaded", "talk.qsx", "talk.wmv"}))
         << "the video renamed into place, no temporary file left";
     const std::vector<double> times = TESTS::VideoFrameTimes(file);
     ASSERT_FALSE(times.empty());

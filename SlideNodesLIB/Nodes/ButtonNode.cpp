@@ -22,8 +22,8 @@ constexpr float FRAME_WIDTH = 0.25f; // of the strip, in u
 
 BUTTON_NODE::BUTTON_NODE(const std::string& name, const std::string& imageFile, const std::string& alphaFile,
                          float width, float height, NODE_OWNER* owner)
-    : MASK_BASE_NODE(NODE_TYPE_BUTTON, name, owner), Width(width), Height(height), ImageFile(imageFile),
-      AlphaFile(alphaFile)
+    : MASK_BASE_NODE(NODE_TYPE_BUTTON, name, owner), ImageFile(imageFile), AlphaFile(alphaFile), Width(width),
+      Height(height)
 {
     BuildGeometry();
     RENDER::TEXTURE* skin = nullptr;

@@ -19,6 +19,16 @@
 // children therefore holds the child it calls, reads the child list by index with its size
 // checked on each step and skips the null entries ReleaseResources leaves (ForEachChild); an item
 // whose script runs is held for the call.
+//
+// A new item kind takes four things, each in one place:
+//   - its type id, appended to NODE_TYPE, and its script name at the same index of the name
+//     table in NodeTypes.cpp (a static_assert there ties the table to NODE_TYPE_COUNT);
+//   - its operation in NODE_VISITOR, taking the class, with the default that forwards to
+//     VisitNode (NodeVisitor.cpp);
+//   - the class, one .h/.cpp pair in this folder, whose AcceptSelf calls that operation and
+//     whose CreateInstance and CopyFrom make blank items and copies of it;
+//   - its creation function in the script API (Script/Api/CreateFunctions.cpp), which makes the
+//     item and registers it under its name.
 #pragma once
 
 #include <algorithm>

@@ -96,8 +96,8 @@ public:
     RENDER::VERTEXBUFFER* pCurrentGeometry = nullptr;
 
     // --- Skins ---
-    RENDER::TEXTURE* pCurrentTexture = nullptr;         // counted: the skin shown
-    std::vector<RENDER::TEXTURE*> Skins;                // counted; skin 0 is the constructor's strip
+    REF_PTR<RENDER::TEXTURE> pCurrentTexture; // the skin shown
+    std::vector<REF_PTR<RENDER::TEXTURE>> Skins; // skin 0 is the constructor's strip
     int32_t CurrentSkin = 0;
     std::string ImageFile; // of skin 0
     std::string AlphaFile;

@@ -76,10 +76,10 @@ public:
     // The same with a texture key that the texture section holds (else its fatal report).
     void LoadMaskTexcode(const std::string& key);
     TEXCOORD_ANIMATION& GetMaskLayer() { return MaskLayer; }
-    RENDER::TEXTURE* GetMaskTexture() const { return pMaskTexture; }
+    RENDER::TEXTURE* GetMaskTexture() const { return pMaskTexture.get(); }
 
     // --- The mask ---
-    RENDER::TEXTURE* pMaskTexture = nullptr; // counted
+    REF_PTR<RENDER::TEXTURE> pMaskTexture;
     std::string MaskFile;
     std::string MaskTextureKey;
     TEXCOORD_ANIMATION MaskLayer;

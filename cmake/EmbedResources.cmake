@@ -1,7 +1,7 @@
 # orvanta_embed_resources(TARGET SCRIPT)
 # Embeds the files named by a resource script into TARGET. Each line of the script is
 #   <number> <type> "<file>"      (the file relative to the script's folder)
-# or, for a resource found by name (an HLSL include, "Common.hlsl"),
+# or, for a resource found by name (an HLSL include, "TexCoords.hlsl"),
 #   <name> <type> "<file>"        (letters, digits, '_' and '.', not starting with a digit)
 # where the type is RCDATA (raw data), DIALOG (a GtkBuilder definition) or ICON (an image file);
 # blank lines and lines starting with // are skipped. The build writes a source file that

@@ -13,8 +13,8 @@
 namespace D3DX9 {
 
 // The include handler of programs compiled from the program's own resources: a name is the
-// name of an RCDATA resource of the module ("Common.hlsl"), looked up as the programs
-// themselves are. Nothing else is opened: no file on disk, no numbered resource.
+// name of an RCDATA resource of the module ("TexCoords.hlsl"), looked up as the programs
+// themselves are. Nothing else is opened: no file on disk.
 class ResourceInclude final : public ID3DXInclude {
  public:
   explicit ResourceInclude(HMODULE module) : module_(module) {}

@@ -82,7 +82,8 @@ class ScriptLookup : public testing::Test {
 protected:
     ScriptLookup()
         : script(TESTS::SCRIPT_FILES{
-              {"scripts\\slides\\Unwind.lua", "HoldAndCall('A', 'bc', function() error('inner') end)"}}),
+              {"scripts\\slides\\Unwind.lua", "HoldAndCall('A', 'bc', function() error('inner') end)"},
+              {"scripts\\slides\\S.lua", "function CreateSlide(name) end"}}),
           item(new COUNTED_NODE("bc", &script.app))
     {
         COUNTED_NODE::destroyed = 0;
@@ -128,6 +129,72 @@ TEST_F(ScriptLookup, KeysJoinNumbersZeroBytesAndLongNames)
     EXPECT_EQ(script.String("m"), "");
     EXPECT_EQ(script.Number("p"), 1);
     EXPECT_EQ(script.Number("q"), 7);
+}
+
+// Lookups are remembered by the addresses of the name strings. A key cut at a zero byte is never
+// remembered for the uncut texts: the same call finds the cut key every time, also when the
+// registry holds a key equal to the uncut texts.
+TEST_F(ScriptLookup, RepeatedLookupsOfCutKeysFindTheCutKey)
+{
+    script.app.SlideManager.NodesHash.emplace(std::string("A\0xbc\0y", 7), new GAME::DUMMY_NODE("uncut", &script.app));
+    ASSERT_EQ(script.Run("z = '' for i = 1, 3 do z = z .. GetName('A\\0x', 'bc\\0y') .. ';' end"), "");
+    EXPECT_EQ(script.String("z"), "bc;bc;bc;");
+}
+
+// A remembered lookup never outlives its entry: the item removed (and destroyed: nothing else
+// holds it) is missing to the same strings, and an item registered again under the name is the
+// one found. A stale memo would read the destroyed item here.
+TEST_F(ScriptLookup, RememberedLookupsFollowRemovalAndReplacement)
+{
+    item.reset();
+    ASSERT_EQ(script.Run("a = GetName('A', 'bc') b = GetName('A', 'bc') Remove('A', 'bc') c = GetName('A', 'bc')"), "");
+    EXPECT_EQ(script.String("a"), "bc");
+    EXPECT_EQ(script.String("b"), "bc");
+    EXPECT_EQ(COUNTED_NODE::destroyed, 1);
+    EXPECT_EQ(script.String("c"), "");
+    script.app.SlideManager.NodesHash.emplace("Abc", new COUNTED_NODE("again", &script.app));
+    ASSERT_EQ(script.Run("d = GetName('A', 'bc') e = GetName('Ab', 'c') f = GetName('A', 'bc')"), "");
+    EXPECT_EQ(script.String("d"), "again");
+    EXPECT_EQ(script.String("e"), "again");
+    EXPECT_EQ(script.String("f"), "again");
+}
+
+// The same through the script functions themselves, the deletion made by a script that a
+// lookup's own function runs (the outer call keeps its item; the inner lookup misses), then by
+// DeleteSlideItem, then the name created again.
+TEST_F(ScriptLookup, RememberedLookupsFollowScriptDeletionsAndRecreation)
+{
+    ASSERT_EQ(script.Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'd') Link('S', 'd', 'S') "
+                         "for i = 1, 3 do SetPosition('S', 'd', i, 0, 0) end "
+                         "held = HoldAndCall('S', 'd', function() DeleteSlideItem('S', 'd') "
+                         "    inner = GetName('S', 'd') SetPosition('S', 'd', 9, 0, 0) end) "
+                         "after = IsItemExists('S', 'd') SetPosition('S', 'd', 8, 0, 0) "
+                         "CreateDummy('S', 'd') x = GetPositionX('S', 'd') "
+                         "SetPosition('S', 'd', 4, 0, 0) y = GetPositionX('S', 'd')"),
+              "");
+    EXPECT_EQ(script.String("held"), "d");
+    EXPECT_EQ(script.String("inner"), "");
+    EXPECT_FALSE(script.Boolean("after"));
+    EXPECT_EQ(script.Number("x"), 0);
+    EXPECT_EQ(script.Number("y"), 4);
+    EXPECT_EQ(script.app.SlideManager.NodesHash.at("Sd")->Position.x, 4.0f);
+    script.app.SlideManager.Deinitialize();
+}
+
+// The interpreter gives the address of a collected string to the next one of its size: names
+// made and dropped one after another come at the same address with other texts, and each still
+// finds its own item. A memo trusting addresses alone would hand each name its predecessor's.
+TEST_F(ScriptLookup, ReusedStringAddressesFindTheirOwnItems)
+{
+    GAME::SLIDEMANAGER& manager = script.app.SlideManager;
+    for (int i = 1; i <= 40; ++i)
+        manager.NodesHash.emplace("An" + std::to_string(i), new GAME::DUMMY_NODE("n" + std::to_string(i), &script.app));
+    ASSERT_EQ(script.Run("wrong = '' for i = 1, 40 do local name = 'n' .. i "
+                         "  if GetName('A', name) ~= name or GetName('A', name) ~= name then "
+                         "    wrong = wrong .. name .. ';' end "
+                         "  name = nil collectgarbage('collect') end"),
+              "");
+    EXPECT_EQ(script.String("wrong"), "");
 }
 
 TEST(ScriptLookupHolders, RegistryOfHoldersGivesAHolderAndAddsNothing)

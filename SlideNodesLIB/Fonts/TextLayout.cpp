@@ -209,6 +209,18 @@ void TEXT_LAYOUT::AppendQuad(const QUAD& quad, uint32_t color)
         Vertices.push_back(vertex);
 }
 
+bool TEXT_LAYOUT::IsTexelPerUnit() const
+{
+    if (!pFont)
+        return false;
+    for (const char16_t unit : Text) {
+        const FONT_GLYPH* glyph = pFont->FindGlyph(unit);
+        if (glyph && (glyph->Width != float(glyph->BitmapWidth) || glyph->Height != float(glyph->BitmapRows)))
+            return false;
+    }
+    return true;
+}
+
 void TEXT_LAYOUT::RefreshTexcoords()
 {
     if (!pFont)

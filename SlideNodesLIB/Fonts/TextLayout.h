@@ -117,6 +117,9 @@ public:
     // Rewrites the texture coordinates of every glyph quad from the font's current atlas
     // rectangles (the font rebuilt its atlas), with the same clipping; positions and colours stay.
     void RefreshTexcoords();
+    // Whether every glyph of the text is drawn at the size of its coverage image, one atlas texel
+    // to a unit with texel edges on the quads' whole-pixel edges (true of grid-fitted faces).
+    bool IsTexelPerUnit() const;
 
     bool IsEditing() const { return bEditable && bFocused; }
 

@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "Platform/D3D9/Device.h"
-#include "Render/ShaderData.h"
 #include "Render/RenderInterface.h"
 #include "Render/RenderSurfaces.h"
+#include "Render/ShaderData.h"
 #include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"

@@ -45,8 +45,7 @@ bool MapsUnitsOntoPixelCentres(const D3DXMATRIX& m, const D3DVIEWPORT9& viewport
     const double y0 = viewport.Y + (1.0 - m.m[3][1] / w) * halfHeight;
     // The plane's coordinates of any pixel of the target are within this reach of its origin.
     const double reach = std::fabs(x0) + std::fabs(y0) + viewport.X + viewport.Y + viewport.Width + viewport.Height;
-    const double drift =
-        (std::fabs(xOfX - 1.0) + std::fabs(xOfZ) + std::fabs(yOfX) + std::fabs(yOfZ + 1.0)) * reach;
+    const double drift = (std::fabs(xOfX - 1.0) + std::fabs(xOfZ) + std::fabs(yOfX) + std::fabs(yOfZ + 1.0)) * reach;
     return drift + std::fabs(x0 - std::round(x0)) + std::fabs(y0 - std::round(y0)) <= kCentreTolerance;
 }
 

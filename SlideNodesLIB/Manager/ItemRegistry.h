@@ -203,9 +203,9 @@ private:
     // least: the low bits say nothing.
     MEMO_ENTRY& Slot(const char* first, const char* second) const
     {
-        const uint64_t mixed = (uint64_t(reinterpret_cast<uintptr_t>(second)) ^
-                                uint64_t(reinterpret_cast<uintptr_t>(first)) << 9) *
-                               0x9E3779B97F4A7C15ull;
+        const uint64_t mixed =
+            (uint64_t(reinterpret_cast<uintptr_t>(second)) ^ uint64_t(reinterpret_cast<uintptr_t>(first)) << 9) *
+            0x9E3779B97F4A7C15ull;
         return memoSlots[(mixed >> 35) & memoMask];
     }
 

@@ -325,7 +325,7 @@ void TEXT_NODE::UpdateShaderData()
         block->MainAddressU = block->MainAddressV = kAddressClamp;
     FillQuadShaderData(*DrawShaderData, *PickShaderData, Atlas.get());
     // Lets the renderer sample the atlas point for point where the text is drawn one unit to a pixel.
-    DrawShaderData->bTexelPerUnit = TextLayout.IsTexelPerUnit();
+    DrawShaderData->bTexelPerUnit = TextLayout.bTexelPerUnit;
     // The glyph quads carry no mask coordinates, whatever the mask switch says.
     if (DrawShaderData->pMaskTexture || PickShaderData->pMaskTexture) {
         DrawShaderData->pMaskTexture = PickShaderData->pMaskTexture = nullptr;

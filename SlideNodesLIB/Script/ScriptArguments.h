@@ -47,8 +47,7 @@ inline void TestedStringTexts(lua_State* L, int first, int second, std::string_v
     firstText = std::string_view(firstData, firstSize);
     secondText = std::string_view(secondData, secondSize);
 }
-inline bool StringTexts(lua_State* L, int first, int second, std::string_view& firstText,
-                        std::string_view& secondText)
+inline bool StringTexts(lua_State* L, int first, int second, std::string_view& firstText, std::string_view& secondText)
 {
     if (lua_type(L, first) != LUA_TSTRING || lua_type(L, second) != LUA_TSTRING)
         return false;

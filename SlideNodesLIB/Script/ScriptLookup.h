@@ -110,7 +110,7 @@ auto FindAndRememberHeld(lua_State* L, const GAME::ITEM_REGISTRY<VALUE>& registr
 // The same, first asking the memo: small, so that every binding has the common case inline.
 template <class VALUE>
 inline auto FindRememberedHeld(lua_State* L, const GAME::ITEM_REGISTRY<VALUE>& registry, int first, int second,
-                        std::string_view firstText, std::string_view secondText)
+                               std::string_view firstText, std::string_view secondText)
 {
     if (const auto* remembered = registry.Remembered(firstText, secondText))
         return Hold(&remembered->second);

@@ -22,8 +22,8 @@ struct REMEMBERED {
     }
     const REGISTRY::value_type* Lookup() const { return registry.Remembered(slide, item); }
 
-    const std::string slide = "A";
-    const std::string item = "bc";
+    std::string slide = "A";
+    std::string item = "bc"; // short: changed in place, it keeps its address
     REGISTRY registry;
 };
 
@@ -38,6 +38,16 @@ TEST(ItemRegistry, RemembersOnlyTheExactJoinedKey)
     const std::string other = "Q";
     memo.registry.Remember(other, memo.item, *memo.registry.find("Z"));
     EXPECT_EQ(memo.registry.Remembered(other, memo.item), nullptr);
+    // New texts at the remembered addresses (a collected string's place taken by another).
+    REMEMBERED reused;
+    reused.registry.emplace("Abd", std::make_shared<int>(4));
+    reused.item[1] = 'd';
+    EXPECT_EQ(reused.Lookup(), nullptr);
+    reused.registry.Remember(reused.slide, reused.item, *reused.registry.find("Abd"));
+    ASSERT_NE(reused.Lookup(), nullptr);
+    EXPECT_EQ(reused.Lookup()->first, "Abd");
+    reused.item[1] = 'c';
+    EXPECT_EQ(reused.Lookup(), nullptr);
     // Other texts that join to the key are a different memo entry, not a wrong one.
     const std::string ab = "Ab", c = "c";
     EXPECT_EQ(memo.registry.Remembered(ab, c), nullptr);
@@ -66,7 +76,12 @@ TEST(ItemRegistry, ChangesThatCanRemoveEntriesForgetAndInsertionsDoNot)
         {"erase of another key", [](REGISTRY& r) { r.erase("Z"); }, false},
         {"erase by iterator", [](REGISTRY& r) { r.erase(r.find("Abc")); }, false},
         {"clear", [](REGISTRY& r) { r.clear(); }, false},
-        {"swap", [](REGISTRY& r) { REGISTRY other; r.swap(other); }, false},
+        {"swap",
+         [](REGISTRY& r) {
+             REGISTRY other;
+             r.swap(other);
+         },
+         false},
         {"move assignment", [](REGISTRY& r) { r = REGISTRY(); }, false},
         {"copy assignment",
          [](REGISTRY& r) {

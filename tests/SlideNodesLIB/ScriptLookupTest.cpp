@@ -1,6 +1,7 @@
 // Finding items by joined key from script functions: no insertion, the found item held until the
 // function returns, also when a script error unwinds through it.
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <lua.hpp>
 #include <memory>
 #include <unordered_map>
@@ -71,9 +72,16 @@ int Remove(lua_State* L)
     return 0;
 }
 
+// Where the interpreter keeps the text of string argument 1.
+int AddressOf(lua_State* L)
+{
+    return PushNumber(L, double(reinterpret_cast<uintptr_t>(lua_tostring(L, 1))));
+}
+
 const TABLE probes = {
     Bind<GetName>("GetName"), Bind<GetSlideName>("GetSlideName"), Bind<GetOffScreenName>("GetOffScreenName"),
     Bind<IsThere>("IsThere"), Bind<HoldAndCall>("HoldAndCall"),   Bind<Remove>("Remove"),
+    Bind<AddressOf>("AddressOf"),
 };
 
 // Items of the application's registries: "bc" of slide "A" (key "Abc"), the slide "A" (key "AA")
@@ -188,13 +196,39 @@ TEST_F(ScriptLookup, ReusedStringAddressesFindTheirOwnItems)
 {
     GAME::SLIDEMANAGER& manager = script.app.SlideManager;
     for (int i = 1; i <= 40; ++i)
-        manager.NodesHash.emplace("An" + std::to_string(i), new GAME::DUMMY_NODE("n" + std::to_string(i), &script.app));
-    ASSERT_EQ(script.Run("wrong = '' for i = 1, 40 do local name = 'n' .. i "
+        manager.NodesHash.emplace("Aitem" + std::to_string(i),
+                                  new GAME::DUMMY_NODE("item" + std::to_string(i), &script.app));
+    ASSERT_EQ(script.Run("wrong, reused, seen = '', 0, {} "
+                         "for i = 1, 40 do local name = 'it' .. 'em' .. i "
                          "  if GetName('A', name) ~= name or GetName('A', name) ~= name then "
                          "    wrong = wrong .. name .. ';' end "
+                         "  local at = AddressOf(name) if seen[at] then reused = reused + 1 end seen[at] = true "
                          "  name = nil collectgarbage('collect') end"),
               "");
     EXPECT_EQ(script.String("wrong"), "");
+#if !defined(__SANITIZE_ADDRESS__)
+    // The control: addresses did come back (the address sanitizer holds freed memory back).
+    EXPECT_GT(script.Number("reused"), 0);
+#endif
+}
+
+// An entry moved to another key (the item renamed) is missing under the old names and found
+// under the new ones, and an item that takes over the old key is the one found there.
+TEST_F(ScriptLookup, RememberedLookupsFollowRenamedItems)
+{
+    GAME::SLIDEMANAGER::NODES_HASH& items = script.app.SlideManager.NodesHash;
+    ASSERT_EQ(script.Run("function Names() return GetName('A', 'bc') .. '/' .. GetName('A', 'xy') end "
+                         "before = Names() before = Names()"),
+              "");
+    EXPECT_EQ(script.String("before"), "bc/");
+    const REF_PTR<GAME::NODE> moved = items.at("Abc");
+    items.erase("Abc");
+    items.emplace("Axy", moved);
+    ASSERT_EQ(script.Run("renamed = Names() renamed = Names()"), "");
+    EXPECT_EQ(script.String("renamed"), "/bc");
+    items.emplace("Abc", new GAME::DUMMY_NODE("newcomer", &script.app));
+    ASSERT_EQ(script.Run("taken = Names() taken = Names()"), "");
+    EXPECT_EQ(script.String("taken"), "newcomer/bc");
 }
 
 TEST(ScriptLookupHolders, RegistryOfHoldersGivesAHolderAndAddsNothing)

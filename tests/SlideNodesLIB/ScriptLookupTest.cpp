@@ -169,7 +169,7 @@ TEST_F(ScriptLookup, RememberedLookupsFollowRemovalAndReplacement)
 
 // The same through the script functions themselves, the deletion made by a script that a
 // lookup's own function runs (the outer call keeps its item; the inner lookup misses), then by
-// DeleteSlideItem, then the name created again.
+// DeleteSlideItem, then the name created again, then the whole slide deleted and made again.
 TEST_F(ScriptLookup, RememberedLookupsFollowScriptDeletionsAndRecreation)
 {
     ASSERT_EQ(script.Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'd') Link('S', 'd', 'S') "
@@ -186,6 +186,15 @@ TEST_F(ScriptLookup, RememberedLookupsFollowScriptDeletionsAndRecreation)
     EXPECT_EQ(script.Number("x"), 0);
     EXPECT_EQ(script.Number("y"), 4);
     EXPECT_EQ(script.app.SlideManager.NodesHash.at("Sd")->Position.x, 4.0f);
+    // The whole slide deleted with its (linked) items, then made again.
+    ASSERT_EQ(script.Run("Link('S', 'd', 'S') SetPosition('S', 'd', 5, 0, 0) DeleteSlide('S') gone = IsItemExists('S', 'd') or IsItemExists('S', 'S') "
+                         "SetPosition('S', 'd', 6, 0, 0) w = GetPositionX('S', 'd') "
+                         "CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'd') "
+                         "SetPosition('S', 'd', 7, 0, 0) z = GetPositionX('S', 'd')"),
+              "");
+    EXPECT_FALSE(script.Boolean("gone"));
+    EXPECT_EQ(script.Number("w"), 0);
+    EXPECT_EQ(script.Number("z"), 7);
     script.app.SlideManager.Deinitialize();
 }
 

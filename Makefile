@@ -1,6 +1,7 @@
 # Entry points: `make test` sets up a fresh machine, builds and runs the tests;
-# `make play` builds and plays the bundled demo presentation; `make fuzz` builds the fuzz
-# targets with clang in a folder of their own and runs each for FUZZ_SECONDS.
+# `make play` builds the player, the packer and the demo presentation (no test, no benchmark) and
+# plays the demo; `make fuzz` builds the fuzz targets with clang in a folder of their own and runs
+# each for FUZZ_SECONDS.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
@@ -24,7 +25,11 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-play: build
+# What playing needs: the player (orvanta), the packer (qsx_pack) and the demo package.
+PLAY_TARGETS = orvanta qsx_pack demo_package
+
+play: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PLAY_TARGETS)
 	./scripts/play $(BUILD_DIR)
 
 bench: build

@@ -36,3 +36,14 @@ struct STARTUP_OPTIONS {
 // the first matching row of the table decides (exact or prefix tests; numbers read as atoi
 // reads them); other arguments are ignored.
 void ReadCommandLine(const GAME_STARTUP_INFO& startup, CMDLINE_SETTINGS& settings, STARTUP_OPTIONS& options);
+
+// Whether an argument after the program's is exactly "--help". ("-help" is no request for help:
+// it is the "-h" height option.)
+bool AsksForHelp(const GAME_STARTUP_INFO& startup);
+// What the player does with each argument, for "--help".
+const char* CommandLineUsage();
+
+// The warning lines ("warning: ...", each ending in a newline) for video options that make no
+// video file, or not the one asked for, though the show runs: "-video" without "-encwmv", and a
+// codec id the exporter does not know. Empty outside video mode.
+std::string VideoOptionWarnings(const CMDLINE_SETTINGS& settings, const STARTUP_OPTIONS& options);

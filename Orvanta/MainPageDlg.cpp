@@ -7,9 +7,11 @@
 #include "BitmapAndTexLIB/BitmapFileFormat.h"
 #include "Core/NewBug/NewBug.h"
 #include "GameLIB/GameApplication.h"
+#include "Orvanta/PackageCheck.h"
 #include "Orvanta/PageResponders.h"
 #include "Orvanta/Startup.h"
 #include "Platform/Win32/CommDlg.h"
+#include "Platform/Win32/MessageBox.h"
 
 namespace GAME {
 namespace {
@@ -120,8 +122,14 @@ void MAIN_PAGE_DLG::Close()
     ClearPreview();
 }
 
-void MAIN_PAGE_DLG::SetPresentation(const std::string& folder, const std::string& fileName)
+bool MAIN_PAGE_DLG::SetPresentation(const std::string& folder, const std::string& fileName)
 {
+    const std::string problem = PackageProblem(folder + fileName);
+    if (!problem.empty()) {
+        MessageBoxA(hMainDlg ? hMainDlg : hWnd, PackageRefusal(folder + fileName, problem).c_str(),
+                    PackageRefusalCaption, MB_ICONERROR);
+        return false;
+    }
     Folder = folder;
     FileName = fileName;
     LOG_INFO("Open Path %s  FileName %s\n", Folder.c_str(), FileName.c_str());
@@ -131,6 +139,7 @@ void MAIN_PAGE_DLG::SetPresentation(const std::string& folder, const std::string
     if (pResponder)
         pResponder->OnOpen(Folder + FileName);
     LoadPreview();
+    return true;
 }
 
 void MAIN_PAGE_DLG::ClearPreview()

@@ -28,7 +28,9 @@ public:
     // Takes the package folder (with its closing '/') and file name: logs
     // "Open Path %s  FileName %s\n", enables "Show" and "Close", titles the main dialog
     // "<file name> - Velmora Player", has the responder open the package, and shows the preview.
-    void SetPresentation(const std::string& folder, const std::string& fileName);
+    // A file that is no playable package is refused in a message box that says why, and the
+    // page keeps what it had (false).
+    bool SetPresentation(const std::string& folder, const std::string& fileName);
 
     std::string Folder;   // the package's folder, with its closing '/'
     std::string FileName; // the package's file name

@@ -180,66 +180,65 @@ bool ORVANTA::ForwardsInput() const
     return !CmdLineSettings.bVideo;
 }
 
-void ORVANTA::OnMouseLeftDown(float x, float y)
+template <class... PARAMETERS, class... ARGUMENTS>
+void ORVANTA::ForwardToSlides(void (SLIDEMANAGER::*operation)(PARAMETERS...), ARGUMENTS... arguments)
 {
     if (ForwardsInput())
-        SlideManager.OnLeftButtonDown(x, y);
+        (SlideManager.*operation)(arguments...);
+}
+
+void ORVANTA::OnMouseLeftDown(float x, float y)
+{
+    ForwardToSlides(&SLIDEMANAGER::OnLeftButtonDown, x, y);
 }
 
 void ORVANTA::OnMouseLeftUp(float x, float y)
 {
-    if (ForwardsInput())
-        SlideManager.OnLeftButtonUp(x, y);
+    ForwardToSlides(&SLIDEMANAGER::OnLeftButtonUp, x, y);
 }
 
 void ORVANTA::OnMouseMove(float x, float y)
 {
-    if (ForwardsInput())
-        SlideManager.OnMouseMove(x, y);
+    ForwardToSlides(&SLIDEMANAGER::OnMouseMove, x, y);
 }
 
 void ORVANTA::OnMouseRightDown(float x, float y)
 {
-    if (ForwardsInput())
-        SlideManager.OnRightButtonDown(x, y);
+    ForwardToSlides(&SLIDEMANAGER::OnRightButtonDown, x, y);
 }
 
 void ORVANTA::OnMouseRightUp(float x, float y)
 {
-    if (ForwardsInput())
-        SlideManager.OnRightButtonUp(x, y);
+    ForwardToSlides(&SLIDEMANAGER::OnRightButtonUp, x, y);
 }
 
 void ORVANTA::OnMouseMiddleDown(float x, float y)
 {
-    if (ForwardsInput())
-        SlideManager.OnMiddleButtonDown(x, y);
+    ForwardToSlides(&SLIDEMANAGER::OnMiddleButtonDown, x, y);
 }
 
 void ORVANTA::OnMouseMiddleUp(float x, float y)
 {
-    if (ForwardsInput())
-        SlideManager.OnMiddleButtonUp(x, y);
+    ForwardToSlides(&SLIDEMANAGER::OnMiddleButtonUp, x, y);
 }
 
 void ORVANTA::OnMouseLeave()
 {
-    if (ForwardsInput())
-        SlideManager.OnMouseLeave();
+    ForwardToSlides(&SLIDEMANAGER::OnMouseLeave);
 }
 
 void ORVANTA::OnKeyDown(uint32_t key)
 {
-    if (ForwardsInput())
-        SlideManager.SendKeyDownEvent(int32_t(key));
+    ForwardToSlides(&SLIDEMANAGER::SendKeyDownEvent, int32_t(key));
 }
 
+// The player's own keys act on the key-up, after the slides have it: F9 saves a screenshot (in
+// video mode it does nothing), Escape closes unless a script bound its key-up, F10 always closes.
 void ORVANTA::OnKeyUp(uint32_t key)
 {
-    if (ForwardsInput())
-        SlideManager.SendKeyUpEvent(int32_t(key));
-    if (ForwardsInput() && key == VK_F9_KEY) {
-        if (pRender)
+    ForwardToSlides(&SLIDEMANAGER::SendKeyUpEvent, int32_t(key));
+    if (key == VK_F9_KEY) {
+        if (pRender && !CmdLineSettings.bVideo)
             pRender->bScreenshotRequested = true;
         return;
     }
@@ -251,8 +250,7 @@ void ORVANTA::OnKeyUp(uint32_t key)
 
 void ORVANTA::OnChar(uint32_t code)
 {
-    if (ForwardsInput())
-        SlideManager.SendCharEvent(int32_t(code));
+    ForwardToSlides(&SLIDEMANAGER::SendCharEvent, int32_t(code));
 }
 
 } // namespace GAME

@@ -8,6 +8,7 @@
 #include "Render/RenderBuffers.h"
 #include "Render/RenderSurfaces.h"
 #include "Render/RenderTexture.h"
+#include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
 #include "SlideNodesLIB/Nodes/ScreenQuad.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
@@ -74,6 +75,10 @@ void ORVANTA::Initialize()
 {
     FONTSYSTEM::Init();
     GAME_APPLICATION::Initialize();
+    // The application base carries on without a renderer, but a show has nothing to draw with
+    // then, and its first picture would meet a device that does not exist.
+    if (pRender->State != RENDER::RENDER_STATE_RUNNING)
+        FATAL("Cannot start the renderer: the show cannot be drawn");
     if (CmdLineSettings.bVideo)
         pPreviewQuad = CreateFixedQuad(pRender, -1.0f, -1.0f, 1.0f, 1.0f);
     CreateLoadingScreen();
@@ -182,6 +187,11 @@ void ORVANTA::LoadingFrame()
     if (nLoadStep == 0) {
         SlideManager.TextTables.Load();
         FONTSYSTEM::LoadPackageFonts(Root);
+    }
+    // The splash is up by now: the items' programs are made here, not at the show's first frame.
+    if (nLoadStep == 1) {
+        if (auto* direct3d = dynamic_cast<RENDER::D9RENDER*>(pRender))
+            direct3d->PrepareHudPrograms();
     }
     if (pScriptState)
         CallScriptInitialize(pScriptState, StartScript, nLoadStep);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "Core/NewBug/NewBug.h"
@@ -10,8 +11,10 @@
 #include "Orvanta/MainDlg.h"
 #include "Orvanta/MessageLoop.h"
 #include "Orvanta/Orvanta.h"
+#include "Orvanta/PackageCheck.h"
 #include "Orvanta/Startup.h"
 #include "Orvanta/VideoExport/MmfVideoCreator.h"
+#include "Platform/Win32/MessageBox.h"
 #include "Platform/Win32/System.h"
 #include "Platform/Win32/WinUser.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
@@ -20,6 +23,24 @@
 #include "Wakeup.h"
 
 namespace {
+
+constexpr uint32_t LOG_ERROR_LINES = 2;
+constexpr uint32_t LOG_INFO_LINES = 4;
+
+// Error lines go to standard error, where a user looks for what went wrong; ORVANTA_LOG=info
+// adds the information lines, ORVANTA_LOG=off leaves both out. (Fatal reports always go there.)
+void ConfigureLogFromEnvironment()
+{
+    const char* wanted = std::getenv("ORVANTA_LOG");
+    uint32_t kinds = LOG_ERROR_LINES;
+    if (wanted != nullptr && std::strcmp(wanted, "info") == 0)
+        kinds = LOG_ERROR_LINES | LOG_INFO_LINES;
+    else if (wanted != nullptr && std::strcmp(wanted, "off") == 0)
+        kinds = 0;
+    else if (wanted != nullptr && wanted[0] != 0 && std::strcmp(wanted, "error") != 0)
+        std::fputs("warning: ORVANTA_LOG is info, error or off; error lines are shown\n", stderr);
+    CORE::SetLogStandardErrorKinds(kinds);
+}
 
 // The package named on the command line, else the first one beside the program.
 std::string FindPackage(const STARTUP_OPTIONS& options, const std::string& programFolder)
@@ -75,14 +96,28 @@ void OpenStartDialog(GAME::ORVANTA& application, const std::string& folder, cons
         pStartDlg->MainPage.SetPresentation(folder, fileName);
 }
 
+// False, with the reason on standard error and in a message box, when the package cannot be
+// played: the show would only end at its first script call.
+bool CheckPackage(const std::string& packagePath)
+{
+    const std::string problem = PackageProblem(packagePath);
+    if (problem.empty())
+        return true;
+    const std::string refusal = PackageRefusal(packagePath, problem);
+    ReportError(PackageRefusalCaption, refusal.c_str(), refusal.c_str(), MB_ICONERROR);
+    return false;
+}
+
 // Starts the show at once, or opens the start dialog. False (with the reason on standard error)
-// when the video options cannot make a video.
+// when the package cannot be opened or the video options cannot make a video.
 bool StartPresentation(GAME::ORVANTA& application, const STARTUP_OPTIONS& options, const std::string& packagePath)
 {
     if (packagePath.empty()) {
         OpenStartDialog(application, "", "");
         return true;
     }
+    if (!CheckPackage(packagePath))
+        return false;
     LOG_INFO("FileName %s\n", packagePath.c_str());
     application.OnOpen(packagePath);
     std::string folder, fileName;
@@ -93,6 +128,7 @@ bool StartPresentation(GAME::ORVANTA& application, const STARTUP_OPTIONS& option
             std::fprintf(stderr, "Cannot make the video: %s\n", refusal.c_str());
             return false;
         }
+        std::fputs(VideoOptionWarnings(CmdLineSettings, options).c_str(), stderr);
         PrepareVideo(application, options, folder, fileName);
     }
     if (!application.VideoSettings.bShowStartDialog && !CmdLineSettings.bStartDlg)
@@ -150,6 +186,11 @@ int Run()
 int RunProgram(int argc, const char* const* argv)
 {
     SetCommandLineFromArgs(argc, argv);
+    ConfigureLogFromEnvironment();
+    if (AsksForHelp(GetStartupInfo())) {
+        std::fputs(CommandLineUsage(), stdout);
+        return 0;
+    }
     try {
         return Run();
     } catch (const CORE::FatalError&) {

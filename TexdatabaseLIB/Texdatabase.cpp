@@ -79,7 +79,9 @@ void TEXDATABASE::OpenTextureDatabase(VFS::ROOT& root)
     CORE_ASSERT(!IsOpen);
     std::vector<uint8_t> bytes;
     if (!root.ReadFileBytes(INDEX_NAME, bytes)) {
-        LOG_ERROR("Failed to open texdb\n");
+        // Most packages have no texture cache; its absence is worth a line, but no error line,
+        // which a user sees on standard error.
+        LOG_INFO("Failed to open texdb\n");
         return;
     }
     CORE::BYTE_CURSOR cursor(bytes);

@@ -59,7 +59,10 @@ function(orvanta_link target)
 endfunction()
 
 # orvanta_test(NAME FOLDER LIBS...): one GoogleTest executable of every .cpp in tests/FOLDER,
-# plus the shared fixture writers of tests/support.
+# plus the shared fixture writers of tests/support. Its tests are discovered one by one, less those
+# that match ORVANTA_TESTS_RUN_AS_GROUPS (gtest filter patterns joined by ':'), which the caller
+# registers where they really run. Parameterised tests keep gtest's own names: CMake would put
+# the printed parameter into the name, a dump of its bytes for a plain struct.
 function(orvanta_test name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
@@ -72,6 +75,11 @@ function(orvanta_test name folder)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ORVANTA_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp"
+  set(filter "")
+  if(ORVANTA_TESTS_RUN_AS_GROUPS)
+    set(filter TEST_FILTER "-${ORVANTA_TESTS_RUN_AS_GROUPS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES NO_PRETTY_TYPES ${filter}
+    PROPERTIES ENVIRONMENT "ORVANTA_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp"
     ENVIRONMENT_MODIFICATION "ORVANTA_NO_MESSAGEBOX=set:1")
 endfunction()

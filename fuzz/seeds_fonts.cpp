@@ -1,9 +1,11 @@
-// Seeds of the font and text-table targets: an installed TrueType face (fonts-liberation2), a
-// small BDF bitmap face, and text tables with the constructs the loader meets.
+// Seeds of the font and text-table targets: a few glyphs of an installed TrueType face
+// (fonts-liberation2) with its hinting programs and kerning, a small BDF bitmap face, and text
+// tables with the constructs the loader meets.
 #include <fstream>
 #include <iterator>
 
 #include "FuzzSeeds.h"
+#include "support/FontSubset.h"
 
 namespace {
 
@@ -28,8 +30,11 @@ const char* const kBdf = "STARTFONT 2.1\nFONT -seed-seed-medium-r-normal--16-160
 
 FUZZ_SEEDS(font)
 {
-    seeds.Add("LiberationSans-Regular.ttf",
-              FileBytes("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"));
+    // The characters the target draws (a composite 'é' among them), in a few kilobytes: the whole
+    // face would be read, packed and parsed again for every input.
+    seeds.Add("SeedSans-Regular.ttf",
+              TESTS::SubsetTrueType(FileBytes("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"),
+                                    u"Hello, world! 0123456789 AVTo\u00e9\u0416", "Seed Sans", "Regular"));
     seeds.Add("seed.bdf", Bytes(kBdf));
 }
 

@@ -1,7 +1,9 @@
-// XML data files as slide scripts read them: a table, a tree with channels, a document.
+// XML data files as slide scripts read them: a table, a tree with channels, a document, and
+// tables one step past the shape bounds.
 #include <string>
 
 #include "FuzzSeeds.h"
+#include "support/XmlShapes.h"
 
 namespace {
 
@@ -19,4 +21,7 @@ FUZZ_SEEDS(xmldata)
     seeds.Add("tree.xml", Text("<trees><tree name=\"a\"><node><data>root</data><data channel=\"3\">x</data>"
                                "<children><node><data>leaf</data></node><node/></children></node></tree></trees>"));
     seeds.Add("document.xml", Text("<!DOCTYPE a [<!ENTITY e \"value\">]><a><row><col>&e;</col></row></a>"));
+    for (const auto& [name, document] :
+         TESTS::PastTheBounds("tables", "<table name=\"a\"><row><col>1</col></row></table>"))
+        seeds.Add(name + ".xml", Text(document));
 }

@@ -17,7 +17,7 @@ constexpr size_t TEXT_SIZE = 8192;
 constexpr size_t TITLE_SIZE = 128;
 constexpr size_t SOURCE_SIZE = 256;
 constexpr size_t MODULE_NAME_SIZE = 128;
-// A fatal text this long (with its three separators) is not shown in a box.
+// A message box holds fewer characters than this.
 constexpr size_t MAX_BOX_TEXT = 2048;
 
 constexpr uint32_t CHANNEL_FATAL = 1;
@@ -33,6 +33,7 @@ constexpr uint32_t SINK_DEBUGGER = 4;
 struct LOG_STATE {
     uint32_t channelMask = 0xF;
     uint32_t sinkMask = SINK_FILE;
+    uint32_t standardErrorKinds = 0;
     char moduleName[MODULE_NAME_SIZE] = "Unknown";
     CORE::FATAL_HANDLER fatalHandler = nullptr;
     CORE::LOG_FILE* logFile = nullptr;
@@ -109,6 +110,19 @@ void WriteToDebugger(const char* text)
         OutputDebugStringA(text);
         state.lineStart = EndsWithNewline(text);
     }
+}
+
+// Standard error is where a Linux user looks for what went wrong; it has no place in the sink
+// mask, whose sinks all take the same lines, since only some kinds are wanted there.
+void WriteToStandardError(uint32_t kind, const char* prefix, const char* text)
+{
+    if ((state.standardErrorKinds & kind) == 0)
+        return;
+    std::fputs(prefix, stderr);
+    std::fputs(text, stderr);
+    if (!EndsWithNewline(text))
+        std::fputc('\n', stderr);
+    std::fflush(stderr);
 }
 
 void WriteToAllSinks(const char* text)
@@ -213,6 +227,20 @@ void WriteFatalReport(const char* title, const char* message, const char* source
         state.logFile->Flush();
 }
 
+// The box's text: "%s\n%s\n%s" of title, message and source, with the message cut (and the cut
+// marked) so that the whole stays below the box's limit.
+std::string BoxTextOf(const char* title, const char* message, const char* source)
+{
+    const std::string cutMark = "...";
+    const size_t frame = std::strlen(title) + std::strlen(source) + 3;
+    std::string shown = message;
+    if (frame + shown.size() >= MAX_BOX_TEXT) {
+        const size_t fixed = frame + cutMark.size();
+        shown = shown.substr(0, fixed < MAX_BOX_TEXT ? MAX_BOX_TEXT - 1 - fixed : 0) + cutMark;
+    }
+    return std::string(title) + "\n" + shown + "\n" + source;
+}
+
 void BreakIntoDebugger()
 {
     if (debuggerAttached)
@@ -290,6 +318,16 @@ uint32_t GetLogSinkMask()
     return state.sinkMask;
 }
 
+void SetLogStandardErrorKinds(uint32_t kinds)
+{
+    state.standardErrorKinds = kinds & (CHANNEL_ERROR | CHANNEL_INFO);
+}
+
+uint32_t GetLogStandardErrorKinds()
+{
+    return state.standardErrorKinds;
+}
+
 void SetModuleName(const char* name)
 {
     std::snprintf(state.moduleName, sizeof state.moduleName, "%s", name ? name : "");
@@ -328,6 +366,7 @@ void ResetLogState()
     state.warnings = nullptr;
     state.channelMask = 0xF;
     state.sinkMask = SINK_FILE;
+    state.standardErrorKinds = 0;
     SetModuleName("Unknown");
     state.fatalHandler = nullptr;
     state.lineStart = true;
@@ -372,6 +411,7 @@ void LogInfo(const char* format, ...)
     CopyIntoRingWhenKept(text);
     if (!WriteWithPosition(text, true))
         WriteToAllSinks(text);
+    WriteToStandardError(CHANNEL_INFO, "", text);
 }
 
 void LogError(const char* format, ...)
@@ -385,6 +425,7 @@ void LogError(const char* format, ...)
     CopyIntoRingWhenKept(line);
     if (!WriteWithPosition(line, false))
         WriteToAllSinks(line);
+    WriteToStandardError(CHANNEL_ERROR, "error: ", message);
     std::fflush(stdout);
     if (LogFileSelected())
         state.logFile->Flush();
@@ -418,10 +459,9 @@ void FatalError(const char* format, ...)
 
 void ShowFatalError(const char* title, const char* message, const char* source)
 {
-    const size_t length = std::strlen(title) + std::strlen(message) + std::strlen(source) + 3;
     const std::string text = std::string(title) + "\n" + message + "\n" + source;
-    if (length < MAX_BOX_TEXT)
-        MessageBoxA(nullptr, text.c_str(), "Fatal error", MB_ICONERROR | MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_TOPMOST);
+    ReportError("Fatal error", text.c_str(), BoxTextOf(title, message, source).c_str(),
+                MB_ICONERROR | MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_TOPMOST);
     BreakIntoDebugger();
     CORE::FatalError error(text);
     CORE::ThrowException(error, __FILE__, 300);

@@ -55,6 +55,11 @@ uint32_t GetLogChannelMask();
 // Sink mask bits: 1 log file, 2 console (standard output), 4 debugger output.
 void SetLogSinkMask(uint32_t mask);
 uint32_t GetLogSinkMask();
+// The kinds of line that are also written to standard error, in channel bits (2 error, 4 info);
+// 0, the built-in value, writes none there. Error lines go there as "error: " + the message, info
+// lines as they are. A fatal report reaches standard error through ShowFatalError instead.
+void SetLogStandardErrorKinds(uint32_t kinds);
+uint32_t GetLogStandardErrorKinds();
 void SetModuleName(const char* name);
 const char* GetModuleName();
 // Installs a fatal handler and returns the previous one; nullptr restores ShowFatalError.
@@ -63,8 +68,8 @@ FATAL_HANDLER SetFatalHandler(FATAL_HANDLER handler);
 void SetLogFile(LOG_FILE* file);
 LOG_FILE* GetLogFile();
 
-// Back to the built-in state: masks 0xF and 1, module "Unknown", ShowFatalError, no log file,
-// no warnings, no fatal report begun. For tests, which need a fresh log after a fatal report.
+// Back to the built-in state: masks 0xF and 1, nothing on standard error, module "Unknown",
+// ShowFatalError, no log file, no warnings, no fatal report begun. For tests, which need a fresh log after a fatal report.
 void ResetLogState();
 
 // Sets the exception's file and line (when line is not 0), records a warning and breaks into
@@ -83,7 +88,9 @@ void LogError(const char* format, ...) NEWBUG_PRINTF(1, 2);
 void LogWarning(const char* format, ...) NEWBUG_PRINTF(1, 2);
 [[noreturn]] void FatalError(const char* format, ...) NEWBUG_PRINTF(1, 2);
 
-// The built-in fatal handler: message box "Fatal error", then throws CORE::FatalError.
+// The built-in fatal handler: the report on standard error, a message box "Fatal error" where a
+// display can show one (a message too long for the box is cut there), then throws
+// CORE::FatalError.
 [[noreturn]] void ShowFatalError(const char* title, const char* message, const char* source);
 
 // The process-wide debugger flag, set during static initialisation when a debugger is attached.

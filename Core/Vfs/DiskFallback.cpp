@@ -11,6 +11,7 @@
 
 #include "Core/NewBug/NewBug.h"
 #include "Core/Strings.h"
+#include "Core/Vfs/PendingFile.h"
 
 namespace VFS {
 
@@ -114,6 +115,51 @@ bool LiesInside(const std::string& resolvedFolder, const std::string& resolvedPa
            resolvedPath[resolvedFolder.size()] == '/';
 }
 
+// A folder on the way of a write may be the folder itself (a link "scenarios" to "."), which
+// is as harmless as a folder inside it.
+bool IsOrLiesInside(const std::string& resolvedFolder, const std::string& resolvedPath)
+{
+    return (!resolvedFolder.empty() && resolvedPath == resolvedFolder) || LiesInside(resolvedFolder, resolvedPath);
+}
+
+bool IsSymbolicLink(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+DISK_WRITE RefuseWrite(const std::string& path, const char* reason)
+{
+    LOG_ERROR("vfs: %s: not written: %s\n", path.c_str(), reason);
+    return DISK_WRITE::REFUSED;
+}
+
+// The folder `component` names in `folder` (already resolved), made when missing, with its
+// links resolved into `resolved`. REFUSED when that leads outside resolvedBase.
+DISK_WRITE EnterFolder(const std::string& resolvedBase, const std::string& folder, const std::string& component,
+                       const std::string& shownPath, std::string& resolved)
+{
+    std::string next;
+    if (!FindComponent(folder, component, true, next)) {
+        next = Join(folder, component);
+        // mkdir never follows a link of that name: one leading nowhere stays as it is.
+        if (mkdir(next.c_str(), 0777) == 0)
+            LOG_INFO("vfs: %s: directory created\n", next.c_str());
+        else if (errno != EEXIST)
+            return DISK_WRITE::FAILED;
+    }
+    resolved = ResolvedPath(next);
+    if (resolved.empty())
+        return IsSymbolicLink(next) ? RefuseWrite(shownPath, "a link on the way leads nowhere") : DISK_WRITE::FAILED;
+    if (!IsOrLiesInside(resolvedBase, resolved))
+        return RefuseWrite(shownPath, "a folder on the way lies outside the presentation's folder");
+    if (!HasKind(resolved, true)) {
+        errno = ENOTDIR;
+        return DISK_WRITE::FAILED;
+    }
+    return DISK_WRITE::WRITTEN;
+}
+
 bool ReadRegularFile(const std::string& path, const std::string& name, std::vector<uint8_t>& bytes)
 {
     // O_NONBLOCK: a FIFO swapped in after the lookup must not stall the open; O_NOFOLLOW: the
@@ -180,6 +226,37 @@ DISK_LOOKUP ReadFileBelow(const std::string& folder, const std::string& name, st
     if (lookup != DISK_LOOKUP::FOUND)
         return lookup;
     return ReadRegularFile(path, name, bytes) ? DISK_LOOKUP::FOUND : DISK_LOOKUP::MISSING;
+}
+
+DISK_WRITE WriteFileBelow(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    const std::string base = folder.empty() ? std::string(".") : WithForwardSlashes(folder);
+    const std::string shownPath = Join(base, WithForwardSlashes(name));
+    std::vector<std::string> components;
+    if (!SplitConfinedName(name, components))
+        return RefuseWrite(shownPath, "the name leaves the presentation's folder");
+    if (components.empty() || name.back() == '/' || name.back() == '\\') {
+        errno = EISDIR;
+        return DISK_WRITE::FAILED;
+    }
+    const std::string resolvedBase = ResolvedPath(base);
+    if (resolvedBase.empty())
+        return DISK_WRITE::FAILED;
+    std::string current = resolvedBase;
+    for (size_t i = 0; i + 1 < components.size(); ++i) {
+        std::string resolved;
+        const DISK_WRITE entered = EnterFolder(resolvedBase, current, components[i], shownPath, resolved);
+        if (entered != DISK_WRITE::WRITTEN)
+            return entered;
+        current = std::move(resolved);
+    }
+    const std::string target = Join(current, components.back());
+    if (IsSymbolicLink(target))
+        return RefuseWrite(shownPath, "the name is a symbolic link");
+    PENDING_FILE file;
+    if (!file.Create(target) || !file.Write(bytes.data(), bytes.size()) || !file.Commit())
+        return DISK_WRITE::FAILED;
+    return DISK_WRITE::WRITTEN;
 }
 
 } // namespace VFS

@@ -1,6 +1,8 @@
 #include "vfs/ZipIStream.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -43,6 +45,13 @@ LOCAL_HEADER ReadLocalHeader(CORE::BYTE_CURSOR& cursor)
     header.nameLength = cursor.U16();
     header.extraLength = cursor.U16();
     return header;
+}
+
+// Whether the bytes could be the start of a local header: they begin as its signature does.
+bool StartsLikeHeader(const uint8_t* bytes, uint64_t count)
+{
+    static const uint8_t signature[] = {0x50, 0x4B, 0x03, 0x04};
+    return std::memcmp(bytes, signature, std::min<uint64_t>(count, sizeof signature)) == 0;
 }
 
 // Reads up to count bytes at offset; returns how many arrived.
@@ -97,6 +106,8 @@ void ZIP_ISTREAM::Close()
         close(file);
     file = -1;
     fileSize = 0;
+    scanEnd = SCAN_END::END_OF_FILE;
+    scanEndOffset = 0;
     entries.clear();
     byFoldedName.clear();
     slashNames.clear();
@@ -117,14 +128,22 @@ bool ZIP_ISTREAM::ScanPackage(const std::string& path)
 
     uint8_t buffer[HEADER_READ_SIZE];
     uint64_t position = 0;
+    // Where the scan stops is kept, so that a caller can tell a whole package from a cut one.
+    auto stop = [&](SCAN_END end) {
+        scanEnd = end;
+        scanEndOffset = position;
+        return true;
+    };
     for (;;) {
         uint64_t got = ReadAt(file, position, buffer, HEADER_READ_SIZE);
+        if (got == 0)
+            return stop(SCAN_END::END_OF_FILE);
         if (got < LOCAL_HEADER_SIZE)
-            break;
+            return stop(StartsLikeHeader(buffer, got) ? SCAN_END::CUT_SHORT : SCAN_END::OTHER_RECORD);
         CORE::BYTE_CURSOR cursor(buffer, got);
         LOCAL_HEADER header = ReadLocalHeader(cursor);
         if (header.signature != LOCAL_HEADER_SIGNATURE)
-            break;
+            return stop(SCAN_END::OTHER_RECORD);
         uint64_t dataOffset = position + LOCAL_HEADER_SIZE + header.nameLength + header.extraLength;
         if (header.nameLength < MAX_NAME_LENGTH && header.uncompressedSize != 0) {
             std::string name;
@@ -133,7 +152,7 @@ bool ZIP_ISTREAM::ScanPackage(const std::string& path)
             } else {
                 std::string stored(header.nameLength, '\0');
                 if (ReadAt(file, position + LOCAL_HEADER_SIZE, &stored[0], header.nameLength) != header.nameLength)
-                    break; // the file ends inside the name: the header is damaged
+                    return stop(SCAN_END::CUT_SHORT); // the file ends inside the name
                 name = CORE::BYTE_CURSOR(stored.data(), stored.size()).FixedText(stored.size());
             }
             AddEntry({std::move(name), dataOffset, header.uncompressedSize, header.compressedSize});
@@ -142,10 +161,9 @@ bool ZIP_ISTREAM::ScanPackage(const std::string& path)
         // it would lie past the end of the file.
         uint64_t next = dataOffset + header.compressedSize;
         if (next <= position || next > fileSize)
-            break;
+            return stop(SCAN_END::CUT_SHORT);
         position = next;
     }
-    return true;
 }
 
 void ZIP_ISTREAM::AddEntry(PACKAGE_ENTRY entry)

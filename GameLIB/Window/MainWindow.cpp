@@ -5,6 +5,7 @@
 #include "Core/NewBug/NewBug.h"
 #include "GameLIB/Window/WinSection.h"
 #include "GameLIB/Window/WindowClass.h"
+#include "Platform/Win32/Window.h"
 #include "Render/RenderInterface.h"
 
 namespace MT_CORE {
@@ -40,8 +41,8 @@ HWND WIN_SECTION::CreateSectionWindow(DWORD exStyle, DWORD style, HWND parent, i
 HWND WIN_SECTION::CreateMainWindow(bool bAppWindow, bool bInteractive)
 {
     if (bInteractive && !Win32::HasPhysicalDisplay())
-        FATAL("%s", "Cannot open the window: no display was found (set DISPLAY or WAYLAND_DISPLAY). "
-                    "Only video export (-video) runs without a display.");
+        FATAL("Cannot open the window: %s. Only video export (-video) runs without a display.",
+              Win32::DescribeMissingDisplay().c_str());
     RENDER::VIDEO_SETTINGS& settings = VideoSettings;
     HWND window = nullptr;
     if (settings.bFullScreen) {

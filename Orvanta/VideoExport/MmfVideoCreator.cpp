@@ -1,6 +1,8 @@
 #include "Orvanta/VideoExport/MmfVideoCreator.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "Core/NewBug/NewBug.h"
 #include "Core/Strings.h"
@@ -52,8 +54,8 @@ HRESULT SetPicture(IMFMediaType* type, int32_t width, int32_t height, int32_t fp
 
 MMFVIDEOCREATOR::MMFVIDEOCREATOR(const std::string& baseName, int32_t codecId, int32_t width, int32_t height,
                                  int32_t fps, int32_t bitRate)
-    : outputPath(STRING::ToWide(baseName) + u".wmv"), nWidth(width), nHeight(height), nBitRate(bitRate), nFps(fps),
-      nCodecId(codecId),
+    : outputPath(STRING::ToWide(baseName) + u".wmv"), outputDiskPath(STRING::ToUtf8(baseName) + ".wmv"), nWidth(width),
+      nHeight(height), nBitRate(bitRate), nFps(fps), nCodecId(codecId),
       outputSubtype(codecId == CODEC_WMV9   ? MFVideoFormat_WMV3
                     : codecId == CODEC_H264 ? MFVideoFormat_H264
                                             : MFVideoFormat_WMV2)
@@ -62,7 +64,8 @@ MMFVIDEOCREATOR::MMFVIDEOCREATOR(const std::string& baseName, int32_t codecId, i
 
 MMFVIDEOCREATOR::~MMFVIDEOCREATOR()
 {
-    // Without Finalize the file stays as far as it was written.
+    // Without Finalize the video is incomplete: the writer closes it and the partial file is
+    // removed with it, leaving the output name as it was.
     if (pSinkWriter)
         pSinkWriter->Release();
 }
@@ -127,6 +130,7 @@ bool MMFVIDEOCREATOR::Begin()
         pSinkWriter->Release();
         pSinkWriter = nullptr;
     }
+    partial.Discard();
     return false;
 }
 
@@ -135,7 +139,13 @@ bool MMFVIDEOCREATOR::OpenWriter()
     if (!Succeeded(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), "CoInitializeEx") ||
         !Succeeded(MFStartup(MF_VERSION, MFSTARTUP_FULL), "MFStartup"))
         return false;
-    if (!Succeeded(MFCreateSinkWriterFromURL(outputPath.c_str(), nullptr, nullptr, &pSinkWriter),
+    // The name keeps its ".wmv", which makes the writer's container an ASF file.
+    if (!partial.Create(outputDiskPath)) {
+        ReportFailure("Begin", "cannot write " + outputDiskPath + ": " + std::strerror(errno));
+        return false;
+    }
+    const std::u16string partialPath = STRING::ToWide(partial.GetPath());
+    if (!Succeeded(MFCreateSinkWriterFromURL(partialPath.c_str(), nullptr, nullptr, &pSinkWriter),
                    "MFCreateSinkWriterFromURL"))
         return false;
     // Created and released in every case.
@@ -209,10 +219,20 @@ bool MMFVIDEOCREATOR::Finalize()
     bool finished = true;
     if (pSinkWriter) {
         finished = Succeeded(pSinkWriter->Finalize(), "Finalize");
-        pSinkWriter->Release();
+        pSinkWriter->Release(); // closes the file
         pSinkWriter = nullptr;
+        finished = finished && PublishVideo();
     }
+    partial.Discard();
     MFShutdown();
     CoUninitialize();
     return finished;
+}
+
+bool MMFVIDEOCREATOR::PublishVideo()
+{
+    if (partial.Commit())
+        return true;
+    ReportFailure("Finalize", "cannot rename the video to " + outputDiskPath + ": " + std::strerror(errno));
+    return false;
 }

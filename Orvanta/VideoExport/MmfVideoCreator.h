@@ -1,10 +1,16 @@
 // The video exporter over the Media Foundation sink writer: Windows Media Video 8 or 9 or H.264
 // in a ".wmv" file, one sample per frame at a constant rate.
+//
+// The video is written to a new hidden file beside the output name and takes that name only when
+// Finalize has completed it (VFS::PENDING_FILE): an export that fails or never finishes leaves an
+// earlier video of the name as it was and no file of its own, and a symbolic link of that name is
+// replaced rather than followed.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "Core/Vfs/PendingFile.h"
 #include "Orvanta/VideoExport/VideoCreator.h"
 #include "Platform/Win32/Win32Types.h"
 
@@ -18,13 +24,18 @@ public:
                     int32_t bitRate);
     ~MMFVIDEOCREATOR() override;
 
+    // Creates the temporary file and opens the writer on it.
     bool Begin() override;
     // nFrame advances whether or not the frame was written, so the frames after a failed one
     // keep their times.
     bool WriteFrame(const void* pixels) override;
+    // Completes the file and renames it over the output name; a writer that cannot complete it
+    // leaves the name as it was.
     bool Finalize() override;
 
     const std::u16string& GetOutputPath() const { return outputPath; }
+    // The file being written until Finalize renames it; empty when none is.
+    const std::string& GetPartialPath() const { return partial.GetPath(); }
     const GUID& GetOutputSubtype() const { return outputSubtype; }
     int32_t GetFrameIndex() const { return nFrame; }
     // Bytes of one frame, width x 4 x height, in 64 bits: two int32 sides overflow 32.
@@ -37,9 +48,12 @@ private:
     std::string RefusalReason() const;
     bool Succeeded(HRESULT hr, const char* step);
     bool OpenWriter();
+    bool PublishVideo();
     bool WriteSample(const void* pixels);
 
     std::u16string outputPath;
+    std::string outputDiskPath; // outputPath in UTF-8, as the file system names it
+    VFS::PENDING_FILE partial;
     int32_t nWidth;
     int32_t nHeight;
     int32_t nBitRate;

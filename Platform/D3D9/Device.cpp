@@ -103,8 +103,6 @@ HRESULT Device::Initialise() {
   glGenFramebuffers(1, &copyFramebuffer_);
   glGenVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
-  glGenSamplers(kMaxSamplers, samplers_);
-  for (UINT unit = 0; unit < kMaxSamplers; ++unit) glBindSampler(unit, samplers_[unit]);
   glGenBuffers(1, &userPointerBuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
   // Direct3D has no dithering unless asked; pick colours must read back exactly.
@@ -147,7 +145,7 @@ Device::~Device() {
   ReleaseSwapChainSurfaces();
   frontBuffer_.reset();
   glDeleteBuffers(1, &userPointerBuffer_);
-  glDeleteSamplers(kMaxSamplers, samplers_);
+  samplerObjects_.Clear();
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteFramebuffers(1, &copyFramebuffer_);
   glDeleteFramebuffers(1, &readFramebuffer_);

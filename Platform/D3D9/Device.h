@@ -22,6 +22,7 @@
 #include "Platform/D3D9/DeviceChild.h"
 #include "Platform/D3D9/DeviceState.h"
 #include "Platform/D3D9/ProgramCache.h"
+#include "Platform/D3D9/SamplerCache.h"
 
 namespace Win32 {
 class GLContext;
@@ -246,10 +247,6 @@ class Device final : public ComObject<IDirect3DDevice9> {
   // DeviceShaders.cpp
   bool ApplyProgram();
   void UploadUniforms(LinkedProgram& program);
-  static HRESULT SetConstants(std::array<float, 4>* file, UINT registers, UINT start, const float* data, UINT count,
-                              uint64_t* serial);
-  static HRESULT GetConstants(const std::array<float, 4>* file, UINT registers, UINT start, float* data,
-                              UINT count);
 
   // DeviceDraw.cpp
   bool PrepareDraw();
@@ -290,16 +287,16 @@ class Device final : public ComObject<IDirect3DDevice9> {
   GLuint drawFramebuffer_ = 0;
   GLuint readFramebuffer_ = 0;
   GLuint vertexArray_ = 0;
-  GLuint samplers_[kMaxSamplers] = {};
+  SamplerCache samplerObjects_;
+  GLuint boundSamplers_[kMaxSamplers] = {};  // 0 until a draw binds the unit's object
   GLuint userPointerBuffer_ = 0;  // DrawPrimitiveUP's vertices
   UINT userPointerStride_ = 0;    // non-zero while DrawPrimitiveUP feeds stream 0
   uint32_t dirty_ = kDirtyAll;
   uint32_t dirtySamplers_ = 0xFFFF;  // one bit per sampler unit
   uint32_t dirtyTextures_ = 0xFFFF;
   bool framebufferComplete_ = false;
-  // Serials of uniform inputs; a program uploads what changed since its last draw.
-  uint64_t vertexConstantsSerial_ = 1;
-  uint64_t pixelConstantsSerial_ = 1;
+  // Serials of uniform inputs; a program uploads what changed since its last draw (the constant
+  // registers keep their own, in DeviceState).
   uint64_t fixupSerial_ = 1;
   uint64_t clipPlanesSerial_ = 1;
   uint64_t alphaTestSerial_ = 1;

@@ -8,8 +8,6 @@
 
 namespace D3D9 {
 
-static_assert(sizeof(std::array<float, 4>) == 4 * sizeof(float), "constant registers must be packed");
-
 template <typename Shader, typename Interface>
 HRESULT Device::CreateShader(const DWORD* function, Interface** shader, const char* call) {
   if (!function || !shader) return D3DERR_INVALIDCALL;
@@ -59,36 +57,20 @@ HRESULT Device::GetPixelShader(IDirect3DPixelShader9** ppShader) {
   return HandOut<IDirect3DPixelShader9>(state_.pixelShader, ppShader);
 }
 
-HRESULT Device::SetConstants(std::array<float, 4>* file, UINT registers, UINT start, const float* data, UINT count,
-                             uint64_t* serial) {
-  if (!data || static_cast<uint64_t>(start) + count > registers) return D3DERR_INVALIDCALL;
-  std::memcpy(file[start].data(), data, static_cast<size_t>(count) * sizeof(file[0]));
-  ++*serial;
-  return D3D_OK;
-}
-
-HRESULT Device::GetConstants(const std::array<float, 4>* file, UINT registers, UINT start, float* data, UINT count) {
-  if (!data || static_cast<uint64_t>(start) + count > registers) return D3DERR_INVALIDCALL;
-  std::memcpy(data, file[start].data(), static_cast<size_t>(count) * sizeof(file[0]));
-  return D3D_OK;
-}
-
 HRESULT Device::SetVertexShaderConstantF(UINT StartRegister, const float* pConstantData, UINT Vector4fCount) {
-  return SetConstants(state_.vertexConstants.data(), kVertexRegisters, StartRegister, pConstantData, Vector4fCount,
-                      &vertexConstantsSerial_);
+  return state_.vertexConstants.Write(StartRegister, pConstantData, Vector4fCount) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT Device::GetVertexShaderConstantF(UINT StartRegister, float* pConstantData, UINT Vector4fCount) {
-  return GetConstants(state_.vertexConstants.data(), kVertexRegisters, StartRegister, pConstantData, Vector4fCount);
+  return state_.vertexConstants.Read(StartRegister, pConstantData, Vector4fCount) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT Device::SetPixelShaderConstantF(UINT StartRegister, const float* pConstantData, UINT Vector4fCount) {
-  return SetConstants(state_.pixelConstants.data(), kPixelRegisters, StartRegister, pConstantData, Vector4fCount,
-                      &pixelConstantsSerial_);
+  return state_.pixelConstants.Write(StartRegister, pConstantData, Vector4fCount) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT Device::GetPixelShaderConstantF(UINT StartRegister, float* pConstantData, UINT Vector4fCount) {
-  return GetConstants(state_.pixelConstants.data(), kPixelRegisters, StartRegister, pConstantData, Vector4fCount);
+  return state_.pixelConstants.Read(StartRegister, pConstantData, Vector4fCount) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 bool Device::ApplyProgram() {
@@ -111,18 +93,29 @@ bool Device::ApplyProgram() {
   return true;
 }
 
+namespace {
+
+// The program's registers that changed since it last received them, in one call.
+void UploadRegisters(const ConstantRegisters& registers, ProgramRegisters& program) {
+  if (program.serial == registers.Serial()) return;
+  UINT first = 0, end = 0;
+  registers.ChangedSince(program.serial, program.count, &first, &end);
+  if (!program.consecutive && end > first) {
+    first = 0;
+    end = program.count;
+  }
+  if (end > first)
+    glUniform4fv(program.location + static_cast<GLint>(first), static_cast<GLsizei>(end - first),
+                 registers.Values()[first].data());
+  program.serial = registers.Serial();
+}
+
+}  // namespace
+
 // Uniforms belong to a program, so each program remembers which values it holds.
 void Device::UploadUniforms(LinkedProgram& program) {
-  if (program.vertexConstantsSerial != vertexConstantsSerial_ && program.vertexRegisters) {
-    glUniform4fv(program.vertexConstants, static_cast<GLsizei>(program.vertexRegisters),
-                 state_.vertexConstants[0].data());
-    program.vertexConstantsSerial = vertexConstantsSerial_;
-  }
-  if (program.pixelConstantsSerial != pixelConstantsSerial_ && program.pixelRegisters) {
-    glUniform4fv(program.pixelConstants, static_cast<GLsizei>(program.pixelRegisters),
-                 state_.pixelConstants[0].data());
-    program.pixelConstantsSerial = pixelConstantsSerial_;
-  }
+  UploadRegisters(state_.vertexConstants, program.vertexRegisters);
+  UploadRegisters(state_.pixelConstants, program.pixelRegisters);
   if (program.fixupSerial != fixupSerial_) {
     // Every target stores its rows top first, so the wrapper always flips (s = -1).
     const float flip = -1.0f;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "Platform/D3D9/ConstantRegisters.h"
 #include "Platform/D3D9/D3D9Types.h"
 
 namespace D3D9 {
@@ -43,8 +44,8 @@ struct DeviceState {
   VertexDeclaration* declaration = nullptr;
   VertexShader* vertexShader = nullptr;
   PixelShader* pixelShader = nullptr;
-  std::array<std::array<float, 4>, kVertexRegisters> vertexConstants{};
-  std::array<std::array<float, 4>, kPixelRegisters> pixelConstants{};
+  ConstantRegisters vertexConstants{kVertexRegisters};
+  ConstantRegisters pixelConstants{kPixelRegisters};
   D3DVIEWPORT9 viewport{};
   RECT scissor{};
   std::array<std::array<float, 4>, kMaxClipPlanes> clipPlanes{};

@@ -105,7 +105,10 @@ void Device::ApplyBlend() {
 
 void Device::ApplyDepth() {
   const auto& rs = state_.renderStates;
-  if (rs[D3DRS_ZENABLE] == D3DZB_FALSE) {
+  // A test that always passes and writes nothing changes nothing (the stencil test sees it pass
+  // either way); without it the driver leaves the depth buffer alone.
+  const bool idle = rs[D3DRS_ZFUNC] == D3DCMP_ALWAYS && !rs[D3DRS_ZWRITEENABLE];
+  if (rs[D3DRS_ZENABLE] == D3DZB_FALSE || idle) {
     glDisable(GL_DEPTH_TEST);
   } else {
     glEnable(GL_DEPTH_TEST);
@@ -242,27 +245,31 @@ HRESULT Device::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD V
   return D3D_OK;
 }
 
-// Each unit has a GL sampler object carrying Direct3D's sampler states, so textures carry
+// Each unit is bound to the GL sampler object of its Direct3D sampler states, so textures carry
 // none and one texture may be sampled two ways at once.
 void Device::ApplySampler(UINT unit) {
   const auto& ss = state_.samplerStates[unit];
-  const GLuint sampler = samplers_[unit];
-  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GlAddressMode(ss[D3DSAMP_ADDRESSU]));
-  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GlAddressMode(ss[D3DSAMP_ADDRESSV]));
-  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GlAddressMode(ss[D3DSAMP_ADDRESSW]));
-  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GlMagFilter(ss[D3DSAMP_MAGFILTER]));
-  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GlMinFilter(ss[D3DSAMP_MINFILTER], ss[D3DSAMP_MIPFILTER]));
-  glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, GlColor(ss[D3DSAMP_BORDERCOLOR]).data());
-  glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, BitsToFloat(ss[D3DSAMP_MIPMAPLODBIAS]));
+  SamplerParameters parameters;
+  parameters.wrapS = GlAddressMode(ss[D3DSAMP_ADDRESSU]);
+  parameters.wrapT = GlAddressMode(ss[D3DSAMP_ADDRESSV]);
+  parameters.wrapR = GlAddressMode(ss[D3DSAMP_ADDRESSW]);
+  parameters.magFilter = GlMagFilter(ss[D3DSAMP_MAGFILTER]);
+  parameters.minFilter = GlMinFilter(ss[D3DSAMP_MINFILTER], ss[D3DSAMP_MIPFILTER]);
+  parameters.borderColor = GlColor(ss[D3DSAMP_BORDERCOLOR]);
+  parameters.lodBias = BitsToFloat(ss[D3DSAMP_MIPMAPLODBIAS]);
   // MAXMIPLEVEL names the largest level that may be sampled.
-  glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(ss[D3DSAMP_MAXMIPLEVEL]));
+  parameters.minLod = static_cast<float>(ss[D3DSAMP_MAXMIPLEVEL]);
   const float limit = AdapterLimits().maxAnisotropy;
   if (limit > 1.0f) {
     const bool anisotropic =
         ss[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC || ss[D3DSAMP_MAGFILTER] == D3DTEXF_ANISOTROPIC;
-    const float wanted = anisotropic ? std::clamp(static_cast<float>(ss[D3DSAMP_MAXANISOTROPY]), 1.0f, limit) : 1.0f;
-    glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, wanted);
+    parameters.anisotropy =
+        anisotropic ? std::clamp(static_cast<float>(ss[D3DSAMP_MAXANISOTROPY]), 1.0f, limit) : 1.0f;
   }
+  const GLuint sampler = samplerObjects_.Get(parameters);
+  if (boundSamplers_[unit] == sampler) return;
+  glBindSampler(unit, sampler);
+  boundSamplers_[unit] = sampler;
 }
 
 void Device::ApplyTextures() {

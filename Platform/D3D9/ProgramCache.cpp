@@ -15,6 +15,24 @@ bool CheckSemantics(const ShaderFunction& vertex, const ShaderFunction& pixel, s
   return true;
 }
 
+// The register file as the linked program has it: the compiler may drop registers past the
+// last one the code reads.
+ProgramRegisters RegistersOf(GLuint program, const char* name, UINT declared) {
+  ProgramRegisters registers;
+  registers.location = glGetUniformLocation(program, name);
+  GLuint index = GL_INVALID_INDEX;
+  glGetUniformIndices(program, 1, &name, &index);
+  if (registers.location < 0 || index == GL_INVALID_INDEX) return registers;
+  GLint active = 0;
+  glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_SIZE, &active);
+  registers.count = std::min(declared, static_cast<UINT>(std::max(active, 0)));
+  if (registers.count == 0) return registers;
+  const std::string last = std::string(name) + "[" + std::to_string(registers.count - 1) + "]";
+  registers.consecutive = glGetUniformLocation(program, last.c_str()) ==
+                          registers.location + static_cast<GLint>(registers.count - 1);
+  return registers;
+}
+
 std::unique_ptr<LinkedProgram> Link(const VertexShader& vertex, const PixelShader& pixel, std::string* error) {
   const GLuint program = glCreateProgram();
   glAttachShader(program, vertex.glShader());
@@ -29,13 +47,11 @@ std::unique_ptr<LinkedProgram> Link(const VertexShader& vertex, const PixelShade
   }
   auto result = std::make_unique<LinkedProgram>();
   result->program = program;
-  result->vertexConstants = glGetUniformLocation(program, "dx9_VSConst");
-  result->pixelConstants = glGetUniformLocation(program, "dx9_PSConst");
+  result->vertexRegisters = RegistersOf(program, "dx9_VSConst", vertex.function().registerCount);
+  result->pixelRegisters = RegistersOf(program, "dx9_PSConst", pixel.function().registerCount);
   result->posFixup = glGetUniformLocation(program, "dx9_PosFixup");
   result->clipPlanes = glGetUniformLocation(program, "dx9_ClipPlane");
   result->alphaTest = glGetUniformLocation(program, "dx9_AlphaTest");
-  result->vertexRegisters = vertex.function().registerCount;
-  result->pixelRegisters = pixel.function().registerCount;
   result->samplers = pixel.function().samplers;
   // Samplers read the texture unit of their register(sN), once and for all.
   glUseProgram(program);

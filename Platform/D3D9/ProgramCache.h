@@ -15,19 +15,25 @@
 
 namespace D3D9 {
 
+// A program's copy of one stage's register file (dx9_VSConst or dx9_PSConst).
+struct ProgramRegisters {
+  GLint location = -1;
+  UINT count = 0;  // registers the program reads
+  // Whether register r lies at location + r, so that a range can be sent alone; otherwise the
+  // whole file is sent.
+  bool consecutive = false;
+  uint64_t serial = 0;  // of the device's registers when they were last sent
+};
+
 struct LinkedProgram {
   GLuint program = 0;
-  GLint vertexConstants = -1;  // dx9_VSConst
-  GLint pixelConstants = -1;   // dx9_PSConst
+  ProgramRegisters vertexRegisters;
+  ProgramRegisters pixelRegisters;
   GLint posFixup = -1;
   GLint clipPlanes = -1;
   GLint alphaTest = -1;
-  UINT vertexRegisters = 0;
-  UINT pixelRegisters = 0;
   std::vector<ShaderSampler> samplers;
-  // What was last uploaded to this program's uniforms (serials of the device's state).
-  uint64_t vertexConstantsSerial = 0;
-  uint64_t pixelConstantsSerial = 0;
+  // What was last uploaded to this program's other uniforms (serials of the device's state).
   uint64_t fixupSerial = 0;
   uint64_t clipPlanesSerial = 0;
   uint64_t alphaTestSerial = 0;

@@ -1,5 +1,7 @@
 // The D3DX9 entry points of HLSL compilation.
 
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "Platform/D3DX9/Buffer.h"
@@ -20,6 +22,59 @@ HRESULT Fail(const std::string& message, HRESULT result, LPD3DXBUFFER* ppErrorMs
   return result;
 }
 
+// Every renderer of a process compiles the same few programs with the same defines, and each
+// compile runs glslang and SPIRV-Cross for milliseconds: the results of successful compiles are
+// kept for the life of the process, keyed by everything that decides them. The number kept is
+// bounded, since callers may compile any text.
+class CompileCache {
+ public:
+  static CompileCache& Instance() {
+    static CompileCache cache;
+    return cache;
+  }
+
+  D3DX9::HlslCompileResult Compile(const D3DX9::HlslCompileRequest& request) {
+    const std::string key = KeyOf(request);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      const auto found = results_.find(key);
+      if (found != results_.end()) return found->second;
+    }
+    D3DX9::HlslCompileResult result = D3DX9::CompileHlsl(request);
+    if (!result.ok) return result;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (results_.size() >= kMaxResults) results_.clear();
+    results_.emplace(key, result);
+    return result;
+  }
+
+ private:
+  static constexpr size_t kMaxResults = 256;
+
+  // Each part with its length, so that no two requests share a key.
+  static std::string KeyOf(const D3DX9::HlslCompileRequest& request) {
+    std::string key;
+    auto add = [&key](const std::string& part) {
+      key += std::to_string(part.size());
+      key += ':';
+      key += part;
+    };
+    add(request.source);
+    add(request.sourceName);
+    add(request.entryPoint);
+    add(request.profile);
+    add(request.rowMajorMatrices ? "row" : "column");
+    for (const auto& define : request.defines) {
+      add(define.first);
+      add(define.second);
+    }
+    return key;
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, D3DX9::HlslCompileResult> results_;
+};
+
 HRESULT Compile(const std::string& source, const std::string& sourceName, const D3DXMACRO* pDefines,
                 LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags, LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
                 LPD3DXCONSTANTTABLE* ppConstantTable) {
@@ -32,7 +87,7 @@ HRESULT Compile(const std::string& source, const std::string& sourceName, const 
   for (const D3DXMACRO* macro = pDefines; macro && macro->Name; ++macro)
     request.defines.emplace_back(macro->Name, macro->Definition ? macro->Definition : "");
 
-  D3DX9::HlslCompileResult result = D3DX9::CompileHlsl(request);
+  const D3DX9::HlslCompileResult result = CompileCache::Instance().Compile(request);
   if (!result.ok) return Fail(result.messages.empty() ? "compilation failed" : result.messages, E_FAIL, ppErrorMsgs);
   if (ppErrorMsgs && !result.messages.empty()) *ppErrorMsgs = D3DX9::Buffer::FromText(result.messages);
 

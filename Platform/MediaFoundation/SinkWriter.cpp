@@ -1,5 +1,10 @@
 #include "Platform/MediaFoundation/SinkWriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <new>
 
@@ -19,6 +24,32 @@ namespace {
 
 // Sample times and durations count 100-nanosecond units.
 constexpr AVRational HUNDRED_NANOSECONDS = {1, 10000000};
+// The buffer FFmpeg's own file output uses; its size changes when bytes reach the disk, not which.
+constexpr int OUTPUT_BUFFER_SIZE = 32768;
+
+// The output's callbacks over the file's descriptor (the opaque pointer). FFmpeg writes a buffer
+// once and takes a short count as the end: the loop writes it whole.
+int WriteToFile(void* opaque, uint8_t* bytes, int size) {
+  const int file = *static_cast<int*>(opaque);
+  int done = 0;
+  while (done < size) {
+    const ssize_t written = write(file, bytes + done, size_t(size - done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return AVERROR(written < 0 ? errno : EIO);
+    done += int(written);
+  }
+  return done;
+}
+
+int64_t SeekInFile(void* opaque, int64_t offset, int whence) {
+  const int file = *static_cast<int*>(opaque);
+  if (whence == AVSEEK_SIZE) {
+    struct stat info {};
+    return fstat(file, &info) == 0 ? int64_t(info.st_size) : AVERROR(errno);
+  }
+  const off_t at = lseek(file, off_t(offset), whence & ~AVSEEK_FORCE);
+  return at < 0 ? AVERROR(errno) : int64_t(at);
+}
 
 std::string LowerCaseExtension(const std::string& path) {
   const size_t dot = path.find_last_of('.');
@@ -74,15 +105,43 @@ HRESULT SinkWriter::Open(const std::string& path, SinkWriter** writer) {
   if (!created) return Refuse(E_OUTOFMEMORY, "no memory for a sink writer");
   created->path_ = path;
   ClearFFmpegLog();
-  int error = avformat_alloc_output_context2(&created->format_, nullptr, "asf", nullptr);
-  // "file:" keeps a name such as "pipe:1.wmv" a file name instead of an FFmpeg protocol.
-  if (error >= 0) error = avio_open(&created->format_->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE);
-  if (error < 0) {
+  const int error = avformat_alloc_output_context2(&created->format_, nullptr, "asf", nullptr);
+  const HRESULT hr = error < 0 ? FFmpegFailure("cannot open " + path, error) : created->OpenFile();
+  if (FAILED(hr)) {
     created->Release();
-    return FFmpegFailure("cannot open " + path, error);
+    return hr;
   }
   *writer = created;
   return S_OK;
+}
+
+HRESULT SinkWriter::OpenFile() {
+  // Created or emptied as the platform's writer does, but never through a symbolic link of that
+  // name: a link planted there would have the video overwrite whatever it points at. The name is
+  // opened as a file, so "pipe:1.wmv" is no FFmpeg protocol either.
+  file_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (file_ < 0) return FFmpegFailure("cannot open " + path_, AVERROR(errno));
+  auto* buffer = static_cast<unsigned char*>(av_malloc(OUTPUT_BUFFER_SIZE));
+  if (buffer)
+    format_->pb = avio_alloc_context(buffer, OUTPUT_BUFFER_SIZE, 1, &file_, nullptr, WriteToFile, SeekInFile);
+  if (!format_->pb) {
+    av_free(buffer);
+    return Refuse(E_OUTOFMEMORY, "no memory for the output of " + path_);
+  }
+  return S_OK;
+}
+
+int SinkWriter::CloseFile() {
+  int result = 0;
+  if (format_ && format_->pb) {
+    avio_flush(format_->pb);
+    result = format_->pb->error;
+    av_freep(&format_->pb->buffer);
+    avio_context_free(&format_->pb);
+  }
+  if (file_ >= 0 && close(file_) != 0 && result >= 0) result = AVERROR(errno);
+  file_ = -1;
+  return result;
 }
 
 SinkWriter::~SinkWriter() {
@@ -90,11 +149,9 @@ SinkWriter::~SinkWriter() {
   av_frame_free(&frame_);
   av_packet_free(&packet_);
   avcodec_free_context(&encoder_);
-  if (format_) {
-    // A writer released before Finalize leaves what it wrote so far, as the platform's does.
-    avio_closep(&format_->pb);
-    avformat_free_context(format_);
-  }
+  // A writer released before Finalize leaves what it wrote so far, as the platform's does.
+  CloseFile();
+  avformat_free_context(format_);
 }
 
 HRESULT SinkWriter::AddStream(IMFMediaType* type, DWORD* streamIndex) {
@@ -293,7 +350,7 @@ HRESULT SinkWriter::Finalize() {
   ClearFFmpegLog();
   const int trailer = av_write_trailer(format_);
   if (SUCCEEDED(hr) && trailer < 0) hr = FFmpegFailure("cannot complete " + path_, trailer);
-  const int closed = avio_closep(&format_->pb);
+  const int closed = CloseFile();
   if (SUCCEEDED(hr) && closed < 0) hr = FFmpegFailure("cannot close " + path_, closed);
   return hr;
 }

@@ -18,7 +18,8 @@ namespace MediaFoundation {
 
 class SinkWriter final : public MediaObject<IMFSinkWriter> {
  public:
-  // Opens `path` (UTF-8) for writing; the container follows its extension.
+  // Opens `path` (UTF-8) for writing, never through a symbolic link of that name; the container
+  // follows its extension.
   static HRESULT Open(const std::string& path, SinkWriter** writer);
 
   HRESULT AddStream(IMFMediaType* targetMediaType, DWORD* streamIndex) override;
@@ -34,6 +35,9 @@ class SinkWriter final : public MediaObject<IMFSinkWriter> {
   SinkWriter() = default;
   ~SinkWriter() override;
 
+  HRESULT OpenFile();
+  // Flushes and closes the output; FFmpeg's error number of the first failed write, else 0.
+  int CloseFile();
   HRESULT OpenEncoder(const GUID& subtype, int width, int height, int rateNumerator, int rateDenominator,
                       UINT32 bitRate, int aspectNumerator, int aspectDenominator);
   // A sample's time as a frame number: the encoder's time base is one tick per frame.
@@ -45,6 +49,7 @@ class SinkWriter final : public MediaObject<IMFSinkWriter> {
   HRESULT CheckStream(DWORD streamIndex) const;
 
   std::string path_;
+  int file_ = -1;
   State state_ = State::Configuring;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* encoder_ = nullptr;

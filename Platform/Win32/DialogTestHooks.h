@@ -39,6 +39,10 @@ bool IsDefaultButton(HWND control);  // Return in the dialog presses it
 // The window as GTK draws it now, 0xAARRGGBB words, row 0 at the top. False before GTK has laid
 // the window out.
 bool CaptureWindow(HWND window, std::vector<uint32_t>* pixels, int* width, int* height);
+// Where GTK laid the window out, in pixels of its top-level window: `outer` the whole widget,
+// `inner` the part where its contents show (a dialog's client area, a tab control's page area
+// inside its border; the whole widget for the other controls). False before it is laid out.
+bool LaidOutPlace(HWND window, RECT* outer, RECT* inner);
 
 // Runs GTK's pending events (without waiting) until none are left or `milliseconds` have passed
 // with some still arriving; the message loop does the same a step at a time.

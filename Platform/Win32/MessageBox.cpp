@@ -71,6 +71,16 @@ int WriteToStandardError(const char* text, const char* caption)
     return IDOK;
 }
 
+// The box on the screen (or the test hook); 0 when none could be shown.
+int ShowOnScreen(HWND owner, const char* text, const char* caption, UINT type)
+{
+    if (messageBoxHook != nullptr)
+        return messageBoxHook(owner, text, caption, type);
+    if (IsMessageBoxSuppressed() || !HasDisplay())
+        return 0;
+    return ShowSdlBox(text, caption, type);
+}
+
 } // namespace
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
@@ -79,14 +89,14 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
         text = "";
     if (caption == nullptr)
         caption = "Error";
-    if (messageBoxHook != nullptr)
-        return messageBoxHook(owner, text, caption, type);
-    if (!IsMessageBoxSuppressed() && HasDisplay()) {
-        const int pressed = ShowSdlBox(text, caption, type);
-        if (pressed != 0)
-            return pressed;
-    }
-    return WriteToStandardError(text, caption);
+    const int pressed = ShowOnScreen(owner, text, caption, type);
+    return pressed != 0 ? pressed : WriteToStandardError(text, caption);
+}
+
+void ReportError(const char* caption, const char* text, const char* boxText, UINT type)
+{
+    WriteToStandardError(text, caption);
+    ShowOnScreen(nullptr, boxText, caption, type);
 }
 
 void SetMessageBoxSuppressed(bool suppressed)

@@ -1,7 +1,7 @@
 // MessageBoxA over SDL2.
 //
 // With a display the text is shown in an SDL message box; without one (or when boxes are
-// suppressed) it is written to standard error as "caption: text". Tests and batch runs suppress
+// suppressed, or the display refuses the box) it is written to standard error as "caption: text". Tests and batch runs suppress
 // boxes with the environment variable ORVANTA_NO_MESSAGEBOX=1 or SetMessageBoxSuppressed(true),
 // so that a report never waits for a click.
 #pragma once
@@ -27,6 +27,11 @@
 #define IDNO 7
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+
+// A report the user must see wherever he looks: "caption: text" on standard error, then a box
+// with boxText (text, or a shorter form of it) where a display can show one. Returns at once
+// without a display; with one, when the box is closed.
+void ReportError(const char* caption, const char* text, const char* boxText, UINT type);
 
 void SetMessageBoxSuppressed(bool suppressed);
 bool IsMessageBoxSuppressed();

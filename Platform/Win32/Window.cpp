@@ -1,8 +1,10 @@
 #include "Platform/Win32/Window.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -131,12 +133,62 @@ HWND CreateWindowRecord(const NEW_WINDOW& desc) {
 
 }  // namespace
 
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// SDL's video drivers in the order it probes them, less its Wayland driver.
+std::string DriversWithoutWayland() {
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (std::strcmp(driver, "wayland") == 0) continue;
+    drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+  }
+  return drivers;
+}
+
+}  // namespace
+
+bool WaylandDisplayMayAnswer() {
+  std::string socket = Variable("WAYLAND_DISPLAY");
+  if (socket.empty()) socket = "wayland-0";
+  if (socket[0] != '/') {
+    const std::string runtime = Variable("XDG_RUNTIME_DIR");
+    if (runtime.empty() || runtime[0] != '/') return false;
+    socket = runtime + "/" + socket;
+  }
+  struct stat info {};
+  return stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+std::string DescribeMissingDisplay() {
+  const std::string x11 = Variable("DISPLAY");
+  const std::string wayland = Variable("WAYLAND_DISPLAY");
+  const std::string driver = Variable("SDL_VIDEODRIVER");
+  if (x11.empty() && wayland.empty()) return "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
+  if (driver == "offscreen" || driver == "dummy") return "SDL_VIDEODRIVER=" + driver + " opens no display";
+  std::vector<std::string> tried;
+  if (!x11.empty()) tried.push_back("\"" + x11 + "\" (DISPLAY)");
+  if (!wayland.empty()) tried.push_back("\"" + wayland + "\" (WAYLAND_DISPLAY)");
+  if (tried.size() == 1) return "the display " + tried[0] + " does not answer";
+  return "neither the display " + tried[0] + " nor the display " + tried[1] + " answers";
+}
+
 bool EnsureVideo(std::string* error) {
   static bool started = false;
   if (started) return true;
   // A window closed by the user reports a close request of its own; the application decides
   // whether the program ends.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Drivers the user names (SDL_VIDEODRIVER) are his choice; otherwise SDL probes them all. (An
+  // empty SDL_VIDEODRIVER names none, but would still outrank a hint of normal priority.)
+  const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((!named || !*named) && !WaylandDisplayMayAnswer())
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, DriversWithoutWayland().c_str(), SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("SDL video: ") + SDL_GetError();
     return false;

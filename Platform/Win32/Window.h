@@ -26,6 +26,17 @@ HWND CreatePlatformWindow(const WindowDesc& desc, std::string* error);
 // True while a display can be reached for windows (checked once, then remembered).
 bool DisplayAvailable();
 
+// Whether a Wayland compositor may answer: the socket that libwayland would connect to (the path
+// in WAYLAND_DISPLAY, else $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY, "wayland-0" by default) exists.
+// Where it cannot, SDL and GTK are kept from probing for one: libwayland would print an error
+// about XDG_RUNTIME_DIR on every run without a display.
+bool WaylandDisplayMayAnswer();
+
+// Why no window can be opened, naming the display that was tried: "no display was found
+// (DISPLAY and WAYLAND_DISPLAY are not set)", "the display \":99\" (DISPLAY) does not answer", or
+// the SDL_VIDEODRIVER that opens none.
+std::string DescribeMissingDisplay();
+
 struct DisplayMode {
   int width = 0;
   int height = 0;

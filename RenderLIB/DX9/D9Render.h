@@ -143,6 +143,9 @@ public:
                                 ID3DXConstantTable** constants);
     void CompilePixelProgram(int32_t resource, const D3DXMACRO* defines, SHADER_PROGRAM& program);
     void CompileVertexProgram(int32_t resource, const D3DXMACRO* defines, SHADER_PROGRAM& program);
+    // Compiles the programs of the items' quads and has the device ready them, before a frame
+    // needs them (D9PreparePrograms.cpp).
+    void PrepareHudPrograms();
     // No shader current, and the shader objects deleted.
     void DeleteShaderObjects();
     // Every compiled program released; both caches empty.
@@ -231,7 +234,9 @@ public:
     // Writes the frame presented last, at the display mode's size, to the first free
     // "screenshots//ss%06d.tga" from ScreenshotNumber on.
     void SaveScreenshot();
-    // An uncompressed 24-bit TARGA file, bottom row first, of 0xAARRGGBB pixels given top row first.
+    // An uncompressed 24-bit TARGA file, bottom row first, of 0xAARRGGBB pixels given top row first,
+    // at path below the current folder (VFS::WriteFileBelow: folders made, never leaving it,
+    // never through a link).
     static void WriteTarga(int32_t width, int32_t height, const std::vector<uint32_t>& pixels,
                            const std::string& path);
     // The number the next screenshot's search for a free name starts at, for the whole process.

@@ -7,12 +7,11 @@
 #include <cstdio>
 
 #include "Core/NewBug/NewBug.h"
-#include "Platform/Win32/FileApi.h"
+#include "Core/Vfs/DiskFallback.h"
 #include "Platform/Win32/Files.h"
 #include "RenderLIB/DX9/D9Calls.h"
 #include "RenderLIB/DX9/D9ReadBack.h"
 #include "RenderLIB/DX9/D9Render.h"
-#include "vfs/SyncOStream.h"
 
 namespace RENDER {
 
@@ -102,7 +101,6 @@ void D9RENDER::SaveScreenshot()
     if (!CaptureFrontBuffer(pD3DDevice, ScreenshotPixels, mode))
         return;
 
-    CreateDirectoryA("screenshots", nullptr);
     ScreenshotName = ScreenshotFileName(ScreenshotNumber);
     while (FileExists(ScreenshotName)) {
         ++ScreenshotNumber;
@@ -119,23 +117,19 @@ void D9RENDER::SaveScreenshot()
 
 void D9RENDER::WriteTarga(int32_t width, int32_t height, const std::vector<uint32_t>& pixels, const std::string& path)
 {
-    VFS::SYNC_OSTREAM* stream = FitsTarga(width, height, pixels) ? VFS::OpenSyncOStream(path, true) : nullptr;
-    if (!stream) {
+    if (!FitsTarga(width, height, pixels)) {
         LOG_ERROR("%s: WriteTarga() failed\n", path.c_str());
         return;
     }
-
-    uint8_t header[kTargaHeaderSize] = {};
+    // One buffer for the whole process: screenshots come one at a time and are all the same size.
+    static std::vector<uint8_t> file;
+    file.assign(kTargaHeaderSize + static_cast<size_t>(width) * 3 * static_cast<size_t>(height), 0);
+    uint8_t* header = file.data();
     header[2] = 2;  // uncompressed true colour
     PutU16(header + 12, static_cast<uint32_t>(width));
     PutU16(header + 14, static_cast<uint32_t>(height));
     header[16] = 24;
-    stream->Write(header, sizeof header);
-
-    // One buffer for the whole process: screenshots come one at a time and are all the same size.
-    static std::vector<uint8_t> converted;
-    converted.resize(static_cast<size_t>(width) * 3 * static_cast<size_t>(height));
-    uint8_t* out = converted.data();
+    uint8_t* out = file.data() + kTargaHeaderSize;
     for (int32_t y = height - 1; y >= 0; --y) {
         const uint32_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
         for (int32_t x = 0; x < width; ++x, out += 3) {
@@ -144,9 +138,13 @@ void D9RENDER::WriteTarga(int32_t width, int32_t height, const std::vector<uint3
             out[2] = static_cast<uint8_t>(row[x] >> 16);  // red
         }
     }
-    stream->Write(converted.data(), static_cast<uint32_t>(converted.size()));
-    LOG_INFO("%s: written: Truevision TARGA, %dx%d (24-bit true color)\n", stream->GetName().c_str(), width, height);
-    stream->Release();
+    // The current folder may be a presentation's, with a "screenshots" link that leads elsewhere
+    // or a link in place of the next free name: the write stays inside it and never follows one.
+    if (VFS::WriteFileBelow("", path, file) != VFS::DISK_WRITE::WRITTEN) {
+        LOG_ERROR("%s: WriteTarga() failed\n", path.c_str());
+        return;
+    }
+    LOG_INFO("%s: written: Truevision TARGA, %dx%d (24-bit true color)\n", path.c_str(), width, height);
 }
 
 // Nothing in the player reads the screen back; it is kept for tools. The caller's vector is made

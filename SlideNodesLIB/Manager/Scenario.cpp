@@ -6,10 +6,10 @@
 #include "Core/ByteCursor.h"
 #include "Core/ByteWriter.h"
 #include "Core/NewBug/NewBug.h"
+#include "Core/Vfs/DiskFallback.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
 #include "SlideNodesLIB/Script/ScriptCalls.h"
 #include "vfs/Root.h"
-#include "vfs/SyncOStream.h"
 
 namespace GAME {
 
@@ -119,18 +119,15 @@ void SCENARIO::StopRecord()
     bRecording = false;
 }
 
+// The folder and the name are the presentation's own choice, so the file is written as the
+// presentation's files are read: inside its folder, never through a link (see WriteFileBelow).
 void SCENARIO::Save()
 {
     const std::string folder = pApplication->GetFileSystemRoot().GetFolder();
     const std::string path = (folder.empty() ? std::string() : folder + "/") + "scenarios/" + Name;
-    const std::vector<uint8_t> bytes = Serialize(Actions);
     errno = 0;
-    REF_PTR<VFS::SYNC_OSTREAM> file(VFS::OpenSyncOStream(path, true));
-    if (file)
-        file->Release(); // the stream comes with a reference of its own, which the holder now has too
-    if (file)
-        file->Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    if (!file || file->Tell() != bytes.size())
+    const VFS::DISK_WRITE written = VFS::WriteFileBelow(folder, "scenarios/" + Name, Serialize(Actions));
+    if (written == VFS::DISK_WRITE::FAILED)
         FATAL("%s: %s", path.c_str(), errno ? std::strerror(errno) : "not written whole");
 }
 

@@ -52,8 +52,11 @@ public:
     void Record(int32_t kind, const std::string& slide, const std::string& function, int32_t parameter);
     // While recording: the stop record, then Save. Recording ends in any case.
     void StopRecord();
-    // Writes "scenarios/" + name beside the package (the folder is made); a file that cannot be
-    // created or written whole is the fatal report naming the file and the reason.
+    // Writes "scenarios/" + name beside the package (the folder is made), confined to the
+    // package's folder: a "scenarios" that leads outside it or a name that is a symbolic link is
+    // refused with an error line and nothing is written. A file that cannot be created or written
+    // whole is the fatal report naming the file and the reason; an earlier file of the name is
+    // replaced only by a whole one.
     void Save();
     // Unless replaying: reads "scenarios\" + name (package, then beside it) and replays from the
     // application's time now. A bad name, a missing or damaged file leaves the scenario idle.

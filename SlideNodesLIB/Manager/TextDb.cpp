@@ -88,9 +88,11 @@ void TEXTDB::Load()
     pRoot->FindEntries("text/", names);
     XML::XML_PLATFORM_SCOPE platform;
     for (const std::string& name : names) {
-        std::vector<uint8_t> bytes;
-        pRoot->ReadFileBytes(name, bytes);
-        LoadFile(name, bytes);
+        XML::ReadNamingTheFile(name, [&] {
+            std::vector<uint8_t> bytes;
+            pRoot->ReadFileBytes(name, bytes);
+            LoadFile(name, bytes);
+        });
     }
     pFilling = nullptr;
 }

@@ -8,8 +8,10 @@
 // the ID holds already. IDs at or below 0 store nothing. Look-ups read the table "default".
 //
 // Files are parsed with the player's safe XML set-up (XmlSafety.h). A file that is not
-// well-formed XML is logged with its name and Xerces' message; what it stored before the error
-// stays, and the next file loads.
+// well-formed XML, or past the shape bounds, is logged with its name and the reason; what it
+// stored before the error stays (a table is shared by the files that fill it, and a file
+// refused before its parse stored nothing), and the next file loads. Running out of memory
+// while a file is read is a fatal report that names it.
 #pragma once
 
 #include <cstdint>

@@ -2,17 +2,12 @@
 
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMElement.hpp>
-#include <xercesc/dom/DOMException.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 #include <xercesc/dom/DOMNodeList.hpp>
-#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
-#include <xercesc/sax2/SAX2XMLReader.hpp>
-#include <xercesc/util/OutOfMemoryException.hpp>
-#include <xercesc/util/XMLException.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -297,70 +292,57 @@ XML_DATA::~XML_DATA()
             record.Root->ReleaseLinks();
 }
 
-void XML_DATA::Parse(VFS::ROOT& files, const std::string& file, const char* bufferId, HANDLER& handler)
+bool XML_DATA::Parse(VFS::ROOT& files, const std::string& file, const char* bufferId, HANDLER& handler)
 {
-    std::vector<uint8_t> bytes;
-    files.ReadFileBytes(file, bytes);
     std::string failure;
-    {
+    XML::ReadNamingTheFile(file, [&] {
+        std::vector<uint8_t> bytes;
+        files.ReadFileBytes(file, bytes);
         XML::SAFE_SAX2_READER reader;
-        reader.Get().setContentHandler(&handler);
-        reader.Get().setErrorHandler(&handler);
-        xercesc::MemBufInputSource source(bytes.data(), bytes.size(), bufferId, false);
-        try {
-            reader.Get().parse(source);
-        } catch (const xercesc::SAXParseException& error) {
-            failure = STRING::Format("%s (line %llu, column %llu)", STRING::ToNarrow(error.getMessage()).c_str(),
-                                     static_cast<unsigned long long>(error.getLineNumber()),
-                                     static_cast<unsigned long long>(error.getColumnNumber()));
-        } catch (const xercesc::SAXException& error) {
-            failure = STRING::ToNarrow(error.getMessage());
-        } catch (const xercesc::XMLException& error) {
-            failure = STRING::Format("%s (line %llu)", STRING::ToNarrow(error.getMessage()).c_str(),
-                                     static_cast<unsigned long long>(error.getSrcLine()));
-        } catch (const xercesc::OutOfMemoryException&) {
-            failure = "out of memory";
-        }
-    }
+        failure = reader.ParseBytes(bytes, handler, bufferId);
+    });
     handler.Reset();
-    if (!failure.empty())
-        LOG_ERROR("xml: %s could not be read: %s\n", file.c_str(), failure.c_str());
+    if (failure.empty())
+        return true;
+    LOG_ERROR("xml: %s could not be read: %s\n", file.c_str(), failure.c_str());
+    return false;
 }
 
+// What a failed parse built is dropped with what the name held before: a failed load leaves
+// nothing loaded under its name.
 void XML_DATA::LoadTable(VFS::ROOT& files, const std::string& file, const std::string& table)
 {
     HANDLER handler(*this, file, table, false);
-    Parse(files, file, "table", handler);
+    if (!Parse(files, file, "table", handler))
+        UnloadTable(file, table);
 }
 
 void XML_DATA::LoadTree(VFS::ROOT& files, const std::string& file, const std::string& tree)
 {
     HANDLER handler(*this, file, tree, true);
-    Parse(files, file, "tree", handler);
+    if (!Parse(files, file, "tree", handler))
+        UnloadTree(file, tree);
 }
 
-// The DOM parser reports nothing: a missing or broken file is held without a document element.
+// A missing or refused file is held without a document element. Without an error handler the
+// DOM parser stops quietly at a malformed place, keeping what it built before it.
 void XML_DATA::LoadXML(VFS::ROOT& files, const std::string& file)
 {
     for (const XML_DOCUMENT_RECORD& record : Documents)
         if (record.Name == file)
             return;
-    std::vector<uint8_t> bytes;
-    files.ReadFileBytes(file, bytes);
     XML_DOCUMENT_RECORD record;
     record.Name = file;
     record.Parser = std::make_unique<XML::SAFE_DOM_PARSER>();
     record.Parser->Get().setDoNamespaces(true);
-    xercesc::MemBufInputSource source(bytes.data(), bytes.size(), "x_m_l", false);
-    try {
-        record.Parser->Get().parse(source);
-    } catch (const xercesc::XMLException& error) {
-        LOG_ERROR("xml: %s could not be read: %s\n", file.c_str(), STRING::ToNarrow(error.getMessage()).c_str());
-    } catch (const xercesc::OutOfMemoryException&) {
-        LOG_ERROR("xml: %s could not be read: out of memory\n", file.c_str());
-    } catch (const xercesc::DOMException& error) {
-        LOG_ERROR("xml: %s could not be read: %s\n", file.c_str(), STRING::ToNarrow(error.getMessage()).c_str());
-    }
+    std::string failure;
+    XML::ReadNamingTheFile(file, [&] {
+        std::vector<uint8_t> bytes;
+        files.ReadFileBytes(file, bytes);
+        failure = record.Parser->ParseBytes(bytes, "x_m_l");
+    });
+    if (!failure.empty())
+        LOG_ERROR("xml: %s could not be read: %s\n", file.c_str(), failure.c_str());
     Documents.push_back(std::move(record));
 }
 
@@ -538,6 +520,32 @@ std::vector<std::string> XML_DATA::SplitXmlPath(const std::string& text)
     return path;
 }
 
+namespace {
+
+// The text content of the first element below `top` named names[n-1] whose ancestors read
+// names[n-2], ... upwards, as far as either goes; null when there is none.
+const XMLCh* FindPathText(xercesc::DOMElement* top, const std::vector<std::u16string>& names)
+{
+    xercesc::DOMNodeList* candidates = top->getElementsByTagName(names.back().c_str());
+    for (XMLSize_t i = 0; i < candidates->getLength(); ++i) {
+        xercesc::DOMNode* candidate = candidates->item(i);
+        xercesc::DOMNode* ancestor = candidate->getParentNode();
+        size_t next = names.size() - 1; // names[next - 1] is the next ancestor's
+        bool accepted = true;
+        for (; next > 0 && ancestor; --next, ancestor = ancestor->getParentNode()) {
+            if (std::u16string_view(ancestor->getNodeName()) != names[next - 1]) {
+                accepted = false;
+                break;
+            }
+        }
+        if (accepted)
+            return candidate->getTextContent();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::string XML_DATA::GetXMLStringData(const std::string& document, const std::vector<std::string>& path) const
 {
     if (path.empty())
@@ -553,23 +561,14 @@ std::string XML_DATA::GetXMLStringData(const std::string& document, const std::v
     std::vector<std::u16string> names;
     for (const std::string& name : path)
         names.push_back(STRING::ToWide(name));
-    xercesc::DOMNodeList* candidates = top->getElementsByTagName(names.back().c_str());
-    for (XMLSize_t i = 0; i < candidates->getLength(); ++i) {
-        xercesc::DOMNode* candidate = candidates->item(i);
-        xercesc::DOMNode* ancestor = candidate->getParentNode();
-        size_t next = names.size() - 1; // names[next - 1] is the next ancestor's
-        bool accepted = true;
-        for (; next > 0 && ancestor; --next, ancestor = ancestor->getParentNode()) {
-            if (std::u16string_view(ancestor->getNodeName()) != names[next - 1]) {
-                accepted = false;
-                break;
-            }
-        }
-        const XMLCh* text = candidate->getTextContent();
-        if (accepted)
-            return text ? STRING::ToNarrow(std::u16string(text)) : std::string();
-    }
-    return std::string();
+    // The text is copied out of the document twice (whole, then narrowed): a large one can run
+    // out of memory here, well after its load.
+    std::string result;
+    XML::ReadNamingTheFile(document, [&] {
+        if (const XMLCh* text = FindPathText(top, names))
+            result = STRING::ToNarrow(std::u16string(text));
+    });
+    return result;
 }
 
 } // namespace GAME

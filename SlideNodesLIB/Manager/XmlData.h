@@ -11,9 +11,10 @@
 //
 // Records are keyed by the file name followed directly by the table (tree) name. Files are
 // outside input: they are parsed with the player's safe Xerces set-up (nothing loaded from
-// outside the document, entity expansion limited), and a file that is missing or malformed ends
-// its load with one error line; what was read of it stays. Xerces must be running (the manager
-// starts it in Initialize) while anything is loaded or a document is held.
+// outside the document, entity expansion limited, the shape bounded), and a file that is missing,
+// malformed or refused ends its load with one error line and leaves no table or tree under that
+// name. Xerces must be running (the manager starts it in Initialize) while anything is loaded or
+// a document is held.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +80,7 @@ public:
     XML_DATA& operator=(const XML_DATA&) = delete;
 
     // (Re)loads the table (tree) of that name from the file; a table loaded again keeps its
-    // smallest and largest values.
+    // smallest and largest values. A load that fails drops the table (tree).
     void LoadTable(VFS::ROOT& files, const std::string& file, const std::string& table);
     void LoadTree(VFS::ROOT& files, const std::string& file, const std::string& tree);
     // Parses and keeps the document unless one of that name is kept.
@@ -112,6 +113,7 @@ public:
     // --- Documents. ---
     // The text of the first element named path[n-1] whose ancestors read path[n-2], ... upwards
     // (as far as either goes); empty for an empty path or a document not held or not parsed.
+    // Running out of memory on the way is a fatal report that names the document.
     std::string GetXMLStringData(const std::string& document, const std::vector<std::string>& path) const;
     // The script's form: the path text split at every '/'; a text without '/' is an empty path.
     static std::vector<std::string> SplitXmlPath(const std::string& text);
@@ -129,8 +131,8 @@ private:
     class HANDLER;
     friend class HANDLER;
 
-    // Parses the file's bytes with the handler; a failure is one error line.
-    void Parse(VFS::ROOT& files, const std::string& file, const char* bufferId, HANDLER& handler);
+    // Parses the file's bytes with the handler; a failure is one error line and false.
+    bool Parse(VFS::ROOT& files, const std::string& file, const char* bufferId, HANDLER& handler);
     const TREE_NODE* FindNode(const std::string& file, const std::string& tree, const std::string& node) const;
     const std::string* FindCell(const std::string& file, const std::string& table, int32_t row, int32_t column) const;
 };

@@ -1,9 +1,13 @@
 #include "SlideNodesLIB/Script/ScriptEdge.h"
 
 #include <cstdio>
+#include <lua.hpp>
+#include <string>
 #include <unistd.h>
 
 #include "Core/NewBug/LogFile.h"
+#include "Core/Vfs/PendingFile.h"
+#include "Platform/Win32/MessageBox.h"
 
 namespace SCRIPT {
 
@@ -18,6 +22,9 @@ void FlushLog()
 void EndAfterFatal()
 {
     FlushLog();
+    // No destructor runs from here on: a half-written file (the video of an export) goes now,
+    // leaving whatever stood under its name before.
+    VFS::RemovePendingFiles();
     _exit(FATAL_EXIT_STATUS);
 }
 
@@ -30,8 +37,14 @@ void EndAfterException(const std::exception& exception)
     EndAfterFatal();
 }
 
-int ScriptPanic(lua_State*)
+int ScriptPanic(lua_State* L)
 {
+    FlushLog();
+    VFS::RemovePendingFiles();
+    // The message may hold zero bytes; the report shows it up to the first.
+    const char* message = lua_tostring(L, -1);
+    const std::string text = message ? message : "(error object is not a string)";
+    ReportError("Script error", text.c_str(), text.c_str(), MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
     FlushLog();
     _exit(1);
 }

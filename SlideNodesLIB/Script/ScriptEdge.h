@@ -23,14 +23,17 @@ constexpr int FATAL_EXIT_STATUS = 3;
 
 // Writes out what the log has buffered (standard output, the log file).
 void FlushLog();
-// After a fatal report has been made: flushes the log and ends the process at once, without
-// running static destructors under the interpreter's live frames.
+// After a fatal report has been made: flushes the log, removes the temporary files of writes
+// still pending (VFS::RemovePendingFiles) and ends the process at once, without running static
+// destructors under the interpreter's live frames.
 [[noreturn]] void EndAfterFatal();
 // Reports an exception that is no fatal report as one, then ends as EndAfterFatal.
 [[noreturn]] void EndAfterException(const std::exception& exception);
 
-// The interpreter's panic function, for an error that no protected run catches: it prints
-// nothing, flushes the log and ends the process with status 1.
+// The interpreter's panic function, for an error that no protected run catches (an error in a
+// call from the engine into a script): the interpreter's message goes to standard error and,
+// where there is a display, into a message box "Script error"; then the log is flushed, pending
+// temporary files are removed and the process ends with status 1.
 int ScriptPanic(lua_State* L);
 
 // The interpreter thread whose script function runs now, null outside script functions. Calls

@@ -138,10 +138,22 @@ void ReportScriptError(lua_State* L)
         WriteToStandardError(L);
 }
 
-void PushGlobal(lua_State* L, const std::string& name)
+// Pushes the global function that the engine calls. A global that cannot be called is an error
+// raised here, as the call would raise it, but naming the script and the global: the
+// interpreter's own message for a call from outside any script names neither.
+void PushCalledGlobal(lua_State* L, const std::string& script, const std::string& name)
 {
     lua_pushlstring(L, name.data(), name.size());
     lua_gettable(L, LUA_GLOBALSINDEX);
+    if (lua_isfunction(L, -1))
+        return;
+    if (luaL_getmetafield(L, -1, "__call")) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushfstring(L, "%s: attempt to call global '%s' (a %s value)", script.c_str(), name.c_str(),
+                    luaL_typename(L, -1));
+    lua_error(L);
 }
 
 struct STATE_CLOSER {
@@ -214,8 +226,9 @@ void FireSlideEvent(lua_State* L, const std::string& slide, const std::string& f
 {
     if (kind > -1)
         Owner(L).RecordScenarioAction(kind, slide, function, argument);
-    RunScript(L, SlideScriptName(slide));
-    PushGlobal(L, function);
+    const std::string script = SlideScriptName(slide);
+    RunScript(L, script);
+    PushCalledGlobal(L, script, function);
     if (argument <= -1) {
         lua_call(L, 0, 0);
     } else {
@@ -226,23 +239,34 @@ void FireSlideEvent(lua_State* L, const std::string& slide, const std::string& f
 
 void CallSlideActivate(lua_State* L, const std::string& slide)
 {
-    RunScript(L, SlideScriptName(slide));
-    PushGlobal(L, "Activate");
+    const std::string script = SlideScriptName(slide);
+    RunScript(L, script);
+    PushCalledGlobal(L, script, "Activate");
     lua_call(L, 0, 0);
+}
+
+void CallSlideCreate(lua_State* L, const std::string& slide)
+{
+    const std::string script = SlideScriptName(slide);
+    RunScript(L, script);
+    PushCalledGlobal(L, script, "CreateSlide");
+    lua_pushlstring(L, slide.data(), slide.size());
+    lua_call(L, 1, 0);
 }
 
 void CallScriptInitialize(lua_State* L, const std::string& name, int step)
 {
     RunScript(L, name);
-    PushGlobal(L, "Initialize");
+    PushCalledGlobal(L, name, "Initialize");
     lua_pushnumber(L, step);
     lua_call(L, 1, 0);
 }
 
 void CallSlideMouseFunction(lua_State* L, const std::string& slide, const std::string& function, int, float x, float y)
 {
-    RunScript(L, SlideScriptName(slide));
-    PushGlobal(L, function);
+    const std::string script = SlideScriptName(slide);
+    RunScript(L, script);
+    PushCalledGlobal(L, script, function);
     lua_pushnumber(L, x);
     lua_pushnumber(L, y);
     lua_call(L, 2, 0);

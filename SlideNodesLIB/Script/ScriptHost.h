@@ -7,9 +7,10 @@
 // only when another file ran after it: its top-level code then redefines its functions.
 //
 // Running a script file is protected: an error in its top-level code is reported and the host
-// carries on. A call from the engine into a script is not: an error in it unwinds to the nearest
-// protected run when the call was made from inside one, and otherwise ends the process with
-// status 1 and no message.
+// carries on. A call from the engine into a script is not: an error in it (a global that is no
+// function among them, named with the script in the message) unwinds to the nearest protected
+// run when the call was made from inside one, and otherwise ends the process with status 1 after
+// the interpreter's message has gone to standard error and into a message box (ScriptPanic).
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,8 @@ std::string SlideScriptName(const std::string& slide);
 void FireSlideEvent(lua_State* L, const std::string& slide, const std::string& function, int kind, int argument);
 // Runs the slide's script file and calls its "Activate" with no argument.
 void CallSlideActivate(lua_State* L, const std::string& slide);
+// Runs the slide's script file and calls its "CreateSlide" with the slide's name.
+void CallSlideCreate(lua_State* L, const std::string& slide);
 // Runs the script file and calls its "Initialize" with the step.
 void CallScriptInitialize(lua_State* L, const std::string& name, int step);
 // Runs the slide's script file and calls the function with x and y; kind is not used.

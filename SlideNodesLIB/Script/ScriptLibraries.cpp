@@ -1,10 +1,12 @@
 #include "SlideNodesLIB/Script/ScriptLibraries.h"
 
+#include <climits>
 #include <cstdint>
 #include <lua.hpp>
 #include <string>
 #include <vector>
 
+#include "SlideNodesLIB/Script/PatternGuard.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptOwner.h"
 #include "SlideNodesLIB/Script/ScriptRegistration.h"
@@ -112,11 +114,30 @@ int DoFile(lua_State* L)
     return lua_gettop(L) - base;
 }
 
-const luaL_Reg loaders[] = {
+// unpack(t [, i [, j]]): t[i] to t[j], i 1 and j #t by default, read as the library reads them.
+// The count is taken in 64 bits: the library's own one overflows for a range as long as an int
+// and then writes the values past the end of the interpreter's stack.
+int Unpack(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const int first = luaL_optint(L, 2, 1);
+    const int last = lua_isnoneornil(L, 3) ? luaL_getn(L, 1) : luaL_checkint(L, 3);
+    if (first > last)
+        return 0;
+    const int64_t count = int64_t(last) - first + 1;
+    if (count >= INT_MAX || !lua_checkstack(L, int(count)))
+        return luaL_error(L, "too many results to unpack");
+    for (int64_t index = first; index <= last; ++index)
+        lua_rawgeti(L, 1, int(index));
+    return int(count);
+}
+
+const luaL_Reg replacedGlobals[] = {
     {"loadstring", &Guarded<LoadString>},
     {"load", &Guarded<Load>},
     {"loadfile", &Guarded<LoadFile>},
     {"dofile", &Guarded<DoFile>},
+    {"unpack", &Guarded<Unpack>},
 };
 
 } // namespace
@@ -136,10 +157,11 @@ void OpenScriptLibraries(lua_State* L)
     OpenLibrary(L, luaopen_base);
     OpenLibrary(L, luaopen_string);
     OpenLibrary(L, luaopen_math);
-    for (const luaL_Reg& loader : loaders) {
-        lua_pushcfunction(L, loader.func);
-        lua_setglobal(L, loader.name);
+    for (const luaL_Reg& global : replacedGlobals) {
+        lua_pushcfunction(L, global.func);
+        lua_setglobal(L, global.name);
     }
+    GuardPatternMatching(L);
     lua_pushnil(L);
     lua_setglobal(L, "newproxy");
 }

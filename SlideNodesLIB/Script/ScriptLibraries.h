@@ -5,7 +5,10 @@
 // "loadfile" and "dofile"; "dofile" and "loadfile" read through the presentation's file access
 // (package entry, then the confined file beside the package) instead of opening any path on the
 // disk; and "newproxy", which would let scripts run code from inside the collector at any
-// allocation, is removed.
+// allocation, is removed. What a script could use to break the player's memory or stack is
+// checked: "unpack" refuses a range longer than the stack takes ("too many results to unpack")
+// however long it is, and the string functions that match patterns refuse a pattern that would
+// nest the matcher too deep (PatternGuard.h).
 #pragma once
 
 #include <cstddef>

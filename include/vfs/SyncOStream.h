@@ -1,4 +1,6 @@
-// An output stream that writes straight into a disk file (screenshots, exported files).
+// An output stream that writes straight into a disk file at a path its caller chose and trusts.
+// The files the player makes beside a presentation (scenarios, screenshots) do not come through
+// here: VFS::WriteFileBelow keeps them inside the folder and never writes through a link.
 #pragma once
 
 #include "Platform/Win32/Win32Types.h"

@@ -24,6 +24,13 @@ struct PACKAGE_ENTRY {
     uint32_t compressedSize = 0;
 };
 
+// Where the last scan of a package stopped.
+enum class SCAN_END {
+    END_OF_FILE,  // at the end of the file, after whole entries (or none: an empty file)
+    OTHER_RECORD, // at bytes that are no local entry header: a central directory, or no ZIP at all
+    CUT_SHORT,    // inside a header, a name or an entry's data: the file ends before it does
+};
+
 class ZIP_ISTREAM : public REFERENCEABLE {
 public:
     ZIP_ISTREAM();
@@ -48,6 +55,11 @@ public:
     // Whether an entry's stored name, with '\' turned into '/', is exactly `name`.
     bool HasEntryWithSlashName(const std::string& name) const;
 
+    // How and at which file offset the last scan stopped; the file's size.
+    SCAN_END GetScanEnd() const { return scanEnd; }
+    uint64_t GetScanEndOffset() const { return scanEndOffset; }
+    uint64_t GetFileSize() const { return fileSize; }
+
     size_t GetEntryCount() const { return entries.size(); }
     const std::string& GetEntryName(size_t index) const { return entries[index].name; }
     const PACKAGE_ENTRY& GetEntry(size_t index) const { return entries[index]; }
@@ -59,6 +71,8 @@ private:
 
     int file = -1;
     uint64_t fileSize = 0;
+    SCAN_END scanEnd = SCAN_END::END_OF_FILE;
+    uint64_t scanEndOffset = 0;
     std::vector<PACKAGE_ENTRY> entries;
     // Case-folded name -> index of the first entry in file order with that name.
     std::unordered_map<std::string, uint32_t> byFoldedName;

@@ -315,20 +315,22 @@ CANVAS Planet()
 {
     const float cx = 250, cy = 266, radius = 140, tilt = -0.35f;
     CANVAS canvas(512, 512, 512, 512);
-    // The ring in the planet's own frame, cut into the half behind the planet and the half in front.
-    SHAPE ring = Outline(Ellipse(cx, cy, 222, 54), 26);
-    SHAPE innerRing = Outline(Ellipse(cx, cy, 190, 44), 7);
+    // The ring, laid out in the planet's own frame, is drawn in one piece over the planet, less the
+    // part that passes behind it. Drawn as a back half and a front half it would show a seam at its
+    // two ends, where the smoothed edges of both halves let the background through.
+    SHAPE body = Circle(cx, cy, radius);
+    SHAPE behind = Intersect(body, Rect(0, 0, 512, cy));
+    SHAPE ring = Rotate(Subtract(Outline(Ellipse(cx, cy, 222, 54), 26), behind), tilt, cx, cy);
+    SHAPE innerRing = Rotate(Subtract(Outline(Ellipse(cx, cy, 190, 44), 7), behind), tilt, cx, cy);
     PAINT ringColour = LinearGradient(cx - 230, 0, cx + 230, 0, {{0, Hex(0xE8C58F, 0.9f)}, {1, Hex(0xB98A5A, 0.9f)}});
-    auto drawRing = [&](const SHAPE& half, float alpha) {
-        canvas.Draw(Rotate(Intersect(ring, half), tilt, cx, cy), ringColour);
-        canvas.Draw(Rotate(Intersect(innerRing, half), tilt, cx, cy), Solid(Hex(0xF3DDB5, alpha)));
-    };
+    // The inner ring is fainter on the far side than on the near side, and changes gradually
+    // around its ends: from the back of the turned ring to its front.
+    float backX = cx + 44 * std::sin(tilt), backY = cy - 44 * std::cos(tilt);
+    PAINT innerColour = LinearGradient(backX, backY, 2 * cx - backX, 2 * cy - backY,
+                                       {{0.35f, Hex(0xF3DDB5, 0.5f)}, {0.65f, Hex(0xF3DDB5, 0.9f)}});
 
     canvas.Draw(Circle(cx, cy, radius + 34), RadialGradient(cx, cy, radius + 34, radius + 34,
                                                             {{0.78f, Hex(0x5FD8FF, 0.45f)}, {1, Hex(0x5FD8FF, 0)}}));
-    drawRing(Rect(0, 0, 512, cy), 0.5f);
-
-    SHAPE body = Circle(cx, cy, radius);
     canvas.Draw(body, RadialGradient(cx - 50, cy - 60, 230, 230,
                                      {{0, Hex(0x9BE7FF)}, {0.45f, Hex(0x3A7BD5)}, {1, Hex(0x0C1A4A)}}));
     for (float offset : {-70.0f, -30.0f, 10.0f, 55.0f, 95.0f})
@@ -337,7 +339,8 @@ CANVAS Planet()
     // Night side: the part of the disc away from the light.
     canvas.Draw(Subtract(body, Circle(cx - 45, cy - 50, radius * 1.05f)), Solid(COLOUR{0, 0, 0, 0.4f}), 30);
 
-    drawRing(Rect(0, cy, 512, 512), 0.9f);
+    canvas.Draw(ring, ringColour);
+    canvas.Draw(innerRing, innerColour);
 
     canvas.Draw(Circle(430, 104, 26), RadialGradient(420, 94, 36, 36, {{0, Hex(0xF0F2F7)}, {1, Hex(0x6B7180)}}));
     canvas.Draw(Circle(424, 110, 5), Solid(COLOUR{0, 0, 0, 0.18f}));

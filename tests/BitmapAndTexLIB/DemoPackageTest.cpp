@@ -138,3 +138,32 @@ TEST_F(DemoPackage, ButtonStripHasFourDistinctFramesWithClearEdges)
         }
     }
 }
+
+// The planet's ring passes in front of the planet and behind it. Wherever it shows it must be as
+// solid as its colour (0.9): a ring drawn as two halves meets itself in a seam at its two ends,
+// where the smoothed edges of both halves let the dark background through.
+TEST_F(DemoPackage, PlanetRingShowsWithoutASeamAlongItsWholeLength)
+{
+    BITMAP_STORAGE planet = Picture("images\\planet.png");
+    ASSERT_EQ(planet.Width, 512u);
+    ASSERT_EQ(planet.Height, 512u);
+    // The ring's middle line: an ellipse of 222 x 54 around the planet's centre, turned by
+    // -0.35 rad, in front of the planet where its own y runs downward.
+    const double cx = 250, cy = 266, radius = 140, tilt = -0.35;
+    uint32_t weakest = 255;
+    double weakestAngle = 0;
+    for (int step = 0; step < 3600; ++step) {
+        const double angle = step * 2 * M_PI / 3600;
+        const double fx = 222 * std::cos(angle), fy = 54 * std::sin(angle);
+        if (fy < 0 && std::hypot(fx, fy) < radius + 2)
+            continue; // behind the planet
+        const double x = cx + fx * std::cos(tilt) - fy * std::sin(tilt);
+        const double y = cy + fx * std::sin(tilt) + fy * std::cos(tilt);
+        const uint32_t alpha = planet.GetPixel(uint64_t(y) * planet.Width + uint64_t(x)) >> 24;
+        if (alpha < weakest) {
+            weakest = alpha;
+            weakestAngle = angle;
+        }
+    }
+    EXPECT_GE(weakest, 228u) << "at " << weakestAngle << " rad along the ring";
+}

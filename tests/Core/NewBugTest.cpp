@@ -63,6 +63,43 @@ TEST_F(LogTest, BuiltInMasksWriteNothingAnywhere)
     EXPECT_EQ(debuggerText, "");
 }
 
+// Standard error takes the kinds asked for, as the channel mask lets them through: error lines
+// marked "error: ", info lines as they are; nothing by default, and nothing once a fatal report
+// has begun.
+TEST_F(LogTest, StandardErrorTakesTheKindsAskedFor)
+{
+    struct CASE {
+        uint32_t kinds;
+        uint32_t channels;
+        const char* expected;
+    };
+    const CASE cases[] = {
+        {0, 0xF, ""},
+        {2, 0xF, "error: vfs: broken\n"},
+        {6, 0xF, "loading\nerror: vfs: broken\n"},
+        {6, 0x4, "loading\n"},
+        {8 | 1, 0xF, ""}, // warnings and fatal lines never go there
+    };
+    for (const CASE& c : cases) {
+        CORE::SetLogStandardErrorKinds(c.kinds);
+        CORE::SetLogChannelMask(c.channels);
+        ::testing::internal::CaptureStderr();
+        LogInfo("loading\n");
+        LogError("vfs: broken\n");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.expected) << c.kinds << " " << c.channels;
+    }
+    EXPECT_EQ(CORE::GetLogStandardErrorKinds(), 0u);
+
+    CORE::SetLogStandardErrorKinds(6);
+    CORE::SetLogChannelMask(0xF);
+    EXPECT_THROW(FatalError("stop"), CORE::FatalError); // the capture's handler throws
+    ::testing::internal::CaptureStderr();
+    LogError("after the fatal report\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    CORE::ResetLogState();
+    EXPECT_EQ(CORE::GetLogStandardErrorKinds(), 0u);
+}
+
 TEST_F(LogTest, ChannelMaskSelectsTheKindsOfReport)
 {
     struct CASE {
@@ -184,17 +221,23 @@ int RecordBox(HWND, const char* text, const char* caption, UINT type)
 
 } // namespace
 
+// The box shows the report, with a message too long for it (2048 characters or more with title,
+// source and separators) cut and marked; standard error and the exception keep it whole.
 TEST(ShowFatalError, ShowsTheBoxThenThrowsFromItsOwnLine)
 {
     struct CASE {
         std::string message;
-        bool boxShown;
+        std::string shown; // in the box
     };
-    // "T" + message + "S" + three separators: 2047 characters still fit in a box, 2048 do not.
-    const CASE cases[] = {{"M", true}, {std::string(2042, 'm'), true}, {std::string(2043, 'm'), false}};
+    const std::string longest(2042, 'm'); // "T" + message + "S" + three separators: 2047
+    const CASE cases[] = {{"M", "M"},
+                          {longest, longest},
+                          {longest + "m", std::string(2039, 'm') + "..."},
+                          {std::string(5000, 'L'), std::string(2039, 'L') + "..."}};
     MESSAGEBOX_HOOK previous = SetMessageBoxHook(RecordBox);
     for (const CASE& c : cases) {
         box = BOX();
+        ::testing::internal::CaptureStderr();
         try {
             ShowFatalError("T", c.message.c_str(), "S");
             ADD_FAILURE() << "ShowFatalError returned";
@@ -204,13 +247,13 @@ TEST(ShowFatalError, ShowsTheBoxThenThrowsFromItsOwnLine)
             EXPECT_EQ(error.Line, 300);
             EXPECT_NE(error.File.find("NewBug.cpp"), std::string::npos);
             EXPECT_EQ(std::string(error.what()), error.File + "(300):\t" + text);
-            EXPECT_EQ(box.shown, c.boxShown ? 1 : 0) << c.message.size();
-            if (c.boxShown) {
-                EXPECT_EQ(box.text, text);
-                EXPECT_EQ(box.caption, "Fatal error");
-                EXPECT_EQ(box.type, UINT(MB_ICONERROR | MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_TOPMOST));
-            }
+            EXPECT_EQ(box.shown, 1) << c.message.size();
+            EXPECT_EQ(box.text, "T\n" + c.shown + "\nS");
+            EXPECT_LT(box.text.size(), 2048u);
+            EXPECT_EQ(box.caption, "Fatal error");
+            EXPECT_EQ(box.type, UINT(MB_ICONERROR | MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_TOPMOST));
         }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Fatal error: T\n" + c.message + "\nS\n");
     }
     SetMessageBoxHook(previous);
     CORE::ResetLogState();

@@ -236,7 +236,7 @@ TEST(NoDisplay, AnInteractiveWindowIsRefusedWithOneClearMessage)
         GTEST_SKIP() << "a display is there";
     RECORDING_SECTION section;
     EXPECT_EQ(TESTS::ExpectFatal([&] { section.CreateMainWindow(true, true); }),
-              "Cannot open the window: no display was found (set DISPLAY or WAYLAND_DISPLAY). "
+              "Cannot open the window: no display was found (DISPLAY and WAYLAND_DISPLAY are not set). "
               "Only video export (-video) runs without a display.");
     EXPECT_EQ(section.hWnd, nullptr);
     EXPECT_TRUE(section.Calls.empty());

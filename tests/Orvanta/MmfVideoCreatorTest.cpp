@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <unistd.h>
 
 #include "Core/Strings.h"
 #include "Orvanta/VideoExport/MmfVideoCreator.h"
@@ -206,13 +207,81 @@ INSTANTIATE_TEST_SUITE_P(
         REFUSAL_CASE{"MissingFolder",
                      {0, 64, 48, 25, 0},
                      "missing/out",
-                     "video: MFCreateSinkWriterFromURL: cannot open <file>: No such file or directory"},
+                     "video: Begin: cannot write <file>: No such file or directory"},
         // The encoder's own words reach the line.
         REFUSAL_CASE{"OddWmvWidth",
                      {0, 63, 48, 25, 0},
                      "out",
                      "video: AddStream: cannot open the wmv2 encoder: width must be multiple of 2"}),
     [](const testing::TestParamInfo<REFUSAL_CASE>& info) { return std::string(info.param.name); });
+
+// The video is written beside its name under a hidden temporary one, and takes the name only when
+// Finalize completes it: a link of that name is replaced, its target untouched.
+TEST(VideoExport, TheVideoTakesItsNameOnlyWhenCompleteAndReplacesALink)
+{
+    TESTS::TEMP_FOLDER folder;
+    const std::string target = folder.WriteFile("elsewhere/notes.txt", "keep me");
+    ASSERT_EQ(symlink(target.c_str(), (folder / "show.wmv").c_str()), 0);
+    MMFVIDEOCREATOR creator(folder / "show", 2, 64, 48, 25, 0);
+    const std::vector<uint32_t> pixels = SplitFrame(64, 48);
+    ASSERT_TRUE(creator.Begin()) << creator.GetFailure();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(creator.WriteFrame(pixels.data()));
+    const std::filesystem::path partial = creator.GetPartialPath();
+    EXPECT_EQ(partial.parent_path().string(), folder.Path());
+    EXPECT_EQ(partial.filename().string().rfind(".show.part-", 0), 0u) << partial;
+    EXPECT_EQ(partial.extension(), ".wmv");
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder / "show.wmv")));
+    ASSERT_TRUE(creator.Finalize()) << creator.GetFailure();
+
+    EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder / "show.wmv")));
+    EXPECT_EQ(TESTS::ReadFileText(target), "keep me");
+    EXPECT_EQ(TESTS::VideoFrameTimes(folder / "show.wmv").size(), 3u);
+    EXPECT_EQ(TESTS::ListEntries(folder.Path()),
+              (std::vector<std::string>{"elsewhere", "elsewhere/notes.txt", "show.wmv"}));
+    EXPECT_EQ(creator.GetPartialPath(), "");
+}
+
+// An export that fails or never finishes leaves the earlier video of its name as it was and no
+// file of its own: Begin failing after the file exists, an export dropped without Finalize (the
+// program ended by an error), a name that only a folder holds.
+TEST(VideoExport, AFailedExportLeavesTheEarlierVideoAndNoFileOfItsOwn)
+{
+    struct CASE {
+        const char* name;
+        int32_t width;
+        bool finalize;
+        bool folderAtName;
+        const char* failure; // the start of the failure line, empty for none
+    };
+    const CASE cases[] = {
+        {"Begin fails", 63, true, false, "video: AddStream: "},
+        {"no Finalize", 64, false, false, ""},
+        {"a folder at the name", 64, true, true, "video: Finalize: cannot rename the video to "},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        TESTS::TEMP_FOLDER folder;
+        const std::string earlier = c.folderAtName ? folder.WriteFile("show.wmv/earlier.wmv", "earlier video")
+                                                   : folder.WriteFile("show.wmv", "earlier video");
+        const std::vector<std::string> before = TESTS::ListEntries(folder.Path());
+        {
+            MMFVIDEOCREATOR creator(folder / "show", 0, c.width, 48, 25, 0);
+            TESTS::LOG_CAPTURE log;
+            const std::vector<uint32_t> pixels = SplitFrame(64, 48);
+            if (creator.Begin()) {
+                creator.WriteFrame(pixels.data());
+                EXPECT_NE(creator.GetPartialPath(), "");
+            }
+            if (c.finalize)
+                creator.Finalize();
+            EXPECT_EQ(creator.GetFailure().rfind(c.failure, 0), 0u) << creator.GetFailure();
+            EXPECT_EQ(creator.HasFailed(), *c.failure != 0);
+        }
+        EXPECT_EQ(TESTS::ListEntries(folder.Path()), before);
+        EXPECT_EQ(TESTS::ReadFileText(earlier), "earlier video");
+    }
+}
 
 } // namespace
 

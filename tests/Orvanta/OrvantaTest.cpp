@@ -8,11 +8,14 @@
 #include "Orvanta/CommandLine.h"
 #include "Orvanta/Orvanta.h"
 #include "Orvanta/VideoExport/MmfVideoCreator.h"
+#include "Platform/D3D9/TestHooks.h"
+#include "Platform/Win32/WinUser.h"
 #include "Render/RenderBuffers.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "support/ColorCompare.h"
+#include "support/FatalCapture.h"
 #include "support/LogCapture.h"
 #include "support/ShowPackage.h"
 #include "support/TempFolder.h"
@@ -391,6 +394,42 @@ TEST_F(OrvantaTest, ThePlayersOwnKeys)
     }
 }
 
+// Each pointer and key operation of the window hands its event to the slides' queues, and none
+// does in video mode, where the show plays on its own.
+TEST_F(OrvantaTest, WindowInputReachesTheSlidesExceptInVideoMode)
+{
+    struct CASE {
+        const char* name;
+        void (*send)(GAME::ORVANTA&);
+        size_t pointer;
+        size_t keys;
+    };
+    const CASE cases[] = {
+        {"left down", [](GAME::ORVANTA& a) { a.OnMouseLeftDown(1, 2); }, 1, 0},
+        {"left up", [](GAME::ORVANTA& a) { a.OnMouseLeftUp(1, 2); }, 1, 0},
+        {"move", [](GAME::ORVANTA& a) { a.OnMouseMove(1, 2); }, 1, 0},
+        {"right down", [](GAME::ORVANTA& a) { a.OnMouseRightDown(1, 2); }, 1, 0},
+        {"right up", [](GAME::ORVANTA& a) { a.OnMouseRightUp(1, 2); }, 1, 0},
+        {"middle down", [](GAME::ORVANTA& a) { a.OnMouseMiddleDown(1, 2); }, 1, 0},
+        {"middle up", [](GAME::ORVANTA& a) { a.OnMouseMiddleUp(1, 2); }, 1, 0},
+        {"leave", [](GAME::ORVANTA& a) { a.OnMouseLeave(); }, 1, 0},
+        {"key down", [](GAME::ORVANTA& a) { a.OnKeyDown(0x41); }, 0, 1},
+        {"key up", [](GAME::ORVANTA& a) { a.OnKeyUp(0x41); }, 0, 1},
+        {"char", [](GAME::ORVANTA& a) { a.OnChar(0x61); }, 0, 1},
+    };
+    for (bool video : {false, true}) {
+        CmdLineSettings.bVideo = video;
+        for (const CASE& test : cases) {
+            SCOPED_TRACE(std::string(test.name) + (video ? " in video mode" : ""));
+            TEST_ORVANTA application;
+            test.send(application);
+            EXPECT_EQ(application.SlideManager.PointerEvents.size(), video ? 0u : test.pointer);
+            EXPECT_EQ(application.SlideManager.KeyEvents.size(), video ? 0u : test.keys);
+            EXPECT_EQ(application.closes, 0);
+        }
+    }
+}
+
 // Video mode: every running frame is drawn into the video target, handed to the exporter as
 // packed top-row-first pixels and shown in the window; the step is 1 / fps after loading.
 TEST_F(OrvantaTest, VideoModeHandsEveryRunningFrameToTheExporter)
@@ -448,6 +487,17 @@ TEST_F(OrvantaTest, AVideoThatCannotBeginClosesTheShow)
     EXPECT_EQ(app->GetVideoFailure(), "video: begin: refused by the test");
 }
 
+// Without a renderer the show cannot be drawn: starting it is a fatal report that says so, not a
+// crash at the first picture.
+TEST_F(OrvantaTest, AShowWhoseRendererCannotStartIsAFatalReport)
+{
+    D3D9::AdapterOverrides overrides;
+    overrides.noRuntime = true;
+    D3D9::ScopedAdapterOverrides noRuntime(overrides);
+    TESTS::SHOW_PACKAGE show;
+    EXPECT_EQ(TESTS::ExpectFatal([&] { Start(show.Write()); }), "Cannot start the renderer: the show cannot be drawn");
+}
+
 // Pixels of the screen within a few steps of the colour, in the rows from y0 up to y1.
 size_t PixelsNear(const std::vector<uint32_t>& screen, int width, int y0, int y1, uint32_t colour)
 {
@@ -457,8 +507,8 @@ size_t PixelsNear(const std::vector<uint32_t>& screen, int width, int y0, int y1
 
 // The bundled demo through the real program, at the program's largest step: the title's text
 // fades in, a click on the Next button runs its function and the camera travels to the stage,
-// which moves on to the finale by itself.
-TEST_F(OrvantaTest, TheDemoShowsItsTitleTheNextButtonMovesOnAndTheStageMovesOnByItself)
+// which waits there for the viewer; the arrow keys step back and forth through the slides.
+TEST_F(OrvantaTest, TheDemoShowsItsTitleAndMovesOnlyWhenTheViewerAsks)
 {
     log = std::make_unique<TESTS::LOG_CAPTURE>();
     Start(ORVANTA_DEMO_PACKAGE);
@@ -504,11 +554,30 @@ TEST_F(OrvantaTest, TheDemoShowsItsTitleTheNextButtonMovesOnAndTheStageMovesOnBy
     EXPECT_GT(PixelsNear(stage, 1280, 80, 140, TEXT_COLOUR), 3000u) << "the caption";
     EXPECT_EQ(PixelsNear(stage, 1280, 200, 340, TEXT_COLOUR), 0u) << "no title";
 
-    // The stage's timer moves on to the finale, 1400 units further, 5.5 s after the click.
-    Frames(20, 0.1);
+    // Outside a video the stage stays well past the 5.5 s after which a video moves on.
+    Frames(50, 0.1);
     EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 1400.0f);
-    Frames(30, 0.1);
-    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 2800.0f);
+
+    // The left arrow goes back a slide, from the title round to the finale, 1400 units right of
+    // the stage; the right arrow goes on, from the finale round to the title.
+    struct STEP {
+        uint32_t key;
+        const char* message;
+        float cameraX;
+    };
+    const STEP steps[] = {
+        {VK_LEFT, "previous: Title", 0.0f}, {VK_LEFT, "previous: Finale", 2800.0f}, {VK_RIGHT, "next: Title", 0.0f}};
+    for (const STEP& step : steps) {
+        SCOPED_TRACE(step.message);
+        log.reset();
+        log = std::make_unique<TESTS::LOG_CAPTURE>();
+        app->OnKeyDown(step.key);
+        Frames(1);
+        app->OnKeyUp(step.key);
+        Frames(30, 0.1);
+        EXPECT_THAT(log->Text(), HasSubstr(std::string("SCRIPT MESSAGE: ") + step.message));
+        EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, step.cameraX);
+    }
     for (const char* slide : {"Title", "Stage", "Finale", "Nav", "End"})
         app->SlideManager.DeleteSlideItem(slide, slide);
 }

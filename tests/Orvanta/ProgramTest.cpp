@@ -25,8 +25,10 @@
 #include "Platform/Win32/EventTestHooks.h"
 #include "Platform/Win32/WinUser.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
+#include "support/ChildProcess.h"
 #include "support/ColorCompare.h"
 #include "support/DisplayTest.h"
+#include "support/FrameCounter.h"
 #include "support/SectionRecorder.h"
 #include "support/ShowPackage.h"
 #include "support/TempFolder.h"
@@ -36,6 +38,7 @@ extern char** environ;
 
 namespace {
 
+using TESTS::FRAME_COUNTER;
 using TESTS::RECORDING_SECTION;
 using TESTS::SECTION_CALL;
 
@@ -117,6 +120,17 @@ PLAYER_RUN RunPlayer(std::vector<std::string> args, const std::vector<std::strin
 
 // True once the player catches the signal (SDL has installed its handler), within 30 seconds.
 // Until the forked process has become the player it still carries this test's handlers.
+// Waits (up to a minute) until the file exists.
+bool WaitUntilExists(const std::string& path)
+{
+    for (int i = 0; i < 3000; ++i) {
+        if (std::filesystem::exists(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 bool WaitUntilCaught(pid_t pid, int signal)
 {
     const std::string process = "/proc/" + std::to_string(pid);
@@ -138,27 +152,56 @@ bool WaitUntilCaught(pid_t pid, int signal)
     return false;
 }
 
-// Without a display neither the show's window nor the start dialog can open.
+// A display number where no X server answers.
+std::string UnansweredDisplay()
+{
+    for (int number = 230;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock"))
+            return ":" + n;
+    }
+}
+
+// Without a display neither the show's window nor the start dialog can open; the message names
+// the display that was tried. No Wayland display is probed where none can be, so libwayland says
+// nothing about XDG_RUNTIME_DIR.
 TEST(Program, WithoutADisplayAnInteractiveShowEndsWithStatusThree)
 {
+    const std::string display = UnansweredDisplay();
     struct CASE {
         std::vector<std::string> options;
-        const char* message;
+        std::vector<std::string> environment;
+        std::string message;
     };
+    const std::vector<std::string> none = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=offscreen"};
     const CASE cases[] = {
-        {{"-editor", "-w320", "-h200"}, "Cannot open the window: no display was found"},
-        {{}, "Cannot open the start dialog: "},
+        {{"-editor", "-w320", "-h200"}, none, "Cannot open the window: no display was found"},
+        {{}, none, "Cannot open the start dialog: "},
+        {{"-editor", "-w320", "-h200"},
+         {"DISPLAY=" + display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="},
+         "Cannot open the window: the display \"" + display + "\" (DISPLAY) does not answer"},
     };
     for (const CASE& test : cases) {
         TESTS::SHOW_PACKAGE show;
         std::vector<std::string> args = test.options;
         args.push_back(show.Write());
-        const PLAYER_RUN run =
-            RunPlayer(args, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"});
+        std::vector<std::string> environment = test.environment;
+        environment.push_back("ORVANTA_NO_MESSAGEBOX=1");
+        const PLAYER_RUN run = RunPlayer(args, environment);
+        SCOPED_TRACE(test.message);
         EXPECT_TRUE(run.exited);
         EXPECT_EQ(run.status, 3);
         EXPECT_NE(run.errors.find(test.message), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("XDG_RUNTIME_DIR"), std::string::npos) << run.errors;
     }
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
 }
 
 const std::vector<std::string> HEADLESS = {"SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"};
@@ -168,12 +211,15 @@ const std::vector<std::string> HEADLESS = {"SDL_VIDEODRIVER=offscreen", "ORVANTA
 TEST(Program, VideoModeExportsTheShowWithoutADisplay)
 {
     TESTS::SHOW_PACKAGE show;
+    // The last loading step saves an empty scenario: its file tells the test that loading is over.
+    show.InitScript = "function Initialize(s) if s == 99 then StartRecordScenario('loaded') StopRecordScenario() end end";
     const std::string package = show.Write("talk.qsx");
     const PLAYER_RUN run = RunPlayer(
-        {"-video", "-encwmv", "-cid2", "-vw320", "-vh240", "-fps25", "-bit400000", package}, HEADLESS, [](pid_t pid) {
+        {"-video", "-encwmv", "-cid2", "-vw320", "-vh240", "-fps25", "-bit400000", package}, HEADLESS, [&show](pid_t pid) {
             ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
-            // The hundred loading frames, then a few exported ones.
-            std::this_thread::sleep_for(std::chrono::seconds(4));
+            EXPECT_TRUE(WaitUntilExists(show.Folder / "scenarios/loaded"));
+            // A few exported frames after the hundred loading ones.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
             kill(pid, SIGTERM);
         });
     EXPECT_TRUE(run.exited) << run.errors;
@@ -183,6 +229,8 @@ TEST(Program, VideoModeExportsTheShowWithoutADisplay)
     EXPECT_EQ(stream["codec_name"], "h264");
     EXPECT_EQ(stream["width"], "320");
     EXPECT_EQ(stream["r_frame_rate"], "25/1");
+    EXPECT_EQ(TESTS::ListEntries(show.Folder.Path()), (std::vector<std::string>{"scenarios", "scenarios/loaded", "talk.qsx", "talk.wmv"}))
+        << "the video renamed into place, no temporary file left";
     const std::vector<double> times = TESTS::VideoFrameTimes(file);
     ASSERT_FALSE(times.empty());
     EXPECT_EQ(std::to_string(times.size()), stream["nb_read_frames"]);
@@ -260,16 +308,25 @@ struct PLAY_FOLDER {
     TESTS::TEMP_FOLDER Folder;
 };
 
-// Without a display the play script exports the demo, which walks through its slides and ends
-// the program by itself.
+// Where no display answers (DISPLAY names one where no X server runs) the play script exports the
+// demo instead, which walks through its slides and ends the program by itself; it says which
+// display it tried.
 TEST(Program, ThePlayScriptWithoutADisplayExportsTheDemoToItsEnd)
 {
     PLAY_FOLDER build;
+    const std::string display = UnansweredDisplay();
     const PLAYER_RUN run =
-        RunProgram("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", ORVANTA_PLAY_SCRIPT, build.Folder.Path()},
+        RunProgram("/usr/bin/env",
+                   {"-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", "DISPLAY=" + display, ORVANTA_PLAY_SCRIPT,
+                    build.Folder.Path()},
                    {"ORVANTA_NO_MESSAGEBOX=1"}, {}, 600);
     EXPECT_TRUE(run.exited) << run.errors;
     ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("play: the X display " + display + " (DISPLAY) does not answer; exporting the demo to"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("XDG_RUNTIME_DIR"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("error"), std::string::npos) << run.errors;
     const std::string file = build.Folder / "demo.wmv";
     std::map<std::string, std::string> stream = TESTS::ProbeShowVideo(file);
     EXPECT_GE(std::stoi("0" + stream["nb_read_frames"]), 5 * 25) << "a few seconds for each slide";
@@ -297,6 +354,152 @@ TEST(Program, AVideoThatCannotBeMadeEndsWithStatusOne)
         EXPECT_TRUE(run.exited);
         EXPECT_EQ(run.status, 1) << run.errors;
         EXPECT_NE(run.errors.find(test.reason), std::string::npos) << run.errors;
+    }
+}
+
+// An export whose show fails while loading (a script error, a fatal report inside a script
+// function) ends the program before any frame: the earlier video of the same name is left as it
+// was, and no file of the failed export remains.
+TEST(Program, AnExportThatFailsWhileLoadingLeavesTheEarlierVideo)
+{
+    struct CASE {
+        const char* what;
+        const char* initScript;
+        int status;
+    };
+    const CASE cases[] = {
+        {"script error", "function Initialize(s) if s == 3 then error('broken show') end end", 1},
+        // "scenarios" beside the package is a file: the recording cannot be saved.
+        {"fatal report", "function Initialize(s) if s == 3 then StartRecordScenario('x') StopRecordScenario() end end",
+         3},
+    };
+    for (const CASE& test : cases) {
+        SCOPED_TRACE(test.what);
+        TESTS::SHOW_PACKAGE show;
+        show.InitScript = test.initScript;
+        const std::string package = show.Write("talk.qsx");
+        show.Folder.WriteFile("talk.wmv", "an earlier video");
+        show.Folder.WriteFile("scenarios", "in the way");
+        const std::vector<std::string> before = TESTS::ListEntries(show.Folder.Path());
+        const PLAYER_RUN run =
+            RunPlayer({"-video", "-encwmv", "-cid2", "-vw64", "-vh48", "-fps25", "-bit400000", package}, HEADLESS);
+        EXPECT_TRUE(run.exited) << run.errors;
+        EXPECT_EQ(run.status, test.status) << run.errors;
+        EXPECT_EQ(TESTS::ReadFileText(show.Folder / "talk.wmv"), "an earlier video");
+        EXPECT_EQ(TESTS::ListEntries(show.Folder.Path()), before);
+    }
+}
+
+// Each failure ends the program with its status and says why on standard error: a package that
+// cannot be opened, a script error in a call from the engine (the interpreter's message), and a
+// fatal report whose message is too long for a message box.
+TEST(Program, AFailureEndsWithItsStatusAndItsReasonOnStandardError)
+{
+    TESTS::TEMP_FOLDER folder;
+    const std::string missing = folder / "nothing.qsx";
+    const std::string text = folder.WriteFile("notes.qsx", "some notes, no package\n");
+    const std::string demo = TESTS::ReadFileText(ORVANTA_DEMO_PACKAGE);
+    ASSERT_GT(demo.size(), 1000u);
+    const std::string half = folder.WriteFile("half.qsx", demo.substr(0, demo.size() / 2));
+    const std::vector<std::string> video = {"-video", "-encwmv", "-cid2", "-vw64", "-vh48", "-fps25"};
+    struct CASE {
+        const char* name;
+        std::string package;     // a path, or a start script for a show package
+        std::string slideScript; // scripts\slides\A.lua of that show
+        int status;
+        std::vector<std::string> reasons;
+    };
+    const CASE cases[] = {
+        {"missing package", missing, "", 1, {"Cannot open the presentation: " + missing + ": does not exist\n"}},
+        {"text file", text, "", 1, {text + ": is not a package (no ZIP entry at its start)\n"}},
+        {"first half of a package", half, "", 1, {half + ": is truncated: the file ends after "}},
+        {"undefined global",
+         "function Initialize(s) NoSuchFunction() end",
+         "",
+         1,
+         {"Script error: [string \"function Initialize(s) NoSuchFunction() end\"]:1: "
+          "attempt to call global 'NoSuchFunction' (a nil value)\n"}},
+        {"one-word typo in a slide script",
+         "function Initialize(s) if s == 0 then CreateSlideR('A', 0, 1000, 0) end end",
+         "functon CreateSlide(n) end",
+         1,
+         {"'=' expected near 'CreateSlide'",
+          "Script error: scripts\\slides\\A.lua: attempt to call global 'CreateSlide' (a nil value)\n"}},
+        {"long fatal message",
+         "function Initialize(s) StartRecordScenario(string.rep('L', 5000)) StopRecordScenario() end",
+         "",
+         3,
+         {"Fatal error: Exception in DexoPlayerPro\n", std::string(5000, 'L')}},
+    };
+    for (const CASE& test : cases) {
+        SCOPED_TRACE(test.name);
+        TESTS::SHOW_PACKAGE show;
+        std::vector<std::string> args = video;
+        if (test.package.rfind("function", 0) == 0) {
+            show.InitScript = test.package;
+            if (!test.slideScript.empty())
+                show.Files["scripts\\slides\\A.lua"] = TESTS::BytesOf(test.slideScript);
+            args.push_back(show.Write());
+        } else {
+            args.push_back(test.package);
+        }
+        const PLAYER_RUN run = RunPlayer(args, HEADLESS);
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.status, test.status) << run.errors;
+        for (const std::string& reason : test.reasons)
+            EXPECT_NE(run.errors.find(reason), std::string::npos) << reason << "\nin:\n" << run.errors;
+    }
+}
+
+// --help prints every switch and exits; "-help" stays the height option, so it starts a show.
+TEST(Program, HelpPrintsTheCommandLine)
+{
+    const TESTS::CHILD_RESULT help = TESTS::RunChild({ORVANTA_PROGRAM, "--help"});
+    EXPECT_EQ(help.status, 0) << help.errors;
+    for (const char* part : {"-editor", "-startdlg", "-scrwindow", "-scrfullscreen ", "-scrfullscreenwindow", "-wN",
+                             "-hN", "-video", "-encwmv", "-cidN", "0 Windows Media Video 8", "2 H.264", "-vwN", "-vhN",
+                             "-fpsN", "-bitN", "-voutpath", "-pixN", "-gopN", "-qtyN", "-vbr", "writes talk.wmv",
+                             "ORVANTA_LOG=info"})
+        EXPECT_NE(help.output.find(part), std::string::npos) << part;
+    EXPECT_EQ(help.errors, "");
+
+    TESTS::SHOW_PACKAGE show;
+    const PLAYER_RUN run = RunPlayer({"-editor", "-help", show.Write()},
+                                     {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"});
+    EXPECT_EQ(run.status, 3) << "no window without a display";
+    EXPECT_EQ(run.errors.find("Usage"), std::string::npos);
+}
+
+// Video options that make no file, or not the one asked for, keep their behaviour and say so in
+// one warning line; the show itself runs to its end.
+TEST(Program, VideoOptionsThatMakeNoFileOrFallBackWarnOnce)
+{
+    struct CASE {
+        std::vector<std::string> options;
+        const char* warning;
+        bool fileWritten;
+    };
+    const CASE cases[] = {
+        {{}, "warning: -video without -encwmv writes no video file", false},
+        {{"-encWMV"}, "warning: -encWMV is no known encoder", false},
+        {{"-encwmv", "-cid7"}, "warning: -cid7 is no known codec id (0, 1 or 2); the video is written with codec 0",
+         true},
+        {{"-encwmv", "-cid2"}, nullptr, true},
+    };
+    for (const CASE& test : cases) {
+        TESTS::SHOW_PACKAGE show;
+        show.InitScript = "function Initialize(s) if s == 99 then Exit() end end";
+        std::vector<std::string> args = {"-video", "-vw64", "-vh48", "-fps25"};
+        args.insert(args.end(), test.options.begin(), test.options.end());
+        args.push_back(show.Write("talk.qsx"));
+        const PLAYER_RUN run = RunPlayer(args, HEADLESS);
+        SCOPED_TRACE(testing::PrintToString(test.options));
+        EXPECT_EQ(run.status, 0) << run.errors;
+        const size_t warnings = Occurrences(run.errors, "warning: ");
+        EXPECT_EQ(warnings, test.warning ? 1u : 0u) << run.errors;
+        if (test.warning)
+            EXPECT_NE(run.errors.find(test.warning), std::string::npos) << run.errors;
+        EXPECT_EQ(std::filesystem::exists(show.Folder / "talk.wmv"), test.fileWritten);
     }
 }
 
@@ -350,17 +553,6 @@ TEST_F(ProgramWindow, EveryDisplayIsAMonitor)
     }
 }
 
-class FRAME_COUNTER : public MT_CORE::BASE_SECTION {
-public:
-    void Frame() override { ++frames; }
-    int frames = 0;
-};
-
-bool Received(const RECORDING_SECTION& section, UINT message)
-{
-    return std::find(section.Messages.begin(), section.Messages.end(), message) != section.Messages.end();
-}
-
 TEST_F(ProgramWindow, AltF4ClosesTheWindowAndEndsTheLoop)
 {
     RECORDING_SECTION main, behind;
@@ -382,9 +574,9 @@ TEST_F(ProgramWindow, AltF4ClosesTheWindowAndEndsTheLoop)
     calls.erase(std::remove_if(calls.begin(), calls.end(), [](const SECTION_CALL& c) { return c.name == "Focus"; }),
                 calls.end());
     EXPECT_EQ(calls, (std::vector<SECTION_CALL>{{"KeyDown", 0, 0, 0x73}, {"Deinitialize"}}));
-    EXPECT_TRUE(Received(main, WM_SYSKEYDOWN));
+    EXPECT_TRUE(main.Received(WM_SYSKEYDOWN));
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_TRUE(Received(behind, WM_USER + 7));
+    EXPECT_TRUE(behind.Received(WM_USER + 7));
     EXPECT_EQ(application.frames, 0);
 }
 

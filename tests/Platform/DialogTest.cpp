@@ -2,6 +2,7 @@
 // real GTK widgets (TESTS::DISPLAY_TEST: CTest runs them under xvfb-run). The test hooks act as a
 // user would, so the notifications come through GTK's own signals.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,12 +15,15 @@
 #include "Platform/Win32/System.h"
 #include "Platform/Win32/WinGdi.h"
 #include "Platform/Win32/WinUser.h"
+#include "support/DialogControls.h"
 #include "support/DisplayTest.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 namespace Hooks = Win32::Test;
+using TESTS::ChildWindows;
+using TESTS::ClassOf;
 
 constexpr int kTestDialog = 7101;
 constexpr int kTestPage = 7102;
@@ -109,34 +113,12 @@ protected:
                 commands.emplace_back(LOWORD(message.wParam), HIWORD(message.wParam));
         return commands;
     }
-    std::string Text(int id) const
-    {
-        char text[256];
-        GetDlgItemTextA(dialog, id, text, sizeof(text));
-        return text;
-    }
-    std::vector<std::string> ComboItems(int id) const
-    {
-        std::vector<std::string> items;
-        const LRESULT count = SendDlgItemMessageA(dialog, id, CB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            char text[256];
-            SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-            items.push_back(text);
-        }
-        return items;
-    }
+    std::string Text(int id) const { return TESTS::WindowText(Control(id)); }
+    std::vector<std::string> ComboItems(int id) const { return TESTS::ComboItems(Control(id)); }
 
     DIALOG_LOG received;
     HWND dialog = nullptr;
 };
-
-std::string ClassOf(HWND window)
-{
-    char name[64];
-    GetClassNameA(window, name, sizeof(name));
-    return name;
-}
 
 TEST_F(DialogTest, ControlsAreWindowsOfTheResourceInItsOrderBeforeWmInitDialog)
 {
@@ -157,14 +139,7 @@ TEST_F(DialogTest, ControlsAreWindowsOfTheResourceInItsOrderBeforeWmInitDialog)
         {-1, "Static", "Label", true},
         {17, "Button", "Off", false},
     };
-    std::vector<HWND> controls;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM list) {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&controls));
+    const std::vector<HWND> controls = ChildWindows(dialog);
     ASSERT_EQ(controls.size(), std::size(expected));
     for (size_t i = 0; i < controls.size(); ++i) {
         SCOPED_TRACE(i);
@@ -487,4 +462,37 @@ TEST(DialogWithoutDisplay, IsRefusedWithTheReason)
             std::exit(!dialog && std::string(Win32::LastWindowError()) == "GTK cannot open the display" ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// Where no session bus and no Wayland compositor answer (a virtual X server, as here), GTK keeps
+// the file chooser's settings in memory and probes for no Wayland display: a chosen file costs
+// no warning about settings that cannot be saved, nor one about XDG_RUNTIME_DIR.
+TEST(DialogToolkit, WithoutASessionBusTheFileChooserPrintsNoWarning)
+{
+    if (!Win32::HasPhysicalDisplay())
+        GTEST_SKIP() << "no display";
+    TESTS::TEMP_FOLDER folder;
+    const std::string path = folder.WriteFile("a.qsx", "x");
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a process that has not started GTK yet
+    EXPECT_EXIT(
+        {
+            for (const char* name : {"GSETTINGS_BACKEND", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"})
+                unsetenv(name);
+            const HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kTestDialog), nullptr, RecordingProc, 0);
+            char buffer[4096] = "";
+            OPENFILENAMEA ofn{};
+            ofn.lStructSize = sizeof(ofn);
+            ofn.hwndOwner = dialog;
+            ofn.lpstrFilter = "All Files\0*.*\0\0";
+            ofn.lpstrFile = buffer;
+            ofn.nMaxFile = sizeof(buffer);
+            Hooks::AnswerNextFileChooser(path);
+            const bool chosen = GetOpenFileNameA(&ofn);
+            DestroyWindow(dialog);
+            Hooks::RunToolkitEvents(500);
+            const char* backend = std::getenv("GSETTINGS_BACKEND");
+            std::exit(chosen && backend && std::string(backend) == "memory" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0),
+        testing::AllOf(testing::Not(testing::HasSubstr("dconf")), testing::Not(testing::HasSubstr("XDG_RUNTIME_DIR"))));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "support/DeviceTestSupport.h"
 
 namespace PlatformTest {
@@ -32,6 +34,40 @@ TEST(HlslCompile, ErrorDirectiveFailsWithItsMessageUnderTheForbiddenDefines) {
   EXPECT_TRUE(accepted.code);
   CompiledShader plain = Compile(kFeatureSource, "ps_2_0");
   EXPECT_EQ(plain.result, D3D_OK) << plain.messages;
+}
+
+// Compiles are remembered for the process; a repeated one must give what a fresh one gives,
+// and the defines, the profile and the matrix packing must each still decide the result.
+TEST(HlslCompile, RepeatedCompilesGiveTheSameCodeAndEveryInputStillCounts) {
+  auto bytes = [](const CompiledShader& compiled) {
+    EXPECT_EQ(compiled.result, D3D_OK) << compiled.messages;
+    if (!compiled.code) return std::string();
+    return std::string(static_cast<const char*>(compiled.code->GetBufferPointer()), compiled.code->GetBufferSize());
+  };
+  const std::string halved = bytes(Compile(kFeatureSource, "ps_2_0", {"OPACITY_CONST"}));
+  const std::string plain = bytes(Compile(kFeatureSource, "ps_2_0"));
+  EXPECT_NE(halved, plain);
+  EXPECT_EQ(bytes(Compile(kFeatureSource, "ps_2_0", {"OPACITY_CONST"})), halved);
+  EXPECT_EQ(bytes(Compile(kFeatureSource, "ps_2_0")), plain);
+  EXPECT_NE(bytes(Compile(kFeatureSource, "ps_3_0")), plain);
+  // A failed compile is not remembered as a success of other defines.
+  EXPECT_EQ(Compile(kFeatureSource, "ps_2_0", {"OPACITY_CONST", "OPACITY_TEXTURE"}).result, E_FAIL);
+
+  const char* matrixSource = R"(
+float4x4 mTransform;
+float4 main(float4 pos : POSITION0) : POSITION { return mul(pos, mTransform); }
+)";
+  const CompileCall columns = [matrixSource](const D3DXMACRO* macros, LPD3DXBUFFER* code, LPD3DXBUFFER* errors,
+                                             LPD3DXCONSTANTTABLE* constants) {
+    return D3DXCompileShader(matrixSource, static_cast<UINT>(strlen(matrixSource)), macros, nullptr, "main", "vs_2_0",
+                             0, code, errors, constants);
+  };
+  const CompileCall rows = [matrixSource](const D3DXMACRO* macros, LPD3DXBUFFER* code, LPD3DXBUFFER* errors,
+                                          LPD3DXCONSTANTTABLE* constants) {
+    return D3DXCompileShader(matrixSource, static_cast<UINT>(strlen(matrixSource)), macros, nullptr, "main", "vs_2_0",
+                             D3DXSHADER_PACKMATRIX_ROWMAJOR, code, errors, constants);
+  };
+  EXPECT_NE(bytes(CompileWithDefines({}, columns)), bytes(CompileWithDefines({}, rows)));
 }
 
 TEST(HlslCompile, FromResourceWithMacroArray) {

@@ -104,6 +104,39 @@ float4 main(float4 color : COLOR0) : COLOR0 { return float4(color.rgb + mColor, 
   EXPECT_NEAR(Channel(pixel, 0), 153, 1);   // 0 + 0.6
 }
 
+// A program receives only the registers that changed since its own last draw, whatever other
+// programs drew in between: A reads c0 and c2, B only c2. c2 changes before B draws, c0 before A
+// draws again; A must then see both, and a value written again unchanged must not matter.
+TEST_F(RenderTest, EachProgramSeesEveryRegisterChangedSinceItsLastDraw) {
+  Program a = BuildProgram(device_.get(), kColorVertex, R"(
+float4 first : register(c0);
+float4 third : register(c2);
+float4 main() : COLOR0 { return first + third; }
+)");
+  Program b = BuildProgram(device_.get(), kColorVertex, R"(
+float4 third : register(c2);
+float4 main() : COLOR0 { return third; }
+)");
+  const float red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1}, blue[4] = {0, 0, 1, 1}, none[4] = {0, 0, 0, 0};
+  auto drawn = [this](const Program& program) {
+    Use(program);
+    EXPECT_EQ(Draw(FullQuad(0.5f, 0xFFFFFFFF)), D3D_OK) << LastDeviceError(device_.get());
+    return ReadBackBuffer(device_.get())[0] & 0xFFFFFF;
+  };
+  ASSERT_EQ(device_->SetPixelShaderConstantF(0, red, 1), D3D_OK);
+  ASSERT_EQ(device_->SetPixelShaderConstantF(2, none, 1), D3D_OK);
+  EXPECT_EQ(drawn(a), 0xFF0000u);
+  ASSERT_EQ(device_->SetPixelShaderConstantF(2, blue, 1), D3D_OK);
+  EXPECT_EQ(drawn(b), 0x0000FFu);
+  ASSERT_EQ(device_->SetPixelShaderConstantF(0, green, 1), D3D_OK);
+  ASSERT_EQ(device_->SetPixelShaderConstantF(2, blue, 1), D3D_OK);
+  EXPECT_EQ(drawn(a), 0x00FFFFu);
+  EXPECT_EQ(drawn(b), 0x0000FFu);
+  float back[4] = {};
+  ASSERT_EQ(device_->GetPixelShaderConstantF(0, back, 1), D3D_OK);
+  EXPECT_EQ(back[1], 1.0f);
+}
+
 // The stages meet by semantic, not by order or size: the vertex program writes TEXCOORD3,
 // COLOR0 and TEXCOORD1 in that order and sizes, the pixel program reads them otherwise.
 TEST_F(RenderTest, StagesLinkBySemantic) {

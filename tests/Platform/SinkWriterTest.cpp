@@ -1,15 +1,21 @@
 // The sink writer's own rules, below the exporter: how it times long videos and what it refuses.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "Platform/MediaFoundation/mfreadwrite.h"
 #include "Platform/Win32/CodePage.h"
 #include "support/TempFolder.h"
+#include "support/VideoClipWriter.h"
 #include "support/VideoProbe.h"
 
 namespace {
+
+using TESTS::SetVideoType;
 
 constexpr UINT32 SIDE = 16;
 constexpr DWORD FRAME_BYTES = SIDE * SIDE * 4;
@@ -25,18 +31,6 @@ struct HELD {
     }
     T* operator->() const { return object; }
 };
-
-HRESULT SetVideoType(IMFMediaType* type, const GUID& subtype, UINT32 side, UINT32 fps)
-{
-    HRESULT hr = type->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Video);
-    if (SUCCEEDED(hr))
-        hr = type->SetGUID(MF_MT_SUBTYPE, subtype);
-    if (SUCCEEDED(hr))
-        hr = MFSetAttributeSize(type, MF_MT_FRAME_SIZE, side, side);
-    if (SUCCEEDED(hr))
-        hr = MFSetAttributeRatio(type, MF_MT_FRAME_RATE, fps, 1);
-    return hr;
-}
 
 // A writer of SIDE x SIDE Windows Media Video 8 at `fps`, its input `inputSide` wide and high.
 HRESULT OpenWriter(const std::string& path, UINT32 fps, UINT32 inputSide, IMFSinkWriter** writer)
@@ -124,6 +118,26 @@ TEST(SinkWriter, RefusesWhatItCannotWrite)
     EXPECT_EQ(writer->Finalize(), S_OK);
     EXPECT_EQ(writer->Finalize(), MF_E_INVALIDREQUEST);
     EXPECT_EQ(TESTS::VideoFrameTimes(folder / "misuse.wmv").size(), 2u);
+}
+
+// A symbolic link of the output's name is never written through, whether it leads to a file or
+// nowhere: the writer is refused and the link and its target stay as they were.
+TEST(SinkWriter, NeverWritesThroughALink)
+{
+    TESTS::TEMP_FOLDER folder;
+    const std::string target = folder.WriteFile("notes.txt", "keep me");
+    const std::pair<const char*, std::string> links[] = {{"linked.wmv", target}, {"dangling.wmv", folder / "new.wmv"}};
+    for (const auto& [name, to] : links) {
+        ASSERT_EQ(symlink(to.c_str(), (folder / name).c_str()), 0);
+        IMFSinkWriter* writer = nullptr;
+        EXPECT_EQ(MFCreateSinkWriterFromURL(AnsiToUtf16(folder / name).c_str(), nullptr, nullptr, &writer), E_FAIL);
+        EXPECT_EQ(writer, nullptr);
+        EXPECT_EQ(std::string(MediaFoundation::LastErrorText()),
+                  "cannot open " + (folder / name) + ": Too many levels of symbolic links");
+    }
+    EXPECT_EQ(TESTS::ReadFileText(target), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.wmv"));
+    EXPECT_EQ(TESTS::ListEntries(folder.Path()), (std::vector<std::string>{"dangling.wmv", "linked.wmv", "notes.txt"}));
 }
 
 } // namespace

@@ -146,6 +146,36 @@ TEST_F(HudDrawTest, BlocksWithTheSameDefinesShareOneProgram)
     EXPECT_EQ(render->VertexPrograms[RENDER::RES_VS_HUD].count(first->VertexKey), 1u);
 }
 
+// The programs prepared during loading leave the picture as it was, and every combination the
+// items make is then drawn without a compile; one they do not make still compiles.
+TEST_F(HudDrawTest, PreparedProgramsLeaveThePictureAndSpareTheFirstDraws)
+{
+    const uint32_t background = 0xFF204060;
+    StartDrawing(kSize, kSize, background);
+    RENDER::D9RENDER* render = Render();
+    render->PrepareHudPrograms();
+    EXPECT_EQ(CheckRect(ReadPixels(), 0, 0, kSize, kSize, background, background), "");
+    RENDER::TEXTURE* texture = UploadTexture(MakeTexture(2, 2, PictureTexel));
+    const uint64_t prepared = render->ProgramCompiles;
+    for (int32_t mode : {0, 1, 4, 5}) {
+        for (int textures = 0; textures < 4; ++textures) {
+            RENDER::SHADERDATA_HUD* block = NewHudBlock(mode);
+            block->pMainTexture = textures & 1 ? texture : nullptr;
+            block->pMaskTexture = textures & 2 ? texture : nullptr;
+            block->BuildDefines();
+            const bool screen = mode == 0 || mode == 5;
+            DrawHudQuad(block, screen ? PixelRect(8, 8, 24, 24, kSize, kSize) : LocalRect(-1, 1, 0, 0));
+        }
+    }
+    EXPECT_EQ(render->ProgramCompiles, prepared);
+    RENDER::SHADERDATA_HUD* animated = NewHudBlock(0);
+    animated->pMainTexture = texture;
+    animated->bMainMatrix = true;
+    animated->BuildDefines();
+    DrawHudQuad(animated, PixelRect(8, 8, 24, 24, kSize, kSize));
+    EXPECT_EQ(render->ProgramCompiles, prepared + 1);  // its vertex program
+}
+
 // Culling follows the winding the quad has in its own space: a mirroring world matrix turns
 // the screen winding over and the cull mode with it, so mirrored and plain draws agree.
 TEST_F(HudDrawTest, CullModesFollowTheWindingThroughAMirroringWorld)

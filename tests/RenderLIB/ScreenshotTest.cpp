@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 #include "HeadlessRender.h"
 #include "Platform/D3D9/Adapter.h"
@@ -46,9 +47,10 @@ struct TARGA {
 TEST(WriteTarga, TwoByTwoImageIsThirtyBytesBottomRowFirst)
 {
     TESTS::TEMP_FOLDER folder;
+    TESTS::SCOPED_CURRENT_FOLDER current{folder.Path()};
     TESTS::LOG_CAPTURE log;
     const std::vector<uint32_t> pixels = {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF};  // red over blue
-    D9RENDER::WriteTarga(2, 2, pixels, folder / "shots/two.tga");
+    D9RENDER::WriteTarga(2, 2, pixels, "shots/two.tga");
 
     const std::string bytes = TESTS::ReadFileText(folder / "shots/two.tga");
     const std::string expected("\0\0\2\0\0\0\0\0\0\0\0\0\2\0\2\0\x18\0"
@@ -56,13 +58,14 @@ TEST(WriteTarga, TwoByTwoImageIsThirtyBytesBottomRowFirst)
                                "\0\0\xFF\0\0\xFF",
                                30);
     EXPECT_EQ(bytes, expected);
-    EXPECT_THAT(log.Text(), HasSubstr("/shots/two.tga: written: Truevision TARGA, 2x2 (24-bit true color)\n"));
+    EXPECT_THAT(log.Text(), HasSubstr("shots/two.tga: written: Truevision TARGA, 2x2 (24-bit true color)\n"));
 }
 
 TEST(WriteTarga, RefusedImagesLeaveNoFile)
 {
     TESTS::TEMP_FOLDER folder;
-    const std::string blocker = folder.WriteFile("file", "not a folder");
+    TESTS::SCOPED_CURRENT_FOLDER current{folder.Path()};
+    folder.WriteFile("file", "not a folder");
     struct CASE {
         const char* what;
         std::string path;
@@ -70,10 +73,11 @@ TEST(WriteTarga, RefusedImagesLeaveNoFile)
         size_t pixels;
     };
     const CASE cases[] = {
-        {"folder is a file", blocker + "/shot.tga", 2, 2, 4},
-        {"too few pixels", folder / "few.tga", 3, 2, 5},
-        {"wider than the header holds", folder / "wide.tga", 70000, 1, 70000},
-        {"negative height", folder / "negative.tga", 1, -1, 4},
+        {"folder is a file", "file/shot.tga", 2, 2, 4},
+        {"too few pixels", "few.tga", 3, 2, 5},
+        {"wider than the header holds", "wide.tga", 70000, 1, 70000},
+        {"negative height", "negative.tga", 1, -1, 4},
+        {"outside the current folder", folder / "absolute.tga", 2, 2, 4},
     };
     for (const CASE& c : cases) {
         TESTS::LOG_CAPTURE log;
@@ -196,6 +200,40 @@ TEST_F(ScreenshotTest, GivesUpAfterTheLastNumberAndStartsOver)
     // Starting over finds the free numbers below.
     Render()->SaveScreenshot();
     EXPECT_TRUE(TARGA("screenshots/ss000000.tga").Valid());
+}
+
+// The current folder may be an unpacked presentation's: a "screenshots" link that leads out of
+// it, or a link in place of the next free name, makes the screenshot fail with its error lines;
+// nothing is written and the link stays as it was.
+TEST_F(ScreenshotTest, AScreenshotIsNeverWrittenThroughALinkOrOutsideTheCurrentFolder)
+{
+    TESTS::TEMP_FOLDER elsewhere;
+    struct CASE {
+        const char* link;
+        std::string target;
+        const char* reason;
+    };
+    const CASE cases[] = {
+        {"screenshots", elsewhere.Path(), "a folder on the way lies outside the presentation's folder"},
+        {"screenshots/ss000000.tga", elsewhere / "planted.tga", "the name is a symbolic link"},
+    };
+    PresentFrame();
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::filesystem::path link(c.link);
+        if (link.has_parent_path())
+            std::filesystem::create_directories(link.parent_path());
+        ASSERT_EQ(symlink(c.target.c_str(), c.link), 0);
+        D9RENDER::ScreenshotNumber = 0;
+        TESTS::LOG_CAPTURE log;
+        Render()->SaveScreenshot();
+        EXPECT_EQ(log.Count("screenshots//ss000000.tga: not written: " + std::string(c.reason) + "\n"), 1u)
+            << log.Text();
+        EXPECT_EQ(log.Count("screenshots//ss000000.tga: WriteTarga() failed\n"), 1u);
+        EXPECT_TRUE(TESTS::ListEntries(elsewhere.Path()).empty());
+        EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(c.link)));
+        std::filesystem::remove(c.link);
+    }
 }
 
 TEST_F(ScreenshotTest, SixteenBitDisplayModeWritesNoFile)

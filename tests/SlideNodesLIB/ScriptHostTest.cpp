@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <functional>
+
 #include "ScriptTestState.h"
 #include "SlideNodesLIB/Script/ScriptArguments.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
@@ -76,7 +78,8 @@ protected:
                          "function Shared() trail = trail .. 'A' end\n"
                          "function Press() ActivateNow('B') Shared() end\n"
                          "function Args(...) count = select('#', ...) first, second = ... end\n"
-                         "function Activate(...) Args(...) end\n"},
+                         "function Activate(...) Args(...) end\n"
+                         "function Fail() error('broken press') end\n"},
             {Slide("B"), "runsB = (runsB or 0) + 1\n"
                          "function Shared() trail = trail .. 'B' end\n"
                          "function Activate() trail = trail .. '+' end\n"
@@ -229,9 +232,27 @@ TEST_F(ScriptHost, ScriptThatActivatesItselfWhileItRunsIsStoppedByTheInterpreter
     EXPECT_THAT(alerts.back(), HasSubstr("stack overflow"));
 }
 
-TEST_F(ScriptHost, UndefinedFunctionInAnEventEndsTheProcessSilently)
+// An error in a call from the engine that no protected run catches ends the process with status
+// 1, and the interpreter's message says why on standard error; a global that cannot be called is
+// named with the script it was looked for in.
+TEST_F(ScriptHost, AnErrorInAnEngineCallEndsTheProcessWithTheMessage)
 {
-    EXPECT_EXIT(FireSlideEvent(script.L, "A", "Undefined", 1, -1), ExitedWithCode(1), "^$");
+    struct CASE {
+        std::function<void(lua_State*)> call;
+        std::string message;
+    };
+    const CASE cases[] = {
+        {[](lua_State* L) { FireSlideEvent(L, "A", "Undefined", 1, -1); },
+         "scripts\\slides\\A.lua: attempt to call global 'Undefined' (a nil value)"},
+        {[](lua_State* L) { CallSlideActivate(L, "NoActivate"); },
+         "scripts\\slides\\NoActivate.lua: attempt to call global 'Activate' (a nil value)"},
+        {[](lua_State* L) { CallSlideMouseFunction(L, "A", "trail", 0, 0.5f, 0.5f); },
+         "scripts\\slides\\A.lua: attempt to call global 'trail' (a string value)"},
+        {[](lua_State* L) { FireSlideEvent(L, "A", "Fail", 1, -1); },
+         "[string \"runsA = (runsA or 0) + 1...\"]:6: broken press"},
+    };
+    for (const CASE& test : cases)
+        EXPECT_EXIT(test.call(script.L), ExitedWithCode(1), testing::Eq("Script error: " + test.message + "\n"));
 }
 
 TEST_F(ScriptHost, PrecompiledChunksAreRefused)
@@ -303,7 +324,8 @@ TEST_F(ScriptHost, EngineCallFromACoroutineFailsInsideThatCoroutine)
                          "resumed, message = coroutine.resume(co)"),
               "");
     EXPECT_FALSE(script.Boolean("resumed"));
-    EXPECT_THAT(script.String("message"), HasSubstr("attempt to call a nil value"));
+    EXPECT_THAT(script.String("message"),
+                HasSubstr("scripts\\slides\\NoActivate.lua: attempt to call global 'Activate' (a nil value)"));
     EXPECT_EQ(script.String("trail"), "+");
     FireSlideEvent(script.L, "A", "Press", 1, -1);
     EXPECT_EQ(script.String("trail"), "++B");

@@ -1,9 +1,13 @@
 // The timer, time-marker and scenario functions, run as Lua text; the slide manager's frames on a
 // stepped clock call the slide script, whose functions note their calls in the global `calls`.
+#include <gmock/gmock.h>
+
 #include <filesystem>
+#include <unistd.h>
 
 #include "ScriptFunctionTest.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -227,6 +231,51 @@ TEST_F(TimerFunctions, ScenarioNamesThatLeaveTheirFolderWriteNothing)
     EXPECT_FALSE(std::filesystem::exists(script.folder.Path() + "/show/x"));
     EXPECT_FALSE(std::filesystem::exists(script.folder.Path() + "/x"));
     EXPECT_FALSE(std::filesystem::exists(script.folder.Path() + "/show/scenarios"));
+}
+
+// A package unpacked with a "scenarios" link that leads outside its folder, or with a link in
+// place of the scenario file: the recording is refused with one error line, nothing is written and
+// the link's target keeps its bytes. A plain recording is still written and plays back.
+TEST_F(TimerFunctions, ScenarioFilesAreNeverWrittenThroughALinkOrOutsideThePresentation)
+{
+    namespace fs = std::filesystem;
+    const TESTS::TEMP_FOLDER& folder = script.folder;
+    const std::string secret = folder.WriteFile("secret.txt", "secret");
+    folder.WriteFile("outside/keep.txt", "outside");
+    struct CASE {
+        const char* link;
+        const char* target;
+        const char* reason;
+    };
+    const CASE cases[] = {
+        {"show/scenarios", "../outside", "a folder on the way lies outside the presentation's folder"},
+        {"show/scenarios/rec", "../../secret.txt", "the name is a symbolic link"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::create_directories(fs::path(folder / c.link).parent_path());
+        ASSERT_EQ(symlink(c.target, (folder / c.link).c_str()), 0);
+        TESTS::LOG_CAPTURE log;
+        Run("StartRecordScenario('rec')");
+        FireSlideEvent(script.L, "S", "Press", 1, 7);
+        Run("StopRecordScenario()");
+        EXPECT_EQ(log.Count("ERROR"), 1u) << log.Text();
+        EXPECT_THAT(log.Text(), testing::HasSubstr("/show/scenarios/rec: not written: " + std::string(c.reason)));
+        EXPECT_FALSE(Manager().Scenario);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / c.link)));
+        EXPECT_EQ(TESTS::ReadFileText(secret), "secret");
+        EXPECT_EQ(TESTS::ListEntries(folder / "outside"), std::vector<std::string>{"keep.txt"});
+        fs::remove(folder / c.link);
+        fs::remove_all(folder / "show/scenarios");
+    }
+    EXPECT_EQ(Calls(), "p7p7");
+
+    Run("StartRecordScenario('rec')");
+    FireSlideEvent(script.L, "S", "Press", 1, 7);
+    Run("StopRecordScenario() PlayScenario('rec')");
+    Step(0.125);
+    EXPECT_EQ(Calls(), "p7p7") << "recorded, then replayed";
+    EXPECT_EQ(TESTS::ListEntries(folder / "show/scenarios"), std::vector<std::string>{"rec"});
 }
 
 } // namespace

@@ -177,7 +177,7 @@ TEST_F(XmlDataTest, DamagedAndHostileFilesEndTheirLoadWithOneLine)
         int32_t Cells;
     };
     const CASE cases[] = {
-        {"broken.xml", "xml: broken.xml could not be read: ", 1}, // what was read stays
+        {"broken.xml", "xml: broken.xml could not be read: ", 0}, // what was read goes
         {"missing.xml", "xml: missing.xml could not be read: ", 0},
         {"good.xml", "", 1}, // the load after a broken one works
         {"entity.xml", "", 1},

@@ -1,5 +1,6 @@
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,17 @@ std::string TEMP_FOLDER::WriteFile(const std::string& relative, const std::vecto
     std::filesystem::create_directories(file.parent_path());
     WriteFileBytes(file.string(), content);
     return file.string();
+}
+
+std::vector<std::string> ListEntries(const std::string& folder)
+{
+    std::vector<std::string> entries;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator walk(folder, error), end; !error && walk != end;
+         walk.increment(error))
+        entries.push_back(walk->path().lexically_relative(folder).string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
 std::string ReadFileText(const std::string& path)

@@ -30,5 +30,8 @@ private:
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFileText(const std::string& path);
+// Every entry below a folder (hidden ones too; links listed, not followed), as paths relative to
+// it, sorted.
+std::vector<std::string> ListEntries(const std::string& folder);
 
 } // namespace TESTS

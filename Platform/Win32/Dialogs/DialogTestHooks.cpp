@@ -70,6 +70,40 @@ bool CaptureWindow(HWND window, std::vector<uint32_t>* pixels, int* width, int* 
   return true;
 }
 
+namespace {
+
+// The widget's allocation in its top-level window's pixels.
+bool PlaceInToplevel(GtkWidget* widget, RECT* place) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+  int left = 0, top = 0;
+  if (!gtk_widget_get_mapped(widget) || !gtk_widget_is_toplevel(toplevel) ||
+      !gtk_widget_translate_coordinates(widget, toplevel, 0, 0, &left, &top))
+    return false;
+  *place =
+      RECT{left, top, left + gtk_widget_get_allocated_width(widget), top + gtk_widget_get_allocated_height(widget)};
+  return true;
+}
+
+// Where a window's contents show: a dialog's fixed layout; the page area of a tab control (the
+// notebook under its overlay, whose current page GTK lays out inside the notebook's border).
+GtkWidget* ContentsOf(TOOLKIT_WINDOW* window) {
+  if (DialogWindowOf(window->Window())) return window->ChildArea();
+  GtkWidget* widget = window->Widget();
+  GtkWidget* child = GTK_IS_OVERLAY(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : nullptr;
+  if (!GTK_IS_NOTEBOOK(child)) return widget;
+  GtkNotebook* notebook = GTK_NOTEBOOK(child);
+  return gtk_notebook_get_nth_page(notebook, gtk_notebook_get_current_page(notebook));
+}
+
+}  // namespace
+
+bool LaidOutPlace(HWND window, RECT* outer, RECT* inner) {
+  TOOLKIT_WINDOW* shown = ToolkitWindowOf(window);
+  if (!shown || !outer || !inner) return false;
+  GtkWidget* contents = ContentsOf(shown);
+  return PlaceInToplevel(shown->Widget(), outer) && contents && PlaceInToplevel(contents, inner);
+}
+
 void RunToolkitEvents(int milliseconds) {
   const gint64 deadline = g_get_monotonic_time() + gint64(milliseconds) * 1000;
   for (;;) {

@@ -66,12 +66,7 @@ int CreateSlideOf(lua_State* L, const char* function, bool linkToCamera)
 {
     TestArgumentTypes(L, function, {TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT, TYPE::FLOAT});
     const std::string name = ReadString(L, 1);
-    Manager(L).CreateSlide(name, ReadVector(L, 2), linkToCamera, [L, &name] {
-        RunScript(L, SlideScriptName(name));
-        lua_getglobal(L, "CreateSlide");
-        lua_pushlstring(L, name.data(), name.size());
-        lua_call(L, 1, 0);
-    });
+    Manager(L).CreateSlide(name, ReadVector(L, 2), linkToCamera, [L, &name] { CallSlideCreate(L, name); });
     return 0;
 }
 

@@ -1,5 +1,5 @@
 -- The stage slide: a landscape picture grows into place beside a chart card, under a caption
--- that eases in from the left. The stage moves on to the finale by itself after a few seconds.
+-- that eases in from the left.
 dofile("scripts\\slides\\common.lua")
 
 function CreateSlide(slide)
@@ -20,11 +20,5 @@ function Activate()
     SetScale("Stage", "landscape", 0.5, 0.5, 0.5)
     Scale("Stage", "landscape", 1, 1, 1, 1.0, 1.4)
     FadeIn("Stage", "chart", 1.0, 1.8)
-    StartTimer("Stage", "MoveOn", 5.5)
-end
-
--- The timed slide change.
-function MoveOn()
-    StopTimer("Stage", "MoveOn")
-    ActivateSlide("Finale")
+    MoveOnInVideo(5.5)
 end

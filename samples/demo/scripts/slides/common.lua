@@ -26,9 +26,8 @@ function EaseIn(slide, item, x, z, dx, dz, time, delay)
 end
 
 -- Makes the slide the current one: the camera travels to it from the one it shows, backing off
--- on the way, and a timer left running by the stage stops.
+-- on the way.
 function ComeTo(slide)
-    StopTimer("Stage", "MoveOn")
     for index, name in ipairs(DemoSlides) do
         if name == slide and index ~= DemoCurrent then
             DemoCurrent = index
@@ -38,7 +37,7 @@ function ComeTo(slide)
 end
 
 -- A video has no viewer to press Next: the slide moves on by itself after its time, and after
--- the last one the End slide ends the show.
+-- the last one the End slide ends the show. In a window the viewer moves on.
 function MoveOnInVideo(seconds)
     if IsVideoMakerMode() then
         ActivateSlide(DemoSlides[DemoCurrent + 1] or "End", seconds)

@@ -188,10 +188,31 @@ void RefuseArgument(const char* function, int position, ARGUMENT_TYPE type)
     FATAL("error: '%s' : cannot convert parameter %d to '%s' \n", function, position, TypeWord(type));
 }
 
+void RefuseArgument(lua_State* L, int position, ARGUMENT_TYPE type)
+{
+    RefuseArgument(RegisteredName(L), position, type);
+}
+
+// Registration keeps each function's name as its first upvalue (RegisterScriptFunctions); the
+// interpreter answers nil for an upvalue a function does not have. Only a string is read, so an
+// upvalue of another kind is never converted in place.
+const char* RegisteredName(lua_State* L)
+{
+    if (lua_type(L, lua_upvalueindex(1)) != LUA_TSTRING)
+        return "";
+    return lua_tostring(L, lua_upvalueindex(1));
+}
+
 void TestArgumentType(lua_State* L, const char* function, int index, ARGUMENT_TYPE type, int position)
 {
     if (ArgumentType(L, index) != InterpreterType(type))
         RefuseArgument(function, position, type);
+}
+
+void TestArgumentType(lua_State* L, int index, ARGUMENT_TYPE type, int position)
+{
+    if (ArgumentType(L, index) != InterpreterType(type))
+        RefuseArgument(L, position, type);
 }
 
 int PushNumber(lua_State* L, double value)

@@ -83,9 +83,15 @@ enum class ARGUMENT_TYPE { STRING, FLOAT, INT, NUMBER, BOOL };
 // "error: '<function>' : cannot convert parameter <position> to '<type word>' \n"
 // when the argument at `index` is not of the type. A negative index counts from the last argument
 // (-1 is the last); an index outside the arguments is a missing argument, which no type accepts.
+// Without a function name the report names the running function by the name it was registered
+// under (Bind); a function whose report names another function passes that name.
 void TestArgumentType(lua_State* L, const char* function, int index, ARGUMENT_TYPE type, int position);
+void TestArgumentType(lua_State* L, int index, ARGUMENT_TYPE type, int position);
 // The fatal report of the type test for the argument at `position`.
 [[noreturn]] void RefuseArgument(const char* function, int position, ARGUMENT_TYPE type);
+[[noreturn]] void RefuseArgument(lua_State* L, int position, ARGUMENT_TYPE type);
+// The name the running script function was registered under; "" for one registered otherwise.
+const char* RegisteredName(lua_State* L);
 
 constexpr int InterpreterType(ARGUMENT_TYPE type)
 {
@@ -96,23 +102,35 @@ constexpr int InterpreterType(ARGUMENT_TYPE type)
     }
 }
 
-// Tests arguments 1 to n against the listed types, the last first, so that of several wrong
-// arguments the highest-numbered one is reported.
+// The highest-numbered of arguments 1 to n that is not of its listed type; 0 when all are.
 // Type-tested functions are among the most called, so this asks one question per argument, and
 // inline a list written at the call costs no loop: the interpreter answers LUA_TNONE for a
 // position above the arguments, as long as the position is within the stack it guarantees every
 // C function (LUA_MINSTACK). Longer lists read the count.
-inline void TestArgumentTypes(lua_State* L, const char* function, std::initializer_list<ARGUMENT_TYPE> types)
+inline int FirstRefusedArgument(lua_State* L, std::initializer_list<ARGUMENT_TYPE> types)
 {
     const int count = types.size() <= LUA_MINSTACK ? LUA_MINSTACK : lua_gettop(L);
     const ARGUMENT_TYPE* listed = types.begin();
 #pragma GCC unroll 8
     for (int position = int(types.size()); position > 0; --position) {
-        const ARGUMENT_TYPE type = listed[position - 1];
         const int actual = position <= count ? lua_type(L, position) : LUA_TNONE;
-        if (actual != InterpreterType(type))
-            RefuseArgument(function, position, type);
+        if (actual != InterpreterType(listed[position - 1]))
+            return position;
     }
+    return 0;
+}
+
+// Tests arguments 1 to n against the listed types, the last first, so that of several wrong
+// arguments the highest-numbered one is reported; by the registered name unless one is given.
+inline void TestArgumentTypes(lua_State* L, std::initializer_list<ARGUMENT_TYPE> types)
+{
+    if (const int refused = FirstRefusedArgument(L, types))
+        RefuseArgument(L, refused, types.begin()[refused - 1]);
+}
+inline void TestArgumentTypes(lua_State* L, const char* function, std::initializer_list<ARGUMENT_TYPE> types)
+{
+    if (const int refused = FirstRefusedArgument(L, types))
+        RefuseArgument(function, refused, types.begin()[refused - 1]);
 }
 
 // Results. Each pushes one value and returns 1, so a getter returns the sum of what it pushed and

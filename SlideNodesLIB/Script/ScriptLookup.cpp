@@ -2,6 +2,7 @@
 
 #include "Core/NewBug/NewBug.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
+#include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptOwner.h"
 
@@ -10,6 +11,16 @@ namespace SCRIPT {
 GAME::SLIDEMANAGER& Manager(lua_State* L)
 {
     return GetScriptOwner(L)->GetSlideManager();
+}
+
+ITEMS& Items(lua_State* L)
+{
+    return GetScriptOwner(L)->GetNodesHash();
+}
+
+REF_PTR<GAME::SLIDE_NODE> FindSlideOnly(lua_State* L, int slideIndex)
+{
+    return FindItemAs<GAME::SLIDE_NODE>(L, slideIndex, slideIndex);
 }
 
 REF_PTR<GAME::RENDER_TARGET_NODE> FindRenderTargetArgument(lua_State* L, int index)

@@ -20,10 +20,12 @@
 #include "Core/Geometry/V3.h"
 #include "ReferenceHelper.h"
 #include "SlideNodesLIB/Manager/ItemRegistry.h"
+#include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Script/ScriptArguments.h"
 
 namespace GAME {
 class RENDER_TARGET_NODE;
+class SLIDE_NODE;
 class SLIDEMANAGER;
 } // namespace GAME
 
@@ -128,23 +130,12 @@ auto FindJoinedHeld(lua_State* L, const GAME::ITEM_REGISTRY<VALUE>& registry, in
     return FindRememberedHeld(L, registry, first, second, firstText, secondText);
 }
 
-// The item named by the slide and item name arguments (1 and 2 as a rule).
+// The item named by the slide and item name arguments (1 and 2 as a rule), in any registry of
+// that shape.
 template <class REGISTRY>
 auto FindItemArgument(lua_State* L, const REGISTRY& registry, int slideIndex = 1, int itemIndex = 2)
 {
     return FindJoinedHeld(L, registry, slideIndex, itemIndex);
-}
-
-// The same after a type test has found arguments 1 and 2 to be strings.
-template <class REGISTRY> auto FindTestedItemArgument(lua_State* L, const REGISTRY& registry)
-{
-    return FindJoinedHeld(L, registry, 1, 2);
-}
-template <class VALUE> auto FindTestedItemArgument(lua_State* L, const GAME::ITEM_REGISTRY<VALUE>& registry)
-{
-    std::string_view slideText, itemText;
-    TestedStringTexts(L, 1, 2, slideText, itemText);
-    return FindRememberedHeld(L, registry, 1, 2, slideText, itemText);
 }
 
 // The same as a member of class T; an item of another class counts as missing.
@@ -155,10 +146,55 @@ REF_PTR<T> FindItemArgumentAs(lua_State* L, const REGISTRY& registry, int slideI
     return REF_PTR<T>(dynamic_cast<T*>(found.get()));
 }
 
-// The slide named by the slide name argument.
+// The slide named by the slide name argument, in any registry of that shape.
 template <class REGISTRY> auto FindSlideArgument(lua_State* L, const REGISTRY& registry, int slideIndex = 1)
 {
     return FindJoinedHeld(L, registry, slideIndex, slideIndex);
+}
+
+// The slide manager's registry of slides and items: the one that script functions find items in.
+using ITEMS = GAME::ITEM_REGISTRY<REF_PTR<GAME::NODE>>;
+ITEMS& Items(lua_State* L);
+
+// The item named by the slide and item name arguments (1 and 2 as a rule), held; empty when there
+// is none.
+inline REF_PTR<GAME::NODE> FindItem(lua_State* L, int slideIndex, int itemIndex)
+{
+    return FindJoinedHeld(L, Items(L), slideIndex, itemIndex);
+}
+// Overloads rather than default arguments, so that a binding template can take either lookup.
+inline REF_PTR<GAME::NODE> FindItem(lua_State* L)
+{
+    return FindItem(L, 1, 2);
+}
+
+// The same as a member of class T; an item of another class counts as missing.
+template <class T> REF_PTR<T> FindItemAs(lua_State* L, int slideIndex = 1, int itemIndex = 2)
+{
+    return FindItemArgumentAs<T>(L, Items(L), slideIndex, itemIndex);
+}
+
+// The slide named by the slide name argument, held; empty when there is none.
+inline REF_PTR<GAME::NODE> FindSlide(lua_State* L, int slideIndex)
+{
+    return FindJoinedHeld(L, Items(L), slideIndex, slideIndex);
+}
+inline REF_PTR<GAME::NODE> FindSlide(lua_State* L)
+{
+    return FindSlide(L, 1);
+}
+
+// A slide stands under its name written twice, where an item may stand as well (item A of slide
+// A shares the key AA): FindSlide takes what stands there, FindSlideOnly a slide only.
+REF_PTR<GAME::SLIDE_NODE> FindSlideOnly(lua_State* L, int slideIndex = 1);
+
+// The item of arguments 1 and 2 after a type test has found both to be strings: the setters'
+// path, which asks the interpreter nothing more.
+inline REF_PTR<GAME::NODE> FindTestedItem(lua_State* L)
+{
+    std::string_view slideText, itemText;
+    TestedStringTexts(L, 1, 2, slideText, itemText);
+    return FindRememberedHeld(L, Items(L), 1, 2, slideText, itemText);
 }
 
 // The render target registered under the argument alone (the off-screen registry's key of render

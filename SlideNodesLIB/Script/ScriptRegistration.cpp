@@ -29,10 +29,14 @@ void RegisterGlobalFunction(lua_State* L, const char* name, FUNCTION function, i
     lua_settable(L, LUA_GLOBALSINDEX);
 }
 
+// Each function keeps the name it is registered under as its upvalue, which the argument checks
+// name in their reports (RegisteredName).
 void RegisterScriptFunctions(lua_State* L, const TABLE& table)
 {
-    for (const REGISTRATION& entry : table)
-        RegisterGlobalFunction(L, entry.GetName(), entry.GetFunction(), 0);
+    for (const REGISTRATION& entry : table) {
+        lua_pushstring(L, entry.GetName());
+        RegisterGlobalFunction(L, entry.GetName(), entry.GetFunction(), 1);
+    }
 }
 
 void RegisterScriptApi(lua_State* L)

@@ -25,21 +25,15 @@ struct COUNTED_NODE : GAME::DUMMY_NODE {
 };
 int COUNTED_NODE::destroyed = 0;
 
-// The registries of the application that the state's owner is.
-GAME::SLIDEMANAGER::NODES_HASH& Items(lua_State* L)
-{
-    return GetScriptOwner(L)->GetNodesHash();
-}
-
 int GetName(lua_State* L)
 {
-    const auto item = FindItemArgument(L, Items(L));
+    const auto item = FindItem(L);
     return PushString(L, item ? item->GetName() : "");
 }
 
 int GetSlideName(lua_State* L)
 {
-    const auto slide = FindSlideArgument(L, Items(L));
+    const auto slide = FindSlide(L);
     return PushString(L, slide ? slide->GetName() : "");
 }
 
@@ -51,7 +45,7 @@ int GetOffScreenName(lua_State* L)
 
 int IsThere(lua_State* L)
 {
-    const auto item = FindItemArgument(L, Items(L));
+    const auto item = FindItem(L);
     if (!item)
         LogMissingNode(ReadString(L, 1), ReadString(L, 2));
     return PushBool(L, bool(item));
@@ -60,7 +54,7 @@ int IsThere(lua_State* L)
 // Finds the item, runs the function given as argument 3, then reads the item.
 int HoldAndCall(lua_State* L)
 {
-    const auto item = FindItemArgument(L, Items(L));
+    const auto item = FindItem(L);
     lua_pushvalue(L, 3);
     lua_call(L, 0, 0);
     return PushString(L, item ? item->GetName() : "");

@@ -67,6 +67,8 @@ TEST(TransformFunctionsFatal, SetPositionTestsItsArgumentsLastFirst)
         {"SetPosition('S', 2, 1, 2, 3)", "error: 'SetPosition' : cannot convert parameter 2 to 'const char \\*' "},
         {"SetPosition(nil, 'd', 1, 2, 3)", "error: 'SetPosition' : cannot convert parameter 1 to 'const char \\*' "},
         {"SetPosition('S', 'd', 1, 2)", "error: 'SetPosition' : cannot convert parameter 5 to 'float' "},
+        // The report names the function as registered, whatever name the script calls it by.
+        {"local move = SetPosition; move('S', 'd', 1, 2)", "error: 'SetPosition' : cannot convert parameter 5 "},
     };
     for (const auto& [text, message] : cases)
         EXPECT_EXIT(script.Run(text), ExitedWithCode(SCRIPT::FATAL_EXIT_STATUS), message) << text;

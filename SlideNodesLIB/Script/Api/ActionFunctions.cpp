@@ -20,21 +20,16 @@ namespace {
 
 using TYPE = ARGUMENT_TYPE;
 
-GAME::SLIDEMANAGER::NODES_HASH& Items(lua_State* L)
-{
-    return GetScriptOwner(L)->GetSlideManager().NodesHash;
-}
-
 // --- Item actions ---
 
 template <class ITEM> using ACTION_SETTER = void (ITEM::*)(const std::string& slide, const std::string& function);
 
 // (slide, item, function): the three names are type-tested first, the last first, and the
 // messages name the setter.
-int SetItemAction(lua_State* L, const char* name, ACTION_SETTER<GAME::NODE> set)
+int SetItemAction(lua_State* L, ACTION_SETTER<GAME::NODE> set)
 {
-    TestArgumentTypes(L, name, {TYPE::STRING, TYPE::STRING, TYPE::STRING});
-    if (const auto item = FindItemArgument(L, Items(L)))
+    TestArgumentTypes(L, {TYPE::STRING, TYPE::STRING, TYPE::STRING});
+    if (const auto item = FindItem(L))
         (item.get()->*set)(ReadString(L, 1), ReadString(L, 3));
     return 0;
 }
@@ -43,35 +38,34 @@ int SetItemAction(lua_State* L, const char* name, ACTION_SETTER<GAME::NODE> set)
 // (and no drag) a click passes through it to the items below.
 int SetPressAction(lua_State* L)
 {
-    return SetItemAction(L, "SetPressAction", &GAME::NODE::SetPressAction);
+    return SetItemAction(L, &GAME::NODE::SetPressAction);
 }
 
 int SetEnterAction(lua_State* L)
 {
-    return SetItemAction(L, "SetEnterAction", &GAME::NODE::SetEnterAction);
+    return SetItemAction(L, &GAME::NODE::SetEnterAction);
 }
 
 int SetLeaveAction(lua_State* L)
 {
-    return SetItemAction(L, "SetLeaveAction", &GAME::NODE::SetLeaveAction);
+    return SetItemAction(L, &GAME::NODE::SetLeaveAction);
 }
 
 int SetActivateAction(lua_State* L)
 {
-    return SetItemAction(L, "SetActivateAction", &GAME::NODE::SetActivateAction);
+    return SetItemAction(L, &GAME::NODE::SetActivateAction);
 }
 
 int SetDeactivateAction(lua_State* L)
 {
-    return SetItemAction(L, "SetDeactivateAction", &GAME::NODE::SetDeactivateAction);
+    return SetItemAction(L, &GAME::NODE::SetDeactivateAction);
 }
 
 // Video items only; no type test.
 int SetVideoAction(lua_State* L, ACTION_SETTER<GAME::VIDEO_NODE> set)
 {
-    const auto item = FindItemArgument(L, Items(L));
-    if (auto* video = dynamic_cast<GAME::VIDEO_NODE*>(item.get()))
-        (video->*set)(ReadString(L, 1), ReadString(L, 3));
+    if (const auto video = FindItemAs<GAME::VIDEO_NODE>(L))
+        (video.get()->*set)(ReadString(L, 1), ReadString(L, 3));
     return 0;
 }
 
@@ -91,9 +85,8 @@ int SetVideoStopAction(lua_State* L)
 // left alone. The slide calls the function only while it is active and not frozen.
 int SetSlideFunction(lua_State* L, void (GAME::SLIDE_NODE::*set)(const std::string& function))
 {
-    const auto node = FindSlideArgument(L, Items(L));
-    if (auto* slide = dynamic_cast<GAME::SLIDE_NODE*>(node.get()))
-        (slide->*set)(ReadString(L, 2));
+    if (const auto slide = FindSlideOnly(L))
+        (slide.get()->*set)(ReadString(L, 2));
     return 0;
 }
 

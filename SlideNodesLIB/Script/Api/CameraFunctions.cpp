@@ -90,7 +90,7 @@ template <int COMPONENT> int GetCameraPosition(lua_State* L)
 // At once: no task, no re-aiming.
 int SetCameraPosition(lua_State* L)
 {
-    TestArgumentTypes(L, "SetCameraPosition", {TYPE::NUMBER, TYPE::NUMBER, TYPE::NUMBER});
+    TestArgumentTypes(L, {TYPE::NUMBER, TYPE::NUMBER, TYPE::NUMBER});
     Manager(L).SetCameraPosition(ReadPoint(L, 1));
     return 0;
 }
@@ -196,7 +196,7 @@ int RotateSun(lua_State* L)
 
 int SetEnvObject(lua_State* L)
 {
-    TestArgumentType(L, "SetEnvObject", 1, TYPE::STRING, 1);
+    TestArgumentType(L, 1, TYPE::STRING, 1);
     Manager(L).SetEnvObject(ReadString(L, 1));
     return 0;
 }

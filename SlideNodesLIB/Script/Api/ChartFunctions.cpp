@@ -18,7 +18,7 @@ namespace {
 
 template <class ITEM> REF_PTR<ITEM> Item(lua_State* L)
 {
-    return FindItemArgumentAs<ITEM>(L, GetScriptOwner(L)->GetNodesHash());
+    return FindItemAs<ITEM>(L);
 }
 
 // A colour channel from 0 to 255 as a float divided by 255, not clamped: 510 gives 2.
@@ -106,7 +106,7 @@ int AddLinePointSource(lua_State* L)
     const auto line = Item<GAME::LINE_NODE>(L);
     if (!line)
         return 0;
-    const auto source = FindItemArgument(L, GetScriptOwner(L)->GetNodesHash(), 1, 3);
+    const auto source = FindItem(L, 1, 3);
     if (source)
         line->AddLinePointSource(source.get());
     return 0;

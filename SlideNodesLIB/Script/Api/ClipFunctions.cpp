@@ -46,20 +46,20 @@ void SetPlane(lua_State* L, GAME::NODE* item, int first, const char* function)
 
 int SetClipPlane(lua_State* L)
 {
-    SetPlane(L, FindItemArgument(L, Manager(L).NodesHash).get(), 3, "SetClipPlane");
+    SetPlane(L, FindItem(L).get(), 3, "SetClipPlane");
     return 0;
 }
 
 int SetSlideClipPlane(lua_State* L)
 {
-    SetPlane(L, FindSlideArgument(L, Manager(L).NodesHash).get(), 2, "SetSlideClipPlane");
+    SetPlane(L, FindSlide(L).get(), 2, "SetSlideClipPlane");
     return 0;
 }
 
 // The plane's values stay.
 int DisableClipPlane(lua_State* L)
 {
-    const REF_PTR<GAME::NODE> item = FindItemArgument(L, Manager(L).NodesHash);
+    const REF_PTR<GAME::NODE> item = FindItem(L);
     int index = 0;
     if (item && ReadPlaneIndex(L, 3, "DisableClipPlane", index))
         item->SetClipPlaneEnable(index, false);
@@ -68,18 +68,11 @@ int DisableClipPlane(lua_State* L)
 
 // --- Slide clip box ---
 
-GAME::SLIDE_NODE* FindSlide(lua_State* L, REF_PTR<GAME::NODE>& held)
-{
-    held = FindSlideArgument(L, Manager(L).NodesHash);
-    return dynamic_cast<GAME::SLIDE_NODE*>(held.get());
-}
-
 // Up to seven arguments both corners change at once; with more the time and delay follow and
 // the corners move on tasks.
 int SetSlideClipBox(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    GAME::SLIDE_NODE* slide = FindSlide(L, held);
+    const auto slide = FindSlideOnly(L);
     if (!slide)
         return 0;
     const GEOMETRY::V3 minimum = ReadPoint(L, 2), maximum = ReadPoint(L, 5);
@@ -92,8 +85,7 @@ int SetSlideClipBox(lua_State* L)
 
 int SetSlideClipBoxEnable(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    if (GAME::SLIDE_NODE* slide = FindSlide(L, held))
+    if (const auto slide = FindSlideOnly(L))
         slide->SetSlideClipBoxEnable(ReadBool(L, 2));
     return 0;
 }
@@ -101,33 +93,24 @@ int SetSlideClipBoxEnable(lua_State* L)
 // The corner functions always read their time and delay: missing, they set the corner at once.
 template <void (GAME::SLIDE_NODE::*SET)(const GEOMETRY::V3&, float, float)> int SetSlideCorner(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    if (GAME::SLIDE_NODE* slide = FindSlide(L, held))
-        (slide->*SET)(ReadPoint(L, 2), ReadFloat(L, 5), ReadFloat(L, 6));
+    if (const auto slide = FindSlideOnly(L))
+        (slide.get()->*SET)(ReadPoint(L, 2), ReadFloat(L, 5), ReadFloat(L, 6));
     return 0;
 }
 
 // --- Clip windows ---
 
-GAME::CLIP_WINDOW_NODE* FindWindow(lua_State* L, REF_PTR<GAME::NODE>& held)
-{
-    held = FindItemArgument(L, Manager(L).NodesHash);
-    return dynamic_cast<GAME::CLIP_WINDOW_NODE*>(held.get());
-}
-
 int SetClipBox(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    if (GAME::CLIP_WINDOW_NODE* window = FindWindow(L, held))
+    if (const auto window = FindItemAs<GAME::CLIP_WINDOW_NODE>(L))
         window->SetClipBox(ReadPoint(L, 3), ReadPoint(L, 6), ReadFloat(L, 9), ReadFloat(L, 10));
     return 0;
 }
 
 template <void (GAME::CLIP_WINDOW_NODE::*SET)(const GEOMETRY::V3&, float, float)> int SetWindowCorner(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    if (GAME::CLIP_WINDOW_NODE* window = FindWindow(L, held))
-        (window->*SET)(ReadPoint(L, 3), ReadFloat(L, 6), ReadFloat(L, 7));
+    if (const auto window = FindItemAs<GAME::CLIP_WINDOW_NODE>(L))
+        (window.get()->*SET)(ReadPoint(L, 3), ReadFloat(L, 6), ReadFloat(L, 7));
     return 0;
 }
 

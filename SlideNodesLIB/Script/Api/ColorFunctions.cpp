@@ -26,15 +26,7 @@ using GEOMETRY::V3;
 // colour's channels read back a little below their integers.
 constexpr float BYTE_TO_UNIT = 0.0039215684f;
 
-REF_PTR<GAME::NODE> FindItem(lua_State* L)
-{
-    return FindItemArgument(L, GetScriptOwner(L)->GetNodesHash());
-}
 
-REF_PTR<GAME::NODE> FindSlide(lua_State* L)
-{
-    return FindSlideArgument(L, GetScriptOwner(L)->GetNodesHash());
-}
 
 // The item when it has the type; null otherwise (the holder keeps it for the call).
 template <class T> T* As(const REF_PTR<GAME::NODE>& node, int32_t type)
@@ -65,14 +57,14 @@ void SetTransparencyOf(lua_State* L, GAME::NODE* node, int valueIndex)
 
 int SetTransparency(lua_State* L)
 {
-    TestArgumentType(L, "SetTransparency", 1, TYPE::STRING, 1);
+    TestArgumentType(L, 1, TYPE::STRING, 1);
     SetTransparencyOf(L, FindItem(L).get(), 3);
     return 0;
 }
 
 int SetTransparencySlide(lua_State* L)
 {
-    TestArgumentType(L, "SetTransparencySlide", 1, TYPE::STRING, 1);
+    TestArgumentType(L, 1, TYPE::STRING, 1);
     SetTransparencyOf(L, FindSlide(L).get(), 2);
     return 0;
 }
@@ -156,7 +148,7 @@ uint32_t ByteOf(lua_State* L, int index)
 
 int SetBackColor(lua_State* L)
 {
-    TestArgumentTypes(L, "SetBackColor", {TYPE::NUMBER, TYPE::NUMBER, TYPE::NUMBER});
+    TestArgumentTypes(L, {TYPE::NUMBER, TYPE::NUMBER, TYPE::NUMBER});
     GetScriptOwner(L)->GetSlideManager().BackColor = ByteOf(L, 1) << 16 | ByteOf(L, 2) << 8 | ByteOf(L, 3);
     return 0;
 }

@@ -134,8 +134,7 @@ int CreateGradient(lua_State* L)
 // Every argument's type is tested first, the last first.
 int CreateButton(lua_State* L)
 {
-    TestArgumentTypes(L, "CreateButton",
-                      {TYPE::STRING, TYPE::STRING, TYPE::STRING, TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT});
+    TestArgumentTypes(L, {TYPE::STRING, TYPE::STRING, TYPE::STRING, TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT});
     return RegisterItem(L, new GAME::BUTTON_NODE(ItemName(L), ReadString(L, 3), ReadString(L, 4), ReadFloat(L, 5),
                                                  ReadFloat(L, 6), ItemOwner(L)));
 }
@@ -224,8 +223,7 @@ int CreateHTMLImage(lua_State* L)
 // or more arguments, volume and mute with 9 or more.
 int CreateVideo(lua_State* L)
 {
-    TestArgumentTypes(L, "CreateVideo",
-                      {TYPE::STRING, TYPE::STRING, TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT, TYPE::STRING});
+    TestArgumentTypes(L, {TYPE::STRING, TYPE::STRING, TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT, TYPE::STRING});
     const bool flags = ArgumentCount(L) >= 7, sound = ArgumentCount(L) >= 9;
     return RegisterItem(L, new GAME::VIDEO_NODE(ItemName(L), ReadString(L, 3), ReadFloat(L, 4), ReadFloat(L, 5),
                                                 GAME::VideoAlphaMode(ReadString(L, 6), true), ItemOwner(L),
@@ -293,8 +291,7 @@ int CreateRenderTarget(lua_State* L)
 // name followed by group name. Nothing without a slide under the slide's key.
 int CreateTransparencyGroup(lua_State* L)
 {
-    const REF_PTR<GAME::NODE> node = FindSlideArgument(L, Manager(L).NodesHash);
-    auto* slide = dynamic_cast<GAME::SLIDE_NODE*>(node.get());
+    const auto slide = FindSlideOnly(L);
     if (!slide)
         return 0;
     const std::string name = ItemName(L);

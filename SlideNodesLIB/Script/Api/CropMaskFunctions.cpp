@@ -25,10 +25,6 @@ namespace {
 
 using LAYER = GAME::TEXCOORD_ANIMATION;
 
-REF_PTR<GAME::NODE> FindItem(lua_State* L)
-{
-    return FindItemArgument(L, GetScriptOwner(L)->GetSlideManager().NodesHash);
-}
 
 LAYER* ImageLayer(GAME::NODE* item, const char* operation)
 {

@@ -199,14 +199,14 @@ int GetCommonUserData(lua_State* L)
 
 int AddUserData(lua_State* L)
 {
-    if (const REF_PTR<GAME::NODE> item = FindItemArgument(L, Manager(L).NodesHash))
+    if (const REF_PTR<GAME::NODE> item = FindItem(L))
         item->AddUserData(ReadString(L, 3), ReadString(L, 4));
     return 0;
 }
 
 int AddSlideUserData(lua_State* L)
 {
-    if (const REF_PTR<GAME::NODE> slide = FindSlideArgument(L, Manager(L).NodesHash))
+    if (const REF_PTR<GAME::NODE> slide = FindSlide(L))
         slide->AddUserData(ReadString(L, 2), ReadString(L, 3));
     return 0;
 }
@@ -214,13 +214,13 @@ int AddSlideUserData(lua_State* L)
 // A missing item converts the empty text: "", 0, false or three zeros.
 template <PUSH_VALUE PUSH> int GetUserData(lua_State* L)
 {
-    const REF_PTR<GAME::NODE> item = FindItemArgument(L, Manager(L).NodesHash);
+    const REF_PTR<GAME::NODE> item = FindItem(L);
     return PUSH(L, item ? item->GetUserData(ReadString(L, 3)) : std::string());
 }
 
 template <PUSH_VALUE PUSH> int GetSlideUserData(lua_State* L)
 {
-    const REF_PTR<GAME::NODE> slide = FindSlideArgument(L, Manager(L).NodesHash);
+    const REF_PTR<GAME::NODE> slide = FindSlide(L);
     return PUSH(L, slide ? slide->GetUserData(ReadString(L, 2)) : std::string());
 }
 

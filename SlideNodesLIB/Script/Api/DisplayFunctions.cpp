@@ -37,9 +37,9 @@ RENDER::VIDEO_SETTINGS& Settings(lua_State* L)
     return Owner(L).GetVideoSettings();
 }
 
-bool LastBool(lua_State* L, const char* function)
+bool LastBool(lua_State* L)
 {
-    TestArgumentType(L, function, LastArgument(L), TYPE::BOOL, 1);
+    TestArgumentType(L, LastArgument(L), TYPE::BOOL, 1);
     return ReadBool(L, LastArgument(L));
 }
 
@@ -47,43 +47,45 @@ bool LastBool(lua_State* L, const char* function)
 
 int SetFullScreenMode(lua_State* L)
 {
-    Settings(L).bFullScreen = LastBool(L, "SetFullScreenMode");
+    Settings(L).bFullScreen = LastBool(L);
     return 0;
 }
 
 int SetWindowFullScreenMode(lua_State* L)
 {
-    Settings(L).bFullScreenWindow = LastBool(L, "SetWindowFullScreenMode");
+    Settings(L).bFullScreenWindow = LastBool(L);
     return 0;
 }
 
 int SetVSync(lua_State* L)
 {
-    Settings(L).bVSync = LastBool(L, "SetVSync");
+    Settings(L).bVSync = LastBool(L);
     return 0;
 }
 
 int SetVSyncChange(lua_State* L)
 {
-    Settings(L).bVSyncChange = LastBool(L, "SetVSync");
+    // Its report names SetVSync, as the player always has.
+    TestArgumentType(L, "SetVSync", LastArgument(L), TYPE::BOOL, 1);
+    Settings(L).bVSyncChange = ReadBool(L, LastArgument(L));
     return 0;
 }
 
 int SetDrawFPS(lua_State* L)
 {
-    Settings(L).bDrawFPS = LastBool(L, "SetDrawFPS");
+    Settings(L).bDrawFPS = LastBool(L);
     return 0;
 }
 
 int RunDialogShow(lua_State* L)
 {
-    Settings(L).bShowStartDialog = LastBool(L, "RunDialogShow");
+    Settings(L).bShowStartDialog = LastBool(L);
     return 0;
 }
 
 int SetHz(lua_State* L)
 {
-    TestArgumentType(L, "SetHz", LastArgument(L), TYPE::INT, 1);
+    TestArgumentType(L, LastArgument(L), TYPE::INT, 1);
     Settings(L).nRefreshRate = ReadInt(L, LastArgument(L));
     return 0;
 }
@@ -93,6 +95,7 @@ int SetScreenSize(lua_State* L)
     // The last two arguments; with fewer than two, the missing one is read as missing.
     const int height = ArgumentCount(L) >= 2 ? ArgumentCount(L) : 2;
     const int width = height - 1;
+    // Its reports name InitBunlerPaths, as the player always has.
     TestArgumentType(L, "InitBunlerPaths", width, TYPE::INT, 1);
     TestArgumentType(L, "InitBunlerPaths", height, TYPE::INT, 2);
     Settings(L).nWidth = ReadInt(L, width);
@@ -290,7 +293,7 @@ int DoesExternalFileExist(lua_State* L)
 
 int DoesFileExist(lua_State* L)
 {
-    const auto item = FindItemArgument(L, Owner(L).GetNodesHash());
+    const auto item = FindItem(L);
     return PushBool(L, item && item->DoesFileExist(ReadString(L, 3)));
 }
 

@@ -22,28 +22,15 @@ namespace SCRIPT::API {
 
 namespace {
 
-const GAME::SLIDEMANAGER::NODES_HASH& Items(lua_State* L)
-{
-    return GetScriptOwner(L)->GetNodesHash();
-}
-
-// The item of class T named by the two arguments, held for the call; null for a missing item or
-// one of another class.
-template <class T> REF_PTR<T> FindItemOf(lua_State* L, int slideIndex, int itemIndex)
-{
-    const auto item = FindItemArgument(L, Items(L), slideIndex, itemIndex);
-    return REF_PTR<T>(dynamic_cast<T*>(item.get()));
-}
-
 // --- Sources ---
 
 // The target (arguments 1 and 2), then the source item of class SOURCE (arguments 3 and 4).
 template <class SOURCE, void (SOURCE::*HAND_OVER)(GAME::NODE*)> int SetSourceFromItem(lua_State* L)
 {
-    const auto target = FindItemArgument(L, Items(L));
+    const auto target = FindItem(L);
     if (!target)
         return 0;
-    if (const auto source = FindItemOf<SOURCE>(L, 3, 4)) {
+    if (const auto source = FindItemAs<SOURCE>(L, 3, 4)) {
         (source.get()->*HAND_OVER)(target.get());
         target->SetSourceNode(source.get());
     }
@@ -62,7 +49,7 @@ int SetImageSourceFromVideo(lua_State* L)
 
 int SetImageSourceFromRT(lua_State* L)
 {
-    const auto target = FindItemArgument(L, Items(L));
+    const auto target = FindItem(L);
     if (!target)
         return 0;
     if (const auto source = FindRenderTargetArgument(L, 3)) {
@@ -74,7 +61,7 @@ int SetImageSourceFromRT(lua_State* L)
 
 int ResetImageSource(lua_State* L)
 {
-    if (const auto target = FindItemArgument(L, Items(L)))
+    if (const auto target = FindItem(L))
         target->SetSourceNode(nullptr);
     return 0;
 }
@@ -85,7 +72,7 @@ int ResetImageSource(lua_State* L)
 // image file and its alpha file.
 int AddImageSkin(lua_State* L)
 {
-    const auto image = FindItemOf<GAME::IMAGE_NODE>(L, 1, 2);
+    const auto image = FindItemAs<GAME::IMAGE_NODE>(L);
     if (!image)
         return 0;
     if (ArgumentCount(L) <= 3)
@@ -97,21 +84,21 @@ int AddImageSkin(lua_State* L)
 
 int ChangeImageSkin(lua_State* L)
 {
-    if (const auto image = FindItemOf<GAME::IMAGE_NODE>(L, 1, 2))
+    if (const auto image = FindItemAs<GAME::IMAGE_NODE>(L))
         image->ChangeImageSkin(ReadInt(L, 3));
     return 0;
 }
 
 int AddButtonSkin(lua_State* L)
 {
-    if (const auto button = FindItemOf<GAME::BUTTON_NODE>(L, 1, 2))
+    if (const auto button = FindItemAs<GAME::BUTTON_NODE>(L))
         button->AddButtonSkin(ReadString(L, 3), ReadString(L, 4));
     return 0;
 }
 
 int ChangeButtonSkin(lua_State* L)
 {
-    if (const auto button = FindItemOf<GAME::BUTTON_NODE>(L, 1, 2))
+    if (const auto button = FindItemAs<GAME::BUTTON_NODE>(L))
         button->ChangeButtonSkin(ReadInt(L, 3));
     return 0;
 }
@@ -120,14 +107,14 @@ int ChangeButtonSkin(lua_State* L)
 
 int GetSourceAspect(lua_State* L)
 {
-    const auto item = FindItemArgument(L, Items(L));
+    const auto item = FindItem(L);
     return PushNumber(L, item ? item->GetSourceAspect() : 0.0f);
 }
 
 // The file an image was created from, or a picture's file; empty for other items.
 int GetSourcePath(lua_State* L)
 {
-    const auto item = FindItemArgument(L, Items(L));
+    const auto item = FindItem(L);
     if (const auto* image = dynamic_cast<const GAME::IMAGE_NODE*>(item.get()))
         return PushString(L, image->ImageFile);
     if (const auto* picture = dynamic_cast<const GAME::PICTURE_NODE*>(item.get()))
@@ -137,7 +124,7 @@ int GetSourcePath(lua_State* L)
 
 int GetSourceTexcode(lua_State* L)
 {
-    const auto item = FindItemArgument(L, Items(L));
+    const auto item = FindItem(L);
     if (const auto* image = dynamic_cast<const GAME::IMAGE_NODE*>(item.get()))
         return PushString(L, image->GetSourceTexcode());
     if (const auto* picture = dynamic_cast<const GAME::PICTURE_NODE*>(item.get()))

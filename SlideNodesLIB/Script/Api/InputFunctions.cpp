@@ -18,10 +18,6 @@ namespace SCRIPT::API {
 
 namespace {
 
-auto FindItem(lua_State* L)
-{
-    return FindItemArgument(L, Manager(L).NodesHash);
-}
 
 // --- Key bindings ---
 
@@ -90,7 +86,7 @@ int BlockMouse(lua_State* L)
 // The slide's block holds every item on it.
 template <void (GAME::NODE::*BLOCK)(float, float)> int BlockSlide(lua_State* L)
 {
-    if (const auto slide = FindSlideArgument(L, Manager(L).NodesHash))
+    if (const auto slide = FindSlide(L))
         (slide.get()->*BLOCK)(ReadFloat(L, 2), ReadFloat(L, 3));
     return 0;
 }
@@ -173,8 +169,7 @@ int ProcessMouseMoveEveryFrame(lua_State* L)
 // Timeline items only.
 int SetMouseMoveCoef(lua_State* L)
 {
-    const auto item = FindItem(L);
-    if (auto* timeline = dynamic_cast<GAME::TIMELINE_NODE*>(item.get()))
+    if (const auto timeline = FindItemAs<GAME::TIMELINE_NODE>(L))
         timeline->SetMouseMoveCoef(ReadFloat(L, 3));
     return 0;
 }

@@ -23,7 +23,7 @@ namespace {
 // other item, or none, is left alone.
 template <class OPERATION> int WithObject(lua_State* L, const char* function, OPERATION&& operation)
 {
-    const auto item = FindItemArgument(L, GetScriptOwner(L)->GetSlideManager().NodesHash);
+    const auto item = FindItem(L);
     if (GAME::OBJ3D_NODE* object = GAME::OBJ3D_NODE::Cast(item.get(), function))
         operation(*object);
     return 0;

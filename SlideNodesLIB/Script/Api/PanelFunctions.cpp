@@ -16,12 +16,12 @@ namespace {
 
 REF_PTR<GAME::NODE_PAINT_PANEL> PaintPanel(lua_State* L)
 {
-    return FindItemArgumentAs<GAME::NODE_PAINT_PANEL>(L, GetScriptOwner(L)->GetNodesHash());
+    return FindItemAs<GAME::NODE_PAINT_PANEL>(L);
 }
 
 REF_PTR<GAME::NODE_TOUCH_PANEL> TouchPanel(lua_State* L)
 {
-    return FindItemArgumentAs<GAME::NODE_TOUCH_PANEL>(L, GetScriptOwner(L)->GetNodesHash());
+    return FindItemAs<GAME::NODE_TOUCH_PANEL>(L);
 }
 
 // --- Paint panel ---

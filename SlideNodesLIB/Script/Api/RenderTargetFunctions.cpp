@@ -91,17 +91,10 @@ int SetRenderTargetClearColor(lua_State* L)
 
 // --- Transparency groups ---
 
-// The slide named by argument 1, held; null when its key holds no slide.
-REF_PTR<GAME::SLIDE_NODE> FindSlide(lua_State* L)
-{
-    const REF_PTR<GAME::NODE> node = FindSlideArgument(L, Manager(L).NodesHash);
-    return REF_PTR<GAME::SLIDE_NODE>(dynamic_cast<GAME::SLIDE_NODE*>(node.get()));
-}
-
 // The group named by argument 2 in the slide's own list, held; null without either.
 REF_PTR<GAME::GROUPNODES_TRANSPARENCY> FindGroup(lua_State* L)
 {
-    const REF_PTR<GAME::SLIDE_NODE> slide = FindSlide(L);
+    const auto slide = FindSlideOnly(L);
     if (!slide)
         return REF_PTR<GAME::GROUPNODES_TRANSPARENCY>();
     return REF_PTR<GAME::GROUPNODES_TRANSPARENCY>(slide->GetTransparencyGroup(ReadString(L, 2)));
@@ -113,7 +106,7 @@ template <void (GAME::GROUPNODES_TRANSPARENCY::*OPERATION)(GAME::NODE*)> int Wit
     const auto group = FindGroup(L);
     if (!group)
         return 0;
-    if (const auto item = FindItemArgument(L, Manager(L).NodesHash, 1, 3))
+    if (const auto item = FindItem(L, 1, 3))
         (group.get()->*OPERATION)(item.get());
     return 0;
 }
@@ -143,7 +136,7 @@ int SetTransparencyGroup(lua_State* L)
 // of the slide instead, which this function must not unregister.
 int DestroyTransparencyGroup(lua_State* L)
 {
-    const REF_PTR<GAME::SLIDE_NODE> slide = FindSlide(L);
+    const auto slide = FindSlideOnly(L);
     const std::string name = ReadString(L, 2);
     if (!slide || !slide->GetTransparencyGroup(name))
         return 0;
@@ -158,7 +151,7 @@ int DestroyTransparencyGroup(lua_State* L)
 // the item without a source.
 int AddOffScreenAlphaSource(lua_State* L)
 {
-    const auto item = FindItemArgument(L, Manager(L).NodesHash);
+    const auto item = FindItem(L);
     if (!item)
         return 0;
     const REF_PTR<GAME::NODE_OFFSCREEN> source = FindHeld(Manager(L).NodesHashOffScreen, ReadString(L, 3));
@@ -168,7 +161,7 @@ int AddOffScreenAlphaSource(lua_State* L)
 
 int RemoveOffScreenAlphaSource(lua_State* L)
 {
-    if (const auto item = FindItemArgument(L, Manager(L).NodesHash))
+    if (const auto item = FindItem(L))
         item->RemoveOffScreenAlphaSource();
     return 0;
 }

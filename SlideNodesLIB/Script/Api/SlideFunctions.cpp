@@ -23,17 +23,12 @@ namespace {
 using TYPE = ARGUMENT_TYPE;
 using SLIDE_LIST = std::vector<REF_PTR<GAME::SLIDE_NODE>>;
 
-// The entry under the slide's registry key (argument 1 written twice), held; any item may stand
-// there (item A of slide A shares the key AA).
-REF_PTR<GAME::NODE> FindSlideNode(lua_State* L)
+// A slide is found under its registry key (argument 1 written twice), where any item may stand
+// (item A of slide A shares the key AA): FindSlide takes what stands there, FindSlideOnly only a
+// slide.
+REF_PTR<GAME::SLIDE_NODE> FindSlideOnly(lua_State* L)
 {
-    return FindSlideArgument(L, Manager(L).NodesHash);
-}
-
-// The same when it is a slide; null otherwise. The holder keeps it for the call.
-GAME::SLIDE_NODE* AsSlide(const REF_PTR<GAME::NODE>& node)
-{
-    return dynamic_cast<GAME::SLIDE_NODE*>(node.get());
+    return FindSlideOnly(L);
 }
 
 // Runs the slide's script and calls its global function without arguments.
@@ -62,22 +57,24 @@ GEOMETRY::V3 ReadVector(lua_State* L, int first)
 
 // The slide is made, listed and registered, then its script runs and its "CreateSlide" builds
 // its items. Reports no result.
-int CreateSlideOf(lua_State* L, const char* function, bool linkToCamera)
+int CreateSlideOf(lua_State* L, bool linkToCamera)
 {
-    TestArgumentTypes(L, function, {TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT, TYPE::FLOAT});
+    TestArgumentTypes(L, {TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT, TYPE::FLOAT});
     const std::string name = ReadString(L, 1);
     Manager(L).CreateSlide(name, ReadVector(L, 2), linkToCamera, [L, &name] { CallSlideCreate(L, name); });
     return 0;
 }
 
+// Its report names CreateSlide, as the player always has.
 int CreateSlideR(lua_State* L)
 {
-    return CreateSlideOf(L, "CreateSlide", false);
+    TestArgumentTypes(L, "CreateSlide", {TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT, TYPE::FLOAT});
+    return CreateSlideOf(L, false);
 }
 
 int CreateSlideLinkToCam(lua_State* L)
 {
-    return CreateSlideOf(L, "CreateSlideLinkToCam", true);
+    return CreateSlideOf(L, true);
 }
 
 int DeleteSlide(lua_State* L)
@@ -143,31 +140,31 @@ void UnfreezeNode(GAME::NODE* node)
 
 int Freeze(lua_State* L)
 {
-    FreezeNode(FindItemArgument(L, Manager(L).NodesHash).get());
+    FreezeNode(FindItem(L).get());
     return 0;
 }
 
 int FreezeSlide(lua_State* L)
 {
-    FreezeNode(FindSlideNode(L).get());
+    FreezeNode(FindSlide(L).get());
     return 0;
 }
 
 int Unfreeze(lua_State* L)
 {
-    UnfreezeNode(FindItemArgument(L, Manager(L).NodesHash).get());
+    UnfreezeNode(FindItem(L).get());
     return 0;
 }
 
 int UnfreezeSlide(lua_State* L)
 {
-    UnfreezeNode(FindSlideNode(L).get());
+    UnfreezeNode(FindSlide(L).get());
     return 0;
 }
 
 int CancelDelayedActions(lua_State* L)
 {
-    if (const REF_PTR<GAME::NODE> item = FindItemArgument(L, Manager(L).NodesHash))
+    if (const REF_PTR<GAME::NODE> item = FindItem(L))
         item->CancelDelayedActions();
     return 0;
 }
@@ -178,8 +175,7 @@ int SaveSlide(lua_State* L)
 {
     const std::string name = ReadString(L, 1);
     LOG_INFO("====== SaveSlide begin %s\n", name.c_str());
-    const REF_PTR<GAME::NODE> node = FindSlideNode(L);
-    if (GAME::SLIDE_NODE* slide = AsSlide(node))
+    if (const auto slide = FindSlideOnly(L))
         slide->SaveSlide();
     LOG_INFO("====== SaveSlide end %s\n", name.c_str());
     return 0;
@@ -189,8 +185,7 @@ int LoadSlide(lua_State* L)
 {
     const std::string name = ReadString(L, 1);
     LOG_INFO("====== LoadSlide begin %s\n", name.c_str());
-    const REF_PTR<GAME::NODE> node = FindSlideNode(L);
-    if (GAME::SLIDE_NODE* slide = AsSlide(node))
+    if (const auto slide = FindSlideOnly(L))
         slide->LoadSlide();
     LOG_INFO("====== LoadSlide end %s\n", name.c_str());
     return 0;
@@ -199,8 +194,7 @@ int LoadSlide(lua_State* L)
 int ClearSave(lua_State* L)
 {
     LOG_INFO("====== ClearSave %s\n", ReadString(L, 1).c_str());
-    const REF_PTR<GAME::NODE> node = FindSlideNode(L);
-    if (GAME::SLIDE_NODE* slide = AsSlide(node))
+    if (const auto slide = FindSlideOnly(L))
         slide->ClearSave();
     return 0;
 }
@@ -209,8 +203,7 @@ int ClearSave(lua_State* L)
 int WasSaved(lua_State* L)
 {
     LOG_INFO("====== WasSaved %s\n", ReadString(L, 1).c_str());
-    const REF_PTR<GAME::NODE> node = FindSlideNode(L);
-    const GAME::SLIDE_NODE* slide = AsSlide(node);
+    const auto slide = FindSlideOnly(L);
     return PushNumber(L, slide && slide->WasSaved() ? 1 : 0);
 }
 
@@ -218,15 +211,13 @@ int WasSaved(lua_State* L)
 
 int GetSlideNumber(lua_State* L)
 {
-    const REF_PTR<GAME::NODE> node = FindSlideNode(L);
-    const GAME::SLIDE_NODE* slide = AsSlide(node);
+    const auto slide = FindSlideOnly(L);
     return PushNumber(L, slide ? slide->GetSlideNumber() : 0);
 }
 
 int SetSlideNumber(lua_State* L)
 {
-    const REF_PTR<GAME::NODE> node = FindSlideNode(L);
-    if (GAME::SLIDE_NODE* slide = AsSlide(node))
+    if (const auto slide = FindSlideOnly(L))
         slide->SetSlideNumber(ReadInt(L, 2));
     return 0;
 }
@@ -256,7 +247,7 @@ template <int32_t GAME::SLIDEMANAGER::*VALUE> int SetManagerValue(lua_State* L)
 
 template <int COMPONENT> int GetSlidePosition(lua_State* L)
 {
-    const REF_PTR<GAME::NODE> node = FindSlideNode(L);
+    const REF_PTR<GAME::NODE> node = FindSlide(L);
     if (!node)
         return PushNumber(L, 0.0);
     const GEOMETRY::V3& position = node->GetPosition();
@@ -266,7 +257,7 @@ template <int COMPONENT> int GetSlidePosition(lua_State* L)
 
 int IsSlideActive(lua_State* L)
 {
-    const REF_PTR<GAME::NODE> node = FindSlideNode(L);
+    const REF_PTR<GAME::NODE> node = FindSlide(L);
     return PushBool(L, node && node->bActive);
 }
 

@@ -26,12 +26,12 @@ REF_PTR<GAME::NODE_SOUND_PLAYER> Sound(lua_State* L)
 
 REF_PTR<GAME::SOUND3D_NODE> Sound3D(lua_State* L)
 {
-    return FindItemArgumentAs<GAME::SOUND3D_NODE>(L, GetScriptOwner(L)->GetNodesHash());
+    return FindItemAs<GAME::SOUND3D_NODE>(L);
 }
 
 REF_PTR<GAME::IMAGE_HTML_NODE> Html(lua_State* L)
 {
-    return FindItemArgumentAs<GAME::IMAGE_HTML_NODE>(L, GetScriptOwner(L)->GetNodesHash());
+    return FindItemAs<GAME::IMAGE_HTML_NODE>(L);
 }
 
 // Stopping, positioning, steering or zooming: the item is looked up (the registry stays as it was)

@@ -40,7 +40,7 @@ LAYER* MaskLayer(GAME::NODE* item)
 // The layer of the item named by arguments 1 and 2; the item is held by `held` for the call.
 template <LAYER_OF LAYER_FOR> LAYER* FindLayer(lua_State* L, REF_PTR<GAME::NODE>& held)
 {
-    held = FindItemArgument(L, GetScriptOwner(L)->GetSlideManager().NodesHash);
+    held = FindItem(L);
     return LAYER_FOR(held.get());
 }
 
@@ -170,7 +170,7 @@ template <LAYER_OF LAYER_FOR> int GetShiftSpeed(lua_State* L)
 // The slide and every item below it restart their continuous animations.
 int ResetAnimation(lua_State* L)
 {
-    if (const REF_PTR<GAME::NODE> slide = FindSlideArgument(L, GetScriptOwner(L)->GetSlideManager().NodesHash))
+    if (const REF_PTR<GAME::NODE> slide = FindSlide(L))
         slide->ResetAnimation();
     return 0;
 }

@@ -113,6 +113,9 @@ int RegisterItem(lua_State* L, GAME::NODE* item)
 
 // Arguments 1 to 16 are type-tested, 16 first, before anything is read; 4 must be a boolean whose
 // value is not used.
+// The report names the function given, not the registered one: each function is registered under
+// two names (the aligned form too), and the edit text's names "CreateEditText", as the player
+// always has.
 void TestTextArgumentTypes(lua_State* L, const char* function)
 {
     TestArgumentTypes(L, function,

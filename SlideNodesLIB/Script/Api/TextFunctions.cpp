@@ -20,35 +20,19 @@ namespace SCRIPT::API {
 
 namespace {
 
-// The item named by arguments 1 and 2 as an ITEM, held by `held` for the call; null when it is
-// missing or of another class.
-template <class ITEM> ITEM* FindItemAs(lua_State* L, REF_PTR<GAME::NODE>& held)
-{
-    held = FindItemArgument(L, Manager(L).NodesHash);
-    return dynamic_cast<ITEM*>(held.get());
-}
-
-GAME::SLIDE_NODE* FindSlide(lua_State* L, REF_PTR<GAME::NODE>& held)
-{
-    held = FindSlideArgument(L, Manager(L).NodesHash);
-    return dynamic_cast<GAME::SLIDE_NODE*>(held.get());
-}
-
 // --- Texts ---
 
 // The narrow conversion writes UTF-8, so characters above U+00FF come back whole.
 int GetText(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    const GAME::TEXT_NODE* text = FindItemAs<GAME::TEXT_NODE>(L, held);
+    const auto text = FindItemAs<GAME::TEXT_NODE>(L);
     return PushString(L, text ? STRING::ToNarrow(text->GetText()) : std::string());
 }
 
 // Entities stay as written: only the creation functions replace them.
 int SetText(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    if (GAME::TEXT_NODE* text = FindItemAs<GAME::TEXT_NODE>(L, held))
+    if (const auto text = FindItemAs<GAME::TEXT_NODE>(L))
         text->SetText(STRING::ToWide(ReadString(L, 3)));
     return 0;
 }
@@ -57,8 +41,7 @@ int SetText(lua_State* L)
 // again only when its code changes, and its vertical alignment stays.
 int SetAlignment(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    if (GAME::TEXT_NODE* text = FindItemAs<GAME::TEXT_NODE>(L, held))
+    if (const auto text = FindItemAs<GAME::TEXT_NODE>(L))
         text->SetAlignment(ConvertHAlign(ReadString(L, 3)));
     return 0;
 }
@@ -66,8 +49,7 @@ int SetAlignment(lua_State* L)
 // Edit fields only: a plain text or number item never takes keys.
 int SetFocus(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    GAME::TEXT_NODE* text = FindItemAs<GAME::TEXT_NODE>(L, held);
+    const auto text = FindItemAs<GAME::TEXT_NODE>(L);
     if (text && text->Type == GAME::NODE_TYPE_TEXT_EDIT)
         text->SetFocus(ReadBool(L, 3));
     return 0;
@@ -75,15 +57,13 @@ int SetFocus(lua_State* L)
 
 template <float (GAME::TEXT_NODE::*SIZE)() const> int GetTextSize(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    const GAME::TEXT_NODE* text = FindItemAs<GAME::TEXT_NODE>(L, held);
-    return PushNumber(L, text ? (text->*SIZE)() : 0.0f);
+    const auto text = FindItemAs<GAME::TEXT_NODE>(L);
+    return PushNumber(L, text ? (text.get()->*SIZE)() : 0.0f);
 }
 
 int SetTextOffset(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    if (GAME::TEXT_NODE* text = FindItemAs<GAME::TEXT_NODE>(L, held))
+    if (const auto text = FindItemAs<GAME::TEXT_NODE>(L))
         text->SetTextOffset(ReadFloat(L, 3));
     return 0;
 }
@@ -104,39 +84,34 @@ int32_t ItemAppearanceMode(lua_State* L, int index)
 
 int TextAppearanceInit(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    if (GAME::TEXT_NODE* text = FindItemAs<GAME::TEXT_NODE>(L, held))
+    if (const auto text = FindItemAs<GAME::TEXT_NODE>(L))
         text->TextAppearanceInit(ItemAppearanceMode(L, 3), ReadFloat(L, 4));
     return 0;
 }
 
 int TextAppearanceStart(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    if (GAME::TEXT_NODE* text = FindItemAs<GAME::TEXT_NODE>(L, held))
+    if (const auto text = FindItemAs<GAME::TEXT_NODE>(L))
         text->TextAppearanceStart(ReadFloat(L, 3));
     return 0;
 }
 
 int TextAppearanceStop(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    if (GAME::TEXT_NODE* text = FindItemAs<GAME::TEXT_NODE>(L, held))
+    if (const auto text = FindItemAs<GAME::TEXT_NODE>(L))
         text->TextAppearanceStop();
     return 0;
 }
 
 int GetAppearanceDelay(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    const GAME::SLIDE_NODE* slide = FindSlide(L, held);
+    const auto slide = FindSlideOnly(L);
     return PushNumber(L, slide ? slide->AppearanceDelay : 0.0f);
 }
 
 int SetAppearanceDelay(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    if (GAME::SLIDE_NODE* slide = FindSlide(L, held))
+    if (const auto slide = FindSlideOnly(L))
         slide->AppearanceDelay = ReadFloat(L, 2);
     return 0;
 }
@@ -145,8 +120,7 @@ int SetAppearanceDelay(lua_State* L)
 
 int SetNumberValue(lua_State* L)
 {
-    REF_PTR<GAME::NODE> held;
-    if (GAME::NUMBER_NODE* number = FindItemAs<GAME::NUMBER_NODE>(L, held))
+    if (const auto number = FindItemAs<GAME::NUMBER_NODE>(L))
         number->SetNumberValue(ReadFloat(L, 3), ReadFloat(L, 4), ReadFloat(L, 5));
     return 0;
 }

@@ -24,10 +24,6 @@ using GEOMETRY::V3;
 constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
 constexpr double RADIANS_TO_DEGREES = 57.29577951308232;
 
-REF_PTR<GAME::NODE> FindItem(lua_State* L)
-{
-    return FindItemArgument(L, GetScriptOwner(L)->GetNodesHash());
-}
 
 // The item when it is a quad; null otherwise (the holder keeps it for the call).
 GAME::QUAD_NODE* AsQuad(const REF_PTR<GAME::NODE>& node)
@@ -47,8 +43,8 @@ int ReadCorner(lua_State* L, int index)
 
 int SetPosition(lua_State* L)
 {
-    TestArgumentTypes(L, "SetPosition", {TYPE::STRING, TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT, TYPE::FLOAT});
-    if (const REF_PTR<GAME::NODE> item = FindTestedItemArgument(L, GetScriptOwner(L)->GetNodesHash()))
+    TestArgumentTypes(L, {TYPE::STRING, TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT, TYPE::FLOAT});
+    if (const REF_PTR<GAME::NODE> item = FindTestedItem(L))
         item->SetPosition(ReadPoint(L, 3));
     return 0;
 }

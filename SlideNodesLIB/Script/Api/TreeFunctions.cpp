@@ -21,15 +21,7 @@ namespace {
 
 using TYPE = ARGUMENT_TYPE;
 
-auto FindItem(lua_State* L)
-{
-    return FindItemArgument(L, Manager(L).NodesHash);
-}
 
-auto FindSlide(lua_State* L)
-{
-    return FindSlideArgument(L, Manager(L).NodesHash);
-}
 
 // --- Activation ---
 // Each logs its line before the lookup, so the line is written for a missing item too. Names
@@ -135,10 +127,9 @@ int DeleteSlideItem(lua_State* L)
 // parent leaves everything as it was. An item that had a parent also stays in that one's list.
 int Link(lua_State* L)
 {
-    TestArgumentTypes(L, "Link", {TYPE::STRING, TYPE::STRING, TYPE::STRING});
-    const auto& items = Manager(L).NodesHash;
-    const auto child = FindItemArgument(L, items, 1, 2);
-    const auto parent = FindItemArgument(L, items, 1, 3);
+    TestArgumentTypes(L, {TYPE::STRING, TYPE::STRING, TYPE::STRING});
+    const auto child = FindItem(L, 1, 2);
+    const auto parent = FindItem(L, 1, 3);
     if (child && parent)
         parent->Link(child.get());
     return 0;
@@ -175,13 +166,12 @@ size_t PlaceAmong(int index, size_t count)
 // inside the item's own subtree is refused, and the item stays where it was.
 int ReLinking(lua_State* L)
 {
-    const auto& items = Manager(L).NodesHash;
-    const auto item = FindItemArgument(L, items, 1, 2);
+    const auto item = FindItem(L, 1, 2);
     GAME::NODE* oldParent = item ? item->GetParent() : nullptr;
     if (!oldParent)
         return 0;
     const REF_PTR<GAME::NODE> heldOldParent(oldParent);
-    const auto newParent = FindItemArgument(L, items, 1, 3);
+    const auto newParent = FindItem(L, 1, 3);
     if (!newParent)
         return 0;
     const size_t oldPlace = TakeOut(*oldParent, item.get());

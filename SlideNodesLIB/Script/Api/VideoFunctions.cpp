@@ -23,7 +23,8 @@ namespace SCRIPT::API {
 
 namespace {
 
-// "error: '' : cannot convert parameter 1 to 'const char *' \n" unless argument 1 is a string.
+// "error: '' : cannot convert parameter 1 to 'const char *' \n" unless argument 1 is a string:
+// these reports name no function, as the player always has.
 void TestStringOnly(lua_State* L)
 {
     TestArgumentType(L, "", 1, ARGUMENT_TYPE::STRING, 1);
@@ -33,8 +34,7 @@ void TestStringOnly(lua_State* L)
 // of another class.
 REF_PTR<GAME::VIDEO_NODE> FindVideo(lua_State* L)
 {
-    const auto item = FindItemArgument(L, GetScriptOwner(L)->GetSlideManager().NodesHash);
-    return REF_PTR<GAME::VIDEO_NODE>(dynamic_cast<GAME::VIDEO_NODE*>(item.get()));
+    return FindItemAs<GAME::VIDEO_NODE>(L);
 }
 
 // --- Playback ---

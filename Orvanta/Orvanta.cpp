@@ -41,11 +41,11 @@ ORVANTA::ORVANTA() = default;
 ORVANTA::~ORVANTA()
 {
     pVideoCreator = nullptr;
-    ReleaseRef(pCaptureBuffer);
-    ReleaseRef(pVideoTarget);
-    ReleaseRef(pSplashTexture);
-    ReleaseRef(pLoadBarTexture);
-    ReleaseRef(pLoadBarBgTexture);
+    pCaptureBuffer.reset();
+    pVideoTarget.reset();
+    pSplashTexture.reset();
+    pLoadBarTexture.reset();
+    pLoadBarBgTexture.reset();
 }
 
 void ORVANTA::OnOpen(const std::string& path)
@@ -154,12 +154,12 @@ void ORVANTA::ReleaseLoadingScreen()
             render->UnloadVertexBuffer(*quad);
         *quad = nullptr;
     }
-    for (RENDER::TEXTURE** texture : {&pSplashTexture, &pLoadBarTexture, &pLoadBarBgTexture}) {
+    for (REF_PTR<RENDER::TEXTURE>* texture : {&pSplashTexture, &pLoadBarTexture, &pLoadBarBgTexture}) {
         if (*texture && (*texture)->GetRefs() == 1 && render) {
-            TextureSection.ReleaseTexture(*texture);
-            render->UnloadTexture(*texture);
+            TextureSection.ReleaseTexture(texture->get());
+            render->UnloadTexture(texture->Holder());
         }
-        ReleaseRef(*texture);
+        texture->reset();
     }
 }
 

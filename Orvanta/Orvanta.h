@@ -102,15 +102,15 @@ public:
     // well or outside video mode.
     std::string GetVideoFailure() const;
 
-    RENDER::TEXTURE* pSplashTexture = nullptr;    // counted
-    RENDER::TEXTURE* pLoadBarTexture = nullptr;   // counted
-    RENDER::TEXTURE* pLoadBarBgTexture = nullptr; // counted
+    REF_PTR<RENDER::TEXTURE> pSplashTexture;
+    REF_PTR<RENDER::TEXTURE> pLoadBarTexture;
+    REF_PTR<RENDER::TEXTURE> pLoadBarBgTexture;
     RENDER::VERTEXBUFFER* pSplashQuad = nullptr;
     RENDER::VERTEXBUFFER* pLoadBarBgQuad = nullptr;
     RENDER::VERTEXBUFFER* pLoadBarQuad = nullptr;
     int32_t nLoadStep = 0;
-    RENDER::RENDER_TARGET* pVideoTarget = nullptr;      // counted
-    RENDER::OFFSCREEN_BUFFER* pCaptureBuffer = nullptr; // counted
+    REF_PTR<RENDER::RENDER_TARGET> pVideoTarget;
+    REF_PTR<RENDER::OFFSCREEN_BUFFER> pCaptureBuffer;
     RENDER::VERTEXBUFFER* pPreviewQuad = nullptr;
     REF_PTR<VIDEOCREATOR> pVideoCreator;
     std::vector<RENDER::LIGHT> Lights;

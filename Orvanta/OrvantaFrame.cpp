@@ -107,13 +107,13 @@ void ORVANTA::CreateLoadingScreen()
     const float W = float(GetWindowWidth()), H = float(GetWindowHeight());
     if (!pSplashTexture) {
         uint32_t iw = 0, ih = 0;
-        LoadLoadingPicture(pSplashTexture, "Splash.jpg", iw, ih);
+        LoadLoadingPicture(pSplashTexture.Holder(), "Splash.jpg", iw, ih);
         const float x0 = 1.0f / W - float(iw) / W, y0 = 1.0f / H - float(ih) / H;
         pSplashQuad = CreateFixedQuad(pRender, x0, y0, x0 + 2.0f * float(iw) / W, y0 + 2.0f * float(ih) / H);
     }
     if (!pLoadBarBgTexture) {
         uint32_t bw = 0, bh = 0;
-        LoadLoadingPicture(pLoadBarBgTexture, "LoadbarBG.jpg", bw, bh);
+        LoadLoadingPicture(pLoadBarBgTexture.Holder(), "LoadbarBG.jpg", bw, bh);
         fLoadBarWidth = 2.0f * float(bw) / W;
         fLoadBarHeight = 2.0f * float(bh) / H;
         fLoadBarX = 1.0f / W - fLoadBarWidth / 2.0f;
@@ -123,7 +123,7 @@ void ORVANTA::CreateLoadingScreen()
     }
     if (!pLoadBarTexture) {
         uint32_t width = 0, height = 0;
-        LoadLoadingPicture(pLoadBarTexture, "Loadbar.jpg", width, height);
+        LoadLoadingPicture(pLoadBarTexture.Holder(), "Loadbar.jpg", width, height);
         pLoadBarQuad = CreateQuad(pRender, 1);
     }
 }
@@ -140,8 +140,8 @@ void ORVANTA::CreateVideoObjects()
         return;
     }
     const uint32_t width = uint32_t(CmdLineSettings.nVideoWidth), height = uint32_t(CmdLineSettings.nVideoHeight);
-    pRender->CreateRenderTarget(pVideoTarget, width, height, false, true);
-    pRender->CreateOffscreenBuffer(pCaptureBuffer, width, height);
+    pRender->CreateRenderTarget(pVideoTarget.Holder(), width, height, false, true);
+    pRender->CreateOffscreenBuffer(pCaptureBuffer.Holder(), width, height);
     if (pVideoCreator && !pVideoCreator->Begin()) {
         // Nothing can be written: the show closes at once instead of running for nothing.
         Close();
@@ -164,11 +164,11 @@ void ORVANTA::ReleaseVideoObjects()
     else if (pVideoCreator)
         pVideoCreator->Discard();
     if (pVideoTarget && pVideoTarget->GetRefs() == 1 && pRender)
-        pRender->UnloadRenderTarget(pVideoTarget);
-    ReleaseRef(pVideoTarget);
+        pRender->UnloadRenderTarget(pVideoTarget.Holder());
+    pVideoTarget.reset();
     if (pCaptureBuffer && pRender)
-        pRender->UnloadOffscreenBuffer(pCaptureBuffer);
-    ReleaseRef(pCaptureBuffer);
+        pRender->UnloadOffscreenBuffer(pCaptureBuffer.Holder());
+    pCaptureBuffer.reset();
     if (pPreviewQuad && pRender)
         pRender->UnloadVertexBuffer(pPreviewQuad);
     pPreviewQuad = nullptr;
@@ -215,9 +215,9 @@ void ORVANTA::WriteLoadBar()
 
 void ORVANTA::DrawLoadingQuads()
 {
-    DrawQuad(pSplashQuad, pSplashTexture);
-    DrawQuad(pLoadBarBgQuad, pLoadBarBgTexture);
-    DrawQuad(pLoadBarQuad, pLoadBarTexture);
+    DrawQuad(pSplashQuad, pSplashTexture.get());
+    DrawQuad(pLoadBarBgQuad, pLoadBarBgTexture.get());
+    DrawQuad(pLoadBarQuad, pLoadBarTexture.get());
 }
 
 void ORVANTA::DrawQuad(RENDER::VERTEXBUFFER* quad, RENDER::TEXTURE* texture)
@@ -243,7 +243,7 @@ void ORVANTA::EndLoading()
 
 void ORVANTA::RunningFrame(double step, double time)
 {
-    const bool videoFrame = CmdLineSettings.bVideo && pVideoTarget;
+    const bool videoFrame = CmdLineSettings.bVideo && pVideoTarget.get();
     if (videoFrame)
         pVideoTarget->Begin(SlideManager.BackColor);
     const float sunColor[4] = {SlideManager.SunColor.r, SlideManager.SunColor.g, SlideManager.SunColor.b,

@@ -46,7 +46,7 @@ void SetColor(LIGHT& record, const RLIGHT& light, float w)
 
 void SetProjectionMap(LIGHT& record, const RLIGHT& light)
 {
-    AssignRef(record.pProjectionMap, light.pProjectionFrame ? light.pProjectionFrame->GetTexture() : nullptr);
+    record.pProjectionMap.reset(light.pProjectionFrame ? light.pProjectionFrame->GetTexture() : nullptr);
 }
 
 void UpdateRecord(const LIGHT_KEY& key, LIGHT& record)

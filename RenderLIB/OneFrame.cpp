@@ -1,5 +1,7 @@
 #include "Render/OneFrame.h"
 
+#include <utility>
+
 #include "Render/OwnerApplication.h"
 #include "Render/RenderInterface.h"
 
@@ -7,12 +9,7 @@ namespace RENDER {
 
 ONE_FRAME::ONE_FRAME(OWNER_APPLICATION* owner) : pOwner(owner) {}
 
-ONE_FRAME::~ONE_FRAME()
-{
-    ReleaseRef(pTexture);
-    for (TEXTURE*& texture : Textures)
-        ReleaseRef(texture);
-}
+ONE_FRAME::~ONE_FRAME() = default;
 
 void ONE_FRAME::GiveBackIfLast(TEXTURE*& texture)
 {
@@ -24,25 +21,24 @@ void ONE_FRAME::SetTexture(TEXTURE* texture)
     // Giving back the texture the slot keeps would unload it under the slot's feet.
     if (texture == pTexture)
         return;
-    TakeRef(texture);
-    GiveBackIfLast(pTexture);
-    pTexture = texture;
+    REF_PTR<TEXTURE> next(texture);
+    GiveBackIfLast(pTexture.Holder());
+    pTexture = std::move(next);
 }
 
 void ONE_FRAME::SetTextures(const std::vector<TEXTURE*>& textures)
 {
     SetTexture(nullptr);
-    for (TEXTURE*& texture : Textures) {
+    for (REF_PTR<TEXTURE>& texture : Textures) {
         if (texture && texture->GetRefs() == 1)
-            GiveBackIfLast(texture);
+            GiveBackIfLast(texture.Holder());
     }
-    for (TEXTURE* texture : textures)
-        TakeRef(texture);
-    for (TEXTURE*& texture : Textures)
-        ReleaseRef(texture);
-    Textures = textures;
+    // Every new reference is taken before the old list lets go of its own.
+    std::vector<REF_PTR<TEXTURE>> taken(textures.begin(), textures.end());
+    Textures.swap(taken);
+    taken.clear();
     if (!Textures.empty())
-        SetTexture(Textures.front());
+        SetTexture(Textures.front().get());
 }
 
 } // namespace RENDER

@@ -14,8 +14,8 @@ PART* CopyRangesAndMaterial(const PART& source)
     copy->Ranges = source.Ranges;
     copy->BoneLists = source.BoneLists;
     if (source.pMaterial) {
-        SHADERDATA* material = TakeRef(new SHADERDATA);
-        source.pMaterial->CopyTo(material);
+        REF_PTR<SHADERDATA> material(new SHADERDATA);
+        source.pMaterial->CopyTo(material.get());
         copy->pMaterial = material;
     }
     return copy;
@@ -35,46 +35,50 @@ VBIB::~VBIB()
         pRender->UnloadIndexBuffer(pIB);
 }
 
+MATMESH::MATMESH() = default;
+
 MATMESH::~MATMESH()
 {
-    ReleaseRef(pGeometry);
-    ReleaseRef(pMaterial);
+    pGeometry.reset();
+    pMaterial.reset();
 }
 
 void MATMESH::Unload()
 {
     if (pMaterial) {
         pMaterial->ReleaseTextures();
-        ReleaseRef(pMaterial);
+        pMaterial.reset();
     }
-    ReleaseRef(pGeometry);
+    pGeometry.reset();
 }
 
 MATMESH* MATMESH::InstanceCopy() const
 {
     MATMESH* copy = CopyRangesAndMaterial(*this);
-    copy->pGeometry = TakeRef(pGeometry);
+    copy->pGeometry = pGeometry;
     return copy;
 }
 
+MATMESH_SW::MATMESH_SW() = default;
+
 MATMESH_SW::~MATMESH_SW()
 {
-    ReleaseRef(pGeometry[1]);
-    ReleaseRef(pGeometry[0]);
-    ReleaseRef(pMaterial);
+    pGeometry[1].reset();
+    pGeometry[0].reset();
+    pMaterial.reset();
 }
 
 void MATMESH_SW::Unload()
 {
-    ReleaseRef(pMaterial);
-    ReleaseRef(pGeometry[1]);
+    pMaterial.reset();
+    pGeometry[1].reset();
 }
 
 MATMESH_SW* MATMESH_SW::InstanceCopy() const
 {
     MATMESH_SW* copy = CopyRangesAndMaterial(*this);
-    copy->pGeometry[0] = TakeRef(pGeometry[0]);
-    copy->pGeometry[1] = TakeRef(pGeometry[1]);
+    copy->pGeometry[0] = pGeometry[0];
+    copy->pGeometry[1] = pGeometry[1];
     return copy;
 }
 

@@ -34,9 +34,9 @@ RENDEROBJECT::~RENDEROBJECT()
     if (pLoader)
         pLoader->Forget(this);
     if (pRoot)
-        pOwner->GetLightRegistry()->RemoveLights(pRoot);
+        pOwner->GetLightRegistry()->RemoveLights(pRoot.get());
     Clips.clear();
-    ReleaseRef(pRoot);
+    pRoot.reset();
 }
 
 ANIM_CLIP* RENDEROBJECT::FindClip(const std::string& name)
@@ -117,12 +117,12 @@ void RENDEROBJECT::StopAllClips()
 void RENDEROBJECT::Unload()
 {
     if (pRoot)
-        pOwner->GetLightRegistry()->RemoveLights(pRoot);
+        pOwner->GetLightRegistry()->RemoveLights(pRoot.get());
     LoadState = LOAD_STATE_UNLOADED;
     Clips.clear();
     if (pRoot) {
         pRoot->Unload();
-        ReleaseRef(pRoot);
+        pRoot.reset();
     }
 }
 
@@ -131,10 +131,10 @@ void RENDEROBJECT::SetRoot(OBJECT* root)
     if (root == pRoot)
         return;
     if (pRoot) {
-        pOwner->GetLightRegistry()->RemoveLights(pRoot);
+        pOwner->GetLightRegistry()->RemoveLights(pRoot.get());
         pRoot->Unload();
     }
-    AssignRef(pRoot, root);
+    pRoot.reset(root);
 }
 
 } // namespace RENDER

@@ -36,7 +36,7 @@ void PROCESS_OPACITY_MULT::Visit(OBJECT* node)
 void PROCESS_OPACITY_MULT::VisitRMesh(RMESH* mesh)
 {
     for (MATMESH* part : mesh->Meshes)
-        if (SHADERDATA* material = part ? dynamic_cast<SHADERDATA*>(part->pMaterial) : nullptr)
+        if (SHADERDATA* material = part ? dynamic_cast<SHADERDATA*>(part->pMaterial.get()) : nullptr)
             material->OpacityMultiplier = Opacity;
 }
 

@@ -138,8 +138,8 @@ private:
     {
         for (GAME::OBJ3D_NODE* item : items)
             for (const GAME::OBJ3D_MESH_RECORD& record : item->MeshRecords)
-                AssignRef(record.Mesh->pMaterial, selection ? static_cast<RENDER::ASHADERDATA*>(record.Selection.get())
-                                                            : static_cast<RENDER::ASHADERDATA*>(record.Material.get()));
+                record.Mesh->pMaterial.reset(selection ? static_cast<RENDER::ASHADERDATA*>(record.Selection.get())
+                                                       : static_cast<RENDER::ASHADERDATA*>(record.Material.get()));
     }
 
     void Clear(uint32_t color)

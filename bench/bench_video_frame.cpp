@@ -55,6 +55,8 @@ public:
     ~VIDEO_SHOW()
     {
         app.pVideoTarget = videoTarget;
+        // The shutdown unloads the target only when the program holds its last reference.
+        videoTarget.reset();
         app.Deinitialize();
         CmdLineSettings = CMDLINE_SETTINGS();
         GAME::SetVideoMakerMode(false);
@@ -63,7 +65,7 @@ public:
     // Runs frames into the video target, or (without it) into the back buffer; seconds taken.
     double Run(bool video)
     {
-        app.pVideoTarget = video ? videoTarget : nullptr;
+        app.pVideoTarget = video ? videoTarget : REF_PTR<RENDER::RENDER_TARGET>();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRun; ++i) {
             app.Frame();
@@ -77,7 +79,7 @@ public:
 
     TESTS::SHOW_PACKAGE show;
     GAME::ORVANTA app;
-    RENDER::RENDER_TARGET* videoTarget = nullptr;
+    REF_PTR<RENDER::RENDER_TARGET> videoTarget;
     std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(kWidth) * kHeight);
 };
 

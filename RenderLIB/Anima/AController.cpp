@@ -229,9 +229,9 @@ void ACONTROLLER_TEXA::Update(RENDER::MODEL_OWNER*, CLIP_STATE& state)
     // clang-format off
     CORE_ASSERT(pFrame->GetTextures().size()>0);
     // clang-format on
-    const std::vector<RENDER::TEXTURE*>& textures = pFrame->GetTextures();
+    const std::vector<REF_PTR<RENDER::TEXTURE>>& textures = pFrame->GetTextures();
     if (textures.size() == 1) {
-        pFrame->SetTexture(textures[0]);
+        pFrame->SetTexture(textures[0].get());
         return;
     }
     const float n = static_cast<float>(textures.size());
@@ -239,7 +239,7 @@ void ACONTROLLER_TEXA::Update(RENDER::MODEL_OWNER*, CLIP_STATE& state)
         MapAnimTime(state.Time, Data->Start, n / Data->Rate + Data->Start, Data->ModeBefore, Data->ModeAfter);
     const float frame = (t - Data->Start) * Data->Rate;
     const size_t i = frame > 0.0f ? static_cast<size_t>(std::min(frame, n - 1.0f)) : 0;
-    pFrame->SetTexture(textures[i]);
+    pFrame->SetTexture(textures[i].get());
 }
 
 ACONTROLLER_MORPH::~ACONTROLLER_MORPH() = default;

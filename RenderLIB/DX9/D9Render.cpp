@@ -24,8 +24,8 @@ D9RENDER::D9RENDER()
 // Lets go of every device object the renderer still holds, the device and Direct3D last.
 D9RENDER::~D9RENDER()
 {
-    ReleaseRef(pWhiteTexture);
-    ReleaseRef(pBlackTexture);
+    pWhiteTexture.reset();
+    pBlackTexture.reset();
     ForgetRegisteredResources();
     DeleteShaderObjects();
     ReleaseShaderPrograms();

@@ -300,8 +300,8 @@ public:
     std::list<D9_DEPTH_STENCIL_BUFFER*> DepthStencilBuffers;
     std::list<D9_OFFSCREEN_BUFFER*> OffscreenBuffers;
     std::list<D9_RENDER_TARGET*> RenderTargets;
-    TEXTURE2D* pWhiteTexture = nullptr;  // counted
-    TEXTURE2D* pBlackTexture = nullptr;  // counted
+    REF_PTR<TEXTURE2D> pWhiteTexture;
+    REF_PTR<TEXTURE2D> pBlackTexture;
 
     // Redundant-state caches
     static constexpr int kRenderStates = 256;

@@ -54,7 +54,7 @@ void D9RENDER::Submit(const DRAW_LIST* list)
         // A mesh whose material has gone (unloaded) has nothing left to draw with.
         if (!mesh || !mesh->pMaterial)
             continue;
-        mesh->pMaterial->RenderMesh(this, mesh->pGeometry, mesh->Ranges, &mesh->Lights);
+        mesh->pMaterial->RenderMesh(this, mesh->pGeometry.get(), mesh->Ranges, &mesh->Lights);
     }
 }
 

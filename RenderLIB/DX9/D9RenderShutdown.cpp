@@ -28,8 +28,8 @@ void D9RENDER::Deinitialize()
 {
     Flush();
     State = RENDER_STATE_SHUTTING_DOWN;
-    ReleaseDefaultTexture(Textures, pWhiteTexture);
-    ReleaseDefaultTexture(Textures, pBlackTexture);
+    ReleaseDefaultTexture(Textures, pWhiteTexture.Holder());
+    ReleaseDefaultTexture(Textures, pBlackTexture.Holder());
     ReleaseVertexDeclarations();
     DeleteShaderObjects();
     ReleaseShaderPrograms();

@@ -22,7 +22,7 @@ D9_RENDER_TARGET::D9_RENDER_TARGET(D9RENDER* render, uint32_t width, uint32_t he
     desc.Name = "_rt";
     TEXTURE* made = nullptr;
     pRender->CreateTexture(made, desc);
-    pRenderTex = dynamic_cast<D9_TEXTURE2D*>(made);
+    pRenderTex.Holder() = dynamic_cast<D9_TEXTURE2D*>(made); // the created reference moves in
     if (made && !pRenderTex)
         ReleaseRef(made);
     OnResetDevice();
@@ -31,8 +31,8 @@ D9_RENDER_TARGET::D9_RENDER_TARGET(D9RENDER* render, uint32_t width, uint32_t he
 D9_RENDER_TARGET::~D9_RENDER_TARGET()
 {
     if (pRenderTex) {
-        TEXTURE* tex = pRenderTex;
-        pRenderTex = nullptr;
+        TEXTURE* tex = pRenderTex.get();
+        pRenderTex.Holder() = nullptr; // the reference moves to the unload
         if (pRender)
             pRender->UnloadTexture(tex);
         else
@@ -142,7 +142,7 @@ bool D9_RENDER_TARGET::CopyToBackBuffer()
 
 TEXTURE2D* D9_RENDER_TARGET::GetTexture(TEXTURE2D*& holder)
 {
-    holder = TakeRef<TEXTURE2D>(pRenderTex);
+    holder = TakeRef<TEXTURE2D>(pRenderTex.get());
     return holder;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Platform/D3D9/d3d9.h"
+#include "ReferenceHelper.h"
 #include "Render/RenderSurfaces.h"
 
 namespace RENDER {
@@ -39,7 +40,7 @@ public:
     D9RENDER* pRender;
     IDirect3DSurface9* pZStencilSurf = nullptr;      // only when larger than the back buffer
     IDirect3DSurface9* pSurface = nullptr;           // multisampled colour, only when antialiased
-    D9_TEXTURE2D* pRenderTex = nullptr;              // counted
+    REF_PTR<D9_TEXTURE2D> pRenderTex;
     IDirect3DSurface9* pPrevRenderTarget = nullptr;  // saved by Begin, one reference
     IDirect3DSurface9* pPrevZStencil = nullptr;      // saved by Begin, one reference
     uint32_t Width;

@@ -107,8 +107,8 @@ void D9RENDER::UnloadTextures(std::vector<TEXTURE*>& textures)
 
 void D9RENDER::CreateDefaultTextures()
 {
-    pWhiteTexture = MakeDefaultTexture(this, "[R] White", 0xFFFFFFFF);
-    pBlackTexture = MakeDefaultTexture(this, "[R] Black", 0xFF000000);
+    pWhiteTexture.Holder() = MakeDefaultTexture(this, "[R] White", 0xFFFFFFFF);
+    pBlackTexture.Holder() = MakeDefaultTexture(this, "[R] Black", 0xFF000000);
 }
 
 } // namespace RENDER

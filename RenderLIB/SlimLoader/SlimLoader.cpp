@@ -289,7 +289,7 @@ REF_PTR<RENDER::MATMESH> LOADER::BuildMaterialGeometry(const SLIM::XRMESH_GROUP&
     const SLIM::XRMESH_BUFFER& buffer = MG.Buffers[0];
     REF_PTR<RENDER::MATMESH> mesh = new RENDER::MATMESH();
     const REF_PTR<RENDER::VBIB> geometry = BuildGeometry(MG.VertexFormat, buffer.Vertices, buffer.Indices);
-    mesh->pGeometry = TakeRef(geometry.get());
+    mesh->pGeometry = geometry;
     for (const SLIM::XPRIMITIVE_RANGE& range : buffer.Ranges)
         mesh->Ranges.push_back(RENDER::PRIMITIVE_RANGE{range.Type, range.Start, range.Count});
     for (const SLIM::XBONE_LIST& list : buffer.BoneLists)
@@ -326,7 +326,7 @@ REF_PTR<RENDER::VBIB> LOADER::BuildGeometry(uint32_t format, const std::vector<u
 void LOADER::BuildMaterial(RENDER::MATMESH* mesh, const SLIM::XRMESH_GROUP& group)
 {
     auto* material = new RENDER::SHADERDATA();
-    mesh->pMaterial = TakeRef<RENDER::ASHADERDATA>(material);
+    mesh->pMaterial = material;
     const auto* source = dynamic_cast<const SLIM::XSHADER_BASE*>(group.Material.get());
     if (!source)
         return;

@@ -86,7 +86,7 @@ bool FILE_VIDEOPLAYER::Start()
     desc.Name = "video " + File;
     RENDER::TEXTURE* made = nullptr;
     pOwner->GetRenderInterface()->CreateTexture(made, desc);
-    pFrame = dynamic_cast<RENDER::TEXTURE2D*>(made);
+    pFrame.Holder() = dynamic_cast<RENDER::TEXTURE2D*>(made); // the created reference moves in
     if (!pFrame) {
         LOG_ERROR("video: %s: no texture for its frames\n", File.c_str());
         return false;
@@ -238,8 +238,8 @@ void FILE_VIDEOPLAYER::Close()
         pReader->Release();
     pReader = nullptr;
     if (pFrame) {
-        RENDER::TEXTURE* frame = pFrame;
-        pFrame = nullptr;
+        RENDER::TEXTURE* frame = pFrame.get();
+        pFrame.Holder() = nullptr; // the reference moves to the unload
         pOwner->GetRenderInterface()->UnloadTexture(frame);
     }
     bHasFrame = false;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ReferenceHelper.h"
 #include "Render/VideoPlayer.h"
 
 struct IMFSample;
@@ -51,7 +52,7 @@ public:
     void SetMute(bool mute) override { bMute = mute; }
     bool IsReadyForPlay() override { return pReader != nullptr; }
     int32_t GetState() override { return State; }
-    RENDER::TEXTURE2D* GetFrameTexture() override { return bHasFrame ? pFrame : nullptr; }
+    RENDER::TEXTURE2D* GetFrameTexture() override { return bHasFrame ? pFrame.get() : nullptr; }
     int32_t GetFrameCount() override { return FrameCount; }
 
     float GetVolume() const { return Volume; }
@@ -74,7 +75,7 @@ private:
     IMFSourceReader* pReader;      // counted (COM)
     IMFSample* pPending = nullptr; // counted: the next frame, read but not yet due
     int64_t PendingTime = 0;
-    RENDER::TEXTURE2D* pFrame = nullptr; // counted
+    REF_PTR<RENDER::TEXTURE2D> pFrame;
     bool bHasFrame = false;
     RENDER::VIDEOPLAYER_DELEGATE* pDelegate = nullptr;
     int32_t Width = 0;

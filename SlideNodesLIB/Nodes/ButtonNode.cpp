@@ -50,8 +50,8 @@ void BUTTON_NODE::CreateShaderData()
         request->pVB = pCurrentGeometry;
         request->Ranges = {{RENDER::PRIM_TRIANGLESTRIP, 0, 4}};
     }
-    DrawRequest.pShaderData = TakeRef(pDrawShaderData.get());
-    PickRequest.pShaderData = TakeRef(pPickShaderData.get());
+    DrawRequest.pShaderData = pDrawShaderData.get();
+    PickRequest.pShaderData = pPickShaderData.get();
     MaskLayer.Attach(this, pDrawShaderData.get(), pPickShaderData.get());
     UpdateShaderData();
 }

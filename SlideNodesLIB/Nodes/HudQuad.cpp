@@ -87,8 +87,8 @@ HUD_QUAD::HUD_QUAD(const GEOMETRY::MATRIX* world) : pDrawBlock(NewBlock()), pPic
         request->pMatrix = world;
         request->Ranges = {{RENDER::PRIM_TRIANGLESTRIP, 0, CORNERS}};
     }
-    DrawRequest.pShaderData = TakeRef(pDrawBlock.get());
-    PickRequest.pShaderData = TakeRef(pPickBlock.get());
+    DrawRequest.pShaderData = pDrawBlock.get();
+    PickRequest.pShaderData = pPickBlock.get();
 }
 
 HUD_QUAD::~HUD_QUAD() = default;

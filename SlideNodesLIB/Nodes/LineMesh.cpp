@@ -29,8 +29,8 @@ LINE_MESH::LINE_MESH(const GEOMETRY::MATRIX* world)
         request->Ranges = {{RENDER::PRIM_TRIANGLELIST, 0, 0}};
         request->Flag = 1;
     }
-    DrawRequest.pShaderData = TakeRef(pDrawBlock.get());
-    PickRequest.pShaderData = TakeRef(pPickBlock.get());
+    DrawRequest.pShaderData = pDrawBlock.get();
+    PickRequest.pShaderData = pPickBlock.get();
 }
 
 LINE_MESH::~LINE_MESH() = default;

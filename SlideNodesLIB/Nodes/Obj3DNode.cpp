@@ -70,7 +70,7 @@ void COPY_SHADERDATA::Visit(RENDER::OBJECT* node)
 void COPY_SHADERDATA::AddMeshes(const std::vector<RENDER::MATMESH*>& meshes)
 {
     for (RENDER::MATMESH* mesh : meshes) {
-        auto* material = dynamic_cast<RENDER::SHADERDATA*>(mesh->pMaterial);
+        auto* material = dynamic_cast<RENDER::SHADERDATA*>(mesh->pMaterial.get());
         if (material == nullptr)
             continue;
         REF_PTR<RENDER::SELECTION_SHADERDATA> selection(new RENDER::SELECTION_SHADERDATA);
@@ -285,10 +285,10 @@ void OBJ3D_NODE::DrawPickSelf()
     if (!bReadyToPick || std::fabs(Alpha) < 1e-5f)
         return;
     for (const OBJ3D_MESH_RECORD& record : MeshRecords)
-        AssignRef(record.Mesh->pMaterial, static_cast<RENDER::ASHADERDATA*>(record.Selection.get()));
+        record.Mesh->pMaterial.reset(record.Selection.get());
     Model->Render(pOwner->GetAnimationTime());
     for (const OBJ3D_MESH_RECORD& record : MeshRecords)
-        AssignRef(record.Mesh->pMaterial, static_cast<RENDER::ASHADERDATA*>(record.Material.get()));
+        record.Mesh->pMaterial.reset(record.Material.get());
 }
 
 // --- Pointer --------------------------------------------------------------------------------------

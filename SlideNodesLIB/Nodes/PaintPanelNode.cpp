@@ -139,8 +139,8 @@ void NODE_PAINT_PANEL::CreateShaderData()
         request->pVB = pGeometry;
         request->Ranges = {{RENDER::PRIM_TRIANGLESTRIP, 0, CORNERS}};
     }
-    DrawRequest.pShaderData = TakeRef(pDrawShaderData.get());
-    PickRequest.pShaderData = TakeRef(pPickShaderData.get());
+    DrawRequest.pShaderData = pDrawShaderData.get();
+    PickRequest.pShaderData = pPickShaderData.get();
     UpdateShaderData();
 }
 

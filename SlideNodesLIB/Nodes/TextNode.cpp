@@ -81,8 +81,8 @@ void TEXT_NODE::CreateShaderData()
         request->pMatrix = &WorldMatrix;
         request->Ranges = {{RENDER::PRIM_TRIANGLELIST, 0, 0}};
     }
-    DrawRequest.pShaderData = TakeRef<RENDER::ASHADERDATA>(DrawShaderData.get());
-    PickRequest.pShaderData = TakeRef<RENDER::ASHADERDATA>(PickShaderData.get());
+    DrawRequest.pShaderData = DrawShaderData.get();
+    PickRequest.pShaderData = PickShaderData.get();
     CaretRequest.pMatrix = &WorldMatrix;
     CaretRequest.Ranges = {{RENDER::PRIM_TRIANGLESTRIP, 0, 4}};
     UpdateShaderData();

@@ -127,8 +127,7 @@ void TEXT_NODE::UpdateCursor()
         block.Mode = kHudColoured;
         std::fill(block.Color, block.Color + 4, 1.0f);
         block.BuildDefines();
-        ReleaseRef(CaretRequest.pShaderData);
-        CaretRequest.pShaderData = TakeRef<RENDER::ASHADERDATA>(CaretShaderData.get());
+        CaretRequest.pShaderData = CaretShaderData.get();
     }
     RENDER::RENDER_INTERFACE* render = pOwner->GetRenderInterface();
     if (pCaretBuffer)
@@ -179,7 +178,7 @@ void TEXT_NODE::ReleaseCaret()
     if (pCaretBuffer)
         pOwner->GetRenderInterface()->UnloadVertexBuffer(pCaretBuffer);
     pCaretBuffer = nullptr;
-    ReleaseRef(CaretRequest.pShaderData);
+    CaretRequest.pShaderData.reset();
     CaretShaderData.reset();
 }
 

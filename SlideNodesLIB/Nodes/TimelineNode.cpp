@@ -45,7 +45,7 @@ void WriteTicks(LINE_VERTEX*& cursor, const std::vector<TIMELINE_TICK>& ticks, f
 // The ticks' requests share the bar's blocks and buffer.
 void ShareRequest(RENDER::DRAW_ITEM& tick, const RENDER::DRAW_ITEM& bar, const GEOMETRY::MATRIX* matrix)
 {
-    tick.pShaderData = TakeRef(bar.pShaderData);
+    tick.pShaderData = bar.pShaderData;
     tick.pMatrix = matrix;
     tick.Ranges = bar.Ranges;
     tick.Flag = bar.Flag;

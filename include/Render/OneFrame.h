@@ -26,16 +26,16 @@ public:
     // Replaces the frame list (counted); its first texture becomes the current one.
     void SetTextures(const std::vector<TEXTURE*>& textures);
 
-    TEXTURE* GetTexture() const { return pTexture; }
-    const std::vector<TEXTURE*>& GetTextures() const { return Textures; }
+    TEXTURE* GetTexture() const { return pTexture.get(); }
+    const std::vector<REF_PTR<TEXTURE>>& GetTextures() const { return Textures; }
 
 private:
     // Gives back a texture that only this slot holds; the holder is cleared either way.
     void GiveBackIfLast(TEXTURE*& texture);
 
     OWNER_APPLICATION* pOwner;
-    TEXTURE* pTexture = nullptr;     // counted
-    std::vector<TEXTURE*> Textures;  // counted
+    REF_PTR<TEXTURE> pTexture;
+    std::vector<REF_PTR<TEXTURE>> Textures;
 };
 
 } // namespace RENDER

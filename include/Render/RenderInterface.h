@@ -4,7 +4,7 @@
 //
 // Resources come from the create operations and go back through the matching unload
 // operation. "Holder" arguments are the caller's pointers: a create operation writes the new
-// counted reference into the holder and also returns it; an unload operation clears it.
+// reference (the caller's count) into the holder and also returns it; an unload operation clears it.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +51,8 @@ public:
 // An immediate draw of ranges of a vertex buffer (RenderLIB/Render2D/DrawItem.cpp). The item
 // holds its own reference on the shader data.
 struct DRAW_ITEM {
-    DRAW_ITEM() = default;
+    // Out of line: the shader data's holder needs the complete type.
+    DRAW_ITEM();
     // Takes a reference on the shader data and copies the ranges.
     DRAW_ITEM(ASHADERDATA* shaderData, const GEOMETRY::MATRIX* matrix, VERTEXBUFFER* vb,
               const std::vector<PRIMITIVE_RANGE>& ranges, void** relock, RENDER_VB_COMPLETE_RESP* response);
@@ -63,7 +64,7 @@ struct DRAW_ITEM {
     // reference this item held before is released.
     void CopyConstruct(const DRAW_ITEM& item, uint8_t flag);
 
-    ASHADERDATA* pShaderData = nullptr;             // counted
+    REF_PTR<ASHADERDATA> pShaderData;
     const GEOMETRY::MATRIX* pMatrix = nullptr;      // kept alive by the caller until Draw returns
     VERTEXBUFFER* pVB = nullptr;
     std::vector<PRIMITIVE_RANGE> Ranges;
@@ -145,8 +146,9 @@ struct SHADER_COMMAND {
 };
 
 struct RENDER_TARGET_COMMAND {
-    TEXTURE* pTexture = nullptr;                   // counted; must answer CanBeSetAsRenderTarget
-    DEPTH_STENCIL_BUFFER* pDepthStencil = nullptr; // counted; null keeps the current depth surface
+    // Not held: the command is only read during the switch, so the caller keeps both alive.
+    TEXTURE* pTexture = nullptr;                   // must answer CanBeSetAsRenderTarget
+    DEPTH_STENCIL_BUFFER* pDepthStencil = nullptr; // null keeps the current depth surface
 };
 
 enum RENDER_STATE : int32_t {

@@ -1,5 +1,5 @@
 // RENDER::LIGHT: one light as the shaders use it, the element of the render interface's
-// SetLights and of the light registry. Copies share the projection map with a counted reference.
+// SetLights and of the light registry. Copies share the projection map, each holding a reference.
 #pragma once
 
 #include <cstdint>
@@ -22,41 +22,11 @@ struct LIGHT {
     float Position[4] = {};       // world position, or the unit direction of a directional light
     float SpotDirection[4] = {};  // spot and projected lights
     float Cone[4] = {};           // spot and projected lights: cosine terms of the cone
-    TEXTURE* pProjectionMap = nullptr;  // counted
+    REF_PTR<TEXTURE> pProjectionMap;
     float Hotspot = 0.0f;         // full inner cone angle in radians
     float Falloff = 0.0f;         // full outer cone angle in radians
     const GEOMETRY::MATRIX* pNodeMatrix = nullptr;  // the light node's world matrix while loaded
     bool bEnabled = false;
-
-    LIGHT() = default;
-    LIGHT(const LIGHT& other) { CopyFrom(other); }
-    LIGHT& operator=(const LIGHT& other)
-    {
-        if (this != &other) {
-            TEXTURE* previous = pProjectionMap;
-            CopyFrom(other);
-            ReleaseRef(previous);
-        }
-        return *this;
-    }
-    ~LIGHT() { ReleaseRef(pProjectionMap); }
-
-private:
-    void CopyFrom(const LIGHT& other)
-    {
-        Type = other.Type;
-        for (int i = 0; i < 4; ++i) {
-            Color[i] = other.Color[i];
-            Position[i] = other.Position[i];
-            SpotDirection[i] = other.SpotDirection[i];
-            Cone[i] = other.Cone[i];
-        }
-        pProjectionMap = TakeRef(other.pProjectionMap);
-        Hotspot = other.Hotspot;
-        Falloff = other.Falloff;
-        pNodeMatrix = other.pNodeMatrix;
-        bEnabled = other.bEnabled;
-    }
 };
 
 } // namespace RENDER

@@ -55,7 +55,8 @@ struct LIGHT_SET {
 // One geometry drawn with one material over its primitive ranges.
 class MATMESH : public REFERENCEABLE {
 public:
-    MATMESH() = default;
+    // Out of line: the material's holder needs the complete shader data type.
+    MATMESH();
     ~MATMESH() override;
     MATMESH(const MATMESH&) = delete;
     MATMESH& operator=(const MATMESH&) = delete;
@@ -68,8 +69,8 @@ public:
     // lists copied, and a new standard material filled from this one's.
     MATMESH* InstanceCopy() const;
 
-    ASHADERDATA* pMaterial = nullptr;  // counted; in practice a RENDER::SHADERDATA
-    VBIB* pGeometry = nullptr;         // counted
+    REF_PTR<ASHADERDATA> pMaterial;  // in practice a RENDER::SHADERDATA
+    REF_PTR<VBIB> pGeometry;
     std::vector<PRIMITIVE_RANGE> Ranges;
     std::vector<INDEX_LIST> BoneLists;
     LIGHT_SET Lights;
@@ -79,7 +80,7 @@ public:
 // of the loader.
 class MATMESH_SW : public REFERENCEABLE {
 public:
-    MATMESH_SW() = default;
+    MATMESH_SW();
     ~MATMESH_SW() override;
     MATMESH_SW(const MATMESH_SW&) = delete;
     MATMESH_SW& operator=(const MATMESH_SW&) = delete;
@@ -90,8 +91,8 @@ public:
     // As MATMESH::InstanceCopy, sharing both geometries.
     MATMESH_SW* InstanceCopy() const;
 
-    ASHADERDATA* pMaterial = nullptr;         // counted
-    VBIB* pGeometry[2] = {nullptr, nullptr};  // counted
+    REF_PTR<ASHADERDATA> pMaterial;
+    REF_PTR<VBIB> pGeometry[2];
     std::vector<PRIMITIVE_RANGE> Ranges;
     std::vector<INDEX_LIST> BoneLists;
 };

@@ -81,7 +81,7 @@ public:
     // given back and the tree released. A second call only sets the load state again.
     void Unload();
 
-    OBJECT* GetRoot() const { return pRoot; }
+    OBJECT* GetRoot() const { return pRoot.get(); }
     // The loader hands over a built tree; a tree held before is unloaded first.
     void SetRoot(OBJECT* root);
 
@@ -92,7 +92,7 @@ public:
 private:
     friend class SLIM_LOADER::LOADER;
 
-    OBJECT* pRoot = nullptr;                // counted
+    REF_PTR<OBJECT> pRoot;
     SLIM_LOADER::LOADER* pLoader = nullptr; // the loader whose registry names this model
 };
 

@@ -103,7 +103,7 @@ public:
     ROBJECT* pRenderObject = nullptr;         // counted
     std::vector<OBJECT*> Children;            // counted, in file order
     std::vector<REFERENCEABLE*> Attributes;   // counted, filled by the scene loader
-    OBJECT* pParent = nullptr;                // not counted
+    OBJECT* pParent = nullptr;                // raw back pointer: the parent holds this node in Children
     GEOMETRY::MATRIX World = GEOMETRY::MATRIX::Identity;
     GEOMETRY::MATRIX Local = GEOMETRY::MATRIX::Identity;
     uint32_t Visible = 1;                     // 0 hides the node and its subtree from drawing
@@ -152,7 +152,10 @@ protected:
 // The bone table of a skinned mesh: the node of each bone and the offset matrix that takes the
 // skin into the bone's space.
 struct BONE_TABLE {
-    std::vector<OBJECT*> Bones;                 // not counted; null for a bone that is missing
+    // Raw: the bones are nodes of the skinned node's own tree, which the model (ROBJECT) holds and
+    // which outlives this table; a count here would make a cycle whenever a bone is an ancestor
+    // of the skinned node. Null for a bone that is missing.
+    std::vector<OBJECT*> Bones;
     std::vector<GEOMETRY::MATRIX> Offsets;
 
     // offset[i] x world(bone i) x inverse(skin world); a missing bone stands as identity.

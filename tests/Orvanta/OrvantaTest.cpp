@@ -366,7 +366,7 @@ TEST_F(OrvantaTest, WithoutTheBackgroundImageTheBarHasNoSize)
     EXPECT_EQ(GAME::fLoadBarHeight, 0.0f);
     Frames(100);
     EXPECT_EQ(app->pLoadBarQuad, nullptr) << "released with the loading screen";
-    EXPECT_EQ(app->pSplashTexture, nullptr);
+    EXPECT_EQ(app->pSplashTexture.get(), nullptr);
 }
 
 // F9 asks for a screenshot (and is queued), Escape closes unless a script bound its key-up, F10

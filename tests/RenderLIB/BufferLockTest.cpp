@@ -307,7 +307,7 @@ TEST_F(BufferLockTest, TheLastUnloadWhileShuttingDownFinishesTheRenderer)
     render->UnloadVertexBuffer(vertices);  // while running: no check
     vertices = CreateVB(9, RENDER::RAT_WRITEONCE);
     // The default textures leave the registry as at the start of a shutdown.
-    std::vector<RENDER::TEXTURE*> defaults = {render->pWhiteTexture, render->pBlackTexture};
+    std::vector<RENDER::TEXTURE*> defaults = {render->pWhiteTexture.get(), render->pBlackTexture.get()};
     render->UnloadTextures(defaults);
     ASSERT_TRUE(render->Textures.empty());
     render->State = RENDER::RENDER_STATE_SHUTTING_DOWN;

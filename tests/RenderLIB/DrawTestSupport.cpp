@@ -123,9 +123,9 @@ RENDER::VERTEXBUFFER* DRAW_TEST::MakeVertexBufferOf(int32_t format, const void* 
 RENDER::MATMESH* DRAW_TEST::MakeMesh(RENDER::ASHADERDATA* material, const std::vector<MESH_VERTEX>& vertices)
 {
     RENDER::MATMESH* mesh = Keep(new RENDER::MATMESH());
-    AssignRef(mesh->pMaterial, material);
+    mesh->pMaterial.reset(material);
     RENDER::VBIB* geometry = new RENDER::VBIB(Render());
-    AssignRef(mesh->pGeometry, geometry);
+    mesh->pGeometry.reset(geometry);
     // The geometry gives its buffer back itself.
     geometry->pVB = MakeVertexBuffer(kMeshFormat, vertices);
     buffers.pop_back();

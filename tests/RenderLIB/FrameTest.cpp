@@ -278,7 +278,7 @@ TEST_F(FrameTest, SetLightsKeepsSixAndTheFirstIsTheSun)
     for (size_t i = 0; i < lights.size(); ++i)
         lights[i].Color[0] = static_cast<float>(i + 1);
     RENDER::TEXTURE* map = UploadTexture(RenderTest::MakeTexture(1, 1, [](uint32_t, uint32_t) { return 0u; }));
-    lights[0].pProjectionMap = TakeRef(map);
+    lights[0].pProjectionMap = map;
     const uint32_t refs = map->GetRefs();
     Render()->SetLights(lights);
     EXPECT_EQ(Render()->Lights.size(), 6u);

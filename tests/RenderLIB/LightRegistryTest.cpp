@@ -127,7 +127,7 @@ TEST_F(LightRecordTest, ARegisteredLightWaitsForUpdateForItsValues)
     ExpectVector(record.Color, {0, 0, 0, 0});
     ExpectVector(record.Cone, {0, 0, 0, 0});
     EXPECT_EQ(record.pNodeMatrix, nullptr);
-    EXPECT_EQ(record.pProjectionMap, nullptr);
+    EXPECT_EQ(record.pProjectionMap.get(), nullptr);
 }
 
 TEST_F(LightRecordTest, AnOmniLightSitsAtItsNodeAndItsRangeGrowsWithTheNodeScale)
@@ -194,7 +194,7 @@ TEST_F(LightRecordTest, AProjectedLightIsASpotWithoutAMapWhenItHasNoFrame)
     ExpectVector(record.SpotDirection, {1, 0, 0, 1}, 1e-6f);
     EXPECT_NEAR(record.Cone[0], std::cos(PI / 4), 1e-3f);
     EXPECT_EQ(record.pNodeMatrix, &lamp->World);
-    EXPECT_EQ(record.pProjectionMap, nullptr);
+    EXPECT_EQ(record.pProjectionMap.get(), nullptr);
 }
 
 TEST_F(LightRecordTest, AProjectedLightShowsItsFramesCurrentTextureUntilItIsUnloaded)
@@ -203,14 +203,14 @@ TEST_F(LightRecordTest, AProjectedLightShowsItsFramesCurrentTextureUntilItIsUnlo
     light->pProjectionFrame = TakeRef(new ONE_FRAME(&app));
     light->pProjectionFrame->SetTexture(texture.get());
     const LIGHT& record = UpdateWith(LIGHT_PROJECTED, MATRIX::Identity);
-    EXPECT_EQ(record.pProjectionMap, texture.get());
+    EXPECT_EQ(record.pProjectionMap.get(), texture.get());
     EXPECT_EQ(texture->GetRefs(), 3u);  // the test's, the frame's and the record's
 
     // The unloaded light has no frame; the next update gives the record's map back.
     root->Unload();
     EXPECT_EQ(light->pProjectionFrame, nullptr);
     app.Lights.Update();
-    EXPECT_EQ(record.pProjectionMap, nullptr);
+    EXPECT_EQ(record.pProjectionMap.get(), nullptr);
     EXPECT_EQ(texture->GetRefs(), 1u);
 }
 

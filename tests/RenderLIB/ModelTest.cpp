@@ -45,7 +45,7 @@ REF_PTR<RENDER::OBJECT> MeshNode(RENDER::SCENE_OWNER* owner, RENDER::OBJECT* par
     REF_PTR<RENDER::OBJECT> node = new RENDER::OBJECT(owner);
     REF_PTR<RENDER::RMESH> mesh = new RENDER::RMESH(owner);
     auto* part = new RENDER::MATMESH();
-    part->pMaterial = TakeRef<RENDER::ASHADERDATA>(new RENDER::SHADERDATA());
+    part->pMaterial = new RENDER::SHADERDATA();
     mesh->Meshes.push_back(TakeRef(part));
     node->SetRenderObject(mesh.get());
     if (parent)
@@ -56,7 +56,7 @@ REF_PTR<RENDER::OBJECT> MeshNode(RENDER::SCENE_OWNER* owner, RENDER::OBJECT* par
 float OpacityOf(RENDER::OBJECT* node)
 {
     auto* mesh = static_cast<RENDER::RMESH*>(node->pRenderObject);
-    return static_cast<RENDER::SHADERDATA*>(mesh->Meshes[0]->pMaterial)->OpacityMultiplier;
+    return static_cast<RENDER::SHADERDATA*>(mesh->Meshes[0]->pMaterial.get())->OpacityMultiplier;
 }
 
 TEST(Model, ClipsArePlayedPausedAndStoppedByNameWithToggles)
@@ -157,7 +157,7 @@ TEST(Model, UnloadTakesLightsClipsAndTreeAndASecondUnloadFindsNothingLeft)
     EXPECT_TRUE(model->Clips.empty());
     EXPECT_EQ(model->GetRoot(), nullptr);
     EXPECT_TRUE(app.Lights.Records().empty());
-    EXPECT_EQ(static_cast<RENDER::RMESH*>(root->pRenderObject)->Meshes[0]->pMaterial, nullptr);
+    EXPECT_EQ(static_cast<RENDER::RMESH*>(root->pRenderObject)->Meshes[0]->pMaterial.get(), nullptr);
     model->LoadState = 0;
     model->Unload();
     EXPECT_EQ(model->LoadState, RENDEROBJECT::LOAD_STATE_UNLOADED);

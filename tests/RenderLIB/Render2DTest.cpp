@@ -41,8 +41,14 @@ class PAGE_RENDER : public TESTS::SCENE_RENDERER {
 public:
     bool Draw(const RENDER::DRAW_ITEM* item) override
     {
-        DRAWN drawn{item->pShaderData, item->pShaderData->GetRefs(), item->pMatrix, item->pVB, item->Ranges,
-                    item->ppRelock, item->pResponse, item->Flag};
+        DRAWN drawn{item->pShaderData.get(),
+                    item->pShaderData->GetRefs(),
+                    item->pMatrix,
+                    item->pVB,
+                    item->Ranges,
+                    item->ppRelock,
+                    item->pResponse,
+                    item->Flag};
         Draws.push_back(drawn);
         if (bCompleteAtOnce || !item->ppRelock)
             return true;
@@ -325,7 +331,7 @@ TEST(DrawItem, HoldsItsOwnReferenceAndCopiesCarryTheFlag)
             copy.CopyConstruct(item, 1);
             EXPECT_EQ(other->GetRefs(), 1u);  // the copy let its former block go
             EXPECT_EQ(data->GetRefs(), 3u);
-            EXPECT_EQ(copy.pShaderData, data.get());
+            EXPECT_EQ(copy.pShaderData.get(), data.get());
             EXPECT_EQ(copy.pVB, TESTS::FakeVertexBuffer(7));
             EXPECT_EQ(copy.Ranges.size(), 1u);
             EXPECT_EQ(copy.ppRelock, &relock);

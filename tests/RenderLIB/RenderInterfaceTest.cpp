@@ -49,12 +49,12 @@ TEST(RenderInterface, LightCopiesShareTheirProjectionMap)
     {
         LIGHT light;
         light.Type = LIGHT_PROJECTED;
-        light.pProjectionMap = TakeRef<TEXTURE>(first);
+        light.pProjectionMap = first;
         LIGHT copy(light);
         EXPECT_EQ(first->GetRefs(), 3u);
         EXPECT_EQ(copy.Type, LIGHT_PROJECTED);
         LIGHT other;
-        other.pProjectionMap = TakeRef<TEXTURE>(second);
+        other.pProjectionMap = second;
         copy = other;
         EXPECT_EQ(first->GetRefs(), 2u);
         EXPECT_EQ(second->GetRefs(), 3u);

@@ -124,7 +124,7 @@ std::vector<MATMESH*> MakeParts(SCENE_OWNER* owner, int count, uintptr_t firstBu
     std::vector<MATMESH*> parts;
     for (int i = 0; i < count; ++i) {
         MATMESH* part = new MATMESH;
-        part->pGeometry = TakeRef(new VBIB(owner->GetRenderInterface()));
+        part->pGeometry = new VBIB(owner->GetRenderInterface());
         part->pGeometry->pVB = TESTS::FakeVertexBuffer(firstBuffer + i);
         part->Ranges.push_back(PRIMITIVE_RANGE{PRIM_TRIANGLELIST, uint32_t(i), 3});
         parts.push_back(TakeRef(part));
@@ -309,7 +309,7 @@ TEST(RenderObjects, InstanceSharesOrCopiesAMesh)
     ASSERT_EQ(copy->Meshes.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_NE(copy->Meshes[i], mesh->Meshes[i]);
-        EXPECT_EQ(copy->Meshes[i]->pGeometry, mesh->Meshes[i]->pGeometry);
+        EXPECT_EQ(copy->Meshes[i]->pGeometry.get(), mesh->Meshes[i]->pGeometry.get());
         EXPECT_EQ(copy->Meshes[i]->pGeometry->GetRefs(), 2u);
         EXPECT_EQ(copy->Meshes[i]->Ranges[0].Start, mesh->Meshes[i]->Ranges[0].Start);
     }
@@ -339,13 +339,13 @@ TEST(RenderObjects, AUniqueInstanceCopiesTheMaterialsAndSharesTheirFrames)
     TESTS::TEST_SCENE_OWNER app;
     HELD<TEXTURE> texture(new RenderTest::TEST_TEXTURE);
     HELD<RMESH> mesh(MakeMesh(&app, 1));
-    mesh->Meshes[0]->pMaterial = TakeRef<ASHADERDATA>(MakeMaterial(&app, texture.get(), 0.5f));
+    mesh->Meshes[0]->pMaterial = MakeMaterial(&app, texture.get(), 0.5f);
 
     const bool unique = true;
     ROBJECT* out = nullptr;
     mesh->Instance(nullptr, out, &unique);
-    const SHADERDATA* source = static_cast<SHADERDATA*>(mesh->Meshes[0]->pMaterial);
-    const SHADERDATA* copy = dynamic_cast<SHADERDATA*>(static_cast<RMESH*>(out)->Meshes[0]->pMaterial);
+    const SHADERDATA* source = static_cast<SHADERDATA*>(mesh->Meshes[0]->pMaterial.get());
+    const SHADERDATA* copy = dynamic_cast<SHADERDATA*>(static_cast<RMESH*>(out)->Meshes[0]->pMaterial.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, source);
     EXPECT_EQ(copy->GetRefs(), 1u);
@@ -363,11 +363,11 @@ TEST(RenderObjects, UnloadGivesTheMaterialTexturesBackAndDropsTheMaterial)
     TEXTURE* texture = new RenderTest::TEST_TEXTURE;
     HELD<RMESH> mesh(MakeMesh(&app, 1));
     HELD<SHADERDATA> material(MakeMaterial(&app, texture));
-    mesh->Meshes[0]->pMaterial = TakeRef<ASHADERDATA>(material.get());
+    mesh->Meshes[0]->pMaterial = material.get();
 
     mesh->Unload();
 
-    EXPECT_EQ(mesh->Meshes[0]->pMaterial, nullptr);
+    EXPECT_EQ(mesh->Meshes[0]->pMaterial.get(), nullptr);
     EXPECT_EQ(material->GetRefs(), 1u);
     EXPECT_EQ(material->pDiffuseFrame, nullptr);
     EXPECT_EQ(app.Forgotten, (std::vector<TEXTURE*>{texture}));  // the only holder gave it back
@@ -385,7 +385,7 @@ TEST(RenderObjects, OpacityReachesTheMaterialsOfVisibleStaticMeshesOnly)
         mesh->Meshes = MakeParts(&app, 2);
         for (MATMESH* part : mesh->Meshes) {
             materials.push_back(MakeMaterial(&app, nullptr));
-            part->pMaterial = TakeRef<ASHADERDATA>(materials.back());
+            part->pMaterial = materials.back();
         }
         nodes[i]->SetRenderObject(mesh);
     }
@@ -496,7 +496,7 @@ TEST(RenderObjects, SharedGeometryIsUnloadedOnceByItsLastHolder)
     nodes[1]->Unload();  // the copy still uses both geometries
     EXPECT_TRUE(app.Render.UnloadedVertexBuffers.empty());
     EXPECT_TRUE(app.Render.UnloadedIndexBuffers.empty());
-    EXPECT_EQ(original->Meshes[0]->pGeometry, nullptr);
+    EXPECT_EQ(original->Meshes[0]->pGeometry.get(), nullptr);
 
     root->Unload();
     using TESTS::FakeVertexBuffer;
@@ -519,7 +519,7 @@ TEST(RenderObjects, SharedBuffersLeaveTheRenderersListsOnceAfterTheLastUnload)
     TESTS::TEST_SCENE_OWNER app;
     HELD<RMESH> original(new RMESH(&app));
     MATMESH* part = new MATMESH;
-    part->pGeometry = TakeRef(new VBIB(render));
+    part->pGeometry = new VBIB(render);
     VB_DESC vertices;
     vertices.Format = 25;
     vertices.MaxVertices = 3;
@@ -560,15 +560,15 @@ TEST(RenderObjects, SoftwareSkinUnloadGivesBackItsSecondGeometry)
     TESTS::TEST_SCENE_OWNER app;
     HELD<RSKINMESH_SW> skin(new RSKINMESH_SW(&app));
     MATMESH_SW* part = new MATMESH_SW;
-    part->pGeometry[0] = TakeRef(new VBIB(&app.Render));
+    part->pGeometry[0] = new VBIB(&app.Render);
     part->pGeometry[0]->pVB = TESTS::FakeVertexBuffer(1);
-    part->pGeometry[1] = TakeRef(new VBIB(&app.Render));
+    part->pGeometry[1] = new VBIB(&app.Render);
     part->pGeometry[1]->pVB = TESTS::FakeVertexBuffer(2);
     skin->Meshes.push_back(TakeRef(part));
 
     skin->Unload();
     EXPECT_EQ(app.Render.UnloadedVertexBuffers, (std::vector<VERTEXBUFFER*>{TESTS::FakeVertexBuffer(2)}));
-    EXPECT_NE(part->pGeometry[0], nullptr);
+    EXPECT_NE(part->pGeometry[0].get(), nullptr);
 }
 
 } // namespace

@@ -248,7 +248,7 @@ TEST_F(RenderTargetTest, GetTextureHandsOutACountedReferenceThatOutlivesTheTarge
 {
     D9_RENDER_TARGET* target = CreateTarget(16, 16);
     TEXTURE2D* texture = nullptr;
-    EXPECT_EQ(target->GetTexture(texture), target->pRenderTex);
+    EXPECT_EQ(target->GetTexture(texture), target->pRenderTex.get());
     EXPECT_EQ(texture->GetRefs(), 2u);
     const size_t textures = Render()->Textures.size();
     Unload(target);
@@ -273,7 +273,7 @@ TEST_F(RenderTargetTest, AnOffscreenCaptureReadsRowsTopFirstUntilTheNextReset)
     const D3DRECT topRow = {0, 0, 8, 1};
     ASSERT_EQ(Device()->Clear(1, &topRow, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
     target->End();
-    buffer->CaptureFrom(target->pRenderTex);
+    buffer->CaptureFrom(target->pRenderTex.get());
     const uint32_t* pixels = static_cast<const uint32_t*>(buffer->Lock());
     ASSERT_NE(pixels, nullptr);
     for (int32_t y = 0; y < 4; ++y)
@@ -286,7 +286,7 @@ TEST_F(RenderTargetTest, AnOffscreenCaptureReadsRowsTopFirstUntilTheNextReset)
     EXPECT_EQ(buffer->Lock(), nullptr);
     target->Begin(0xFF00FF00);
     target->End();
-    buffer->CaptureFrom(target->pRenderTex);
+    buffer->CaptureFrom(target->pRenderTex.get());
     pixels = static_cast<const uint32_t*>(buffer->Lock());
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(pixels[31], 0xFF00FF00u);
@@ -350,7 +350,7 @@ TEST_F(RenderTargetTest, TheLastSurfaceUnloadOfAShutDownRendererFinishesItOnce)
     render->CreateOffscreenBuffer(offscreen, 16, 16);
     DEPTH_STENCIL_BUFFER* depth = nullptr;
     render->CreateDepthStencilBuffer(depth, 16, 16);
-    std::vector<TEXTURE*> defaults = {render->pWhiteTexture, render->pBlackTexture};
+    std::vector<TEXTURE*> defaults = {render->pWhiteTexture.get(), render->pBlackTexture.get()};
     render->UnloadTextures(defaults);
     render->State = RENDER_STATE_SHUTTING_DOWN;
 

@@ -49,14 +49,14 @@ protected:
 
 TEST_F(ShutdownTest, NothingLeftFinishesAtOnceAndKeepsTheDevice)
 {
-    ASSERT_NE(Render()->pWhiteTexture, nullptr);
+    ASSERT_NE(Render()->pWhiteTexture.get(), nullptr);
     ASSERT_EQ(Render()->Textures.size(), 2u);  // white and black
     TESTS::LOG_CAPTURE log;
     Render()->Deinitialize();
     EXPECT_EQ(log.Text(), "RENDER: finished...\n");
     EXPECT_EQ(Render()->State, RENDER_STATE_FINISHED);
-    EXPECT_EQ(Render()->pWhiteTexture, nullptr);
-    EXPECT_EQ(Render()->pBlackTexture, nullptr);
+    EXPECT_EQ(Render()->pWhiteTexture.get(), nullptr);
+    EXPECT_EQ(Render()->pBlackTexture.get(), nullptr);
     EXPECT_TRUE(Render()->Textures.empty());
     EXPECT_EQ(Render()->GetVertexDeclaration(25), nullptr);
     EXPECT_NE(Render()->pD3DDevice, nullptr);

@@ -49,7 +49,7 @@ template <class T> T* As(RENDER::ROBJECT* object)
 
 RENDER::SHADERDATA* MaterialOf(RENDER::OBJECT* node, size_t part = 0)
 {
-    return static_cast<RENDER::SHADERDATA*>(As<RENDER::RMESH>(node->pRenderObject)->Meshes.at(part)->pMaterial);
+    return static_cast<RENDER::SHADERDATA*>(As<RENDER::RMESH>(node->pRenderObject)->Meshes.at(part)->pMaterial.get());
 }
 
 class SlimLoaderTest : public TESTS::HEADLESS_RENDER_TEST {

@@ -144,9 +144,9 @@ TEST_F(TexdbSection, TexturesTheSectionDidNotLoadHaveNoKey)
 {
     OpenShow();
     RENDER::D9RENDER* d9 = owner->D9();
-    EXPECT_EQ(Section().GetTextureKey(d9->pWhiteTexture), "");
+    EXPECT_EQ(Section().GetTextureKey(d9->pWhiteTexture.get()), "");
     const uint32_t refs = d9->pWhiteTexture->GetRefs();
-    Section().ReleaseTexture(d9->pWhiteTexture);
+    Section().ReleaseTexture(d9->pWhiteTexture.get());
     Section().ReleaseTexture(nullptr);
     EXPECT_EQ(d9->pWhiteTexture->GetRefs(), refs);
 }

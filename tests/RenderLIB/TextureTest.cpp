@@ -281,7 +281,7 @@ TEST_F(TextureTest, ARefusedDeviceObjectLeavesANullHolderAndNothingRegistered)
         desc.Levels = 1;
         desc.RenderTarget = c.RenderTarget;
         desc.Name = "refused";
-        TEXTURE* holder = Render()->pWhiteTexture;  // anything but null
+        TEXTURE* holder = Render()->pWhiteTexture.get(); // anything but null
         TESTS::LOG_CAPTURE log;
         EXPECT_EQ(Render()->CreateTexture(holder, desc), nullptr);
         EXPECT_EQ(holder, nullptr);
@@ -393,7 +393,7 @@ TEST_F(TextureTest, TheLastUnloadOfAShutDownRendererFinishesItOnce)
 {
     D9RENDER* render = Render();
     TEXTURE* texture = Create2D(TFMT_A8R8G8B8, 4, 4);
-    std::vector<TEXTURE*> defaults = {render->pWhiteTexture, render->pBlackTexture};
+    std::vector<TEXTURE*> defaults = {render->pWhiteTexture.get(), render->pBlackTexture.get()};
     render->UnloadTextures(defaults);
     render->State = RENDER_STATE_SHUTTING_DOWN;
     TESTS::LOG_CAPTURE log;
@@ -414,7 +414,8 @@ TEST_F(TextureTest, TheDefaultTexturesAreOpaqueWhiteAndBlack)
         TEXTURE2D* Texture;
         const char* Name;
         uint32_t Color;
-    } defaults[] = {{render->pWhiteTexture, "[R] White", 0xFFFFFFFF}, {render->pBlackTexture, "[R] Black", 0xFF000000}};
+    } defaults[] = {{render->pWhiteTexture.get(), "[R] White", 0xFFFFFFFF},
+                    {render->pBlackTexture.get(), "[R] Black", 0xFF000000}};
     for (const auto& d : defaults) {
         ASSERT_NE(d.Texture, nullptr);
         EXPECT_EQ(d.Texture->GetPurpose(), d.Name);

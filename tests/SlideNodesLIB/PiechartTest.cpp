@@ -227,7 +227,7 @@ void CollectMaterials(RENDER::OBJECT* node, std::vector<RENDER::SHADERDATA*>& ou
 {
     if (auto* mesh = dynamic_cast<RENDER::RMESH*>(node->pRenderObject)) {
         for (RENDER::MATMESH* part : mesh->Meshes)
-            out.push_back(dynamic_cast<RENDER::SHADERDATA*>(part->pMaterial));
+            out.push_back(dynamic_cast<RENDER::SHADERDATA*>(part->pMaterial.get()));
     }
     for (RENDER::OBJECT* child : node->Children)
         CollectMaterials(child, out);

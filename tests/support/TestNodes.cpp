@@ -82,8 +82,8 @@ TEST_QUAD_NODE::TEST_QUAD_NODE(const std::string& name, float width, float heigh
         request->pMatrix = &WorldMatrix;
         request->Ranges = {{RENDER::PRIM_TRIANGLESTRIP, 0, 4}};
     }
-    ColourRequest.pShaderData = TakeRef(pColourBlock.get());
-    PickRequest.pShaderData = TakeRef(pPickBlock.get());
+    ColourRequest.pShaderData = pColourBlock.get();
+    PickRequest.pShaderData = pPickBlock.get();
     UpdateShaderData();
     BuildGeometry();
 }

@@ -25,7 +25,7 @@ void TEST_VIDEO_PLAYER::MakeFrame(int32_t width, int32_t height, const std::vect
     desc.Name = "test video frame";
     RENDER::TEXTURE* made = nullptr;
     pRender->CreateTexture(made, desc);
-    pFrame = dynamic_cast<RENDER::TEXTURE2D*>(made);
+    pFrame.Holder() = dynamic_cast<RENDER::TEXTURE2D*>(made); // the created reference moves in
     pFrame->SetLevelData(0, width, height, width * 4, pixels.data());
 }
 
@@ -33,8 +33,8 @@ void TEST_VIDEO_PLAYER::DropFrame()
 {
     if (!pFrame)
         return;
-    RENDER::TEXTURE* frame = pFrame;
-    pFrame = nullptr;
+    RENDER::TEXTURE* frame = pFrame.get();
+    pFrame.Holder() = nullptr; // the reference moves to the unload
     pRender->UnloadTexture(frame);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceHelper.h"
 #include "Render/VideoPlayer.h"
 
 namespace RENDER {
@@ -52,7 +53,7 @@ public:
     void SetMute(bool mute) override;
     bool IsReadyForPlay() override { return bReady; }
     int32_t GetState() override { return State; }
-    RENDER::TEXTURE2D* GetFrameTexture() override { return pFrame; }
+    RENDER::TEXTURE2D* GetFrameTexture() override { return pFrame.get(); }
     int32_t GetFrameCount() override { return FrameCount; }
 
     std::vector<std::string> Calls;
@@ -70,7 +71,7 @@ private:
     void Record(const std::string& line);
 
     RENDER::RENDER_INTERFACE* pRender;
-    RENDER::TEXTURE2D* pFrame = nullptr; // counted
+    REF_PTR<RENDER::TEXTURE2D> pFrame;
 };
 
 } // namespace TESTS

@@ -30,13 +30,20 @@ inline double SecondsSince(CLOCK::time_point start)
 // machine, time spent descheduled is no one's cost.
 double CpuSeconds(clockid_t clock = CLOCK_THREAD_CPUTIME_ID);
 
-// Elapsed seconds of one call of `action`, from a run of `calls` in a row.
-template <class ACTION> double SecondsPerCall(int calls, ACTION&& action)
+// Elapsed seconds of one call of `action`, from a run of `calls` in a row and then `finish`
+// (waiting for what the calls left to a renderer, say).
+template <class ACTION, class FINISH> double SecondsPerCall(int calls, ACTION&& action, FINISH&& finish)
 {
     const CLOCK::time_point start = CLOCK::now();
     for (int i = 0; i < calls; ++i)
         action();
+    finish();
     return SecondsSince(start) / calls;
+}
+
+template <class ACTION> double SecondsPerCall(int calls, ACTION&& action)
+{
+    return SecondsPerCall(calls, action, [] {});
 }
 
 // Elapsed seconds of one call of `action`, added to `total`.

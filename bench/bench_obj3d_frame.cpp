@@ -115,11 +115,8 @@ public:
     // Seconds a frame of a run of one kind takes, until the renderer has drawn them all.
     double RunSeconds(void (OBJ3D_FRAME::*frame)())
     {
-        const BENCH_SUPPORT::CLOCK::time_point start = BENCH_SUPPORT::CLOCK::now();
-        for (int i = 0; i < kFramesPerRun; ++i)
-            (this->*frame)();
-        render->ReadScreen(screen, 0, 0);
-        return BENCH_SUPPORT::SecondsSince(start) / kFramesPerRun;
+        return BENCH_SUPPORT::SecondsPerCall(
+            kFramesPerRun, [&] { (this->*frame)(); }, [&] { render->ReadScreen(screen, 0, 0); });
     }
 
     bool ok = false;

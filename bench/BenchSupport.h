@@ -54,6 +54,14 @@ template <class ACTION> void AddSeconds(double& total, ACTION&& action)
     total += SecondsSince(start);
 }
 
+// CPU seconds of the thread for one call of `action`, added to `total`.
+template <class ACTION> void AddCpuSeconds(double& total, ACTION&& action)
+{
+    const double start = CpuSeconds();
+    action();
+    total += CpuSeconds() - start;
+}
+
 // Calls both, `first` first or last as asked. Benchmarks switch the order every iteration, so
 // that neither case always pays for what the other leaves behind (garbage, cold caches, pages
 // freshly touched).
@@ -96,12 +104,21 @@ TOTALS AlternateRuns(benchmark::State& state, MEASURED&& measured, BASELINE&& ba
     return totals;
 }
 
-// The same loop over runs of `calls` calls of each case, timed per call.
+// The same loop over runs of `calls` calls of each case, each run ended by `finish`, timed per
+// call.
+template <class MEASURED, class BASELINE, class FINISH>
+TOTALS AlternateCallRuns(benchmark::State& state, int calls, MEASURED&& measured, BASELINE&& baseline,
+                         FINISH&& finish)
+{
+    return AlternateRuns(
+        state, [&] { return SecondsPerCall(calls, measured, finish); },
+        [&] { return SecondsPerCall(calls, baseline, finish); });
+}
+
 template <class MEASURED, class BASELINE>
 TOTALS AlternateCallRuns(benchmark::State& state, int calls, MEASURED&& measured, BASELINE&& baseline)
 {
-    return AlternateRuns(
-        state, [&] { return SecondsPerCall(calls, measured); }, [&] { return SecondsPerCall(calls, baseline); });
+    return AlternateCallRuns(state, calls, measured, baseline, [] {});
 }
 
 // The middle value (the upper one of an even count).

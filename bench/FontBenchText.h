@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+#include "BenchSupport.h"
+
 namespace FONT_BENCH_TEXT {
 
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu";
@@ -66,5 +68,28 @@ public:
 private:
     FT_Library library = nullptr;
 };
+
+// The ratio loop: each iteration makes a fresh face and a fresh object of ours (`make`), times
+// FreeType rendering the distinct glyphs and `run` on the object, and then lets both go (`drop`).
+// Which side goes first switches every iteration, so that neither always finds the font file's
+// pages freshly touched by the other. FreeType's seconds are the baseline.
+template <class MAKE, class RUN, class DROP>
+BENCH_SUPPORT::TOTALS FreshRunsInTurns(benchmark::State& state, const FREETYPE_BASELINE& freetype, MAKE&& make,
+                                       RUN&& run, DROP&& drop)
+{
+    BENCH_SUPPORT::TOTALS totals;
+    bool freetypeFirst = true;
+    for (auto _ : state) {
+        FT_Face face = freetype.NewFace();
+        auto* ours = make();
+        BENCH_SUPPORT::InOrder(
+            freetypeFirst, [&] { BENCH_SUPPORT::AddSeconds(totals.baseline, [&] { freetype.RenderDistinct(face); }); },
+            [&] { BENCH_SUPPORT::AddSeconds(totals.measured, [&] { run(ours); }); });
+        freetypeFirst = !freetypeFirst;
+        drop(ours);
+        FT_Done_Face(face);
+    }
+    return totals;
+}
 
 } // namespace FONT_BENCH_TEXT

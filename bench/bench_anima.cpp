@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Core/Geometry/PIIIAlgebra.h"
 #include "Core/Geometry/Quaternion.h"
 #include "Platform/D3D9/TestHooks.h"
@@ -244,14 +244,6 @@ void BM_Render(benchmark::State& state)
 }
 BENCHMARK(BM_Render)->Unit(benchmark::kMillisecond);
 
-// The processor time of this thread, so that other work on the machine does not count.
-double ThreadSeconds()
-{
-    timespec now = {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // The goal: Update + UpdateTransforms against the plain loop, timed in the same iterations.
 void BM_Ratio(benchmark::State& state)
 {
@@ -259,11 +251,11 @@ void BM_Ratio(benchmark::State& state)
     std::vector<GEOMETRY::MATRIX> world(NODES);
     double update = 0, baseline = 0;
     for (auto _ : state) {
-        const double t0 = ThreadSeconds();
+        const double t0 = BENCH_SUPPORT::CpuSeconds();
         models.UpdateAll();
-        const double t1 = ThreadSeconds();
+        const double t1 = BENCH_SUPPORT::CpuSeconds();
         PlainFrame(models.plain, models.time, world);
-        const double t2 = ThreadSeconds();
+        const double t2 = BENCH_SUPPORT::CpuSeconds();
         update += t1 - t0;
         baseline += t2 - t1;
     }

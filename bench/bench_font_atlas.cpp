@@ -6,9 +6,9 @@
 // first renders of a face cost about twice what renders on a warm one do).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "FontBenchText.h"
 #include "Platform/D3D9/TestHooks.h"
 #include "Platform/Win32/FontFolders.h"
@@ -94,33 +94,15 @@ BENCHMARK(BM_BuildAtlasOfAPage)->Unit(benchmark::kMicrosecond);
 // alternates, so that neither always finds the font file's pages freshly touched by the other.
 void BM_Ratio(benchmark::State& state)
 {
-    using CLOCK = std::chrono::steady_clock;
     FONT_BENCH& bench = Bench();
     if (!bench.ok) {
         state.SkipWithError("no headless renderer");
         return;
     }
-    double freetype = 0;
-    double atlas = 0;
-    bool freetypeFirst = true;
-    for (auto _ : state) {
-        FT_Face face = bench.NewFace();
-        GAME::FONT* font = bench.NewFont();
-        for (int turn = 0; turn < 2; ++turn) {
-            const CLOCK::time_point start = CLOCK::now();
-            if ((turn == 0) == freetypeFirst) {
-                bench.RenderDistinctWithFreeType(face);
-                freetype += std::chrono::duration<double>(CLOCK::now() - start).count();
-            } else {
-                font->BuildAtlas(bench.page);
-                atlas += std::chrono::duration<double>(CLOCK::now() - start).count();
-            }
-        }
-        freetypeFirst = !freetypeFirst;
-        ReleaseRef(font);
-        FT_Done_Face(face);
-    }
-    state.counters["atlas_over_freetype"] = atlas / freetype;
+    const BENCH_SUPPORT::TOTALS totals = FreshRunsInTurns(
+        state, bench.freetype, [&] { return bench.NewFont(); }, [&](GAME::FONT* font) { font->BuildAtlas(bench.page); },
+        [](GAME::FONT* font) { ReleaseRef(font); });
+    state.counters["atlas_over_freetype"] = totals.Ratio();
 }
 BENCHMARK(BM_Ratio)->Unit(benchmark::kMicrosecond)->Iterations(200);
 

@@ -20,14 +20,13 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "BitmapAndTexLIB/BitmapStorage.h"
 #include "Platform/D3D9/Device.h"
 #include "Platform/D3D9/TestHooks.h"
@@ -37,6 +36,12 @@
 #include "support/RenderOwner.h"
 
 namespace {
+
+using BENCH_SUPPORT::CLOCK;
+using BENCH_SUPPORT::CpuSeconds;
+using BENCH_SUPPORT::InOrder;
+using BENCH_SUPPORT::Median;
+using BENCH_SUPPORT::SecondsSince;
 
 constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 720;
@@ -95,13 +100,6 @@ void WriteQuad(int i, HUD_VERTEX* vertices)
     vertices[1] = {x(left + 48), y(top), 0.5f, color, 1, 0, 1, 0};
     vertices[2] = {x(left), y(top + 32), 0.5f, color, 0, 1, 0, 1};
     vertices[3] = {x(left + 48), y(top + 32), 0.5f, color, 1, 1, 1, 1};
-}
-
-double CpuSeconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 class HUD_FRAME {
@@ -572,12 +570,6 @@ template <class FRAME> CPU_TIMES TimeRun(FRAME& frame)
             (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) / kFramesPerRun};
 }
 
-double Median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 // Runs of the two kinds alternate, the order switched every iteration, so that a busy machine
 // and the garbage one side leaves weigh on both alike. The ratios are the medians of the
 // iterations' ratios: the driver now and then pays for fresh memory in one run, and a busy
@@ -604,13 +596,7 @@ void BM_HudOverPlainGl(benchmark::State& state)
     bool hudFirst = true;
     for (auto _ : state) {
         CPU_TIMES hudRun, plainRun;
-        if (hudFirst) {
-            hudRun = TimeRun(hud);
-            plainRun = TimeRun(plain);
-        } else {
-            plainRun = TimeRun(plain);
-            hudRun = TimeRun(hud);
-        }
+        InOrder(hudFirst, [&] { hudRun = TimeRun(hud); }, [&] { plainRun = TimeRun(plain); });
         hudFirst = !hudFirst;
         hudTimes.push_back(hudRun.Process);
         plainTimes.push_back(plainRun.Process);
@@ -627,10 +613,10 @@ BENCHMARK(BM_HudOverPlainGl)->Unit(benchmark::kMillisecond)->Iterations(41);
 // One frame in seconds, until the GL has drawn it: what a viewer waits for.
 double TimeFrame(HUD_FRAME& frame)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const CLOCK::time_point start = CLOCK::now();
     frame.Frame();
     frame.Finish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return SecondsSince(start);
 }
 
 // Each iteration starts a renderer and times its first two frames (the renderer sets the
@@ -642,7 +628,7 @@ void BM_FirstFrame(benchmark::State& state)
     constexpr int kSteady = 9;
     std::vector<double> starts, firsts, seconds, steadies;
     for (auto _ : state) {
-        const auto before = std::chrono::steady_clock::now();
+        const CLOCK::time_point before = CLOCK::now();
         HUD_FRAME frame;
         if (!frame.ok) {
             state.SkipWithError("no renderer");
@@ -651,7 +637,7 @@ void BM_FirstFrame(benchmark::State& state)
         if (state.range(0))
             frame.render->PrepareHudPrograms();
         frame.Finish();
-        starts.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+        starts.push_back(SecondsSince(before));
         firsts.push_back(TimeFrame(frame));
         seconds.push_back(TimeFrame(frame));
         for (int i = 0; i < kSettling; ++i)

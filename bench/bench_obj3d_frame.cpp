@@ -12,9 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Render/RenderInterface.h"
 #include "Render/RenderMeshes.h"
 #include "Render/RenderObject.h"
@@ -115,11 +115,8 @@ public:
     // Seconds a frame of a run of one kind takes, until the renderer has drawn them all.
     double RunSeconds(void (OBJ3D_FRAME::*frame)())
     {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFramesPerRun; ++i)
-            (this->*frame)();
-        render->ReadScreen(screen, 0, 0);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFramesPerRun;
+        return BENCH_SUPPORT::SecondsPerCall(
+            kFramesPerRun, [&] { (this->*frame)(); }, [&] { render->ReadScreen(screen, 0, 0); });
     }
 
     bool ok = false;
@@ -165,16 +162,12 @@ void BM_Obj3DItemFrame(benchmark::State& state)
     frame.RunSeconds(&OBJ3D_FRAME::ManagerFrame); // warm-up: every program compiled, every item ready
     frame.RunSeconds(&OBJ3D_FRAME::DirectFrame);
     const uint64_t compilesBefore = frame.render->ProgramCompiles;
-    double manager = 0.0, direct = 0.0;
-    for (auto _ : state) {
-        const double seconds = frame.RunSeconds(&OBJ3D_FRAME::ManagerFrame);
-        direct += frame.RunSeconds(&OBJ3D_FRAME::DirectFrame);
-        manager += seconds;
-        state.SetIterationTime(seconds);
-    }
+    const BENCH_SUPPORT::TOTALS totals =
+        BENCH_SUPPORT::AlternateRuns(state, [&] { return frame.RunSeconds(&OBJ3D_FRAME::ManagerFrame); },
+                                     [&] { return frame.RunSeconds(&OBJ3D_FRAME::DirectFrame); });
     const double runs = static_cast<double>(state.iterations());
-    state.counters["direct_ms"] = direct / runs * 1000.0;
-    state.counters["ratio_to_direct"] = manager / direct;
+    state.counters["direct_ms"] = totals.BaselineMean(state, 1000.0);
+    state.counters["ratio_to_direct"] = totals.Ratio();
     state.counters["compiles_per_frame"] =
         static_cast<double>(frame.render->ProgramCompiles - compilesBefore) / (runs * 2 * kFramesPerRun);
 }

@@ -6,13 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Render/RenderTexture.h"
 #include "SlideNodesLIB/Nodes/PaintPanelNode.h"
-#include "Wakeup.h"
 #include "support/ImageWriters.h"
 #include "support/NodeTestApp.h"
 
@@ -64,17 +63,9 @@ private:
     uint8_t fill = 0;
 };
 
-double RunSeconds(PAINT_FRAME& frame, void (PAINT_FRAME::*run)())
-{
-    constexpr int kRuns = 8;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRuns; ++i)
-        (frame.*run)();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRuns;
-}
-
 void BM_PaintStroke(benchmark::State& state)
 {
+    constexpr int kRuns = 8;
     PAINT_FRAME frame;
     if (!frame.ok) {
         state.SkipWithError("no renderer");
@@ -82,28 +73,13 @@ void BM_PaintStroke(benchmark::State& state)
     }
     frame.Stroke();
     frame.Fill();
-    double stroke = 0.0, fill = 0.0;
-    for (auto _ : state) {
-        const double seconds = RunSeconds(frame, &PAINT_FRAME::Stroke);
-        fill += RunSeconds(frame, &PAINT_FRAME::Fill);
-        stroke += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["fill_ms"] = fill / static_cast<double>(state.iterations()) * 1000.0;
-    state.counters["ratio_to_fill"] = stroke / fill;
+    const BENCH_SUPPORT::TOTALS totals =
+        BENCH_SUPPORT::AlternateCallRuns(state, kRuns, [&] { frame.Stroke(); }, [&] { frame.Fill(); });
+    state.counters["fill_ms"] = totals.BaselineMean(state, 1000.0);
+    state.counters["ratio_to_fill"] = totals.Ratio();
 }
 BENCHMARK(BM_PaintStroke)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    WakeUpAll(); // the image readers
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CalmDownAll();
-    return 0;
-}
+ORVANTA_BENCH_MAIN_AWAKE()

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 
+#include "BenchSupport.h"
 #include "Render/RenderTexture.h"
 #include "SlideNodesLIB/Nodes/Piechart.h"
 #include "support/NodeTestApp.h"
@@ -16,14 +16,6 @@ namespace {
 
 constexpr int kSlices = 20;
 constexpr int kRepeats = 8;
-
-template <class ACTION> double Seconds(ACTION&& action)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRepeats; ++i)
-        action();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRepeats;
-}
 
 void BM_BuildPiechart(benchmark::State& state)
 {
@@ -43,14 +35,9 @@ void BM_BuildPiechart(benchmark::State& state)
         texture->Unlock(0);
     };
     chart.BuildPiechart(); // warm-up
-    double built = 0.0, filled = 0.0;
-    for (auto _ : state) {
-        const double seconds = Seconds([&] { chart.BuildPiechart(); });
-        filled += Seconds(fill);
-        built += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["ratio_to_fill"] = built / filled;
+    const BENCH_SUPPORT::TOTALS totals =
+        BENCH_SUPPORT::AlternateCallRuns(state, kRepeats, [&] { chart.BuildPiechart(); }, fill);
+    state.counters["ratio_to_fill"] = totals.Ratio();
     chart.Release(&app);
 }
 

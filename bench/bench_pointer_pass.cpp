@@ -8,13 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "SlideNodesLIB/Nodes/ButtonNode.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
-#include "Wakeup.h"
 #include "support/ImageWriters.h"
 #include "support/NodeTestApp.h"
 
@@ -84,46 +83,22 @@ private:
     std::vector<std::array<float, 2>> points;
 };
 
-// Seconds a run of passes of one kind takes, per pass.
-double RunSeconds(POINTER_PASS& pass, void (POINTER_PASS::*run)())
-{
-    constexpr int kPassesPerRun = 16;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kPassesPerRun; ++i)
-        (pass.*run)();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kPassesPerRun;
-}
-
 void BM_PointerPass(benchmark::State& state)
 {
+    constexpr int kPassesPerRun = 16;
     POINTER_PASS pass;
     if (!pass.ok) {
         state.SkipWithError("no renderer");
         return;
     }
     pass.Pass();
-    double manager = 0.0, plain = 0.0;
-    for (auto _ : state) {
-        const double seconds = RunSeconds(pass, &POINTER_PASS::Pass);
-        plain += RunSeconds(pass, &POINTER_PASS::HitTests);
-        manager += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["hit_tests_us"] = plain / static_cast<double>(state.iterations()) * 1e6;
-    state.counters["ratio_to_hit_tests"] = manager / plain;
+    const BENCH_SUPPORT::TOTALS totals =
+        BENCH_SUPPORT::AlternateCallRuns(state, kPassesPerRun, [&] { pass.Pass(); }, [&] { pass.HitTests(); });
+    state.counters["hit_tests_us"] = totals.BaselineMean(state, 1e6);
+    state.counters["ratio_to_hit_tests"] = totals.Ratio();
 }
 BENCHMARK(BM_PointerPass)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    WakeUpAll(); // the image readers
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CalmDownAll();
-    return 0;
-}
+ORVANTA_BENCH_MAIN_AWAKE()

@@ -9,11 +9,11 @@
 // the item up, against the same lookups made from C++. Goal: at most 2.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <lua.hpp>
 #include <string>
 #include <unordered_map>
 
+#include "BenchSupport.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptLookup.h"
 #include "SlideNodesLIB/Script/ScriptRegistration.h"
@@ -22,8 +22,6 @@
 #include "support/TempFolder.h"
 
 namespace {
-
-using CLOCK = std::chrono::steady_clock;
 
 constexpr int FUNCTION_COUNT = 200;
 constexpr size_t SCRIPT_SIZE = 50 * 1024;
@@ -187,24 +185,14 @@ void BM_Ratios(benchmark::State& state)
     EVENT_BENCH events;
     LOOKUP_BENCH lookups;
     double fire = 0, raw = 0, lua = 0, cpp = 0;
-    auto timed = [](double& total, auto&& run) {
-        const CLOCK::time_point start = CLOCK::now();
-        run();
-        total += std::chrono::duration<double>(CLOCK::now() - start).count();
-    };
+    using BENCH_SUPPORT::AddSeconds;
     bool hostFirst = true;
     for (auto _ : state) {
-        if (hostFirst) {
-            timed(fire, [&] { events.Fire(); });
-            timed(raw, [&] { events.Raw(); });
-            timed(lua, [&] { lookups.FromLua(); });
-            timed(cpp, [&] { lookups.FromCpp(); });
-        } else {
-            timed(raw, [&] { events.Raw(); });
-            timed(fire, [&] { events.Fire(); });
-            timed(cpp, [&] { lookups.FromCpp(); });
-            timed(lua, [&] { lookups.FromLua(); });
-        }
+        BENCH_SUPPORT::InOrder(
+            hostFirst, [&] { AddSeconds(fire, [&] { events.Fire(); }); }, [&] { AddSeconds(raw, [&] { events.Raw(); }); });
+        BENCH_SUPPORT::InOrder(
+            hostFirst, [&] { AddSeconds(lua, [&] { lookups.FromLua(); }); },
+            [&] { AddSeconds(cpp, [&] { lookups.FromCpp(); }); });
         hostFirst = !hostFirst;
     }
     state.counters["events_over_raw"] = fire / raw;

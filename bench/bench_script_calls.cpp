@@ -6,10 +6,10 @@
 // arguments. Goal: each within 3x of its baseline, with no heap allocation for a typical key.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <lua.hpp>
 #include <string>
 
+#include "BenchSupport.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptRegistration.h"
@@ -18,14 +18,6 @@
 namespace {
 
 constexpr int CALLS = 10000;
-
-// The thread's CPU seconds: the machine is shared, and time spent descheduled is no one's cost.
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 int Nothing(lua_State*)
 {
@@ -89,24 +81,14 @@ void BM_Ratios(benchmark::State& state)
 {
     CALL_BENCH bench;
     double set = 0, setBase = 0, get = 0, getBase = 0;
+    // The machine is shared, and time spent descheduled is no one's cost.
     auto timed = [&bench](double& total, int chunk) {
-        const double start = CpuSeconds();
-        bench.Run(chunk);
-        total += CpuSeconds() - start;
+        return [&bench, &total, chunk] { BENCH_SUPPORT::AddCpuSeconds(total, [&] { bench.Run(chunk); }); };
     };
     bool functionFirst = true;
     for (auto _ : state) {
-        if (functionFirst) {
-            timed(set, bench.setPosition);
-            timed(setBase, bench.setBaseline);
-            timed(get, bench.getPosition);
-            timed(getBase, bench.getBaseline);
-        } else {
-            timed(setBase, bench.setBaseline);
-            timed(set, bench.setPosition);
-            timed(getBase, bench.getBaseline);
-            timed(get, bench.getPosition);
-        }
+        BENCH_SUPPORT::InOrder(functionFirst, timed(set, bench.setPosition), timed(setBase, bench.setBaseline));
+        BENCH_SUPPORT::InOrder(functionFirst, timed(get, bench.getPosition), timed(getBase, bench.getBaseline));
         functionFirst = !functionFirst;
     }
     state.counters["set_position_over_baseline"] = set / setBase;

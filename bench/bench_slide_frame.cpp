@@ -22,11 +22,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Platform/D3D9/Device.h"
 #include "Render/RenderInterface.h"
 #include "Render/RenderSurfaces.h"
@@ -270,18 +270,15 @@ void BM_DirectQuadFrame(benchmark::State& state)
 {
     RunFrames<&SLIDE_FRAME::DirectFrame, ITEMS::QUADS>(state);
 }
-// Seconds for a run of frames of one kind, until the renderer has drawn them all.
-template <class FRAME> double RunSeconds(FRAME& frame, void (FRAME::*run)())
+// Runs of frames of the manager and direct kinds alternate, so that a busy machine slows both
+// alike; each run is timed until the renderer has drawn it, per frame.
+template <class FRAME> BENCH_SUPPORT::TOTALS AlternateFrameRuns(benchmark::State& state, FRAME& frame)
 {
     constexpr int kFramesPerRun = 8;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFramesPerRun; ++i)
-        (frame.*run)();
-    frame.Finish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFramesPerRun;
+    return BENCH_SUPPORT::AlternateCallRuns(
+        state, kFramesPerRun, [&] { frame.ManagerFrame(); }, [&] { frame.DirectFrame(); }, [&] { frame.Finish(); });
 }
 
-// Runs of the two kinds alternate, so that a busy machine slows both alike.
 template <ITEMS KIND> void RunAlternating(benchmark::State& state)
 {
     SLIDE_FRAME frame(KIND);
@@ -292,15 +289,9 @@ template <ITEMS KIND> void RunAlternating(benchmark::State& state)
     frame.ManagerFrame(); // warm-up: every program compiled, every item ready
     frame.DirectFrame();
     frame.Finish();
-    double manager = 0.0, direct = 0.0;
-    for (auto _ : state) {
-        const double seconds = RunSeconds(frame, &SLIDE_FRAME::ManagerFrame);
-        direct += RunSeconds(frame, &SLIDE_FRAME::DirectFrame);
-        manager += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["direct_ms"] = direct / static_cast<double>(state.iterations()) * 1000.0;
-    state.counters["ratio_to_direct"] = manager / direct;
+    const BENCH_SUPPORT::TOTALS totals = AlternateFrameRuns(state, frame);
+    state.counters["direct_ms"] = totals.BaselineMean(state, 1000.0);
+    state.counters["ratio_to_direct"] = totals.Ratio();
 }
 
 void BM_SlideManagerQuadFrame(benchmark::State& state)
@@ -323,15 +314,9 @@ void BM_SlideManagerTextFrame(benchmark::State& state)
     frame.PrepareDirect();
     frame.DirectFrame();
     frame.Finish();
-    double manager = 0.0, direct = 0.0;
-    for (auto _ : state) {
-        const double seconds = RunSeconds(frame, &TEXT_FRAME::ManagerFrame);
-        direct += RunSeconds(frame, &TEXT_FRAME::DirectFrame);
-        manager += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["direct_ms"] = direct / static_cast<double>(state.iterations()) * 1000.0;
-    state.counters["text_over_direct_quads"] = manager / direct;
+    const BENCH_SUPPORT::TOTALS totals = AlternateFrameRuns(state, frame);
+    state.counters["direct_ms"] = totals.BaselineMean(state, 1000.0);
+    state.counters["text_over_direct_quads"] = totals.Ratio();
 }
 BENCHMARK(BM_DirectQuadFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlideManagerFrame)->Unit(benchmark::kMillisecond);

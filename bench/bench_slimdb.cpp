@@ -8,12 +8,12 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Core/ByteWriter.h"
 #include "Core/Compression.h"
 #include "SlimLIB/SlimDB.h"
@@ -157,7 +157,7 @@ BENCHMARK(BM_LoadSceneAndClips)->Unit(benchmark::kMillisecond);
 // The goal side by side: the load against the read with checksums, timed in the same iterations.
 void BM_Ratio(benchmark::State& state)
 {
-    using CLOCK = std::chrono::steady_clock;
+    using BENCH_SUPPORT::CLOCK;
     VFS::ROOT root;
     OpenFolder(root);
     double read = 0, load = 0;
@@ -167,8 +167,8 @@ void BM_Ratio(benchmark::State& state)
         const CLOCK::time_point t1 = CLOCK::now();
         LoadSceneAndClips(root);
         const CLOCK::time_point t2 = CLOCK::now();
-        read += std::chrono::duration<double>(t1 - t0).count();
-        load += std::chrono::duration<double>(t2 - t1).count();
+        read += BENCH_SUPPORT::SecondsBetween(t0, t1);
+        load += BENCH_SUPPORT::SecondsBetween(t1, t2);
     }
     state.counters["load_over_read"] = load / read;
     state.counters["file_MB"] = static_cast<double>(Scene().bytes) / 1e6;

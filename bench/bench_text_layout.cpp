@@ -5,9 +5,9 @@
 // rendering. The item and its font are made outside the timing, as the face is for FreeType.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "FontBenchText.h"
 #include "Platform/Win32/FontFolders.h"
 #include "SlideNodesLIB/Fonts/Font.h"
@@ -96,33 +96,15 @@ BENCHMARK(BM_RebuildAPage)->Unit(benchmark::kMicrosecond);
 // Both timed in the same iteration, taking turns at going first.
 void BM_Ratio(benchmark::State& state)
 {
-    using CLOCK = std::chrono::steady_clock;
     TEXT_BENCH& bench = Bench();
     if (!bench.ok) {
         state.SkipWithError("no headless renderer");
         return;
     }
-    double freetype = 0;
-    double rebuild = 0;
-    bool freetypeFirst = true;
-    for (auto _ : state) {
-        FT_Face face = bench.freetype.NewFace();
-        GAME::TEXT_NODE* text = bench.NewText();
-        for (int turn = 0; turn < 2; ++turn) {
-            const CLOCK::time_point start = CLOCK::now();
-            if ((turn == 0) == freetypeFirst) {
-                bench.freetype.RenderDistinct(face);
-                freetype += std::chrono::duration<double>(CLOCK::now() - start).count();
-            } else {
-                text->SetText(bench.freetype.page);
-                rebuild += std::chrono::duration<double>(CLOCK::now() - start).count();
-            }
-        }
-        freetypeFirst = !freetypeFirst;
-        TEXT_BENCH::Drop(text);
-        FT_Done_Face(face);
-    }
-    state.counters["rebuild_over_freetype"] = rebuild / freetype;
+    const BENCH_SUPPORT::TOTALS totals = FreshRunsInTurns(
+        state, bench.freetype, [&] { return bench.NewText(); },
+        [&](GAME::TEXT_NODE* text) { text->SetText(bench.freetype.page); }, TEXT_BENCH::Drop);
+    state.counters["rebuild_over_freetype"] = totals.Ratio();
 }
 BENCHMARK(BM_Ratio)->Unit(benchmark::kMicrosecond)->Iterations(200);
 

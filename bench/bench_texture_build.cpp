@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "BitmapAndTexLIB/ReadBitmap.h"
 #include "BitmapAndTexLIB/TexBuildHelpers/MipsAndScale.h"
 #include "BitmapAndTexLIB/TexBuildHelpers/S3TC.h"
 #include "BitmapAndTexLIB/TexBuildHelpers/TextureBuilder.h"
 #include "BitmapAndTexLIB/TextureKey.h"
 #include "TexdatabaseLIB/Texdatabase.h"
-#include "Wakeup.h"
 #include "support/ImageWriters.h"
 #include "support/PackageWriter.h"
 #include "support/TempFolder.h"
@@ -180,14 +180,4 @@ BENCHMARK(BM_LoadFromTextureCache)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    WakeUpAll();  // the image readers
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CalmDownAll();
-    return 0;
-}
+ORVANTA_BENCH_MAIN_AWAKE()

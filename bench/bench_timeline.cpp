@@ -10,10 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Render/RenderBuffers.h"
 #include "SlideNodesLIB/Nodes/TimelineNode.h"
 #include "support/LogCapture.h"
@@ -22,14 +22,6 @@
 namespace {
 
 constexpr int kRepeats = 8;
-
-template <class ACTION> double Seconds(ACTION&& action)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRepeats; ++i)
-        action();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRepeats;
-}
 
 GAME::TIMELINE_NODE* MakeTimeline(TESTS::NODE_TEST_APP& app, int32_t years)
 {
@@ -64,14 +56,8 @@ void BM_TimelineZoom(benchmark::State& state)
     };
     float scale = 2.0f;
     auto zoom = [&] { timeline->SetScaleCoef(scale = scale == 2.0f ? 3.0f : 2.0f); };
-    double zoomed = 0.0, built = 0.0;
-    for (auto _ : state) {
-        const double seconds = Seconds(zoom);
-        built += Seconds(baseline);
-        zoomed += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["ratio_to_buffer"] = zoomed / built;
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateCallRuns(state, kRepeats, zoom, baseline);
+    state.counters["ratio_to_buffer"] = totals.Ratio();
 }
 
 void BM_TimelineDrag(benchmark::State& state)
@@ -93,14 +79,9 @@ void BM_TimelineDrag(benchmark::State& state)
             timeline->OnMouseMove(0, x, 0.0f, handled);
         };
     };
-    double long_ = 0.0, short_ = 0.0;
-    for (auto _ : state) {
-        const double seconds = Seconds(dragger(timelines[0]));
-        short_ += Seconds(dragger(timelines[1]));
-        long_ += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["ratio_to_10_years"] = long_ / short_;
+    const BENCH_SUPPORT::TOTALS totals =
+        BENCH_SUPPORT::AlternateCallRuns(state, kRepeats, dragger(timelines[0]), dragger(timelines[1]));
+    state.counters["ratio_to_10_years"] = totals.Ratio();
     GAME::TIMELINE_NODE::EndDrag();
 }
 

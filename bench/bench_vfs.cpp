@@ -5,7 +5,6 @@
 // uncompressed) of text-like content, written to the temporary folder and removed at exit.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "BenchSupport.h"
 #include "support/PackageWriter.h"
 #include "vfs/Root.h"
 
@@ -137,7 +137,7 @@ BENCHMARK(BM_OpenStreamEveryEntry)->Unit(benchmark::kMillisecond);
 // read. Each phase is timed in the same iteration so the ratios compare like with like.
 void BM_Ratios(benchmark::State& state)
 {
-    using CLOCK = std::chrono::steady_clock;
+    using BENCH_SUPPORT::CLOCK;
     const BENCH_PACKAGE& package = Package();
     std::vector<uint8_t> out(ENTRY_SIZE), bytes;
     double inflate = 0, open = 0, read = 0;
@@ -150,9 +150,9 @@ void BM_Ratios(benchmark::State& state)
         CLOCK::time_point t2 = CLOCK::now();
         ReadAll(package, root, bytes);
         CLOCK::time_point t3 = CLOCK::now();
-        inflate += std::chrono::duration<double>(t1 - t0).count();
-        open += std::chrono::duration<double>(t2 - t1).count();
-        read += std::chrono::duration<double>(t3 - t2).count();
+        inflate += BENCH_SUPPORT::SecondsBetween(t0, t1);
+        open += BENCH_SUPPORT::SecondsBetween(t1, t2);
+        read += BENCH_SUPPORT::SecondsBetween(t2, t3);
     }
     state.counters["read_over_inflate"] = (open + read) / inflate;
     state.counters["open_share_pct"] = 100.0 * open / (open + read);

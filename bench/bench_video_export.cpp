@@ -17,20 +17,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Orvanta/CommandLine.h"
 #include "Orvanta/Orvanta.h"
 #include "Orvanta/VideoExport/MmfVideoCreator.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "TouchingCreator.h"
-#include "Wakeup.h"
 #include "support/ChildProcess.h"
 #include "support/ImageWriters.h"
 #include "support/TempFolder.h"
@@ -78,14 +76,14 @@ const FRAMES_ON_DISK& Frames()
 
 double ExportThroughCreator(int codecId, const std::string& base)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const BENCH_SUPPORT::CLOCK::time_point start = BENCH_SUPPORT::CLOCK::now();
     MMFVIDEOCREATOR* creator = TakeRef(new MMFVIDEOCREATOR(base, codecId, WIDTH, HEIGHT, FPS, BIT_RATE));
     bool ok = creator->Begin();
     for (int i = 0; ok && i < FRAMES; ++i)
         ok = creator->WriteFrame(Frames().frames[i % DISTINCT_FRAMES].data());
     ok = creator->Finalize() && ok;
     ReleaseRef(creator);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = BENCH_SUPPORT::SecondsSince(start);
     return ok ? seconds : -1;
 }
 
@@ -93,14 +91,14 @@ double ExportThroughCreator(int codecId, const std::string& base)
 // (looped when fewer).
 double ExportThroughFfmpeg(int codecId, const std::string& rawFile, int distinct, const std::string& file)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const BENCH_SUPPORT::CLOCK::time_point start = BENCH_SUPPORT::CLOCK::now();
     const TESTS::CHILD_RESULT run = TESTS::RunChild(
         {"ffmpeg", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgr0", "-s",
          std::to_string(WIDTH) + "x" + std::to_string(HEIGHT), "-r", std::to_string(FPS), "-stream_loop",
          std::to_string((FRAMES + distinct - 1) / distinct - 1), "-i", rawFile, "-frames:v", std::to_string(FRAMES),
          "-c:v", codecId == 2 ? "libx264" : "wmv2", "-b:v", std::to_string(BIT_RATE), "-bf", "0", "-threads", "0",
          "-pix_fmt", "yuv420p", "-f", "asf", file});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = BENCH_SUPPORT::SecondsSince(start);
     return run.status == 0 ? seconds : -1;
 }
 
@@ -154,21 +152,21 @@ public:
     explicit TIMED_CREATOR(VIDEOCREATOR* creator) : exporter(creator) {}
     bool Begin() override
     {
-        const auto start = std::chrono::steady_clock::now();
-        const bool begun = exporter->Begin();
-        beginSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        bool begun = false;
+        beginSeconds = 0;
+        BENCH_SUPPORT::AddSeconds(beginSeconds, [&] { begun = exporter->Begin(); });
         return begun;
     }
     bool WriteFrame(const void* pixels) override { return exporter->WriteFrame(pixels); }
     bool Finalize() override
     {
         const bool finished = exporter->Finalize();
-        finishedAt = std::chrono::steady_clock::now();
+        finishedAt = BENCH_SUPPORT::CLOCK::now();
         return finished;
     }
     REF_PTR<VIDEOCREATOR> exporter;
     double beginSeconds = 0;
-    std::chrono::steady_clock::time_point finishedAt;
+    BENCH_SUPPORT::CLOCK::time_point finishedAt;
 };
 
 // The demo in video mode in this process, as the program runs it without a window.
@@ -243,20 +241,11 @@ double ExportDemo(VIDEOCREATOR* exporter)
     DEMO_EXPORT show(creator);
     if (exporter->HasFailed())
         return -1;
-    const auto start = std::chrono::steady_clock::now();
+    const BENCH_SUPPORT::CLOCK::time_point start = BENCH_SUPPORT::CLOCK::now();
     show.Run();
     if (exporter->HasFailed())
         return -1;
-    return creator->beginSeconds + std::chrono::duration<double>(creator->finishedAt - start).count();
-}
-
-// The smallest, middle and largest of the values, as counters named after `name`.
-void CountSpread(benchmark::State& state, const std::string& name, std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    state.counters[name + "_min"] = values.front();
-    state.counters[name + "_median"] = values[values.size() / 2];
-    state.counters[name + "_max"] = values.back();
+    return creator->beginSeconds + BENCH_SUPPORT::SecondsBetween(start, creator->finishedAt);
 }
 
 void BM_WholeShowExportAgainstFfmpeg(benchmark::State& state)
@@ -285,21 +274,11 @@ void BM_WholeShowExportAgainstFfmpeg(benchmark::State& state)
     state.counters["ours_s"] = ours / double(state.iterations());
     state.counters["ffmpeg_s"] = theirs / double(state.iterations());
     state.counters["draw_s"] = drawing / double(state.iterations());
-    CountSpread(state, "ours_over_ffmpeg", exportRatios);
-    CountSpread(state, "draw_over_ffmpeg", drawRatios);
+    BENCH_SUPPORT::CountSpread(state, "ours_over_ffmpeg", exportRatios);
+    BENCH_SUPPORT::CountSpread(state, "draw_over_ffmpeg", drawRatios);
 }
 BENCHMARK(BM_WholeShowExportAgainstFfmpeg)->Unit(benchmark::kSecond)->Iterations(5)->UseManualTime();
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    WakeUpAll(); // the image readers
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CalmDownAll();
-    return 0;
-}
+ORVANTA_BENCH_MAIN_AWAKE()

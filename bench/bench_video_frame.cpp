@@ -7,17 +7,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Orvanta/CommandLine.h"
 #include "Orvanta/Orvanta.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "TouchingCreator.h"
-#include "Wakeup.h"
 #include "support/ShowPackage.h"
 
 namespace {
@@ -66,7 +65,7 @@ public:
     double Run(bool video)
     {
         app.pVideoTarget = video ? videoTarget : REF_PTR<RENDER::RENDER_TARGET>();
-        const auto start = std::chrono::steady_clock::now();
+        const BENCH_SUPPORT::CLOCK::time_point start = BENCH_SUPPORT::CLOCK::now();
         for (int i = 0; i < kRun; ++i) {
             app.Frame();
             // The video frame waits for the renderer in its capture; the plain one waits here.
@@ -74,7 +73,7 @@ public:
                 app.pRender->ReadScreen(pixels, 0, 0);
         }
         app.pVideoTarget = videoTarget;
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return BENCH_SUPPORT::SecondsSince(start);
     }
 
     TESTS::SHOW_PACKAGE show;
@@ -88,28 +87,13 @@ void BM_VideoFrame(benchmark::State& state)
     VIDEO_SHOW show;
     show.Run(true);
     show.Run(false);
-    double video = 0.0, plain = 0.0;
-    for (auto _ : state) {
-        const double videoRun = show.Run(true);
-        const double plainRun = show.Run(false);
-        video += videoRun;
-        plain += plainRun;
-        state.SetIterationTime(videoRun / kRun);
-    }
-    state.counters["ratio_to_back_buffer"] = plain > 0.0 ? video / plain : 0.0;
+    // Seconds per frame of each run.
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
+        state, [&] { return show.Run(true) / kRun; }, [&] { return show.Run(false) / kRun; });
+    state.counters["ratio_to_back_buffer"] = totals.baseline > 0.0 ? totals.Ratio() : 0.0;
 }
 BENCHMARK(BM_VideoFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    WakeUpAll(); // the image readers
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CalmDownAll();
-    return 0;
-}
+ORVANTA_BENCH_MAIN_AWAKE()

@@ -222,8 +222,12 @@ void ORVANTA::DrawLoadingQuads()
 
 void ORVANTA::DrawQuad(RENDER::VERTEXBUFFER* quad, RENDER::TEXTURE* texture)
 {
-    DrawScreenQuad(this, GEOMETRY::MATRIX::Identity, quad, texture, nullptr, false, false, 1.0f, BLEND_SRC_ALPHA,
-                   BLEND_ONE_MINUS_SRC_ALPHA, false, false, nullptr, 0, GEOMETRY::V3(1.0f, 1.0f, 1.0f));
+    GAME::SCREEN_QUAD request;
+    request.pBuffer = quad;
+    request.pTexture = texture;
+    request.SourceBlend = BLEND_SRC_ALPHA;
+    request.DestinationBlend = BLEND_ONE_MINUS_SRC_ALPHA;
+    DrawScreenQuad(this, request);
 }
 
 void ORVANTA::EndLoading()

@@ -50,7 +50,7 @@ public:
 
     void Fill()
     {
-        RENDER::TEXTURE* texture = panel->pPaintTexture;
+        RENDER::TEXTURE* texture = panel->pPaintTexture.get();
         void* texels = texture->Lock(0);
         std::memset(texels, ++fill, static_cast<size_t>(kWidth) * kHeight * 4);
         texture->Unlock(0);

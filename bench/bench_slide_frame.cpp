@@ -12,19 +12,29 @@
 // The ratios: runs of 8 frames of each kind alternate, each run timed until the renderer has
 // finished it (the back buffer read back), and "ratio_to_direct" is the manager's frame time over
 // the direct one.
+//
+// Text: a slide of 1,000 text items ("Item text 0" to "Item text 999", DejaVu Sans at 16 pixels,
+// one unit to the pixel, 20 columns of 50 lines) in the manager's frame, against the renderer
+// drawing the same glyph quads directly: per line a vertex buffer of the item's own vertices, a
+// copy of its draw block (same atlas, filter, blending and colour) and its world matrix, drawn
+// after the same clear and followed by EndFrame. "text_over_direct_quads" is the ratio.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Platform/D3D9/Device.h"
 #include "Render/RenderInterface.h"
 #include "Render/RenderSurfaces.h"
+#include "Render/ShaderData.h"
 #include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "SlideNodesLIB/Nodes/TextNode.h"
 #include "support/ImageWriters.h"
 #include "support/NodeTestApp.h"
 #include "support/TestNodes.h"
@@ -141,6 +151,98 @@ private:
     std::vector<uint32_t> screen = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight);
 };
 
+// The text slide, and the same glyph quads drawn straight through the renderer.
+class TEXT_FRAME {
+public:
+    TEXT_FRAME()
+    {
+        ok = app.StartShow(kWidth, kHeight);
+        if (!ok)
+            return;
+        render = app.Renderer->D9();
+        // The camera stands 4 units behind y = 0 with a 90-degree view across 1280 pixels.
+        GAME::SLIDE_NODE* slide = app.Manager.CreateSlide("text", GEOMETRY::V3(0, kWidth / 2 - 4, 0), false, nullptr);
+        const float white[3] = {1.0f, 1.0f, 1.0f};
+        for (int i = 0; i < kQuads; ++i) {
+            const REF_PTR<GAME::TEXT_NODE> text =
+                app.Make<GAME::TEXT_NODE>("t", "DejaVu Sans", "Book", false, false, 16.0f, 0.0f, 0.0f,
+                                          GAME::HALIGN_LEFT, GAME::VALIGN_TOP, white, 0.0f, 0.0f);
+            text->SetText(Utf16("Item text " + std::to_string(i)));
+            text->SetPosition(GEOMETRY::V3(-600.0f + (i % 20) * 62.0f, 0, 350.0f - (i / 20) * 14.0f));
+            slide->Link(text.get());
+            texts.push_back(text.get());
+        }
+    }
+    ~TEXT_FRAME()
+    {
+        for (LINE& line : lines)
+            render->UnloadVertexBuffer(line.request.pVB);
+    }
+
+    void ManagerFrame()
+    {
+        app.RunFrame(1.0 / 60.0);
+        render->EndFrame();
+    }
+
+    // Made after a manager frame has placed the items and built their glyphs.
+    void PrepareDirect()
+    {
+        for (GAME::TEXT_NODE* text : texts) {
+            const std::vector<GAME::TEXT_VERTEX>& vertices = text->TextLayout.Vertices;
+            const uint32_t count = uint32_t(text->TextLayout.GlyphCount) * GAME::TEXT_LAYOUT::kVerticesPerGlyph;
+            RENDER::VB_DESC desc;
+            desc.Format = 2;
+            desc.MaxVertices = count;
+            desc.Access = RENDER::RAT_WRITEONCE;
+            RENDER::VERTEXBUFFER* buffer = render->CreateVertexBuffer(&desc);
+            auto* locked = static_cast<GAME::TEXT_VERTEX*>(buffer->LockOverwrite(0, int32_t(count), 0));
+            std::copy_n(vertices.begin(), count, locked);
+            buffer->Unlock();
+            lines.emplace_back();
+            LINE& line = lines.back();
+            line.world = text->WorldMatrix;
+            line.block.reset(new RENDER::SHADERDATA_HUD(*text->DrawShaderData));
+            line.request.pShaderData = TakeRef<RENDER::ASHADERDATA>(line.block.get());
+            line.request.pVB = buffer;
+            line.request.Ranges = {{RENDER::PRIM_TRIANGLELIST, 0, count}};
+        }
+        for (LINE& line : lines)
+            line.request.pMatrix = &line.world;
+    }
+
+    void DirectFrame()
+    {
+        RENDER::CLEAR_COMMAND clear;
+        clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
+        clear.Color = app.Manager.BackColor;
+        render->Clear(&clear);
+        for (const LINE& line : lines)
+            render->Draw(&line.request);
+        render->Flush();
+        render->EndFrame();
+    }
+
+    void Finish() { render->ReadScreen(screen, 0, 0); }
+
+    bool ok = false;
+    RENDER::D9RENDER* render = nullptr;
+
+private:
+    struct LINE {
+        GEOMETRY::MATRIX world;
+        REF_PTR<RENDER::SHADERDATA_HUD> block;
+        RENDER::DRAW_ITEM request;
+    };
+
+    static std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+    TESTS::NODE_TEST_APP app;
+    std::vector<GAME::TEXT_NODE*> texts;
+    std::vector<LINE> lines;
+    std::vector<uint32_t> screen = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight);
+};
+
 template <void (SLIDE_FRAME::*FRAME)(), ITEMS KIND> void RunFrames(benchmark::State& state)
 {
     SLIDE_FRAME frame(KIND);
@@ -169,7 +271,7 @@ void BM_DirectQuadFrame(benchmark::State& state)
     RunFrames<&SLIDE_FRAME::DirectFrame, ITEMS::QUADS>(state);
 }
 // Seconds for a run of frames of one kind, until the renderer has drawn them all.
-double RunSeconds(SLIDE_FRAME& frame, void (SLIDE_FRAME::*run)())
+template <class FRAME> double RunSeconds(FRAME& frame, void (FRAME::*run)())
 {
     constexpr int kFramesPerRun = 8;
     const auto start = std::chrono::steady_clock::now();
@@ -209,10 +311,33 @@ void BM_SlideManagerImageFrame(benchmark::State& state)
 {
     RunAlternating<ITEMS::IMAGES>(state);
 }
+
+void BM_SlideManagerTextFrame(benchmark::State& state)
+{
+    TEXT_FRAME frame;
+    if (!frame.ok) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    frame.ManagerFrame(); // warm-up: every program compiled, every text laid out and placed
+    frame.PrepareDirect();
+    frame.DirectFrame();
+    frame.Finish();
+    double manager = 0.0, direct = 0.0;
+    for (auto _ : state) {
+        const double seconds = RunSeconds(frame, &TEXT_FRAME::ManagerFrame);
+        direct += RunSeconds(frame, &TEXT_FRAME::DirectFrame);
+        manager += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["direct_ms"] = direct / static_cast<double>(state.iterations()) * 1000.0;
+    state.counters["text_over_direct_quads"] = manager / direct;
+}
 BENCHMARK(BM_DirectQuadFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlideManagerFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlideManagerQuadFrame)->UseManualTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlideManagerImageFrame)->UseManualTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlideManagerTextFrame)->UseManualTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // integers: everything runs on one thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <typeinfo>
 
@@ -108,6 +109,10 @@ public:
     void reset(T* object = nullptr) { AssignRef(p, object); }
 
     T* get() const { return p; }
+    // The held pointer itself, for the operations that fill or clear a counted holder in place
+    // (the renderer's and the texture section's create, load and unload operations): they put
+    // in, or give back, the reference this holder keeps.
+    T*& Holder() { return p; }
     T* operator->() const { return p; }
     T& operator*() const { return *p; }
     explicit operator bool() const { return p != nullptr; }
@@ -115,6 +120,48 @@ public:
 private:
     T* p = nullptr;
 };
+
+// Holders compare as the pointers they hold.
+template <class T>
+inline bool operator==(const REF_PTR<T>& a, const REF_PTR<T>& b)
+{
+    return a.get() == b.get();
+}
+template <class T>
+inline bool operator==(const REF_PTR<T>& a, const T* b)
+{
+    return a.get() == b;
+}
+template <class T>
+inline bool operator==(const T* a, const REF_PTR<T>& b)
+{
+    return a == b.get();
+}
+template <class T>
+inline bool operator==(const REF_PTR<T>& a, std::nullptr_t)
+{
+    return !a;
+}
+template <class T>
+inline bool operator!=(const REF_PTR<T>& a, const REF_PTR<T>& b)
+{
+    return !(a == b);
+}
+template <class T>
+inline bool operator!=(const REF_PTR<T>& a, const T* b)
+{
+    return !(a == b);
+}
+template <class T>
+inline bool operator!=(const T* a, const REF_PTR<T>& b)
+{
+    return !(a == b);
+}
+template <class T>
+inline bool operator!=(const REF_PTR<T>& a, std::nullptr_t)
+{
+    return static_cast<bool>(a);
+}
 
 // The class name as run-time type information spells it in the system's reports: "class VFS::ROOT".
 const char* ClassNameOf(const std::type_info& type);

@@ -7,6 +7,7 @@
 #include "Platform/D3DX9/Buffer.h"
 #include "Platform/D3DX9/ConstantTable.h"
 #include "Platform/D3DX9/HlslCompiler.h"
+#include "Platform/D3DX9/HlslIncludes.h"
 #include "Platform/Win32/Resources.h"
 
 namespace {
@@ -75,11 +76,15 @@ class CompileCache {
   std::map<std::string, D3DX9::HlslCompileResult> results_;
 };
 
-HRESULT Compile(const std::string& source, const std::string& sourceName, const D3DXMACRO* pDefines,
-                LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags, LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
-                LPD3DXCONSTANTTABLE* ppConstantTable) {
+// The includes are expanded first: the cache then keys on the whole text that is compiled, and
+// a changed include is never answered with an old result.
+HRESULT Compile(const std::string& source, const std::string& sourceName, ID3DXInclude* include,
+                const D3DXMACRO* pDefines, LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags, LPD3DXBUFFER* ppShader,
+                LPD3DXBUFFER* ppErrorMsgs, LPD3DXCONSTANTTABLE* ppConstantTable) {
   D3DX9::HlslCompileRequest request;
-  request.source = source;
+  std::string includeError;
+  if (!D3DX9::ExpandIncludes(source, sourceName, include, &request.source, &includeError))
+    return Fail(includeError, E_FAIL, ppErrorMsgs);
   request.sourceName = sourceName;
   request.entryPoint = pFunctionName ? pFunctionName : "main";
   request.profile = pProfile;
@@ -104,17 +109,17 @@ std::string ResourceDisplayName(LPCSTR resource) {
 
 }  // namespace
 
-HRESULT D3DXCompileShader(LPCSTR pSrcData, UINT srcDataLen, const D3DXMACRO* pDefines, LPD3DXINCLUDE,
+HRESULT D3DXCompileShader(LPCSTR pSrcData, UINT srcDataLen, const D3DXMACRO* pDefines, LPD3DXINCLUDE pInclude,
                           LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags, LPD3DXBUFFER* ppShader,
                           LPD3DXBUFFER* ppErrorMsgs, LPD3DXCONSTANTTABLE* ppConstantTable) {
   ClearOutputs(ppShader, ppErrorMsgs, ppConstantTable);
   if (!pSrcData || !pProfile) return D3DERR_INVALIDCALL;
-  return Compile(std::string(pSrcData, srcDataLen), "memory", pDefines, pFunctionName, pProfile, Flags, ppShader,
-                 ppErrorMsgs, ppConstantTable);
+  return Compile(std::string(pSrcData, srcDataLen), "memory", pInclude, pDefines, pFunctionName, pProfile, Flags,
+                 ppShader, ppErrorMsgs, ppConstantTable);
 }
 
 HRESULT D3DXCompileShaderFromResourceA(HMODULE hSrcModule, LPCSTR pSrcResource, const D3DXMACRO* pDefines,
-                                       LPD3DXINCLUDE, LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags,
+                                       LPD3DXINCLUDE pInclude, LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags,
                                        LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
                                        LPD3DXCONSTANTTABLE* ppConstantTable) {
   ClearOutputs(ppShader, ppErrorMsgs, ppConstantTable);
@@ -124,8 +129,10 @@ HRESULT D3DXCompileShaderFromResourceA(HMODULE hSrcModule, LPCSTR pSrcResource, 
     return Fail(ResourceDisplayName(pSrcResource) + ": no such RCDATA resource", D3DXERR_INVALIDDATA, ppErrorMsgs);
   const char* data = static_cast<const char*>(LockResource(LoadResource(hSrcModule, resource)));
   const DWORD size = SizeofResource(hSrcModule, resource);
-  return Compile(std::string(data, size), ResourceDisplayName(pSrcResource), pDefines, pFunctionName, pProfile, Flags,
-                 ppShader, ppErrorMsgs, ppConstantTable);
+  // Without a handler of the caller's, a program's includes are resources of its own module.
+  D3DX9::ResourceInclude resourceInclude(hSrcModule);
+  return Compile(std::string(data, size), ResourceDisplayName(pSrcResource), pInclude ? pInclude : &resourceInclude,
+                 pDefines, pFunctionName, pProfile, Flags, ppShader, ppErrorMsgs, ppConstantTable);
 }
 
 HRESULT D3DXGetShaderConstantTable(const DWORD* pFunction, LPD3DXCONSTANTTABLE* ppConstantTable) {

@@ -53,7 +53,8 @@ enum D3DXINCLUDE_TYPE : DWORD {
   D3DXINC_SYSTEM = 1,
 };
 
-// Include handler; the stand-in compiles programs without #include, so none is ever called.
+// Include handler: Open gives the text of an #include's file, Close ends its use. The compiler
+// calls it for each #include line before compiling (see D3DXCompileShader).
 struct ID3DXInclude {
   virtual HRESULT Open(D3DXINCLUDE_TYPE IncludeType, LPCSTR pFileName, LPCVOID pParentData, LPCVOID* ppData,
                        UINT* pBytes) = 0;
@@ -161,12 +162,15 @@ typedef ID3DXConstantTable* LPD3DXCONSTANTTABLE;
 // preprocessor symbols (the feature defines); pFunctionName is the entry point. On failure the
 // result is E_FAIL and *ppErrorMsgs holds the compiler's text (an #error line's message among
 // it); on success *ppErrorMsgs holds the warnings, or is null when there are none.
+// Each `#include "Name"` line is resolved through pInclude; without one, an #include is an error.
 HRESULT D3DXCompileShader(LPCSTR pSrcData, UINT srcDataLen, const D3DXMACRO* pDefines, LPD3DXINCLUDE pInclude,
                           LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags, LPD3DXBUFFER* ppShader,
                           LPD3DXBUFFER* ppErrorMsgs, LPD3DXCONSTANTTABLE* ppConstantTable);
 
 // The same for an RCDATA resource of the program (Platform/Win32/Resources.h); pSrcResource
 // is MAKEINTRESOURCEA(number) or a name. A missing resource gives D3DXERR_INVALIDDATA.
+// Without pInclude, `#include "Name"` opens the module's RCDATA resource called Name and nothing
+// else (no file is read); an include that is not one, or that includes itself, fails the compile.
 HRESULT D3DXCompileShaderFromResourceA(HMODULE hSrcModule, LPCSTR pSrcResource, const D3DXMACRO* pDefines,
                                        LPD3DXINCLUDE pInclude, LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags,
                                        LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,

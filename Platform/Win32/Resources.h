@@ -29,10 +29,14 @@ namespace Win32 {
 // (the generated tables are static arrays). The generated code calls this at start-up.
 void RegisterResource(LPCSTR type, LPCSTR name, const void* data, DWORD size);
 
-// For generated tables: registers one resource during static initialisation.
+// For generated tables: registers one resource, by number or by name, during static
+// initialisation.
 struct ResourceRegistration {
   ResourceRegistration(WORD type, WORD id, const void* data, DWORD size) {
     RegisterResource(MAKEINTRESOURCEA(type), MAKEINTRESOURCEA(id), data, size);
+  }
+  ResourceRegistration(WORD type, LPCSTR name, const void* data, DWORD size) {
+    RegisterResource(MAKEINTRESOURCEA(type), name, data, size);
   }
 };
 

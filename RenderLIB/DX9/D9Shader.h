@@ -107,6 +107,8 @@ private:
     void SetTexturesAndConstants(const SHADERDATA_HUD& block, const SHADER_PROGRAM& vertex,
                                  const SHADER_PROGRAM& pixel);
     void SetHudSampler(int32_t sampler, TEXTURE* texture, int32_t addressU, int32_t addressV, int32_t filter);
+    // Whether every pixel of the block's quads samples its main texture at a texel centre.
+    bool SamplesTexelCentres(const SHADERDATA_HUD& block) const;
 };
 
 class D9_SHADER_STANDARD : public D9_SHADER {

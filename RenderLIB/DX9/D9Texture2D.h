@@ -43,8 +43,6 @@ public:
                       const void* data) override;
     void CopyFrom(TEXTURE2D* source) override;
     void CopyFromRenderTarget() override;
-    uint32_t GetTag() override { return 0; }
-    void SetTag(uint32_t) override {}
 
     // D9_TEXTURE
     bool IsCreated() override { return pTex != nullptr; }

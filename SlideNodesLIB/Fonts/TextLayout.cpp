@@ -41,6 +41,7 @@ int32_t TEXT_LAYOUT::CountVisibleGlyphs(const std::u16string& text)
 
 TEXT_LAYOUT::RESULT TEXT_LAYOUT::Layout(GEOMETRY::V3& position)
 {
+    bTexelPerUnit = false; // until glyph quads are laid out
     if (!pFont)
         return NO_GLYPHS;
     if (!bWindowMode) {
@@ -81,10 +82,12 @@ TEXT_LAYOUT::RESULT TEXT_LAYOUT::Layout(GEOMETRY::V3& position)
     QuadShown.assign(size_t(GlyphCount), false);
     const uint32_t color = PackColorARGB(FRGBA(Color[0], Color[1], Color[2], 1.0f));
     size_t quadIndex = 0;
+    bTexelPerUnit = true;
     ForEachGlyphQuad([&](const QUAD& quad) {
         if (quadIndex < QuadShown.size()) {
             AppendQuad(quad, quad.bVisible ? color : 0u);
             QuadShown[quadIndex] = quad.bVisible;
+            bTexelPerUnit = bTexelPerUnit && quad.bTexelPerUnit;
         }
         ++quadIndex;
     });
@@ -149,8 +152,9 @@ bool TEXT_LAYOUT::PlaceGlyph(const FONT_GLYPH& glyph, int32_t top, int32_t pen, 
     if (!Int(glyph.BearingX + float(pen), left) || !Int(glyph.Width + float(left), right) ||
         !Int(float(top) - pFont->GetAscender() + glyph.BearingY, qtop) || !Int(float(qtop) - glyph.Height, bottom))
         return false;
+    const bool texelPerUnit = glyph.Width == float(glyph.BitmapWidth) && glyph.Height == float(glyph.BitmapRows);
     quad = QUAD{float(left), float(right), float(qtop),   float(bottom), glyph.ULeft,
-                glyph.VTop,  glyph.URight, glyph.VBottom, true};
+                glyph.VTop,  glyph.URight, glyph.VBottom, true,          texelPerUnit};
     if (bWindowMode && !InsideWindow(quad))
         ClipToWindow(glyph, quad);
     return true;

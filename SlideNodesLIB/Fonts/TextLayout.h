@@ -139,6 +139,9 @@ public:
     std::vector<TEXT_VERTEX> Vertices; // six per glyph quad, in glyph order
     std::vector<bool> QuadShown;       // per glyph quad: not wholly outside the window
     int32_t GlyphCount = 0;
+    // Whether the last layout drew every glyph at the size of its coverage image, one atlas texel
+    // to a unit with texel edges on the quads' whole-pixel edges (as grid-fitted faces have it).
+    bool bTexelPerUnit = false;
     float LetterSpacing = 0.0f;
     float LineSpacing = 0.0f;
     float CaretWidth = 1.0f;
@@ -161,6 +164,7 @@ private:
         float Left, Right, Top, Bottom; // item x and z of the edges
         float ULeft, VTop, URight, VBottom;
         bool bVisible;
+        bool bTexelPerUnit; // the glyph's size is its coverage image's
     };
 
     float MeasureWord(int32_t first, int32_t end) const;

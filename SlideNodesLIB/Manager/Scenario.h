@@ -71,14 +71,17 @@ public:
     bool IsRecording() const { return bRecording; }
     bool IsFinished() const { return bFinished; }
 
-    // --- Fields, in the order of the scenario record. ---
+    NODE_OWNER* pApplication; // its clock times the actions
+
+    // --- The actions, as recorded or read back ---
     std::string Name;
     float StartTime = 0.0f;
     std::vector<SCENARIO_ACTION> Actions;
-    bool bReplaying = false;
+
+    // --- Recording and replay ---
     bool bRecording = false;
+    bool bReplaying = false;
     int32_t ReplayIndex = 0;
-    NODE_OWNER* pApplication;
     bool bFinished = false;
 
 private:

@@ -28,6 +28,7 @@
 #include "Core/Tasks.h"
 #include "GameCamera.h"
 #include "ReferenceHelper.h"
+#include "SlideNodesLIB/Manager/ItemRegistry.h"
 #include "SlideNodesLIB/Manager/TemplateStore.h"
 #include "SlideNodesLIB/Manager/TextDb.h"
 #include "SlideNodesLIB/Manager/Timers.h"
@@ -131,26 +132,10 @@ struct SLIDE_FUNCTION {
     std::string Function;
 };
 
-// Key comparison of the item registries. Keys are a few characters long and script functions
-// look one up on nearly every call: a plain loop is cheaper there than the library's compare
-// call. The hash stays the standard one, so lookups and the order of a walk are unchanged.
-struct REGISTRY_KEY_EQUAL {
-    bool operator()(const std::string& a, const std::string& b) const
-    {
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
-    }
-};
-
 class SLIDEMANAGER : public SLIDEMANAGER_SERVICES {
 public:
-    using NODES_HASH = std::unordered_map<std::string, REF_PTR<NODE>, std::hash<std::string>, REGISTRY_KEY_EQUAL>;
-    using OFFSCREEN_HASH =
-        std::unordered_map<std::string, REF_PTR<NODE_OFFSCREEN>, std::hash<std::string>, REGISTRY_KEY_EQUAL>;
+    using NODES_HASH = ITEM_REGISTRY<REF_PTR<NODE>>;
+    using OFFSCREEN_HASH = ITEM_REGISTRY<REF_PTR<NODE_OFFSCREEN>>;
 
     // The reserved item names: taken on every slide.
     static const char* const RESERVED_NAMES[5];

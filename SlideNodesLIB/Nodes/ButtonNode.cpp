@@ -22,14 +22,14 @@ constexpr float FRAME_WIDTH = 0.25f; // of the strip, in u
 
 BUTTON_NODE::BUTTON_NODE(const std::string& name, const std::string& imageFile, const std::string& alphaFile,
                          float width, float height, NODE_OWNER* owner)
-    : MASK_BASE_NODE(NODE_TYPE_BUTTON, name, owner), Width(width), Height(height), ImageFile(imageFile),
-      AlphaFile(alphaFile)
+    : MASK_BASE_NODE(NODE_TYPE_BUTTON, name, owner), ImageFile(imageFile), AlphaFile(alphaFile), Width(width),
+      Height(height)
 {
     BuildGeometry();
-    RENDER::TEXTURE* skin = nullptr;
-    pOwner->GetTextureSection().LoadTexture(skin, ImageFile, AlphaFile, nullptr, nullptr, true);
-    Skins.push_back(skin); // the reference the section gave
-    pCurrentTexture = TakeRef(skin);
+    REF_PTR<RENDER::TEXTURE> skin;
+    pOwner->GetTextureSection().LoadTexture(skin.Holder(), ImageFile, AlphaFile, nullptr, nullptr, true);
+    Skins.push_back(skin);
+    pCurrentTexture = skin;
     CreateShaderData();
 }
 
@@ -38,12 +38,7 @@ BUTTON_NODE::BUTTON_NODE(NODE_OWNER* owner) : MASK_BASE_NODE(NODE_TYPE_BUTTON, "
     CreateShaderData();
 }
 
-BUTTON_NODE::~BUTTON_NODE()
-{
-    ReleaseRef(pCurrentTexture);
-    for (RENDER::TEXTURE*& skin : Skins)
-        ReleaseRef(skin);
-}
+BUTTON_NODE::~BUTTON_NODE() = default;
 
 // The pick block first, then the draw block; the mask layer writes its settings into both.
 void BUTTON_NODE::CreateShaderData()
@@ -144,7 +139,7 @@ void BUTTON_NODE::UpdateShaderData()
     RENDER::SHADERDATA_HUD& pick = *pPickShaderData;
     for (RENDER::SHADERDATA_HUD* block : {&draw, &pick})
         block->MainAddressU = block->MainAddressV = ADDRESS_CLAMP;
-    FillQuadShaderData(draw, pick, pCurrentTexture);
+    FillQuadShaderData(draw, pick, pCurrentTexture.get());
 }
 
 // --- Pointer ----------------------------------------------------------------------------------------
@@ -222,8 +217,8 @@ void BUTTON_NODE::Activate()
 
 void BUTTON_NODE::AddButtonSkin(const std::string& imageFile, const std::string& alphaFile)
 {
-    RENDER::TEXTURE* skin = nullptr;
-    pOwner->GetTextureSection().LoadTexture(skin, imageFile, alphaFile, nullptr, nullptr, true);
+    REF_PTR<RENDER::TEXTURE> skin;
+    pOwner->GetTextureSection().LoadTexture(skin.Holder(), imageFile, alphaFile, nullptr, nullptr, true);
     Skins.push_back(skin);
 }
 
@@ -232,7 +227,7 @@ void BUTTON_NODE::ChangeButtonSkin(int32_t index)
     if (index < 0 || static_cast<size_t>(index) >= Skins.size())
         return;
     CurrentSkin = index;
-    AssignRef(pCurrentTexture, Skins[static_cast<size_t>(index)]);
+    pCurrentTexture = Skins[static_cast<size_t>(index)];
     UpdateShaderData();
 }
 
@@ -247,11 +242,7 @@ void BUTTON_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& new
     Width = button->Width;
     Height = button->Height;
     CurrentSkin = button->CurrentSkin;
-    AssignRef(pCurrentTexture, button->pCurrentTexture);
-    for (RENDER::TEXTURE* skin : button->Skins)
-        TakeRef(skin);
-    for (RENDER::TEXTURE*& skin : Skins)
-        ReleaseRef(skin);
+    pCurrentTexture = button->pCurrentTexture;
     Skins = button->Skins;
     ImageFile = button->ImageFile;
     AlphaFile = button->AlphaFile;
@@ -281,10 +272,10 @@ void BUTTON_NODE::ReloadTextures()
 void BUTTON_NODE::ReleaseResources()
 {
     UnloadGeometry();
-    ReleaseRef(pCurrentTexture);
+    pCurrentTexture.reset();
     CurrentSkin = 0;
-    for (RENDER::TEXTURE*& skin : Skins)
-        RENDER::GiveBackTextureIfLast(pOwner, skin);
+    for (REF_PTR<RENDER::TEXTURE>& skin : Skins)
+        RENDER::GiveBackTextureIfLast(pOwner, skin.Holder());
     Skins.clear();
     for (RENDER::SHADERDATA_HUD* block : {pDrawShaderData.get(), pPickShaderData.get()}) {
         block->pMainTexture = block->pMaskTexture = nullptr;

@@ -89,18 +89,22 @@ public:
     RENDER::VERTEXBUFFER* GetCurrentGeometry() const { return pCurrentGeometry; }
     RENDER::VERTEXBUFFER* GetGeometry(FRAME frame) const { return Geometries[frame]; }
 
-    // --- Fields, in the order of the item record. ---
+    // --- Drawing: one quad per frame of the strip ---
     REF_PTR<RENDER::SHADERDATA_HUD> pDrawShaderData;
     REF_PTR<RENDER::SHADERDATA_HUD> pPickShaderData;
-    RENDER::VERTEXBUFFER* pCurrentGeometry = nullptr;
     RENDER::VERTEXBUFFER* Geometries[FRAME_COUNT] = {}; // the renderer's until unloaded
-    RENDER::TEXTURE* pCurrentTexture = nullptr;         // counted: the skin shown
-    std::vector<RENDER::TEXTURE*> Skins;                // counted; skin 0 is the constructor's strip
+    RENDER::VERTEXBUFFER* pCurrentGeometry = nullptr;
+
+    // --- Skins ---
+    REF_PTR<RENDER::TEXTURE> pCurrentTexture; // the skin shown
+    std::vector<REF_PTR<RENDER::TEXTURE>> Skins; // skin 0 is the constructor's strip
     int32_t CurrentSkin = 0;
-    float Width = 0.0f;
-    float Height = 0.0f;
     std::string ImageFile; // of skin 0
     std::string AlphaFile;
+
+    // --- Size ---
+    float Width = 0.0f;
+    float Height = 0.0f;
 
 private:
     void CreateShaderData();

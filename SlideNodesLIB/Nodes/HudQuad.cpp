@@ -17,9 +17,9 @@ constexpr int32_t CORNERS = 4;
 
 constexpr size_t TEXTURED_SIZE = 24; // a corner record without the mask's pair
 
-RENDER::SHADERDATA_HUD* NewBlock()
+REF_PTR<RENDER::SHADERDATA_HUD> NewBlock()
 {
-    return TakeRef(new RENDER::SHADERDATA_HUD());
+    return REF_PTR<RENDER::SHADERDATA_HUD>(new RENDER::SHADERDATA_HUD());
 }
 
 // Corners top-left, bottom-left, top-right, bottom-right: (x, z) and which crop edges they take.
@@ -87,15 +87,11 @@ HUD_QUAD::HUD_QUAD(const GEOMETRY::MATRIX* world) : pDrawBlock(NewBlock()), pPic
         request->pMatrix = world;
         request->Ranges = {{RENDER::PRIM_TRIANGLESTRIP, 0, CORNERS}};
     }
-    DrawRequest.pShaderData = TakeRef(pDrawBlock);
-    PickRequest.pShaderData = TakeRef(pPickBlock);
+    DrawRequest.pShaderData = TakeRef(pDrawBlock.get());
+    PickRequest.pShaderData = TakeRef(pPickBlock.get());
 }
 
-HUD_QUAD::~HUD_QUAD()
-{
-    ReleaseRef(pDrawBlock);
-    ReleaseRef(pPickBlock);
-}
+HUD_QUAD::~HUD_QUAD() = default;
 
 void HUD_QUAD::Build(NODE_OWNER* owner, const std::string& itemName, float width, float height,
                      const QUAD_TEXCOORDS& texture, const QUAD_TEXCOORDS* mask, const QUAD_COLORS* colors)
@@ -124,7 +120,7 @@ void HUD_QUAD::Unload(NODE_OWNER* owner)
 void HUD_QUAD::Release(NODE_OWNER* owner)
 {
     Unload(owner);
-    for (RENDER::SHADERDATA_HUD* block : {pDrawBlock, pPickBlock}) {
+    for (RENDER::SHADERDATA_HUD* block : {pDrawBlock.get(), pPickBlock.get()}) {
         block->pMainTexture = block->pMaskTexture = nullptr;
         block->BuildDefines();
     }

@@ -90,8 +90,8 @@ public:
 
 private:
     RENDER::VERTEXBUFFER* pBuffer = nullptr;
-    RENDER::SHADERDATA_HUD* pDrawBlock; // counted
-    RENDER::SHADERDATA_HUD* pPickBlock; // counted
+    REF_PTR<RENDER::SHADERDATA_HUD> pDrawBlock;
+    REF_PTR<RENDER::SHADERDATA_HUD> pPickBlock;
 };
 
 } // namespace GAME

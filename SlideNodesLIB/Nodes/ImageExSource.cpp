@@ -7,14 +7,11 @@
 
 namespace GAME {
 
-IMAGE_EX_SOURCE::~IMAGE_EX_SOURCE()
-{
-    ReleaseRef(pTexture);
-}
+IMAGE_EX_SOURCE::~IMAGE_EX_SOURCE() = default;
 
 void IMAGE_EX_SOURCE::SetTexture(RENDER::TEXTURE* texture)
 {
-    AssignRef(pTexture, texture);
+    pTexture.reset(texture);
 }
 
 void IMAGE_EX_SOURCE::SetNode(NODE_BASE_STATES* source)
@@ -24,13 +21,13 @@ void IMAGE_EX_SOURCE::SetNode(NODE_BASE_STATES* source)
 
 void IMAGE_EX_SOURCE::ShareFrom(const IMAGE_EX_SOURCE& other)
 {
-    AssignRef(pTexture, other.pTexture);
+    pTexture = other.pTexture;
     Node = other.Node;
 }
 
 void IMAGE_EX_SOURCE::Release(NODE_OWNER* owner, NODE* consumer)
 {
-    RENDER::GiveBackTextureIfLast(owner, pTexture);
+    RENDER::GiveBackTextureIfLast(owner, pTexture.Holder());
     // The source may hold its last reference to the consumer in its list: keep the consumer
     // and the source alive until both are done.
     const REF_PTR<NODE> keptConsumer(consumer->GetRefs() ? consumer : nullptr);

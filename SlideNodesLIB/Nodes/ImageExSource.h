@@ -35,11 +35,11 @@ public:
     // released; then the source forgets `consumer` and is released.
     void Release(NODE_OWNER* owner, NODE* consumer);
 
-    RENDER::TEXTURE* GetTexture() const { return pTexture; }
+    RENDER::TEXTURE* GetTexture() const { return pTexture.get(); }
     NODE_BASE_STATES* GetNode() const { return Node.get(); }
 
 private:
-    RENDER::TEXTURE* pTexture = nullptr; // counted
+    REF_PTR<RENDER::TEXTURE> pTexture;
     REF_PTR<NODE_BASE_STATES> Node;
 };
 

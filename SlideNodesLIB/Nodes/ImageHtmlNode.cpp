@@ -32,10 +32,7 @@ IMAGE_HTML_NODE::IMAGE_HTML_NODE(NODE_OWNER* owner)
     UpdateShaderData();
 }
 
-IMAGE_HTML_NODE::~IMAGE_HTML_NODE()
-{
-    ReleaseRef(pPageTexture);
-}
+IMAGE_HTML_NODE::~IMAGE_HTML_NODE() = default;
 
 void IMAGE_HTML_NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, double time)
 {
@@ -57,7 +54,7 @@ void IMAGE_HTML_NODE::DrawPickSelf()
 
 void IMAGE_HTML_NODE::UpdateShaderData()
 {
-    FillQuadShaderData(Quad, pPageTexture);
+    FillQuadShaderData(Quad, pPageTexture.get());
 }
 
 void IMAGE_HTML_NODE::OnMouseDown(int32_t layer, float x, float y, bool& handled)
@@ -77,13 +74,13 @@ void IMAGE_HTML_NODE::OnMouseMove(int32_t layer, float x, float y, bool& handled
 
 void IMAGE_HTML_NODE::SetPageTexture(RENDER::TEXTURE* texture)
 {
-    AssignRef(pPageTexture, texture);
+    pPageTexture.reset(texture);
     UpdateShaderData();
 }
 
 void IMAGE_HTML_NODE::GetTexture(RENDER::TEXTURE*& texture)
 {
-    texture = TakeRef(pPageTexture);
+    texture = TakeRef(pPageTexture.get());
 }
 
 void IMAGE_HTML_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& newName,
@@ -113,7 +110,7 @@ void IMAGE_HTML_NODE::ReleaseResources()
 {
     // The renderer's unload drops the item's reference too.
     if (pPageTexture)
-        pOwner->GetRenderInterface()->UnloadTexture(pPageTexture);
+        pOwner->GetRenderInterface()->UnloadTexture(pPageTexture.Holder());
     ReleaseQuad();
 }
 

@@ -49,7 +49,7 @@ public:
     int32_t GetHTMLHeight() const { return ContentHeight; }
     void SetAllowHTMLUpdate(bool allow) { bAllowUpdate = allow; }
 
-    RENDER::TEXTURE* pPageTexture = nullptr; // counted
+    REF_PTR<RENDER::TEXTURE> pPageTexture;
     std::string Url;
     bool bAllowUpdate = true;
     int32_t ContentWidth = 0;

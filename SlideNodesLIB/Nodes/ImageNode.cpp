@@ -18,9 +18,9 @@ IMAGE_NODE::IMAGE_NODE(const std::string& name, const std::string& imageFile, co
     : IMAGE_BASE_NODE(NODE_TYPE_IMAGE, name, owner), Quad(&WorldMatrix), ImageFile(imageFile), AlphaFile(alphaFile),
       Width(width), Height(height)
 {
-    RENDER::TEXTURE* skin = nullptr;
+    REF_PTR<RENDER::TEXTURE> skin;
     uint32_t sourceWidth = 0, sourceHeight = 0;
-    pOwner->GetTextureSection().LoadTexture(skin, ImageFile, AlphaFile, &sourceWidth, &sourceHeight, true);
+    pOwner->GetTextureSection().LoadTexture(skin.Holder(), ImageFile, AlphaFile, &sourceWidth, &sourceHeight, true);
     if (build)
         BuildVertices(); // after the lookup, whose fatal report would leave the buffer behind
     Complete(skin, sourceWidth, sourceHeight, {cropLeft, cropTop, cropRight, cropBottom});
@@ -30,9 +30,9 @@ IMAGE_NODE::IMAGE_NODE(const std::string& name, const std::string& textureKey, f
                        float cropLeft, float cropTop, float cropRight, float cropBottom, NODE_OWNER* owner, bool build)
     : IMAGE_BASE_NODE(NODE_TYPE_IMAGE, name, owner), Quad(&WorldMatrix), Width(width), Height(height)
 {
-    RENDER::TEXTURE* skin = nullptr;
+    REF_PTR<RENDER::TEXTURE> skin;
     uint32_t sourceWidth = 0, sourceHeight = 0;
-    pOwner->GetTextureSection().FindTexture(skin, textureKey, &ImageFile, &AlphaFile, &sourceWidth, &sourceHeight,
+    pOwner->GetTextureSection().FindTexture(skin.Holder(), textureKey, &ImageFile, &AlphaFile, &sourceWidth, &sourceHeight,
                                             true);
     if (build)
         BuildVertices(); // after the lookup, whose fatal report would leave the buffer behind
@@ -44,20 +44,15 @@ IMAGE_NODE::IMAGE_NODE(NODE_OWNER* owner) : IMAGE_BASE_NODE(NODE_TYPE_IMAGE, "te
     AttachLayers();
 }
 
-IMAGE_NODE::~IMAGE_NODE()
-{
-    ReleaseRef(pCurrentTexture);
-    for (RENDER::TEXTURE*& skin : Skins)
-        ReleaseRef(skin);
-}
+IMAGE_NODE::~IMAGE_NODE() = default;
 
-void IMAGE_NODE::Complete(RENDER::TEXTURE* skin, uint32_t sourceWidth, uint32_t sourceHeight,
+void IMAGE_NODE::Complete(const REF_PTR<RENDER::TEXTURE>& skin, uint32_t sourceWidth, uint32_t sourceHeight,
                           const QUAD_TEXCOORDS& crop)
 {
     SourceWidth = static_cast<int32_t>(sourceWidth);
     SourceHeight = static_cast<int32_t>(sourceHeight);
-    Skins.push_back(skin); // the reference the section gave
-    pCurrentTexture = TakeRef(skin);
+    Skins.push_back(skin);
+    pCurrentTexture = skin;
     ImageLayer.Attach(this, &Quad.DrawBlock(), &Quad.PickBlock());
     ImageLayer.SetCrop(crop.Left, crop.Top, crop.Right, crop.Bottom);
     MaskLayer.Attach(this, &Quad.DrawBlock(), &Quad.PickBlock());
@@ -118,8 +113,8 @@ void IMAGE_NODE::DrawPickSelf()
 void IMAGE_NODE::UpdateShaderData()
 {
     for (size_t i = 0; i < Consumers.size(); ++i)
-        Consumers[i]->SetSourceTexture(pCurrentTexture);
-    FillQuadShaderData(Quad, pCurrentTexture);
+        Consumers[i]->SetSourceTexture(pCurrentTexture.get());
+    FillQuadShaderData(Quad, pCurrentTexture.get());
 }
 
 // --- Pointer ----------------------------------------------------------------------------------------
@@ -133,15 +128,15 @@ bool IMAGE_NODE::HitTest(float x, float y)
 
 void IMAGE_NODE::AddImageSkin(const std::string& imageFile, const std::string& alphaFile)
 {
-    RENDER::TEXTURE* skin = nullptr;
-    pOwner->GetTextureSection().LoadTexture(skin, imageFile, alphaFile, nullptr, nullptr, true);
+    REF_PTR<RENDER::TEXTURE> skin;
+    pOwner->GetTextureSection().LoadTexture(skin.Holder(), imageFile, alphaFile, nullptr, nullptr, true);
     Skins.push_back(skin);
 }
 
 void IMAGE_NODE::AddImageSkinTexcode(const std::string& textureKey)
 {
-    RENDER::TEXTURE* skin = nullptr;
-    pOwner->GetTextureSection().FindTexture(skin, textureKey, nullptr, nullptr, nullptr, nullptr, true);
+    REF_PTR<RENDER::TEXTURE> skin;
+    pOwner->GetTextureSection().FindTexture(skin.Holder(), textureKey, nullptr, nullptr, nullptr, nullptr, true);
     Skins.push_back(skin);
 }
 
@@ -150,7 +145,7 @@ void IMAGE_NODE::ChangeImageSkin(int32_t index)
     if (index < 0 || static_cast<size_t>(index) >= Skins.size())
         return;
     CurrentSkin = index;
-    AssignRef(pCurrentTexture, Skins[static_cast<size_t>(index)]);
+    pCurrentTexture = Skins[static_cast<size_t>(index)];
     UpdateShaderData();
 }
 
@@ -158,7 +153,7 @@ void IMAGE_NODE::SetQuadSourceFromImage(NODE* target)
 {
     if (!target)
         return;
-    target->SetSourceTexture(pCurrentTexture);
+    target->SetSourceTexture(pCurrentTexture.get());
     Consumers.emplace_back(target);
 }
 
@@ -174,17 +169,17 @@ std::string IMAGE_NODE::GetSourceTexcode() const
 {
     if (!pCurrentTexture)
         return std::string();
-    return pOwner->GetTextureSection().GetTextureKey(pCurrentTexture);
+    return pOwner->GetTextureSection().GetTextureKey(pCurrentTexture.get());
 }
 
 void IMAGE_NODE::GetTexture(RENDER::TEXTURE*& texture)
 {
-    texture = TakeRef(pCurrentTexture);
+    texture = TakeRef(pCurrentTexture.get());
 }
 
 float IMAGE_NODE::GetSourceAspect() const
 {
-    auto* texture = dynamic_cast<RENDER::TEXTURE2D*>(Skins.empty() ? nullptr : Skins.front());
+    auto* texture = dynamic_cast<RENDER::TEXTURE2D*>(Skins.empty() ? nullptr : Skins.front().get());
     if (!texture)
         return 1.0f;
     const float width = std::fabs(ImageLayer.CropRight - ImageLayer.CropLeft) * static_cast<float>(texture->GetWidth());
@@ -214,11 +209,7 @@ void IMAGE_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& newN
     SourceWidth = image->SourceWidth;
     SourceHeight = image->SourceHeight;
     CurrentSkin = image->CurrentSkin;
-    AssignRef(pCurrentTexture, image->pCurrentTexture);
-    for (RENDER::TEXTURE* skin : image->Skins)
-        TakeRef(skin);
-    for (RENDER::TEXTURE*& skin : Skins)
-        ReleaseRef(skin);
+    pCurrentTexture = image->pCurrentTexture;
     Skins = image->Skins;
     ImageFile = image->ImageFile;
     AlphaFile = image->AlphaFile;
@@ -242,10 +233,10 @@ void IMAGE_NODE::ReleaseResources()
 {
     Consumers.clear();
     Quad.Release(pOwner);
-    ReleaseRef(pCurrentTexture);
+    pCurrentTexture.reset();
     CurrentSkin = 0;
-    for (RENDER::TEXTURE*& skin : Skins)
-        RENDER::GiveBackTextureIfLast(pOwner, skin);
+    for (REF_PTR<RENDER::TEXTURE>& skin : Skins)
+        RENDER::GiveBackTextureIfLast(pOwner, skin.Holder());
     Skins.clear();
     IMAGE_BASE_NODE::ReleaseResources();
 }

@@ -88,8 +88,8 @@ public:
     std::string GetSourceTexcode() const;
 
     HUD_QUAD Quad;                              // vertex buffer, colour and pick blocks
-    RENDER::TEXTURE* pCurrentTexture = nullptr; // counted: the skin shown
-    std::vector<RENDER::TEXTURE*> Skins;        // counted; skin 0 is the one given at creation
+    REF_PTR<RENDER::TEXTURE> pCurrentTexture; // the skin shown
+    std::vector<REF_PTR<RENDER::TEXTURE>> Skins; // skin 0 is the one given at creation
     int32_t CurrentSkin = 0;
     std::string ImageFile; // of skin 0
     std::string AlphaFile;
@@ -102,7 +102,7 @@ public:
 private:
     // Skin 0 (also shown), then the layers attached to this item and its blocks, the crop set
     // and the blocks filled.
-    void Complete(RENDER::TEXTURE* skin, uint32_t sourceWidth, uint32_t sourceHeight, const QUAD_TEXCOORDS& crop);
+    void Complete(const REF_PTR<RENDER::TEXTURE>& skin, uint32_t sourceWidth, uint32_t sourceHeight, const QUAD_TEXCOORDS& crop);
     void AttachLayers();
 };
 

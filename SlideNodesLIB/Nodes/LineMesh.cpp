@@ -12,9 +12,9 @@ constexpr uint32_t FORMAT_COLOURED = 2;
 constexpr int32_t MODE_COLOUR_LOCAL = 1;
 constexpr int32_t MODE_SELECTION_LOCAL = 4;
 
-RENDER::SHADERDATA_HUD* NewBlock(int32_t mode)
+REF_PTR<RENDER::SHADERDATA_HUD> NewBlock(int32_t mode)
 {
-    auto* block = TakeRef(new RENDER::SHADERDATA_HUD());
+    REF_PTR<RENDER::SHADERDATA_HUD> block(new RENDER::SHADERDATA_HUD());
     block->Mode = mode;
     return block;
 }
@@ -29,15 +29,11 @@ LINE_MESH::LINE_MESH(const GEOMETRY::MATRIX* world)
         request->Ranges = {{RENDER::PRIM_TRIANGLELIST, 0, 0}};
         request->Flag = 1;
     }
-    DrawRequest.pShaderData = TakeRef(pDrawBlock);
-    PickRequest.pShaderData = TakeRef(pPickBlock);
+    DrawRequest.pShaderData = TakeRef(pDrawBlock.get());
+    PickRequest.pShaderData = TakeRef(pPickBlock.get());
 }
 
-LINE_MESH::~LINE_MESH()
-{
-    ReleaseRef(pDrawBlock);
-    ReleaseRef(pPickBlock);
-}
+LINE_MESH::~LINE_MESH() = default;
 
 void LINE_MESH::Create(NODE_OWNER* owner, uint32_t vertices)
 {
@@ -82,7 +78,7 @@ void LINE_MESH::SetDrawnVertices(uint32_t first, uint32_t count)
 
 void LINE_MESH::FinishShaderData(int32_t addressing)
 {
-    for (RENDER::SHADERDATA_HUD* block : {pDrawBlock, pPickBlock}) {
+    for (RENDER::SHADERDATA_HUD* block : {pDrawBlock.get(), pPickBlock.get()}) {
         block->MainAddressU = block->MainAddressV = addressing;
         block->DepthMode = 0;
         block->pMainTexture = block->pMaskTexture = nullptr;

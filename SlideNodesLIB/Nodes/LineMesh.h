@@ -75,8 +75,8 @@ public:
 
 private:
     RENDER::VERTEXBUFFER* pBuffer = nullptr;
-    RENDER::SHADERDATA_HUD* pDrawBlock; // counted
-    RENDER::SHADERDATA_HUD* pPickBlock; // counted
+    REF_PTR<RENDER::SHADERDATA_HUD> pDrawBlock;
+    REF_PTR<RENDER::SHADERDATA_HUD> pPickBlock;
 };
 
 // Six vertices of the axis-aligned quad (x1, z1)-(x2, z2) in the plane y = 0, as two triangles:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Core/NewBug/NewBug.h"
 #include "Render/OwnerApplication.h"
@@ -25,10 +26,7 @@ MASK_BASE_NODE::MASK_BASE_NODE(int32_t type, const std::string& name, NODE_OWNER
 {
 }
 
-MASK_BASE_NODE::~MASK_BASE_NODE()
-{
-    ReleaseRef(pMaskTexture);
-}
+MASK_BASE_NODE::~MASK_BASE_NODE() = default;
 
 MASK_BASE_NODE* MASK_BASE_NODE::Cast(NODE* item, const char* operation)
 {
@@ -80,7 +78,7 @@ void MASK_BASE_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& 
     bMaskEnabled = masked->bMaskEnabled;
     MaskFile = masked->MaskFile;
     MaskTextureKey = masked->MaskTextureKey;
-    AssignRef(pMaskTexture, masked->pMaskTexture);
+    pMaskTexture = masked->pMaskTexture;
 }
 
 void MASK_BASE_NODE::ResetOwnAnimation()
@@ -141,25 +139,24 @@ void MASK_BASE_NODE::ReloadMask()
 
 void MASK_BASE_NODE::LoadMaskTexture()
 {
-    RENDER::TEXTURE* loaded = nullptr;
+    REF_PTR<RENDER::TEXTURE> loaded;
     RENDER::TEXDB_SECTION& section = pOwner->GetTextureSection();
     if (!MaskFile.empty())
-        section.LoadTexture(loaded, MaskFile, std::string(), nullptr, nullptr, true);
+        section.LoadTexture(loaded.Holder(), MaskFile, std::string(), nullptr, nullptr, true);
     else if (!MaskTextureKey.empty())
-        section.FindTexture(loaded, MaskTextureKey, nullptr, nullptr, nullptr, nullptr, true);
+        section.FindTexture(loaded.Holder(), MaskTextureKey, nullptr, nullptr, nullptr, nullptr, true);
     else
         return;
     // A texture loaded before (LoadMask while the mask was off) is the same texture, still
     // counted by the new reference: dropping the old one unloads nothing.
     if (pMaskTexture != loaded)
         ReleaseMaskTexture();
-    ReleaseRef(pMaskTexture);
-    pMaskTexture = loaded;
+    pMaskTexture = std::move(loaded);
 }
 
 void MASK_BASE_NODE::ReleaseMaskTexture()
 {
-    RENDER::GiveBackTextureIfLast(pOwner, pMaskTexture);
+    RENDER::GiveBackTextureIfLast(pOwner, pMaskTexture.Holder());
 }
 
 // --- For the item classes ---------------------------------------------------------------------------
@@ -172,7 +169,7 @@ void MASK_BASE_NODE::FillQuadShaderData(HUD_QUAD& quad, RENDER::TEXTURE* texture
 void MASK_BASE_NODE::FillQuadShaderData(RENDER::SHADERDATA_HUD& drawBlock, RENDER::SHADERDATA_HUD& pickBlock,
                                         RENDER::TEXTURE* texture) const
 {
-    RENDER::TEXTURE* mask = bMaskEnabled ? pMaskTexture : nullptr;
+    RENDER::TEXTURE* mask = bMaskEnabled ? pMaskTexture.get() : nullptr;
 
     FillColourShaderData(drawBlock);
     drawBlock.Color[3] = 1.0f;

@@ -34,17 +34,17 @@ public:
     // log line naming the operation; a null item gives null silently (its lookup reported it).
     static MASK_BASE_NODE* Cast(NODE* item, const char* operation);
 
-    // --- Virtual operations added by the family, in slot order. ---
+    // --- What the item classes hear of their two texture layers ---
     // The mask was switched or reloaded.
     virtual void OnMaskChanged() = 0;
     // Either layer's crop changed.
     virtual void OnCropChanged() = 0;
     virtual void OnMaskTileChanged() {}
     virtual void OnImageTileChanged() {}
-    virtual void RebuildImageGeometry() {}
-    virtual void RebuildMaskGeometry() {}
     virtual void OnMaskTexcoordAnimationChanged() {}
     virtual void OnImageTexcoordAnimationChanged() {}
+    virtual void RebuildMaskGeometry() {}
+    virtual void RebuildImageGeometry() {}
 
     // --- Overrides of the item base. ---
     // The family reacts to the pointer through the item-level handlers (hit test, hover, press,
@@ -76,10 +76,10 @@ public:
     // The same with a texture key that the texture section holds (else its fatal report).
     void LoadMaskTexcode(const std::string& key);
     TEXCOORD_ANIMATION& GetMaskLayer() { return MaskLayer; }
-    RENDER::TEXTURE* GetMaskTexture() const { return pMaskTexture; }
+    RENDER::TEXTURE* GetMaskTexture() const { return pMaskTexture.get(); }
 
-    // --- Fields, in the order of the item record. ---
-    RENDER::TEXTURE* pMaskTexture = nullptr; // counted
+    // --- The mask ---
+    REF_PTR<RENDER::TEXTURE> pMaskTexture;
     std::string MaskFile;
     std::string MaskTextureKey;
     TEXCOORD_ANIMATION MaskLayer;

@@ -41,7 +41,7 @@ void NODE_BASE_STATES::Assign(NODE_BASE_STATES*) {}
 void NODE_BASE_STATES::RemoveTextureConsumer(NODE*) {}
 
 NODE::NODE(int32_t type, const std::string& name, NODE_OWNER* owner)
-    : Name(name), pOwner(owner), Type(type), PickId(DrawPickId())
+    : Name(name), Type(type), pOwner(owner), PickId(DrawPickId())
 {
     CORE_ASSERT(owner);
     CountItem(Type, 1);

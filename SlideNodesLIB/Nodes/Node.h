@@ -19,6 +19,16 @@
 // children therefore holds the child it calls, reads the child list by index with its size
 // checked on each step and skips the null entries ReleaseResources leaves (ForEachChild); an item
 // whose script runs is held for the call.
+//
+// A new item kind takes four things, each in one place:
+//   - its type id, appended to NODE_TYPE, and its script name at the same index of the name
+//     table in NodeTypes.cpp (a static_assert there ties the table to NODE_TYPE_COUNT);
+//   - its operation in NODE_VISITOR, taking the class, with the default that forwards to
+//     VisitNode (NodeVisitor.cpp);
+//   - the class, one .h/.cpp pair in this folder, whose AcceptSelf calls that operation and
+//     whose CreateInstance and CopyFrom make blank items and copies of it;
+//   - its creation function in the script API (Script/Api/CreateFunctions.cpp), which makes the
+//     item and registers it under its name.
 #pragma once
 
 #include <algorithm>
@@ -114,36 +124,44 @@ public:
     NODE(const NODE&) = delete;
     NODE& operator=(const NODE&) = delete;
 
-    // --- Virtual operations, in the order of the item interface. ---
+    // --- Name ---
     const std::string& GetName() const override { return Name; }
     void SetName(const std::string& name) override { Name = name; }
-    // Drops the tasks of this item and its subtree without finishing them.
-    virtual void ClearTasks();
+
+    // --- Frame: update and the drawing passes (NodeUpdate.cpp) ---
+    // Tasks, controllers and rotation loops, the world matrix, then the children.
+    virtual void Update(const GEOMETRY::MATRIX& parentWorld, double step, double time);
+    // Colour pass: works out the item's alpha, draws layer-0 items now and collects the other
+    // layers, then passes the same parent alpha to the children.
+    virtual void Render(float parentAlpha, LAYER_MAP& layers);
     // Colour pass of one draw layer: DrawSelf where the layer matches, then the children.
     virtual void RenderLayer(int32_t layer);
     // Draws the item alone in colour. Invisible items leave it empty.
     virtual void DrawSelf() = 0;
-    // Colour pass: works out the item's alpha, draws layer-0 items now and collects the other
-    // layers, then passes the same parent alpha to the children.
-    virtual void Render(float parentAlpha, LAYER_MAP& layers);
-    virtual void RenderPickLayer(int32_t layer);
-    // Draws the item alone in its pick colour.
-    virtual void DrawPickSelf() = 0;
     // Pick pass: layer-0 items draw their pick colour now (whatever their alpha), other layers
     // are collected.
     virtual void RenderPick(LAYER_MAP& layers);
-    virtual void SetDragEnable(bool enable);
-    // Tasks, controllers and rotation loops, the world matrix, then the children.
-    virtual void Update(const GEOMETRY::MATRIX& parentWorld, double step, double time);
-    // Adds dx to the x of the position; nothing in the player calls it.
-    virtual void ShiftX(float dx);
-    // The item's rectangle (w x h in its x-z plane) through a view-projection matrix: its two
-    // corners (-w/2, +h/2) and (+w/2, -h/2) span the screen rectangle tested. With polygon
-    // selection, the pick colour under the point instead. Never true while frozen or for a width
-    // or height of about 0. Nothing in the player calls it.
-    virtual bool HitTestProjected(float x, float y, const GEOMETRY::MATRIX& viewProjection);
+    virtual void RenderPickLayer(int32_t layer);
+    // Draws the item alone in its pick colour.
+    virtual void DrawPickSelf() = 0;
+    // The colour pass without drawing: the alphas worked out and every visible item's layer
+    // (layer 0 too) collected.
+    virtual void CollectLayers(float parentAlpha, LAYER_MAP& layers);
+    // Pushes the render state into the item's shader data; drawing classes override it.
+    virtual void UpdateShaderData();
+
+    // --- Size ---
+    virtual float GetWidth() const { return 0.0f; }
+    virtual float GetHeight() const { return 0.0f; }
+
+    // --- Pointer and keys (NodeInput.cpp) ---
     // Whether the pointer position (x and y -1 to 1, y up) is on the item; false here.
     virtual bool HitTest(float x, float y);
+    // The item's rectangle (w x h in its x-z plane) through the view-projection matrix given
+    // instead of the main camera's: its two corners (-w/2, +h/2) and (+w/2, -h/2) span the
+    // screen rectangle tested. With polygon selection, the pick colour under the point instead.
+    // Never true while frozen or for a width or height of about 0. The pointer passes use HitTest.
+    virtual bool HitTestProjected(float x, float y, const GEOMETRY::MATRIX& viewProjection);
     // Pointer events, offered once per draw layer (`layer` is the layer of this offer). The base
     // offers them to the children from the last to the first (presses and releases until one is
     // handled, moves to all) and starts and performs drags; it never handles an event itself.
@@ -152,67 +170,72 @@ public:
     virtual void OnMouseMove(int32_t layer, float x, float y, bool& handled);
     // Ends the drag of this item and, unless it ignores the pointer, of its subtree.
     virtual void ResetMouseState();
-    virtual void OnDeactivated();
+    virtual void SetDragEnable(bool enable);
     // Key events go to the children first to last; nothing handles them here.
     virtual void OnKeyDown(int32_t key);
     virtual void OnKeyUp(int32_t key);
     virtual void OnChar(int32_t character);
+    virtual void BlockMouse(float time, float delay);
+    virtual void BlockKeyboard(float time, float delay);
+
+    // --- Actions and activation ---
+    virtual void SetActivateAction(const std::string& slide, const std::string& function);
+    virtual void SetDeactivateAction(const std::string& slide, const std::string& function);
+    virtual void SetPressAction(const std::string& slide, const std::string& function);
+    virtual void SetEnterAction(const std::string& slide, const std::string& function);
+    virtual void SetLeaveAction(const std::string& slide, const std::string& function);
+    // Clears the hover state; fires the activate action when the item was inactive.
+    virtual void Activate();
+    // Fires the leave action when the pointer is over the item and the deactivate action when
+    // the item was active; then the item is inactive.
+    virtual void Deactivate();
+    virtual void ActivateAll();
+    virtual void DeactivateAll();
+    virtual void OnDeactivated();
+    virtual void SaveActiveState(NODE_NAME_MAP& active);
+    virtual void RestoreActiveState(NODE_NAME_MAP& active);
+    virtual void UnregisterNames(NODE_NAME_MAP& names);
+
+    // --- Appearance ---
     virtual void SetTransparency(float value, float time, float delay);
     virtual float GetTransparency() const { return Transparency; }
     virtual void SetSavedTransparency(float value) { SavedTransparency = value; }
     virtual float GetSavedTransparency() const { return SavedTransparency; }
-    virtual void SetDeactivateAction(const std::string& slide, const std::string& function);
-    virtual void SetActivateAction(const std::string& slide, const std::string& function);
-    virtual void SetPressAction(const std::string& slide, const std::string& function);
-    virtual void SetEnterAction(const std::string& slide, const std::string& function);
-    virtual void SetLeaveAction(const std::string& slide, const std::string& function);
     virtual void SetMultColor(const GEOMETRY::V3& color);
-    virtual void DeactivateAll();
-    virtual void ActivateAll();
-    // Fires the leave action when the pointer is over the item and the deactivate action when
-    // the item was active; then the item is inactive.
-    virtual void Deactivate();
-    // Clears the hover state; fires the activate action when the item was inactive.
-    virtual void Activate();
+
+    // --- Tasks and animation (NodeAnimation.cpp) ---
     // Finishes every task (each writes its end value), drops them, then the children's.
     virtual void FinishTasks();
-    virtual void SaveActiveState(NODE_NAME_MAP& active);
-    virtual void UnregisterNames(NODE_NAME_MAP& names);
-    virtual void RestoreActiveState(NODE_NAME_MAP& active);
-    virtual void BlockMouse(float time, float delay);
-    virtual void BlockKeyboard(float time, float delay);
-    virtual void Reserved46() {}
-    virtual float GetWidth() const { return 0.0f; }
-    virtual float GetHeight() const { return 0.0f; }
-    // Drops the parent, then releases every child's subtree and the child, leaving null
-    // entries. Item classes give back their own resources first and then call this.
-    virtual void ReleaseResources();
+    // Drops the tasks of this item and its subtree without finishing them.
+    virtual void ClearTasks();
+    // Restarts the item's own animations: the rotation loops with their stored periods.
+    virtual void ResetOwnAnimation();
+
+    // --- Textures and files ---
     // The texture the item shows (a new reference in the holder), or null.
     virtual void GetTexture(RENDER::TEXTURE*& texture);
-    // Makes this blank item (from CreateInstance) a copy of the source, under the new parent.
-    // An action aimed at the source's own name is aimed at `newName` in the copy. Item classes
-    // set the name to the source's first, then call this, then copy their own fields.
-    virtual void CopyFrom(NODE* source, NODE* newParent, const std::string& newName, const std::string& copySlideName);
-    // A new blank item of the same class ("temp") with the same owner, one reference in `out`.
-    virtual void CreateInstance(REF_PTR<NODE>& out) = 0;
-    // The item's own visitor operation, then every child's Accept: the subtree in pre-order.
-    virtual void Accept(NODE_VISITOR& visitor);
-    // The item's own visitor operation only.
-    virtual void AcceptSelf(NODE_VISITOR& visitor) = 0;
-    // The colour pass without drawing: the alphas worked out and every visible item's layer
-    // (layer 0 too) collected.
-    virtual void CollectLayers(float parentAlpha, LAYER_MAP& layers);
     virtual void SetSourceTexture(RENDER::TEXTURE* texture);
     // The item (or render target) whose texture this item shows; sources of both kinds drop a
     // consumer through RemoveTextureConsumer.
     virtual void SetSourceNode(NODE_BASE_STATES* source);
     virtual float GetSourceAspect() const { return 1.0f; }
     virtual bool DoesFileExist(const std::string& file) const;
-    // Restarts the item's own animations: the rotation loops with their stored periods.
-    virtual void ResetOwnAnimation();
-    // Pushes the render state into the item's shader data; drawing classes override it.
-    virtual void UpdateShaderData();
     virtual void ReloadTextures() {}
+
+    // --- Lifetime, copies and visitors ---
+    // Drops the parent, then releases every child's subtree and the child, leaving null
+    // entries. Item classes give back their own resources first and then call this.
+    virtual void ReleaseResources();
+    // A new blank item of the same class ("temp") with the same owner, one reference in `out`.
+    virtual void CreateInstance(REF_PTR<NODE>& out) = 0;
+    // Makes this blank item (from CreateInstance) a copy of the source, under the new parent.
+    // An action aimed at the source's own name is aimed at `newName` in the copy. Item classes
+    // set the name to the source's first, then call this, then copy their own fields.
+    virtual void CopyFrom(NODE* source, NODE* newParent, const std::string& newName, const std::string& copySlideName);
+    // The item's own visitor operation, then every child's Accept: the subtree in pre-order.
+    virtual void Accept(NODE_VISITOR& visitor);
+    // The item's own visitor operation only.
+    virtual void AcceptSelf(NODE_VISITOR& visitor) = 0;
 
     // The world matrices of the item and its subtree from the parent's, stepping nothing else
     // (no tasks, no scripts): to see a tree from another place within a frame.
@@ -326,65 +349,77 @@ public:
 
     NODE_OWNER* GetOwner() const { return pOwner; }
 
-    // --- Fields, in the order of the item record. ---
-    CORE::TASK_LIST Tasks; // stepped in order; finished ones dropped by Update
-    CORE::CONTROLLER_LIST Controllers;
-    bool bDragStarted = false;           // a drag began during the current press
-    std::vector<REF_PTR<NODE>> Children; // draw order; null entries after ReleaseResources
-    NODE_ACTION ActivateAction;          // event kind 6
-    NODE_ACTION DeactivateAction;        // 7
-    NODE_ACTION PressAction;             // 1
-    NODE_ACTION EnterAction;             // 13
-    NODE_ACTION LeaveAction;             // 14
-    float Transparency = 1.0f;
+    // --- Identity ---
     std::string Name;
+    int32_t Type; // NODE_TYPE
     int32_t ItemId = -1; // handed to the script with press, enter and leave
     NODE_OWNER* pOwner;
-    int32_t Type; // NODE_TYPE
+    uint32_t PickId; // 0xAARRGGBB
+    std::unordered_map<std::string, std::string> UserData;
+
+    // --- Tree ---
+    std::vector<REF_PTR<NODE>> Children; // draw order; null entries after ReleaseResources
+    REF_PTR<NODE> Parent;
+
+    // --- Placement ---
     // The placement relative to the parent: the rotation-scale rows of the local matrix, and the
     // position (its fourth row) kept as a vector so that tasks can drive it.
     GEOMETRY::MATRIX LocalMatrix = GEOMETRY::MATRIX::Identity;
     GEOMETRY::V3 Position;
-    GEOMETRY::MATRIX WorldMatrix = GEOMETRY::MATRIX::Identity;
-    REF_PTR<NODE> Parent;
-    float GroupFactor = 1.0f; // product of the item's transparency groups' opacities
-    float SavedTransparency = 1.0f;
-    float Alpha = 0.0f; // effective opacity of the last colour pass
     GEOMETRY::V3 ScaleFactors = GEOMETRY::V3(1.0f, 1.0f, 1.0f);
     GEOMETRY::V3 Rotation; // radians about x, y, z
-    bool bActive = true;
-    bool bMouseBlocked = false;
-    bool bKeyboardBlocked = false;
-    bool bPointerOver = false;
-    bool bRotationLoopsEnabled = true;
-    bool bReadyToDraw = false; // set by drawing classes in Update
-    bool bReadyToPick = false;
-    bool bFrozen = false; // no update, drawing, picking or events for the subtree
+    GEOMETRY::MATRIX WorldMatrix = GEOMETRY::MATRIX::Identity;
+    CLIP_PLANE ClipPlanes[CLIP_PLANE_COUNT];
+
+    // --- Animation ---
+    CORE::TASK_LIST Tasks; // stepped in order; finished ones dropped by Update
+    CORE::CONTROLLER_LIST Controllers;
     NODE_CHANGED_FLAGS Changed;
-    bool bDragEnabled = false;
-    bool bDragging = false;
-    GEOMETRY::V3 DragPoint;
-    int32_t DrawLayer = 0;
     REF_PTR<CORE::ROTATE_CONTROLLER> RotationLoops[3];
     GEOMETRY::V3 LoopPeriods; // seconds per turn
     GEOMETRY::V3 LoopStartAngles;
-    int32_t SourceBlend = 770;      // source alpha
-    int32_t DestinationBlend = 771; // one minus source alpha
-    int32_t CullMode = 0;
-    GEOMETRY::V3 MultColor = GEOMETRY::V3(1.0f, 1.0f, 1.0f);
-    uint32_t PickId; // 0xAARRGGBB
-    bool bOpacityMapAsSelectionMask = false;
-    bool bPolygonSelection = false;
+    bool bRotationLoopsEnabled = true;
+
+    // --- Actions and activation ---
+    NODE_ACTION ActivateAction;   // event kind 6
+    NODE_ACTION DeactivateAction; // 7
+    NODE_ACTION PressAction;      // 1
+    NODE_ACTION EnterAction;      // 13
+    NODE_ACTION LeaveAction;      // 14
+    bool bActive = true;
+    bool bFrozen = false; // no update, drawing, picking or events for the subtree
+
+    // --- Pointer and keys ---
+    bool bMouseBlocked = false;
+    bool bKeyboardBlocked = false;
+    bool bPointerOver = false;
+    bool bDragEnabled = false;
+    bool bDragging = false;
+    bool bDragStarted = false; // a drag began during the current press
+    GEOMETRY::V3 DragPoint;
     bool bDragInterest = false;
     bool bPressInterest = false;
     bool bEnterInterest = false;
     bool bLeaveInterest = false;
-    CLIP_PLANE ClipPlanes[CLIP_PLANE_COUNT];
-    std::unordered_map<std::string, std::string> UserData;
+    bool bPolygonSelection = false;
+    bool bOpacityMapAsSelectionMask = false;
+
+    // --- Drawing ---
+    float Transparency = 1.0f;
+    float SavedTransparency = 1.0f;
+    float Alpha = 0.0f;       // effective opacity of the last colour pass
+    float GroupFactor = 1.0f; // product of the item's transparency groups' opacities
     REF_PTR<NODE_BASE_STATES> AlphaSource; // an off-screen item whose image gives the alpha
     // The transparency groups the item belongs to; each holds the item in turn, a cycle that the
     // group's ReleaseResources (or leaving the group) breaks.
     std::vector<REF_PTR<GROUPNODES_TRANSPARENCY>> OpacityGroups;
+    int32_t DrawLayer = 0;
+    bool bReadyToDraw = false; // set by drawing classes in Update
+    bool bReadyToPick = false;
+    int32_t SourceBlend = 770;      // source alpha
+    int32_t DestinationBlend = 771; // one minus source alpha
+    int32_t CullMode = 0;
+    GEOMETRY::V3 MultColor = GEOMETRY::V3(1.0f, 1.0f, 1.0f);
 
 protected:
     // --- The drawing contract of the drawing classes (NodeUpdate.cpp). ---

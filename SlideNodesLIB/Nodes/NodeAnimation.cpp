@@ -38,11 +38,6 @@ void NODE::SetRotation(const GEOMETRY::V3& angles)
     Changed.RotationX = Changed.RotationY = Changed.RotationZ = true;
 }
 
-void NODE::ShiftX(float dx)
-{
-    Position.x += dx;
-}
-
 GEOMETRY::V3 NODE::GetRotation() const
 {
     GEOMETRY::V3 angles = Rotation;

@@ -34,8 +34,8 @@ enum NODE_OFFSCREEN_KIND : int32_t {
     OFFSCREEN_KIND_TRANSPARENCY_GROUP = 3,
 };
 
-// Operations over off-screen items; the class operations forward to VisitOffscreen unless a
-// visitor overrides them. An operation takes its class once that class exists.
+// Operations over off-screen items; each takes its class and forwards to VisitOffscreen unless a
+// visitor overrides it.
 class NODE_OFFSCREEN_VISITOR {
 public:
     virtual void VisitOffscreen(NODE_OFFSCREEN* item) = 0;
@@ -56,7 +56,7 @@ public:
     void SetName(const std::string& name) override;
     // A new item of the same class with the same owner and default settings.
     virtual void CreateInstance(REF_PTR<NODE_OFFSCREEN>& out) = 0;
-    // Hooks the slide calls on its groups and sound players; empty in every class so far.
+    // Hooks the slide calls on its groups and sound players; every class leaves them empty.
     virtual void OnResetAnimation() = 0;
     virtual void OnActivate() = 0;
     virtual void OnDeactivate() = 0;

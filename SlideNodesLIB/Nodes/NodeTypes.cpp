@@ -1,17 +1,20 @@
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 
+#include <iterator>
+
 #include "Core/NewBug/NewBug.h"
 
 namespace GAME {
 namespace {
 
-const char* const TypeNames[NODE_TYPE_COUNT] = {
+const char* const TypeNames[] = {
     "Slide",    "SlidesRoot", "transitionobject", "Dummy",      "Image",    "ImageMask",  "ImageExt",    "Video",
     "Button",   "Object3D",   "TouchPanel",       "PaintPanel", "Sound3D",  "Number",     "Text",        "ImageHTML",
     "Line",     "Timeline",   "Piechart",         "ClipObj",    "Solid",    "Gradient",   "Picture",     "TextA",
     "TextEdit", "TextEditA",  "Background",       "Content",    "Controls", "ClipWindow", "SmartObject", "rectangle",
     "Quad",
 };
+static_assert(std::size(TypeNames) == NODE_TYPE_COUNT, "one name per item type id");
 
 } // namespace
 

@@ -43,7 +43,7 @@ enum NODE_TYPE : int32_t {
     NODE_TYPE_QUAD = 32,
 };
 
-constexpr int32_t NODE_TYPE_COUNT = 33;
+constexpr int32_t NODE_TYPE_COUNT = NODE_TYPE_QUAD + 1; // the last id + 1: a new id goes last
 
 // The type name of an id, exactly as scripts receive it ("rectangle" and "transitionobject" in
 // lower case). An id outside 0 to 32 is the fatal assertion "0".

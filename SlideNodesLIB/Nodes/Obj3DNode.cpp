@@ -369,7 +369,7 @@ void OBJ3D_NODE::SetMaterialMasks(RENDER::TEXTURE* mask)
 
 void OBJ3D_NODE::OnMaskChanged()
 {
-    SetMaterialMasks(bMaskEnabled ? pMaskTexture : nullptr);
+    SetMaterialMasks(bMaskEnabled ? pMaskTexture.get() : nullptr);
 }
 
 void OBJ3D_NODE::OnMaskTileChanged()

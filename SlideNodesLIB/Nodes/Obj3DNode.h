@@ -119,14 +119,16 @@ public:
     // The materials take the item's blend factors (on) or their own from the load (off).
     void ForceUseObject3DAlphaMode(bool forced);
 
-    // --- Fields, in the order of the item record. ---
+    // --- The model ---
     REF_PTR<RENDER::RENDEROBJECT> Model;
     std::string ObjectFile;
+    std::vector<OBJ3D_MESH_RECORD> MeshRecords;
+
+    // --- Material settings ---
     bool bForcedBlend = false;
+    std::vector<std::pair<int32_t, int32_t>> SavedBlendFactors; // (destination, source) per record
     bool bMaskForceTile = true;
     bool bImageForceTile = true;
-    std::vector<OBJ3D_MESH_RECORD> MeshRecords;
-    std::vector<std::pair<int32_t, int32_t>> SavedBlendFactors; // (destination, source) per record
 
 private:
     void AttachLayers();

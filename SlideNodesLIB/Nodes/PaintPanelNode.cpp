@@ -128,24 +128,19 @@ NODE_PAINT_PANEL::NODE_PAINT_PANEL(NODE_OWNER* owner) : NODE(NODE_TYPE_PAINT_PAN
     CreateShaderData();
 }
 
-NODE_PAINT_PANEL::~NODE_PAINT_PANEL()
-{
-    ReleaseRef(pPaintTexture);
-    ReleaseRef(pDrawShaderData);
-    ReleaseRef(pPickShaderData);
-}
+NODE_PAINT_PANEL::~NODE_PAINT_PANEL() = default;
 
 void NODE_PAINT_PANEL::CreateShaderData()
 {
-    pPickShaderData = TakeRef(new RENDER::SHADERDATA_HUD());
-    pDrawShaderData = TakeRef(new RENDER::SHADERDATA_HUD());
+    pPickShaderData.reset(new RENDER::SHADERDATA_HUD());
+    pDrawShaderData.reset(new RENDER::SHADERDATA_HUD());
     for (RENDER::DRAW_ITEM* request : {&DrawRequest, &PickRequest}) {
         request->pMatrix = &GEOMETRY::MATRIX::Identity; // positions are screen positions
         request->pVB = pGeometry;
         request->Ranges = {{RENDER::PRIM_TRIANGLESTRIP, 0, CORNERS}};
     }
-    DrawRequest.pShaderData = TakeRef(pDrawShaderData);
-    PickRequest.pShaderData = TakeRef(pPickShaderData);
+    DrawRequest.pShaderData = TakeRef(pDrawShaderData.get());
+    PickRequest.pShaderData = TakeRef(pPickShaderData.get());
     UpdateShaderData();
 }
 
@@ -166,10 +161,9 @@ void NODE_PAINT_PANEL::CreateSurface()
     desc.Height = static_cast<uint32_t>(TextureHeight);
     desc.Levels = 1;
     desc.Name = "paint";
-    RENDER::TEXTURE2D* texture = nullptr;
-    render->CreateDynamicTexture2D(texture, desc);
-    ReleaseRef(pPaintTexture);
-    pPaintTexture = texture; // the reference the renderer gave
+    REF_PTR<RENDER::TEXTURE2D> texture;
+    render->CreateDynamicTexture2D(texture.Holder(), desc);
+    pPaintTexture = texture;
     CreateGeometry();
     ClearPanel();
 }
@@ -207,8 +201,8 @@ void NODE_PAINT_PANEL::ReleaseSurface()
     pGeometry = nullptr;
     DrawRequest.pVB = PickRequest.pVB = nullptr;
     if (pPaintTexture)
-        render->UnloadTexture(pPaintTexture);
-    ReleaseRef(pPaintTexture);
+        render->UnloadTexture(pPaintTexture.Holder());
+    pPaintTexture.reset();
     pDrawShaderData->pMainTexture = nullptr;
     pDrawShaderData->BuildDefines();
 }
@@ -305,7 +299,7 @@ const NODE_PAINT_PANEL::BRUSH* NODE_PAINT_PANEL::GetCurrentBrush() const
 
 void NODE_PAINT_PANEL::ClearPanel()
 {
-    STAMP_TARGET target(pPaintTexture, TextureWidth, TextureHeight);
+    STAMP_TARGET target(pPaintTexture.get(), TextureWidth, TextureHeight);
     target.Clear();
 }
 
@@ -333,7 +327,7 @@ void NODE_PAINT_PANEL::Update(const GEOMETRY::MATRIX& parentWorld, double step, 
     if (bFrozen)
         return;
     if (StrokePoints.size() >= 2) {
-        STAMP_TARGET target(pPaintTexture, TextureWidth, TextureHeight);
+        STAMP_TARGET target(pPaintTexture.get(), TextureWidth, TextureHeight);
         for (size_t i = 0; i + 1 < StrokePoints.size(); ++i) {
             LastPoint = StrokePoints[i];
             const POINT q = StrokePoints[i + 1];
@@ -369,7 +363,7 @@ void NODE_PAINT_PANEL::DrawPickSelf()
 
 void NODE_PAINT_PANEL::UpdateShaderData()
 {
-    for (RENDER::SHADERDATA_HUD* block : {pDrawShaderData, pPickShaderData}) {
+    for (RENDER::SHADERDATA_HUD* block : {pDrawShaderData.get(), pPickShaderData.get()}) {
         block->MainAddressU = block->MainAddressV = ADDRESS_CLAMP;
         block->DepthMode = 0;
         block->pMaskTexture = nullptr;
@@ -377,7 +371,7 @@ void NODE_PAINT_PANEL::UpdateShaderData()
     FillColourShaderData(*pDrawShaderData);
     pDrawShaderData->Color[3] = 1.0f;
     pDrawShaderData->MainFilter = FILTER_LINEAR_MIPS;
-    pDrawShaderData->pMainTexture = pPaintTexture;
+    pDrawShaderData->pMainTexture = pPaintTexture.get();
     pDrawShaderData->Mode = MODE_SCREEN;
     FillPickShaderData(*pPickShaderData);
     pPickShaderData->MainFilter = FILTER_POINT;
@@ -407,7 +401,7 @@ void NODE_PAINT_PANEL::OnMouseDown(int32_t layer, float x, float y, bool& handle
         LastPoint = {x, y};
         bDrawing = true;
         StrokePoints.push_back({x, y});
-        STAMP_TARGET target(pPaintTexture, TextureWidth, TextureHeight);
+        STAMP_TARGET target(pPaintTexture.get(), TextureWidth, TextureHeight);
         Stamp(target, x, y);
     }
     HandleMouseDown(layer, x, y, handled);

@@ -104,9 +104,9 @@ public:
     int32_t TextureHeight = 0;
     int32_t CurrentBrush = -1; // index into Brushes: adding brushes never invalidates it
     RENDER::VERTEXBUFFER* pGeometry = nullptr;
-    RENDER::TEXTURE* pPaintTexture = nullptr; // counted
-    RENDER::SHADERDATA_HUD* pDrawShaderData;  // counted
-    RENDER::SHADERDATA_HUD* pPickShaderData;  // counted
+    REF_PTR<RENDER::TEXTURE> pPaintTexture;
+    REF_PTR<RENDER::SHADERDATA_HUD> pDrawShaderData;
+    REF_PTR<RENDER::SHADERDATA_HUD> pPickShaderData;
     POINT LastPoint;
     bool bDrawing = false;
     bool bShown = false;

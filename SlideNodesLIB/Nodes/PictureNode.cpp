@@ -38,15 +38,12 @@ PICTURE_NODE::PICTURE_NODE(NODE_OWNER* owner) : MASK_BASE_NODE(NODE_TYPE_PICTURE
     MaskLayer.Attach(this, &Quad.DrawBlock(), &Quad.PickBlock());
 }
 
-PICTURE_NODE::~PICTURE_NODE()
-{
-    ReleaseRef(pTexture);
-}
+PICTURE_NODE::~PICTURE_NODE() = default;
 
 void PICTURE_NODE::LoadPicture()
 {
     uint32_t sourceWidth = 0, sourceHeight = 0;
-    pOwner->GetTextureSection().LoadPicture(pTexture, File, &sourceWidth, &sourceHeight, bCompress);
+    pOwner->GetTextureSection().LoadPicture(pTexture.Holder(), File, &sourceWidth, &sourceHeight, bCompress);
     // The section reports no size (0 x 0) for a picture it had loaded before when the package's
     // cache does not record the size; the file itself still tells it, rather than a rectangle
     // that shrinks the picture to the texel at (0, 0).
@@ -64,7 +61,7 @@ void PICTURE_NODE::LoadPicture()
 
 void PICTURE_NODE::MeasureTextureRect()
 {
-    auto* pTex2D = dynamic_cast<RENDER::TEXTURE2D*>(pTexture);
+    auto* pTex2D = dynamic_cast<RENDER::TEXTURE2D*>(pTexture.get());
     CORE_ASSERT(pTex2D);
     const int32_t textureWidth = pTex2D->GetWidth(), textureHeight = pTex2D->GetHeight();
     TextureRect.Right = static_cast<float>(SourceWidth) / static_cast<float>(textureWidth);
@@ -131,7 +128,7 @@ void PICTURE_NODE::UpdateShaderData()
         block->MainAddressU = block->MainAddressV = ADDRESS_CLAMP;
         block->bMainMatrix = false;
     }
-    FillQuadShaderData(Quad, pTexture);
+    FillQuadShaderData(Quad, pTexture.get());
 }
 
 // --- Pointer ----------------------------------------------------------------------------------------
@@ -147,7 +144,7 @@ std::string PICTURE_NODE::GetSourceTexcode() const
 {
     if (!pTexture)
         return std::string();
-    return pOwner->GetTextureSection().GetTextureKey(pTexture);
+    return pOwner->GetTextureSection().GetTextureKey(pTexture.get());
 }
 
 void PICTURE_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& newName, const std::string& copySlideName)
@@ -164,7 +161,7 @@ void PICTURE_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& ne
     SourceWidth = picture->SourceWidth;
     SourceHeight = picture->SourceHeight;
     bCompress = picture->bCompress;
-    AssignRef(pTexture, picture->pTexture);
+    pTexture = picture->pTexture;
     BuildVertices();
     UpdateShaderData();
 }
@@ -182,7 +179,7 @@ void PICTURE_NODE::AcceptSelf(NODE_VISITOR& visitor)
 void PICTURE_NODE::ReleaseResources()
 {
     Quad.Release(pOwner);
-    RENDER::GiveBackTextureIfLast(pOwner, pTexture);
+    RENDER::GiveBackTextureIfLast(pOwner, pTexture.Holder());
     MASK_BASE_NODE::ReleaseResources();
 }
 

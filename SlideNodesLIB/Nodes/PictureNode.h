@@ -62,7 +62,7 @@ public:
     void RebuildGeometry();
 
     HUD_QUAD Quad;
-    RENDER::TEXTURE* pTexture = nullptr; // counted; a 2D texture
+    REF_PTR<RENDER::TEXTURE> pTexture; // a 2D texture
     std::string File;
     float Width = 0.0f;
     float Height = 0.0f;

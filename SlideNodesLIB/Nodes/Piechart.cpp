@@ -11,10 +11,7 @@
 
 namespace GAME {
 
-PIECHART::~PIECHART()
-{
-    ReleaseRef(pTexture);
-}
+PIECHART::~PIECHART() = default;
 
 void PIECHART::SetUp(NODE_OWNER* owner, const std::vector<RENDER::SHADERDATA*>& materials)
 {
@@ -25,11 +22,11 @@ void PIECHART::SetUp(NODE_OWNER* owner, const std::vector<RENDER::SHADERDATA*>& 
     desc.Width = desc.Height = PIECHART_CANVAS::SIZE;
     desc.Levels = 1;
     desc.Name = "piechart";
-    owner->GetRenderInterface()->CreateDynamicTexture2D(pTexture, desc);
+    owner->GetRenderInterface()->CreateDynamicTexture2D(pTexture.Holder(), desc);
     if (pTexture) {
         for (RENDER::SHADERDATA* material : materials) {
             if (material && material->pDiffuseFrame)
-                material->pDiffuseFrame->SetTexture(pTexture);
+                material->pDiffuseFrame->SetTexture(pTexture.get());
         }
     }
     BuildPiechart();
@@ -90,9 +87,9 @@ void PIECHART::ClearPiechart()
 
 void PIECHART::Release(NODE_OWNER* owner)
 {
-    RENDER::TEXTURE* texture = pTexture;
-    pTexture = nullptr;
-    RENDER::GiveBackTextureIfLast(owner, texture);
+    REF_PTR<RENDER::TEXTURE> texture(pTexture.get());
+    pTexture.reset();
+    RENDER::GiveBackTextureIfLast(owner, texture.Holder());
 }
 
 } // namespace GAME

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ReferenceHelper.h"
 #include "SlideNodesLIB/Nodes/PiechartCanvas.h"
 
 namespace RENDER {
@@ -66,7 +67,7 @@ public:
     void Release(NODE_OWNER* owner);
 
     const std::vector<PIECHART_SLICE>& GetSlices() const { return Slices; }
-    RENDER::TEXTURE2D* GetTexture() const { return pTexture; }
+    RENDER::TEXTURE2D* GetTexture() const { return pTexture.get(); }
 
 private:
     // The locked image handed to draw, then unlocked; nothing without a texture or a lock.
@@ -74,7 +75,7 @@ private:
     void DrawSlices();
 
     std::vector<PIECHART_SLICE> Slices;
-    RENDER::TEXTURE2D* pTexture = nullptr; // counted; null when its creation failed
+    REF_PTR<RENDER::TEXTURE2D> pTexture; // null when its creation failed
     PIECHART_CANVAS Canvas;
 };
 

@@ -39,7 +39,7 @@ RENDER_TARGET_NODE::RENDER_TARGET_NODE(const std::string& name, int32_t width, i
         LOG_ERROR("render target [%s]: size %d x %d refused (1 to %d)\n", name.c_str(), width, height, largest);
         return;
     }
-    render->CreateRenderTarget(pRenderTarget, static_cast<uint32_t>(width), static_cast<uint32_t>(height), alpha,
+    render->CreateRenderTarget(pRenderTarget.Holder(), static_cast<uint32_t>(width), static_cast<uint32_t>(height), alpha,
                                antialiasing);
 }
 
@@ -66,9 +66,9 @@ void RENDER_TARGET_NODE::ReleaseRenderTarget()
         return;
     RENDER::RENDER_INTERFACE* render = pOwner->GetRenderInterface();
     if (pRenderTarget->GetRefs() == 1 && render)
-        render->UnloadRenderTarget(pRenderTarget);
+        render->UnloadRenderTarget(pRenderTarget.Holder());
     else
-        ReleaseRef(pRenderTarget);
+        pRenderTarget.reset();
 }
 
 void RENDER_TARGET_NODE::RemoveTextureConsumer(NODE* consumer)

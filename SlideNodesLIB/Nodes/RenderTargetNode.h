@@ -80,7 +80,7 @@ public:
     void SetRenderTargetCameraTarget(const GEOMETRY::V3& point);
     void SetRenderTargetClearColor(uint32_t color) { ClearColor = color; }
 
-    RENDER::RENDER_TARGET* pRenderTarget = nullptr; // counted
+    REF_PTR<RENDER::RENDER_TARGET> pRenderTarget;
     PROJECTING_CAMERA Camera;
     std::vector<REF_PTR<NODE>> Consumers;
     uint32_t ClearColor = 0; // 0xAARRGGBB

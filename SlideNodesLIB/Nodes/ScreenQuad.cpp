@@ -9,28 +9,25 @@
 
 namespace GAME {
 
-void DrawScreenQuad(RENDER::OWNER_APPLICATION* application, const GEOMETRY::MATRIX& matrix,
-                    RENDER::VERTEXBUFFER* buffer, RENDER::TEXTURE* texture, RENDER::TEXTURE* mask, bool, bool,
-                    float alpha, int32_t sourceBlend, int32_t destinationBlend, bool tileU, bool tileV, void** relock,
-                    int32_t shaderVariant, const GEOMETRY::V3& color)
+void DrawScreenQuad(RENDER::OWNER_APPLICATION* application, const SCREEN_QUAD& quad)
 {
-    if (std::fabs(alpha) < NODE::EPSILON || !buffer || !texture)
+    if (std::fabs(quad.Alpha) < NODE::EPSILON || !quad.pBuffer || !quad.pTexture)
         return;
     const REF_PTR<RENDER::SHADERDATA_HUD> block(new RENDER::SHADERDATA_HUD());
-    block->MainAddressU = tileU ? 1 : 3;
-    block->MainAddressV = tileV ? 1 : 3;
-    block->SourceBlend = sourceBlend;
-    block->DestinationBlend = destinationBlend;
-    block->pMainTexture = texture;
-    block->pMaskTexture = mask;
-    block->Mode = shaderVariant;
-    block->Color[0] = color.x;
-    block->Color[1] = color.y;
-    block->Color[2] = color.z;
-    block->Color[3] = alpha;
+    block->MainAddressU = quad.bTileU ? 1 : 3;
+    block->MainAddressV = quad.bTileV ? 1 : 3;
+    block->SourceBlend = quad.SourceBlend;
+    block->DestinationBlend = quad.DestinationBlend;
+    block->pMainTexture = quad.pTexture;
+    block->pMaskTexture = quad.pMask;
+    block->Mode = quad.ShaderVariant;
+    block->Color[0] = quad.Color.x;
+    block->Color[1] = quad.Color.y;
+    block->Color[2] = quad.Color.z;
+    block->Color[3] = quad.Alpha;
     block->BuildDefines();
-    const RENDER::DRAW_ITEM request(block.get(), &matrix, buffer, {{RENDER::PRIM_TRIANGLESTRIP, 0, 4}}, relock,
-                                    nullptr);
+    const RENDER::DRAW_ITEM request(block.get(), &quad.Matrix, quad.pBuffer, {{RENDER::PRIM_TRIANGLESTRIP, 0, 4}},
+                                    quad.pRelock, nullptr);
     application->GetRenderInterface()->Draw(&request);
 }
 

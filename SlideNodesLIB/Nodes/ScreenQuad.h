@@ -15,14 +15,26 @@ class VERTEXBUFFER;
 
 namespace GAME {
 
-// Draws the vertex buffer's strip of four vertices with the texture (and the mask, which may be
-// null) in a HUD block of `shaderVariant` as its mode (0: positions in clip space), tinted by
-// the colour with `alpha` as its alpha. Tiling wraps the texture, else it is clamped. Nothing is
-// drawn without a vertex buffer or a texture, or when alpha is about 0. The HUD programs have
-// one way of masking, so the two mask-mode flags change nothing.
-void DrawScreenQuad(RENDER::OWNER_APPLICATION* application, const GEOMETRY::MATRIX& matrix,
-                    RENDER::VERTEXBUFFER* buffer, RENDER::TEXTURE* texture, RENDER::TEXTURE* mask, bool maskFlag1,
-                    bool maskFlag2, float alpha, int32_t sourceBlend, int32_t destinationBlend, bool tileU, bool tileV,
-                    void** relock, int32_t shaderVariant, const GEOMETRY::V3& color);
+// One quad as DrawScreenQuad draws it; the defaults draw the texture untinted and opaque,
+// blended by its own alpha, clamped, with positions in clip space.
+struct SCREEN_QUAD {
+    GEOMETRY::MATRIX Matrix = GEOMETRY::MATRIX::Identity;
+    RENDER::VERTEXBUFFER* pBuffer = nullptr; // a strip of four vertices
+    RENDER::TEXTURE* pTexture = nullptr;
+    RENDER::TEXTURE* pMask = nullptr; // optional
+    GEOMETRY::V3 Color = GEOMETRY::V3(1.0f, 1.0f, 1.0f);
+    float Alpha = 1.0f;
+    int32_t SourceBlend = 770;      // source alpha
+    int32_t DestinationBlend = 771; // one minus source alpha
+    bool bTileU = false;            // wrap the texture, else clamp it
+    bool bTileV = false;
+    int32_t ShaderVariant = 0; // the HUD block's mode; 0: positions in clip space
+    void** pRelock = nullptr;  // passed on with the draw request
+};
+
+// Draws the quad's vertex buffer with its texture (and mask) in a HUD block, tinted by the
+// colour with the alpha as its alpha. Nothing is drawn without a vertex buffer or a texture, or
+// when the alpha is about 0.
+void DrawScreenQuad(RENDER::OWNER_APPLICATION* application, const SCREEN_QUAD& quad);
 
 } // namespace GAME

@@ -162,22 +162,28 @@ public:
     void ClearSave() { SavedStates.clear(); }
     bool WasSaved() const { return !SavedStates.empty(); }
 
-    // --- Fields, in the order of the slide record. ---
+    // --- The slide ---
+    int32_t SlideNumber = -1;
     float SlideTransparency = 1.0f;
     float SlideSavedTransparency = 1.0f;
-    int32_t SlideNumber = -1;
     float AppearanceDelay = 0.0f; // kept for the scripts, used by nothing else
-    std::vector<REF_PTR<GROUPNODES_TRANSPARENCY>> TransparencyGroups;
-    std::unordered_map<std::string, REF_PTR<NODE_OFFSCREEN>> SoundPlayers;
+
+    // --- Script functions called each frame and on pointer events ---
     std::string UpdateFunction;
     std::string MouseMoveFunction;
     std::string MouseDownFunction;
     std::string MouseUpFunction;
+
+    // --- Clip box ---
     GEOMETRY::V3 ClipBoxMin = GEOMETRY::V3(-960.0f, 0.0f, -540.0f);
     GEOMETRY::V3 ClipBoxMax = GEOMETRY::V3(960.0f, 0.0f, 540.0f);
     bool bClipBoxEnabled = false;
     bool bClipBoxMinChanged = false;
     bool bClipBoxMaxChanged = false;
+
+    // --- What the slide holds (the containers are declared last: a slide let go drops them first) ---
+    std::vector<REF_PTR<GROUPNODES_TRANSPARENCY>> TransparencyGroups;
+    std::unordered_map<std::string, REF_PTR<NODE_OFFSCREEN>> SoundPlayers;
     NODE_NAME_MAP SavedStates;
     REF_PTR<NODE> Background; // null once released or deleted
     REF_PTR<NODE> Content;

@@ -89,7 +89,7 @@ void COLOR_RECT_NODE::UpdateShaderData()
 {
     RENDER::SHADERDATA_HUD& draw = Quad.DrawBlock();
     RENDER::SHADERDATA_HUD& pick = Quad.PickBlock();
-    RENDER::TEXTURE* mask = bMaskEnabled ? pMaskTexture : nullptr;
+    RENDER::TEXTURE* mask = bMaskEnabled ? pMaskTexture.get() : nullptr;
     for (RENDER::SHADERDATA_HUD* block : {&draw, &pick}) {
         block->MainAddressU = block->MainAddressV = ADDRESS_CLAMP;
         block->MainFilter = FILTER_POINT;

@@ -100,27 +100,33 @@ public:
     // offset u + pivot u, offset v + pivot v.
     void GetTexMatrix(float out[8]) const;
 
-    // --- Fields, in the order of the layer record. ---
+    // --- Where the layer lives ---
     int32_t Kind;
     NODE_OWNER* pApplication;             // its clock starts the tasks
     MASK_BASE_NODE* pOwnerItem = nullptr; // not counted: the layer lives in it
+
+    // --- Crop and tiling ---
     float CropLeft = 0.0f;
     float CropTop = 0.0f;
     float CropRight = 1.0f;
     float CropBottom = 1.0f;
     bool bTileU = false;
     bool bTileV = false;
+
+    // --- The texture matrix: offsets and turn about the pivot ---
     float OffsetU = 0.0f;
     float OffsetV = 0.0f;
     float Angle = 0.0f; // radians
-    float SavedOffsetU = 0.0f;
-    float SavedOffsetV = 0.0f;
-    bool bAnimationEnabled = false;
+    float PivotU = 0.5f;
+    float PivotV = 0.5f;
     bool bUChanged = false;
     bool bVChanged = false;
     bool bAngleChanged = false;
-    float PivotU = 0.5f;
-    float PivotV = 0.5f;
+
+    // --- Loops ---
+    bool bAnimationEnabled = false;
+    float SavedOffsetU = 0.0f;
+    float SavedOffsetV = 0.0f;
     REF_PTR<CORE::SHIFT_CONTROLLER> ULoop;
     REF_PTR<CORE::SHIFT_CONTROLLER> VLoop;
     REF_PTR<CORE::SHIFT_CONTROLLER> RotationLoop;
@@ -129,6 +135,8 @@ public:
     float VLoopTime = 1.0f;
     float VLoopDistance = 0.0f;
     float RotationPeriod = 0.0f; // seconds per turn
+
+    // --- The item's blocks, which take the layer's addressing and matrix ---
     REF_PTR<RENDER::SHADERDATA_HUD> pDrawShaderData;
     REF_PTR<RENDER::SHADERDATA_HUD> pPickShaderData;
 

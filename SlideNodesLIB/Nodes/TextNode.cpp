@@ -324,6 +324,8 @@ void TEXT_NODE::UpdateShaderData()
     for (RENDER::SHADERDATA_HUD* block : {DrawShaderData.get(), PickShaderData.get()})
         block->MainAddressU = block->MainAddressV = kAddressClamp;
     FillQuadShaderData(*DrawShaderData, *PickShaderData, Atlas.get());
+    // Lets the renderer sample the atlas point for point where the text is drawn one unit to a pixel.
+    DrawShaderData->bTexelPerUnit = TextLayout.bTexelPerUnit;
     // The glyph quads carry no mask coordinates, whatever the mask switch says.
     if (DrawShaderData->pMaskTexture || PickShaderData->pMaskTexture) {
         DrawShaderData->pMaskTexture = PickShaderData->pMaskTexture = nullptr;

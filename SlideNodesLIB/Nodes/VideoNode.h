@@ -78,7 +78,6 @@ public:
     // --- The player's delegate. ---
     void OnVideoStart() override;
     void OnVideoStop() override;
-    void Reserved2() override {}
     void OnVideoSizeChanged() override;
 
     // --- Operations. ---

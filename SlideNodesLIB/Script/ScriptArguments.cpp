@@ -22,15 +22,6 @@ int NumberToInt(double value)
     return int(value);
 }
 
-float NumberToFloat(double value)
-{
-    if (value > double(FLT_MAX))
-        return HUGE_VALF;
-    if (value < -double(FLT_MAX))
-        return -HUGE_VALF;
-    return float(value);
-}
-
 namespace {
 
 // Keys and names are a few characters long: a plain scan beats a library call here, and the
@@ -122,18 +113,6 @@ std::string JoinStrings(lua_State* L, int first, int second)
     return joined;
 }
 
-std::string JoinTestedStrings(lua_State* L, int first, int second)
-{
-    size_t firstSize = 0, secondSize = 0;
-    const char* firstText = lua_tolstring(L, first, &firstSize);
-    const char* secondText = lua_tolstring(L, second, &secondSize);
-    return Join(firstText, firstSize, secondText, secondSize);
-}
-
-float ReadFloat(lua_State* L, int index)
-{
-    return NumberToFloat(lua_tonumber(L, index));
-}
 
 int ReadInt(lua_State* L, int index)
 {
@@ -190,15 +169,6 @@ const char* TypeWord(ARGUMENT_TYPE type)
     return "";
 }
 
-int InterpreterType(ARGUMENT_TYPE type)
-{
-    switch (type) {
-    case ARGUMENT_TYPE::STRING: return LUA_TSTRING;
-    case ARGUMENT_TYPE::BOOL: return LUA_TBOOLEAN;
-    default: return LUA_TNUMBER;
-    }
-}
-
 // lua_type reads below the arguments for a negative index past the first one; such an index is
 // a missing argument here.
 int ArgumentType(lua_State* L, int index)
@@ -211,31 +181,17 @@ int ArgumentType(lua_State* L, int index)
     return lua_type(L, index);
 }
 
-[[noreturn]] void RefuseArgument(const char* function, int position, ARGUMENT_TYPE type)
+} // namespace
+
+void RefuseArgument(const char* function, int position, ARGUMENT_TYPE type)
 {
     FATAL("error: '%s' : cannot convert parameter %d to '%s' \n", function, position, TypeWord(type));
 }
-
-} // namespace
 
 void TestArgumentType(lua_State* L, const char* function, int index, ARGUMENT_TYPE type, int position)
 {
     if (ArgumentType(L, index) != InterpreterType(type))
         RefuseArgument(function, position, type);
-}
-
-// Type-tested functions are among the most called, so this asks one question per argument: the
-// interpreter answers LUA_TNONE for a position above the arguments, as long as the position is
-// within the stack it guarantees every C function (LUA_MINSTACK). Longer lists read the count.
-void TestArgumentTypes(lua_State* L, const char* function, std::initializer_list<ARGUMENT_TYPE> types)
-{
-    const int count = types.size() <= LUA_MINSTACK ? LUA_MINSTACK : lua_gettop(L);
-    int position = int(types.size());
-    for (auto type = std::rbegin(types); type != std::rend(types); ++type, --position) {
-        const int actual = position <= count ? lua_type(L, position) : LUA_TNONE;
-        if (actual != InterpreterType(*type))
-            RefuseArgument(function, position, *type);
-    }
 }
 
 int PushNumber(lua_State* L, double value)

@@ -3,12 +3,17 @@
 // Argument N is stack index N. Script functions are lenient: a missing or mistyped argument reads
 // as the empty string, 0 or false, and never raises a script error. Only the arguments that a
 // function lists as type-tested stop the program, through a fatal report, on a mismatch.
+//
+// Only script bindings include this header, and they all speak to the interpreter: the readers
+// that the most called functions use on every call are inline here, interpreter calls and all.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <initializer_list>
+#include <lua.hpp>
 #include <string>
-
-struct lua_State;
+#include <string_view>
 
 namespace SCRIPT {
 
@@ -16,7 +21,12 @@ namespace SCRIPT {
 // range, so: an integer is truncated toward zero, NaN gives 0 and values beyond 32 bits saturate;
 // a float beyond single range becomes an infinity of the same sign.
 int NumberToInt(double value);
-float NumberToFloat(double value);
+inline float NumberToFloat(double value)
+{
+    if (std::fabs(value) > double(FLT_MAX))
+        return value > 0.0 ? HUGE_VALF : -HUGE_VALF;
+    return float(value);
+}
 
 // A string or a number (in the interpreter's text form, "%.14g"), up to its first zero byte;
 // anything else, a missing argument included, reads as "".
@@ -24,10 +34,31 @@ std::string ReadString(lua_State* L, int index);
 // Arguments first and second (both above 0) read as ReadString reads them, joined: how item keys
 // are built, without a copy per name.
 std::string JoinStrings(lua_State* L, int first, int second);
-// The same for two arguments that a type test has found to be strings.
-std::string JoinTestedStrings(lua_State* L, int first, int second);
+// The whole texts of arguments first and second (zero bytes included), in place in the
+// interpreter's strings: they keep their addresses from call to call and stay valid while the
+// arguments are on the stack. TestedStringTexts is for two arguments that a type test has found
+// to be strings; StringTexts is false, with nothing read, unless both are.
+inline void TestedStringTexts(lua_State* L, int first, int second, std::string_view& firstText,
+                              std::string_view& secondText)
+{
+    size_t firstSize = 0, secondSize = 0;
+    const char* firstData = lua_tolstring(L, first, &firstSize);
+    const char* secondData = lua_tolstring(L, second, &secondSize);
+    firstText = std::string_view(firstData, firstSize);
+    secondText = std::string_view(secondData, secondSize);
+}
+inline bool StringTexts(lua_State* L, int first, int second, std::string_view& firstText, std::string_view& secondText)
+{
+    if (lua_type(L, first) != LUA_TSTRING || lua_type(L, second) != LUA_TSTRING)
+        return false;
+    TestedStringTexts(L, first, second, firstText, secondText);
+    return true;
+}
 // A number, or a string that reads as one; anything else reads as 0.
-float ReadFloat(lua_State* L, int index);
+inline float ReadFloat(lua_State* L, int index)
+{
+    return NumberToFloat(lua_tonumber(L, index));
+}
 int ReadInt(lua_State* L, int index);
 // False only for nil, false and a missing argument; every number (0 too) and string is true.
 bool ReadBool(lua_State* L, int index);
@@ -53,9 +84,36 @@ enum class ARGUMENT_TYPE { STRING, FLOAT, INT, NUMBER, BOOL };
 // when the argument at `index` is not of the type. A negative index counts from the last argument
 // (-1 is the last); an index outside the arguments is a missing argument, which no type accepts.
 void TestArgumentType(lua_State* L, const char* function, int index, ARGUMENT_TYPE type, int position);
+// The fatal report of the type test for the argument at `position`.
+[[noreturn]] void RefuseArgument(const char* function, int position, ARGUMENT_TYPE type);
+
+constexpr int InterpreterType(ARGUMENT_TYPE type)
+{
+    switch (type) {
+    case ARGUMENT_TYPE::STRING: return LUA_TSTRING;
+    case ARGUMENT_TYPE::BOOL: return LUA_TBOOLEAN;
+    default: return LUA_TNUMBER;
+    }
+}
+
 // Tests arguments 1 to n against the listed types, the last first, so that of several wrong
 // arguments the highest-numbered one is reported.
-void TestArgumentTypes(lua_State* L, const char* function, std::initializer_list<ARGUMENT_TYPE> types);
+// Type-tested functions are among the most called, so this asks one question per argument, and
+// inline a list written at the call costs no loop: the interpreter answers LUA_TNONE for a
+// position above the arguments, as long as the position is within the stack it guarantees every
+// C function (LUA_MINSTACK). Longer lists read the count.
+inline void TestArgumentTypes(lua_State* L, const char* function, std::initializer_list<ARGUMENT_TYPE> types)
+{
+    const int count = types.size() <= LUA_MINSTACK ? LUA_MINSTACK : lua_gettop(L);
+    const ARGUMENT_TYPE* listed = types.begin();
+#pragma GCC unroll 8
+    for (int position = int(types.size()); position > 0; --position) {
+        const ARGUMENT_TYPE type = listed[position - 1];
+        const int actual = position <= count ? lua_type(L, position) : LUA_TNONE;
+        if (actual != InterpreterType(type))
+            RefuseArgument(function, position, type);
+    }
+}
 
 // Results. Each pushes one value and returns 1, so a getter returns the sum of what it pushed and
 // pushes the same count whether it found its item or gives the defaults.

@@ -12,11 +12,6 @@ GAME::SLIDEMANAGER& Manager(lua_State* L)
     return GetScriptOwner(L)->GetSlideManager();
 }
 
-GEOMETRY::V3 ReadPoint(lua_State* L, int first)
-{
-    return GEOMETRY::V3(ReadFloat(L, first), ReadFloat(L, first + 1), ReadFloat(L, first + 2));
-}
-
 REF_PTR<GAME::RENDER_TARGET_NODE> FindRenderTargetArgument(lua_State* L, int index)
 {
     const auto item = FindHeld(GetScriptOwner(L)->GetNodesHashOffScreen(), ReadString(L, index));

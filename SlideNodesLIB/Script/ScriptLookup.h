@@ -8,14 +8,18 @@
 // the holder also releases when a script error unwinds through the function.
 //
 // The lookups are templates over the registry (a map from key to a counted pointer or a counted
-// holder), so every registry of the slide manager uses the same code.
+// holder), so every registry of the slide manager uses the same code. The slide manager's own
+// registries remember which entry a pair of name strings found (GAME::ITEM_REGISTRY), so a loop of
+// calls on the same items neither builds nor hashes their keys again.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "Core/Geometry/V3.h"
 #include "ReferenceHelper.h"
+#include "SlideNodesLIB/Manager/ItemRegistry.h"
 #include "SlideNodesLIB/Script/ScriptArguments.h"
 
 namespace GAME {
@@ -28,7 +32,10 @@ namespace SCRIPT {
 // The slide manager of the application that owns the state.
 GAME::SLIDEMANAGER& Manager(lua_State* L);
 // Arguments first, first + 1 and first + 2 as a point (x, y, z).
-GEOMETRY::V3 ReadPoint(lua_State* L, int first);
+inline GEOMETRY::V3 ReadPoint(lua_State* L, int first)
+{
+    return GEOMETRY::V3(ReadFloat(L, first), ReadFloat(L, first + 1), ReadFloat(L, first + 2));
+}
 
 // One counted reference, held for the holder's scope.
 template <class T> class HELD {
@@ -62,35 +69,82 @@ inline std::string ItemKey(const std::string& slide, const std::string& item)
     return slide + item;
 }
 
-inline std::string SlideKey(const std::string& slide)
-{
-    return slide + slide;
-}
-
-// The entry under key, held; an empty holder when there is none. A registry of plain counted
+// The value that `mapped` points to, held; an empty holder for null. A registry of plain counted
 // pointers gives a HELD; a registry of counted holders gives a copy of the holder, which holds a
 // reference of its own.
+template <class MAPPED> auto Hold(const MAPPED* mapped)
+{
+    if constexpr (std::is_pointer_v<MAPPED>)
+        return HELD<std::remove_pointer_t<MAPPED>>(mapped ? *mapped : nullptr);
+    else
+        return mapped ? *mapped : MAPPED();
+}
+
+// The entry under key, held; an empty holder when there is none.
 template <class REGISTRY> auto FindHeld(const REGISTRY& registry, const std::string& key)
 {
-    using MAPPED = typename REGISTRY::mapped_type;
     const auto found = registry.find(key);
-    if constexpr (std::is_pointer_v<MAPPED>)
-        return HELD<std::remove_pointer_t<MAPPED>>(found == registry.end() ? nullptr : found->second);
-    else
-        return found == registry.end() ? MAPPED() : found->second;
+    return Hold(found == registry.end() ? nullptr : &found->second);
+}
+
+// The entry under the texts of arguments first and second joined, held.
+template <class REGISTRY> auto FindJoinedHeld(lua_State* L, const REGISTRY& registry, int first, int second)
+{
+    return FindHeld(registry, JoinStrings(L, first, second));
+}
+
+// The entry of string arguments first and second (their texts given) in one of the slide manager's
+// registries, found by the joined key and remembered. A key cut at a zero byte is not remembered:
+// the memo holds only keys that are the two texts exactly.
+template <class VALUE>
+auto FindAndRememberHeld(lua_State* L, const GAME::ITEM_REGISTRY<VALUE>& registry, int first, int second,
+                         std::string_view firstText, std::string_view secondText)
+{
+    const auto found = registry.find(JoinStrings(L, first, second));
+    if (found == registry.end())
+        return Hold<VALUE>(nullptr);
+    registry.Remember(firstText, secondText, *found);
+    return Hold(&found->second);
+}
+
+// The same, first asking the memo: small, so that every binding has the common case inline.
+template <class VALUE>
+inline auto FindRememberedHeld(lua_State* L, const GAME::ITEM_REGISTRY<VALUE>& registry, int first, int second,
+                               std::string_view firstText, std::string_view secondText)
+{
+    if (const auto* remembered = registry.Remembered(firstText, secondText))
+        return Hold(&remembered->second);
+    return FindAndRememberHeld(L, registry, first, second, firstText, secondText);
+}
+
+// The same in the slide manager's registries, through their memo when both arguments are strings
+// (the names that scripts pass, whose texts keep their addresses).
+template <class VALUE>
+auto FindJoinedHeld(lua_State* L, const GAME::ITEM_REGISTRY<VALUE>& registry, int first, int second)
+{
+    std::string_view firstText, secondText;
+    if (!StringTexts(L, first, second, firstText, secondText))
+        return FindHeld(registry, JoinStrings(L, first, second));
+    return FindRememberedHeld(L, registry, first, second, firstText, secondText);
 }
 
 // The item named by the slide and item name arguments (1 and 2 as a rule).
 template <class REGISTRY>
 auto FindItemArgument(lua_State* L, const REGISTRY& registry, int slideIndex = 1, int itemIndex = 2)
 {
-    return FindHeld(registry, JoinStrings(L, slideIndex, itemIndex));
+    return FindJoinedHeld(L, registry, slideIndex, itemIndex);
 }
 
 // The same after a type test has found arguments 1 and 2 to be strings.
 template <class REGISTRY> auto FindTestedItemArgument(lua_State* L, const REGISTRY& registry)
 {
-    return FindHeld(registry, JoinTestedStrings(L, 1, 2));
+    return FindJoinedHeld(L, registry, 1, 2);
+}
+template <class VALUE> auto FindTestedItemArgument(lua_State* L, const GAME::ITEM_REGISTRY<VALUE>& registry)
+{
+    std::string_view slideText, itemText;
+    TestedStringTexts(L, 1, 2, slideText, itemText);
+    return FindRememberedHeld(L, registry, 1, 2, slideText, itemText);
 }
 
 // The same as a member of class T; an item of another class counts as missing.
@@ -104,7 +158,7 @@ REF_PTR<T> FindItemArgumentAs(lua_State* L, const REGISTRY& registry, int slideI
 // The slide named by the slide name argument.
 template <class REGISTRY> auto FindSlideArgument(lua_State* L, const REGISTRY& registry, int slideIndex = 1)
 {
-    return FindHeld(registry, SlideKey(ReadString(L, slideIndex)));
+    return FindJoinedHeld(L, registry, slideIndex, slideIndex);
 }
 
 // The render target registered under the argument alone (the off-screen registry's key of render

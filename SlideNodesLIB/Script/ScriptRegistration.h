@@ -40,8 +40,8 @@ using TABLE = std::vector<REGISTRATION>;
 
 // Stores each function of the table as a global native function under its name. A name that
 // already holds another native function is a fatal report ("script function %s registered
-// twice"): a family that lands must take its names out of every other table. Binding a name to the
-// function it already holds is allowed ("GetTextWidth" is registered twice).
+// twice"): each name belongs to exactly one family's table. Binding a name to the function it
+// already holds is allowed ("GetTextWidth" is registered twice).
 void RegisterScriptFunctions(lua_State* L, const TABLE& table);
 // Stores one global as above; for registrations that carry an upvalue.
 void RegisterGlobalFunction(lua_State* L, const char* name, FUNCTION function, int upvalues);

@@ -160,52 +160,65 @@ class RENDER_INTERFACE {
 public:
     RENDER_INTERFACE();
 
-    // The virtual operations, in slot order.
+    // --- The device ---
     virtual void EnumerateDisplayModes(std::vector<DISPLAY_MODE>& modes, DISPLAY_MODE& current) = 0;
     virtual bool Initialize(const VIDEO_SETTINGS* settings) = 0;
     virtual void Deinitialize() = 0;
+    // Only the width and height of the new client rectangle matter.
+    virtual void Resize(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+
+    // --- The frame ---
     virtual void Clear(const CLEAR_COMMAND* command) = 0;
     virtual void Flush() = 0;
     virtual void EndFrame() = 0;
     // pixels must hold the back buffer's width x height words; the other two are not read.
     virtual bool ReadScreen(std::vector<uint32_t>& pixels, int32_t, int32_t) = 0;
+
+    // --- Resources, each created and given back in pairs ---
     virtual TEXTURE* CreateTexture(TEXTURE*& holder, const TEXTURE_DESC& desc) = 0;
     virtual void RecreateTexture(TEXTURE*& texture, const TEXTURE_DESC& desc) = 0;
     virtual TEXTURE2D* CreateDynamicTexture2D(TEXTURE2D*& holder, const TEXTURE_DESC& desc) = 0;
-    virtual VERTEXBUFFER* CreateVertexBuffer(const VB_DESC* desc) = 0;
-    virtual SHADER* GetShader(const SHADER_COMMAND* command) = 0;
-    virtual INDEXBUFFER* CreateIndexBuffer(const IB_DESC* desc) = 0;
-    virtual DEPTH_STENCIL_BUFFER* CreateDepthStencilBuffer(DEPTH_STENCIL_BUFFER*& holder, uint32_t width,
-                                                           uint32_t height) = 0;
-    virtual OFFSCREEN_BUFFER* CreateOffscreenBuffer(OFFSCREEN_BUFFER*& holder, uint32_t width, uint32_t height) = 0;
-    virtual RENDER_TARGET* CreateRenderTarget(RENDER_TARGET*& holder, uint32_t width, uint32_t height, bool alpha,
-                                              bool antialiased) = 0;
-    // True when the vertex buffer is free again at return.
-    virtual bool Draw(const DRAW_ITEM* item) = 0;
-    virtual void SetCamera(const GEOMETRY::MATRIX& view, const GEOMETRY::MATRIX& projection) = 0;
-    virtual void Submit(const DRAW_LIST* list) = 0;
-    virtual void SetAmbient(const float* rgb) = 0;
-    virtual void SetLights(const std::vector<LIGHT>& lights) = 0;
-    virtual void SetRenderTarget(const RENDER_TARGET_COMMAND* command) = 0;
-    virtual void SetPrimaryRenderTarget(const RENDER_TARGET_COMMAND* command) = 0;
     virtual void UnloadTexture(TEXTURE*& texture) = 0;
     virtual void UnloadTextures(std::vector<TEXTURE*>& textures) = 0;
+    virtual VERTEXBUFFER* CreateVertexBuffer(const VB_DESC* desc) = 0;
     virtual void UnloadVertexBuffer(VERTEXBUFFER*& buffer) = 0;
+    virtual INDEXBUFFER* CreateIndexBuffer(const IB_DESC* desc) = 0;
     virtual void UnloadIndexBuffer(INDEXBUFFER*& buffer) = 0;
+    virtual DEPTH_STENCIL_BUFFER* CreateDepthStencilBuffer(DEPTH_STENCIL_BUFFER*& holder, uint32_t width,
+                                                           uint32_t height) = 0;
     virtual void UnloadDepthStencilBuffer(DEPTH_STENCIL_BUFFER*& buffer) = 0;
+    virtual OFFSCREEN_BUFFER* CreateOffscreenBuffer(OFFSCREEN_BUFFER*& holder, uint32_t width, uint32_t height) = 0;
     virtual void UnloadOffscreenBuffer(OFFSCREEN_BUFFER*& buffer) = 0;
+    virtual RENDER_TARGET* CreateRenderTarget(RENDER_TARGET*& holder, uint32_t width, uint32_t height, bool alpha,
+                                              bool antialiased) = 0;
     virtual void UnloadRenderTarget(RENDER_TARGET*& target) = 0;
+
+    // --- Shaders ---
+    virtual SHADER* GetShader(const SHADER_COMMAND* command) = 0;
+    virtual SHADER* GetShaderOfType(int32_t type, int32_t param);
+    // True when the current shader changed.
+    virtual bool SetShader(SHADER* shader) = 0;
+
+    // --- Where drawing goes ---
+    virtual void SetRenderTarget(const RENDER_TARGET_COMMAND* command) = 0;
+    virtual void SetPrimaryRenderTarget(const RENDER_TARGET_COMMAND* command) = 0;
+
+    // --- Camera, lights and clip planes ---
+    virtual void SetCamera(const GEOMETRY::MATRIX& view, const GEOMETRY::MATRIX& projection) = 0;
+    virtual void SetAmbient(const float* rgb) = 0;
+    virtual void SetLights(const std::vector<LIGHT>& lights) = 0;
     // The plane (a, b, c, d) is given in clip space.
     virtual void SetClipPlane(int32_t index, const float* plane) = 0;
     virtual void SetClipPlaneFromPointNormal(int32_t index, const GEOMETRY::V3& point, const GEOMETRY::V3& normal) = 0;
     virtual void SetClipPlaneFromPoints(int32_t index, const GEOMETRY::V3& a, const GEOMETRY::V3& b,
                                         const GEOMETRY::V3& c) = 0;
     virtual void DisableClipPlane(int32_t index) = 0;
-    // Only the width and height of the new client rectangle matter.
-    virtual void Resize(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
-    // True when the current shader changed.
-    virtual bool SetShader(SHADER* shader) = 0;
-    virtual SHADER* GetShaderOfType(int32_t type, int32_t param);
+
+    // --- Drawing ---
+    // True when the vertex buffer is free again at return.
+    virtual bool Draw(const DRAW_ITEM* item) = 0;
+    virtual void Submit(const DRAW_LIST* list) = 0;
+
     virtual ~RENDER_INTERFACE();
 
     RENDER_INTERFACE(const RENDER_INTERFACE&) = delete;

@@ -25,7 +25,6 @@ struct LIGHT {
     TEXTURE* pProjectionMap = nullptr;  // counted
     float Hotspot = 0.0f;         // full inner cone angle in radians
     float Falloff = 0.0f;         // full outer cone angle in radians
-    uint32_t Reserved = 0;
     const GEOMETRY::MATRIX* pNodeMatrix = nullptr;  // the light node's world matrix while loaded
     bool bEnabled = false;
 
@@ -55,7 +54,6 @@ private:
         pProjectionMap = TakeRef(other.pProjectionMap);
         Hotspot = other.Hotspot;
         Falloff = other.Falloff;
-        Reserved = other.Reserved;
         pNodeMatrix = other.pNodeMatrix;
         bEnabled = other.bEnabled;
     }

@@ -53,9 +53,6 @@ public:
     // The device's back buffer into level 0: for system-memory textures (usage 1) of the back
     // buffer's size and format.
     virtual void CopyFromRenderTarget() = 0;
-    // Two operations no caller uses: a tag that reads 0 and ignores what is written.
-    virtual uint32_t GetTag() = 0;
-    virtual void SetTag(uint32_t tag) = 0;
 };
 
 class TEXTURECUBE : public TEXTURE {

@@ -22,8 +22,8 @@ enum SHADER_TYPE : int32_t {
     SHAD_SELECTION_SKIN = 6,
 };
 
-// The operations a shader family offers, in slot order. The arguments of the skinned and
-// variant draws are opaque: no part of the system passes any through them.
+// A shader family as the render interface and the shader-data blocks use it. The arguments of
+// the skinned and variant draws are opaque: no part of the system passes any through them.
 class SHADER {
 public:
     virtual int32_t GetType() = 0;
@@ -31,15 +31,20 @@ public:
     virtual int32_t GetParam() = 0;
     // Called once by the render interface after it created the shader.
     virtual void OnCreated() = 0;
+
+    // --- The world matrix of the next draws ---
     virtual void SetTransform(const GEOMETRY::MATRIX* world) = 0;
     virtual void OnTransformChanged(const GEOMETRY::MATRIX* world) = 0;
-    virtual void RenderVariant9(ASHADERDATA* data, void*, void*, void*, void*, void*) = 0;
-    virtual void RenderVariant10(ASHADERDATA* data, void*, void*, void*, void*) = 0;
-    virtual void RenderSkinned(ASHADERDATA* data, void*, void*, void*, void*) = 0;
+
+    // --- Drawing ---
     // A material mesh's geometry (vertex buffer and optional index buffer) in its material.
     virtual void RenderMesh(ASHADERDATA* data, VBIB* geometry, const std::vector<PRIMITIVE_RANGE>& ranges) = 0;
     // A vertex buffer in a HUD block.
     virtual void Render(ASHADERDATA* data, VERTEXBUFFER* buffer, const std::vector<PRIMITIVE_RANGE>& ranges) = 0;
+    virtual void RenderSkinned(ASHADERDATA* data, void*, void*, void*, void*) = 0;
+    virtual void RenderVariant9(ASHADERDATA* data, void*, void*, void*, void*, void*) = 0;
+    virtual void RenderVariant10(ASHADERDATA* data, void*, void*, void*, void*) = 0;
+
     virtual ~SHADER() = default;
 };
 

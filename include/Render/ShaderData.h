@@ -201,6 +201,9 @@ public:
     bool bFog = false;                 // the owning item's; quads are drawn without fog
     bool bMainMatrix = false;
     bool bMaskMatrix = false;
+    // The main texture lies one texel to a unit of the quads' plane y = 0, texel centres on whole
+    // x and z (the glyph quads of texts); see D9_SHADER_HUD for what the renderer makes of it.
+    bool bTexelPerUnit = false;
     float MainTexMatrix[8] = {};       // "mMainTexMatrix"
     float MaskTexMatrix[8] = {};       // "mMaskTexMatrix"
     int32_t CullMode = 0;

@@ -23,7 +23,6 @@ class VIDEOPLAYER_DELEGATE {
 public:
     virtual void OnVideoStart() = 0;
     virtual void OnVideoStop() = 0;
-    virtual void Reserved2() = 0;
     // The frame size changed: the frame texture may be a new one.
     virtual void OnVideoSizeChanged() {}
 
@@ -42,18 +41,22 @@ public:
     // The item the player reports to, or null; the item clears it when it lets the player go.
     virtual void SetDelegate(VIDEOPLAYER_DELEGATE* delegate) = 0;
 
-    // The operations the items call, in slot order.
+    // Once per frame, at the animation time.
     virtual void Update(double step, double time) = 0;
-    virtual void SeekFrame(int32_t frame) = 0;
     virtual void Close() = 0;
+
+    // --- Playback ---
     // Starts at the animation time given.
     virtual void Play(double time, bool loop) = 0;
     virtual void Stop() = 0;
     virtual void Rewind() = 0;
+    virtual void SeekFrame(int32_t frame) = 0;
     // Position and length in the player's own unit.
     virtual int64_t GetPlaybackPosition() = 0;
     virtual void SetPlaybackPosition(int64_t position) = 0;
     virtual int64_t GetLength() = 0;
+
+    // --- Sound ---
     virtual void SetVolume(float volume) = 0;
     virtual void SetMute(bool mute) = 0;
 

@@ -12,14 +12,17 @@ std::string ResourceText(HRSRC resource) {
   return std::string(data, SizeofResource(nullptr, resource));
 }
 
-// 7001 and 7002 come from resources/TestResources.rc through the build step.
-TEST(Resources, BuildStepEmbedsFilesByNumber) {
+// 7001, 7002 and IncludedColor.hlsl come from resources/TestResources.rc through the build step.
+TEST(Resources, BuildStepEmbedsFilesByNumberAndByName) {
   HRSRC greeting = FindResourceA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(7001), RT_RCDATA);
   ASSERT_NE(greeting, nullptr);
   EXPECT_EQ(ResourceText(greeting), "Hello from an embedded resource.\n");
   HRSRC shader = FindResourceA(nullptr, MAKEINTRESOURCEA(7002), RT_RCDATA);
   ASSERT_NE(shader, nullptr);
   EXPECT_NE(ResourceText(shader).find("float4 main()"), std::string::npos);
+  HRSRC named = FindResourceA(nullptr, "includedcolor.HLSL", RT_RCDATA);
+  ASSERT_NE(named, nullptr);
+  EXPECT_NE(ResourceText(named).find("float4 IncludedColor()"), std::string::npos);
 }
 
 TEST(Resources, NumbersMayBeWrittenAsText) {
@@ -29,7 +32,7 @@ TEST(Resources, NumbersMayBeWrittenAsText) {
 }
 
 TEST(Resources, MissingNamesAndOtherTypesFindNothing) {
-  EXPECT_EQ(FindResourceA(nullptr, MAKEINTRESOURCEA(7003), RT_RCDATA), nullptr);
+  EXPECT_EQ(FindResourceA(nullptr, MAKEINTRESOURCEA(7099), RT_RCDATA), nullptr);
   EXPECT_EQ(FindResourceA(nullptr, MAKEINTRESOURCEA(7001), MAKEINTRESOURCEA(3)), nullptr);
   EXPECT_EQ(FindResourceA(nullptr, nullptr, RT_RCDATA), nullptr);
   EXPECT_EQ(LoadResource(nullptr, nullptr), nullptr);

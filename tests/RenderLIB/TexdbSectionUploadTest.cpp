@@ -51,8 +51,6 @@ public:
     }
     void CopyFrom(RENDER::TEXTURE2D*) override {}
     void CopyFromRenderTarget() override {}
-    uint32_t GetTag() override { return 0; }
-    void SetTag(uint32_t) override {}
 
     const uint8_t* base;
     std::vector<LEVEL_CALL> calls;

@@ -170,7 +170,7 @@ TEST_F(ImageNodeTest, TheMaskSwitchesTheVertexFormatAndLoadsOnce)
 TEST_F(ImageNodeTest, TheMaskComesFromItsFileOrItsKey)
 {
     auto holder = app.Make<IMAGE_NODE>("holder", LEFT_MASK, "", 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-    const std::string key = Section().GetTextureKey(holder->pCurrentTexture);
+    const std::string key = Section().GetTextureKey(holder->pCurrentTexture.get());
     REF_PTR<COUNTING_IMAGE> image = Image();
 
     image->LoadMask(LEFT_MASK);
@@ -203,8 +203,8 @@ TEST_F(ImageNodeTest, ACopyKeepsTheSharedTexturesAfterTheSourceIsReleased)
     image->LoadMask(LEFT_MASK);
     image->SetMaskEnable(true);
     IMAGE_NODE* copy = CopyOf<IMAGE_NODE>(image.get());
-    RENDER::TEXTURE* mask = image->pMaskTexture;
-    RENDER::TEXTURE* texture = image->pCurrentTexture;
+    RENDER::TEXTURE* mask = image->pMaskTexture.get();
+    RENDER::TEXTURE* texture = image->pCurrentTexture.get();
     EXPECT_EQ(copy->pMaskTexture, mask);
     EXPECT_EQ(copy->pCurrentTexture, texture);
     EXPECT_EQ(copy->GetName(), "image");
@@ -251,7 +251,7 @@ TEST_F(ImageNodeTest, TheSourceAspectIsSkinZerosThroughTheCrop)
 TEST_F(ImageNodeTest, SkinsAndTheirConsumers)
 {
     REF_PTR<COUNTING_IMAGE> image = Image();
-    RENDER::TEXTURE* skin0 = image->pCurrentTexture;
+    RENDER::TEXTURE* skin0 = image->pCurrentTexture.get();
     image->AddImageSkin(HOLE, "");
     image->AddImageSkinTexcode(image->GetSourceTexcode());
     ASSERT_EQ(image->Skins.size(), 3u);
@@ -334,8 +334,8 @@ TEST_F(ImageNodeTest, ReleaseGivesBackTheSkinsItHoldsAlone)
 {
     REF_PTR<COUNTING_IMAGE> first = Image(), second = Image();
     first->AddImageSkin(HOLE, "");
-    RENDER::TEXTURE* shared = first->Skins[0];
-    RENDER::TEXTURE* own = first->Skins[1];
+    RENDER::TEXTURE* shared = first->Skins[0].get();
+    RENDER::TEXTURE* own = first->Skins[1].get();
     first->ReleaseResources();
     EXPECT_TRUE(first->Skins.empty());
     EXPECT_EQ(first->pCurrentTexture, nullptr);
@@ -381,7 +381,7 @@ TEST_F(ImageNodeTest, ImagesAndPicturesVisitTheirOwnOperations)
 TEST_F(ImageNodeTest, APictureShowsItsCropScaledIntoItsTextureRectangle)
 {
     auto picture = app.Keep(new PICTURE_NODE("p", BAND, 3.0f, 2.0f, &app, false));
-    auto* texture = dynamic_cast<RENDER::TEXTURE2D*>(picture->pTexture);
+    auto* texture = dynamic_cast<RENDER::TEXTURE2D*>(picture->pTexture.get());
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetWidth(), 512);
     EXPECT_EQ(texture->GetHeight(), 256);
@@ -434,7 +434,7 @@ TEST_F(ImageNodeTest, APictureCopySharesItsTexture)
     EXPECT_FALSE(blank->bReadyToDraw);
     blank->CopyFrom(picture.get(), nullptr, "copy", "slide");
     auto* copy = static_cast<PICTURE_NODE*>(blank.get());
-    RENDER::TEXTURE* texture = picture->pTexture;
+    RENDER::TEXTURE* texture = picture->pTexture.get();
     EXPECT_EQ(copy->pTexture, texture);
     ExpectTexcoords(TexcoordsOf(ReadQuad(copy->Quad.GetBuffer())), {0.29296875f, 0, 0.5859375f, 0.78125f});
     picture->ReleaseResources();
@@ -455,7 +455,7 @@ TEST(ImageNodeFailures, ALockThatFailsLeavesTheItemWithoutAQuad)
     EXPECT_EQ(log.Count("node: temp: cannot write the vertices of its quad; it is not drawn\n"), 1u);
     EXPECT_EQ(app.Renderer.Unloaded, 1);
     EXPECT_EQ(image->Quad.GetBuffer(), nullptr);
-    image->pCurrentTexture = TakeRef(new RenderTest::TEST_TEXTURE());
+    image->pCurrentTexture.reset(new RenderTest::TEST_TEXTURE());
     app.UpdateFrame({image.get()});
     GAME::LAYER_MAP layers;
     image->Render(1.0f, layers);

@@ -148,7 +148,7 @@ TEST_F(ImageSourceFunctions, SkinsByKeyOrByFileAndTheGettersThatFollowThem)
 TEST_F(ImageSourceFunctions, ButtonSkinsChangeOnlyToAnIndexTheyHave)
 {
     const auto* button = Item<GAME::BUTTON_NODE>("Sb");
-    RENDER::TEXTURE* first = button->pCurrentTexture;
+    RENDER::TEXTURE* first = button->pCurrentTexture.get();
     Run("ChangeButtonSkin('S', 'b', 0) ChangeButtonSkin('S', 'b', 1)");
     EXPECT_EQ(button->CurrentSkin, 0);
     EXPECT_EQ(button->pCurrentTexture, first);

@@ -1,6 +1,7 @@
 // The item base: pick IDs and their registry, tree links and release, copying, activation with
 // its script calls (also when a script changes the tree), user data, clip planes and visitors.
 
+#include <functional>
 #include <iterator>
 
 #include <gmock/gmock.h>
@@ -381,22 +382,18 @@ TEST_F(NodeBaseTest, EveryVisitorOperationForwardsToVisitNode)
         void VisitNode(NODE* node) override { Seen.push_back(node ? node->GetName() : "null"); }
         Log Seen;
     } visitor;
-    using OPERATION = void (GAME::NODE_VISITOR::*)(NODE*);
-    // The operations that still take a GAME::NODE; those of the built item classes are reached
-    // through the classes' AcceptSelf (SimpleItemsTest).
-    const OPERATION operations[] = {
-        &GAME::NODE_VISITOR::VisitReserved1,  &GAME::NODE_VISITOR::VisitGradient,
-        &GAME::NODE_VISITOR::VisitSolid,      &GAME::NODE_VISITOR::VisitClipWindow,
-        &GAME::NODE_VISITOR::VisitTextEdit,   &GAME::NODE_VISITOR::VisitText,
-        &GAME::NODE_VISITOR::VisitNumber,     &GAME::NODE_VISITOR::VisitReserved22,
-        &GAME::NODE_VISITOR::VisitPaintPanel, &GAME::NODE_VISITOR::VisitTouchPanel,
-        &GAME::NODE_VISITOR::VisitReserved26, &GAME::NODE_VISITOR::VisitButton,
-        &GAME::NODE_VISITOR::VisitObj3D,
+    // The operations of the classes whose own tests do not visit them: each default hands its
+    // item on to VisitNode (here no item, which the recorder writes as "null").
+    const std::function<void()> operations[] = {
+        [&] { visitor.VisitGradient(nullptr); },   [&] { visitor.VisitSolid(nullptr); },
+        [&] { visitor.VisitClipWindow(nullptr); }, [&] { visitor.VisitText(nullptr); },
+        [&] { visitor.VisitNumber(nullptr); },     [&] { visitor.VisitPaintPanel(nullptr); },
+        [&] { visitor.VisitTouchPanel(nullptr); }, [&] { visitor.VisitButton(nullptr); },
+        [&] { visitor.VisitObj3D(nullptr); },
     };
-    REF_PTR<TEST_NODE> item = Make("item");
-    for (const OPERATION operation : operations)
-        (visitor.*operation)(item.get());
-    EXPECT_EQ(visitor.Seen, Log(std::size(operations), "item"));
+    for (const std::function<void()>& operation : operations)
+        operation();
+    EXPECT_EQ(visitor.Seen, Log(std::size(operations), "null"));
 
     REF_PTR<TEST_NODE> root = Make("root"), a = Make("a"), b = Make("b");
     root->Link(a.get());

@@ -221,8 +221,12 @@ TEST_F(NodeDrawTest, DrawScreenQuadDrawsATintedTextureOrNothing)
         RENDER::CLEAR_COMMAND clear;
         clear.bClearColor = true;
         render->Clear(&clear);
-        GAME::DrawScreenQuad(&app, GEOMETRY::MATRIX::Identity, vb, tex, nullptr, false, false, alpha, 770, 771, false,
-                             false, nullptr, 0, V3(0.5f, 1, 0));
+        GAME::SCREEN_QUAD quad;
+        quad.pBuffer = vb;
+        quad.pTexture = tex;
+        quad.Color = V3(0.5f, 1, 0);
+        quad.Alpha = alpha;
+        GAME::DrawScreenQuad(&app, quad);
         return app.ReadPixels();
     };
     const TESTS::PIXELS drawn = draw(1.0f, buffer, texture);

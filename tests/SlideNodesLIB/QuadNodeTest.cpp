@@ -134,7 +134,7 @@ TEST_F(QuadNodeTest, ConsumersKeepTheirTextureAndLeaveTheirSource)
         REF_PTR<GAME::NODE> consumer = c.Make();
         image->SetQuadSourceFromImage(consumer.get());
         consumer->SetSourceNode(image.get());
-        RENDER::TEXTURE* texture = image->pCurrentTexture;
+        RENDER::TEXTURE* texture = image->pCurrentTexture.get();
         const uint32_t refs = texture->GetRefs();
 
         consumer->SetSourceNode(nullptr);

@@ -1,6 +1,7 @@
 // Finding items by joined key from script functions: no insertion, the found item held until the
 // function returns, also when a script error unwinds through it.
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <lua.hpp>
 #include <memory>
 #include <unordered_map>
@@ -71,9 +72,16 @@ int Remove(lua_State* L)
     return 0;
 }
 
+// Where the interpreter keeps the text of string argument 1.
+int AddressOf(lua_State* L)
+{
+    return PushNumber(L, double(reinterpret_cast<uintptr_t>(lua_tostring(L, 1))));
+}
+
 const TABLE probes = {
     Bind<GetName>("GetName"), Bind<GetSlideName>("GetSlideName"), Bind<GetOffScreenName>("GetOffScreenName"),
     Bind<IsThere>("IsThere"), Bind<HoldAndCall>("HoldAndCall"),   Bind<Remove>("Remove"),
+    Bind<AddressOf>("AddressOf"),
 };
 
 // Items of the application's registries: "bc" of slide "A" (key "Abc"), the slide "A" (key "AA")
@@ -82,7 +90,8 @@ class ScriptLookup : public testing::Test {
 protected:
     ScriptLookup()
         : script(TESTS::SCRIPT_FILES{
-              {"scripts\\slides\\Unwind.lua", "HoldAndCall('A', 'bc', function() error('inner') end)"}}),
+              {"scripts\\slides\\Unwind.lua", "HoldAndCall('A', 'bc', function() error('inner') end)"},
+              {"scripts\\slides\\S.lua", "function CreateSlide(name) end"}}),
           item(new COUNTED_NODE("bc", &script.app))
     {
         COUNTED_NODE::destroyed = 0;
@@ -128,6 +137,107 @@ TEST_F(ScriptLookup, KeysJoinNumbersZeroBytesAndLongNames)
     EXPECT_EQ(script.String("m"), "");
     EXPECT_EQ(script.Number("p"), 1);
     EXPECT_EQ(script.Number("q"), 7);
+}
+
+// Lookups are remembered by the addresses of the name strings. A key cut at a zero byte is never
+// remembered for the uncut texts: the same call finds the cut key every time, also when the
+// registry holds a key equal to the uncut texts.
+TEST_F(ScriptLookup, RepeatedLookupsOfCutKeysFindTheCutKey)
+{
+    script.app.SlideManager.NodesHash.emplace(std::string("A\0xbc\0y", 7), new GAME::DUMMY_NODE("uncut", &script.app));
+    ASSERT_EQ(script.Run("z = '' for i = 1, 3 do z = z .. GetName('A\\0x', 'bc\\0y') .. ';' end"), "");
+    EXPECT_EQ(script.String("z"), "bc;bc;bc;");
+}
+
+// A remembered lookup never outlives its entry: the item removed (and destroyed: nothing else
+// holds it) is missing to the same strings, and an item registered again under the name is the
+// one found. A stale memo would read the destroyed item here.
+TEST_F(ScriptLookup, RememberedLookupsFollowRemovalAndReplacement)
+{
+    item.reset();
+    ASSERT_EQ(script.Run("a = GetName('A', 'bc') b = GetName('A', 'bc') Remove('A', 'bc') c = GetName('A', 'bc')"), "");
+    EXPECT_EQ(script.String("a"), "bc");
+    EXPECT_EQ(script.String("b"), "bc");
+    EXPECT_EQ(COUNTED_NODE::destroyed, 1);
+    EXPECT_EQ(script.String("c"), "");
+    script.app.SlideManager.NodesHash.emplace("Abc", new COUNTED_NODE("again", &script.app));
+    ASSERT_EQ(script.Run("d = GetName('A', 'bc') e = GetName('Ab', 'c') f = GetName('A', 'bc')"), "");
+    EXPECT_EQ(script.String("d"), "again");
+    EXPECT_EQ(script.String("e"), "again");
+    EXPECT_EQ(script.String("f"), "again");
+}
+
+// The same through the script functions themselves, the deletion made by a script that a
+// lookup's own function runs (the outer call keeps its item; the inner lookup misses), then by
+// DeleteSlideItem, then the name created again, then the whole slide deleted and made again.
+TEST_F(ScriptLookup, RememberedLookupsFollowScriptDeletionsAndRecreation)
+{
+    ASSERT_EQ(script.Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'd') Link('S', 'd', 'S') "
+                         "for i = 1, 3 do SetPosition('S', 'd', i, 0, 0) end "
+                         "held = HoldAndCall('S', 'd', function() DeleteSlideItem('S', 'd') "
+                         "    inner = GetName('S', 'd') SetPosition('S', 'd', 9, 0, 0) end) "
+                         "after = IsItemExists('S', 'd') SetPosition('S', 'd', 8, 0, 0) "
+                         "CreateDummy('S', 'd') x = GetPositionX('S', 'd') "
+                         "SetPosition('S', 'd', 4, 0, 0) y = GetPositionX('S', 'd')"),
+              "");
+    EXPECT_EQ(script.String("held"), "d");
+    EXPECT_EQ(script.String("inner"), "");
+    EXPECT_FALSE(script.Boolean("after"));
+    EXPECT_EQ(script.Number("x"), 0);
+    EXPECT_EQ(script.Number("y"), 4);
+    EXPECT_EQ(script.app.SlideManager.NodesHash.at("Sd")->Position.x, 4.0f);
+    // The whole slide deleted with its (linked) items, then made again.
+    ASSERT_EQ(script.Run("Link('S', 'd', 'S') SetPosition('S', 'd', 5, 0, 0) DeleteSlide('S') gone = IsItemExists('S', 'd') or IsItemExists('S', 'S') "
+                         "SetPosition('S', 'd', 6, 0, 0) w = GetPositionX('S', 'd') "
+                         "CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'd') "
+                         "SetPosition('S', 'd', 7, 0, 0) z = GetPositionX('S', 'd')"),
+              "");
+    EXPECT_FALSE(script.Boolean("gone"));
+    EXPECT_EQ(script.Number("w"), 0);
+    EXPECT_EQ(script.Number("z"), 7);
+    script.app.SlideManager.Deinitialize();
+}
+
+// The interpreter gives the address of a collected string to the next one of its size: names
+// made and dropped one after another come at the same address with other texts, and each still
+// finds its own item. A memo trusting addresses alone would hand each name its predecessor's.
+TEST_F(ScriptLookup, ReusedStringAddressesFindTheirOwnItems)
+{
+    GAME::SLIDEMANAGER& manager = script.app.SlideManager;
+    for (int i = 1; i <= 40; ++i)
+        manager.NodesHash.emplace("Aitem" + std::to_string(i),
+                                  new GAME::DUMMY_NODE("item" + std::to_string(i), &script.app));
+    ASSERT_EQ(script.Run("wrong, reused, seen = '', 0, {} "
+                         "for i = 1, 40 do local name = 'it' .. 'em' .. i "
+                         "  if GetName('A', name) ~= name or GetName('A', name) ~= name then "
+                         "    wrong = wrong .. name .. ';' end "
+                         "  local at = AddressOf(name) if seen[at] then reused = reused + 1 end seen[at] = true "
+                         "  name = nil collectgarbage('collect') end"),
+              "");
+    EXPECT_EQ(script.String("wrong"), "");
+#if !defined(__SANITIZE_ADDRESS__)
+    // The control: addresses did come back (the address sanitizer holds freed memory back).
+    EXPECT_GT(script.Number("reused"), 0);
+#endif
+}
+
+// An entry moved to another key (the item renamed) is missing under the old names and found
+// under the new ones, and an item that takes over the old key is the one found there.
+TEST_F(ScriptLookup, RememberedLookupsFollowRenamedItems)
+{
+    GAME::SLIDEMANAGER::NODES_HASH& items = script.app.SlideManager.NodesHash;
+    ASSERT_EQ(script.Run("function Names() return GetName('A', 'bc') .. '/' .. GetName('A', 'xy') end "
+                         "before = Names() before = Names()"),
+              "");
+    EXPECT_EQ(script.String("before"), "bc/");
+    const REF_PTR<GAME::NODE> moved = items.at("Abc");
+    items.erase("Abc");
+    items.emplace("Axy", moved);
+    ASSERT_EQ(script.Run("renamed = Names() renamed = Names()"), "");
+    EXPECT_EQ(script.String("renamed"), "/bc");
+    items.emplace("Abc", new GAME::DUMMY_NODE("newcomer", &script.app));
+    ASSERT_EQ(script.Run("taken = Names() taken = Names()"), "");
+    EXPECT_EQ(script.String("taken"), "newcomer/bc");
 }
 
 TEST(ScriptLookupHolders, RegistryOfHoldersGivesAHolderAndAddsNothing)

@@ -88,7 +88,7 @@ TEST_F(TextEditTest, FieldsAreSingleLineWindowsAlignedLeftAndCentred)
 
     struct VISITS : GAME::NODE_VISITOR {
         void VisitNode(GAME::NODE*) override { ++others; }
-        void VisitTextEdit(GAME::NODE*) override { ++fields; }
+        void VisitTextEdit(GAME::TEXT_EDIT_NODE*) override { ++fields; }
         int fields = 0, others = 0;
     } visits;
     field->AcceptSelf(visits);

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "FontTesting.h"
+#include "Platform/D3D9/D3D9Interfaces.h"
 #include "Render/ShaderData.h"
+#include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Fonts/Font.h"
 #include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
@@ -310,6 +312,54 @@ TEST_F(TextPixelTest, WindowCutsAGlyphAtThePixel)
         }
     }
     EXPECT_GT(lit, 20);
+}
+
+// Glyphs drawn one unit to a pixel with whole units on pixel centres sample every texel at its
+// centre: the renderer samples them point for point, and every pixel is the one the linear filter
+// that the text asks for gives. Any other placement keeps that filter. Each placement is drawn
+// both ways (the item's say, and the renderer told nothing) and must match to the bit; a text with
+// coverage in several glyphs and an edge between texels makes a wrong point sample show.
+TEST_F(TextPixelTest, PointSamplingOnlyWhereItChangesNoPixel)
+{
+    struct PLACEMENT {
+        const char* name;
+        V3 position;
+        V3 scale;
+        V3 rotation;
+        bool point;
+    };
+    const PLACEMENT placements[] = {
+        {"whole pixels", V3(-30.0f, kDepth, 10.0f), V3(1, 1, 1), V3(), true},
+        {"a quarter pixel off", V3(-29.75f, kDepth, 10.0f), V3(1, 1, 1), V3(), false},
+        {"a quarter pixel up", V3(-30.0f, kDepth, 10.25f), V3(1, 1, 1), V3(), false},
+        {"one and a half times", V3(-30.0f, kDepth, 10.0f), V3(1.5f, 1, 1.5f), V3(), false},
+        {"twice as wide", V3(-30.0f, kDepth, 10.0f), V3(2, 1, 1), V3(), false},
+        {"turned in the plane", V3(-30.0f, kDepth, 10.0f), V3(1, 1, 1), V3(0, 0.2f, 0), false},
+        {"tilted away", V3(-30.0f, kDepth, 10.0f), V3(1, 1, 1), V3(0.5f, 0, 0), false},
+    };
+    IDirect3DDevice9* device = App->Renderer->D9()->pD3DDevice;
+    for (const PLACEMENT& p : placements) {
+        TEXT_NODE* text = Text("DejaVu Sans", 16.0f, u"Wave 42");
+        ASSERT_TRUE(text->DrawShaderData->bTexelPerUnit);
+        text->SetPosition(p.position);
+        text->SetScale(p.scale);
+        text->SetRotation(p.rotation);
+        const TESTS::PIXELS said = App->DrawFrame({text});
+        DWORD minFilter = 0;
+        device->GetSamplerState(0, D3DSAMP_MINFILTER, &minFilter);
+        EXPECT_EQ(minFilter == D3DTEXF_POINT, p.point) << p.name;
+        text->DrawShaderData->bTexelPerUnit = false;
+        const TESTS::PIXELS unsaid = App->DrawFrame({text});
+        device->GetSamplerState(0, D3DSAMP_MINFILTER, &minFilter);
+        EXPECT_EQ(minFilter, DWORD(D3DTEXF_ANISOTROPIC)) << p.name;
+        int lit = 0, differing = 0;
+        for (size_t i = 0; i < said.Data.size(); ++i) {
+            lit += (said.Data[i] & 0xFF) != 0 ? 1 : 0;
+            differing += said.Data[i] != unsaid.Data[i] ? 1 : 0;
+        }
+        EXPECT_GT(lit, 50) << p.name;
+        EXPECT_EQ(differing, 0) << p.name;
+    }
 }
 
 // The pick pass paints each glyph's rectangle in the pick colour, or with the opacity map as

@@ -64,9 +64,9 @@ struct QUAD_VERTEX {
 
 constexpr int32_t QUAD_FORMAT = 2;
 
-RENDER::SHADERDATA_HUD* NewBlock(int32_t mode)
+REF_PTR<RENDER::SHADERDATA_HUD> NewBlock(int32_t mode)
 {
-    auto* block = TakeRef(new RENDER::SHADERDATA_HUD());
+    REF_PTR<RENDER::SHADERDATA_HUD> block(new RENDER::SHADERDATA_HUD());
     block->Mode = mode;
     return block;
 }
@@ -82,17 +82,13 @@ TEST_QUAD_NODE::TEST_QUAD_NODE(const std::string& name, float width, float heigh
         request->pMatrix = &WorldMatrix;
         request->Ranges = {{RENDER::PRIM_TRIANGLESTRIP, 0, 4}};
     }
-    ColourRequest.pShaderData = TakeRef(pColourBlock);
-    PickRequest.pShaderData = TakeRef(pPickBlock);
+    ColourRequest.pShaderData = TakeRef(pColourBlock.get());
+    PickRequest.pShaderData = TakeRef(pPickBlock.get());
     UpdateShaderData();
     BuildGeometry();
 }
 
-TEST_QUAD_NODE::~TEST_QUAD_NODE()
-{
-    ReleaseRef(pColourBlock);
-    ReleaseRef(pPickBlock);
-}
+TEST_QUAD_NODE::~TEST_QUAD_NODE() = default;
 
 // Corners top-left, bottom-left, top-right, bottom-right in the x-z plane: one strip.
 void TEST_QUAD_NODE::BuildGeometry()

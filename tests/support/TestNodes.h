@@ -74,8 +74,8 @@ private:
     void BuildGeometry();
 
     RENDER::VERTEXBUFFER* pBuffer = nullptr;
-    RENDER::SHADERDATA_HUD* pColourBlock; // counted
-    RENDER::SHADERDATA_HUD* pPickBlock;   // counted
+    REF_PTR<RENDER::SHADERDATA_HUD> pColourBlock;
+    REF_PTR<RENDER::SHADERDATA_HUD> pPickBlock;
     RENDER::DRAW_ITEM ColourRequest;
     RENDER::DRAW_ITEM PickRequest;
 };

@@ -10,18 +10,7 @@ sampler2D sMask : register(s1);
 float3 mColor;
 #endif
 
-struct PS_INPUT
-{
-#ifndef SELECTION
-    float4 color : COLOR0;
-#endif
-#ifdef MAIN_TEXTURE
-    float2 uv0 : TEXCOORD0;
-#endif
-#ifdef MASK_TEXTURE
-    float2 uv1 : TEXCOORD1;
-#endif
-};
+#include "HudVaryings.hlsl"
 
 #if defined(SELECTION) && !defined(MAIN_TEXTURE) && !defined(MASK_TEXTURE)
 float4 main() : COLOR0
@@ -29,7 +18,7 @@ float4 main() : COLOR0
     return float4(mColor, 1.0);
 }
 #else
-float4 main(PS_INPUT i) : COLOR0
+float4 main(VARYINGS i) : COLOR0
 {
 #ifdef SELECTION
     float4 result = float4(mColor, 1.0);

@@ -21,6 +21,8 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@
 
 #include "BenchSupport.h"
 #include "BitmapAndTexLIB/BitmapStorage.h"
+#include "GlCallCount.h"
 #include "Platform/D3D9/Device.h"
 #include "Platform/D3D9/TestHooks.h"
 #include "Platform/Win32/GLContext.h"
@@ -553,6 +556,29 @@ void BM_PlainGlFrame(benchmark::State& state)
 }
 BENCHMARK(BM_PlainGlFrame)->Unit(benchmark::kMillisecond);
 
+// The GL calls one frame of a loop makes, once the loop has run (epoxy has resolved its
+// functions); BENCH_GL_CALLS in the environment prints them by name.
+template <class FRAME> double GlCallsPerFrame(FRAME& frame, const char* loop)
+{
+    constexpr int kFrames = 4;
+    frame.Frame();
+    frame.Finish();
+    BENCH::GL_CALLS calls;
+    uint64_t total = 0;
+    {
+        const BENCH::GL_CALL_COUNT count;
+        for (int i = 0; i < kFrames; ++i)
+            frame.Frame();
+        calls = count.Calls();
+        total = count.Total();
+    }
+    frame.Finish();
+    if (std::getenv("BENCH_GL_CALLS"))
+        for (const auto& [name, made] : calls)
+            std::fprintf(stderr, "%s %s %.1f\n", loop, name.c_str(), static_cast<double>(made) / kFrames);
+    return static_cast<double>(total) / kFrames;
+}
+
 struct CPU_TIMES {
     double Process = 0.0;
     double Thread = 0.0;
@@ -592,6 +618,8 @@ void BM_HudOverPlainGl(benchmark::State& state)
         state.SkipWithError(("the plain GL loop draws another picture: " + difference).c_str());
         return;
     }
+    state.counters["hud_gl_calls"] = GlCallsPerFrame(hud, "hud");
+    state.counters["plain_gl_calls"] = GlCallsPerFrame(plain, "plain");
     std::vector<double> hudTimes, plainTimes, processRatios, threadRatios;
     bool hudFirst = true;
     for (auto _ : state) {

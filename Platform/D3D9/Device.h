@@ -13,6 +13,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -291,6 +292,16 @@ class Device final : public ComObject<IDirect3DDevice9> {
   GLuint boundSamplers_[kMaxSamplers] = {};  // 0 until a draw binds the unit's object
   GLuint userPointerBuffer_ = 0;  // DrawPrimitiveUP's vertices
   UINT userPointerStride_ = 0;    // non-zero while DrawPrimitiveUP feeds stream 0
+  // The blend values GL last received, so that a change of one blend state sends only the
+  // calls whose values differ (ApplyBlend). They start as a new context's; only ApplyBlend sets
+  // blending on the device's context.
+  struct SentBlend {
+    bool enabled = false;
+    std::array<GLenum, 4> factors{GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};  // colour source, destination; alpha's
+    std::array<GLenum, 2> equations{GL_FUNC_ADD, GL_FUNC_ADD};        // colour, alpha
+    std::array<GLfloat, 4> color{};
+  };
+  SentBlend sentBlend_;
   uint32_t dirty_ = kDirtyAll;
   uint32_t dirtySamplers_ = 0xFFFF;  // one bit per sampler unit
   uint32_t dirtyTextures_ = 0xFFFF;

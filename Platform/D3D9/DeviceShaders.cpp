@@ -86,7 +86,9 @@ bool Device::ApplyProgram() {
       Refuse(error);
       return false;
     }
-    glUseProgram(program->program);
+    // A shader change that comes back to the same pair (or the same alpha test) keeps the
+    // program GL already uses.
+    if (program != boundProgram_) glUseProgram(program->program);
     boundProgram_ = program;
     dirty_ &= ~kDirtyProgram;
   }

@@ -87,17 +87,19 @@ bool Replaces(DWORD source, DWORD destination, DWORD operation) {
 }  // namespace
 
 // A blend that only replaces is left off: the picture is the same, and the rasteriser then
-// need not read the target back for every pixel.
+// need not read the target back for every pixel. Only the values GL does not hold yet are sent.
 void Device::ApplyBlend() {
   const auto& rs = state_.renderStates;
   const bool replaces = Replaces(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]) &&
                         (!rs[D3DRS_SEPARATEALPHABLENDENABLE] ||
                          Replaces(rs[D3DRS_SRCBLENDALPHA], rs[D3DRS_DESTBLENDALPHA], rs[D3DRS_BLENDOPALPHA]));
-  if (!rs[D3DRS_ALPHABLENDENABLE] || replaces) {
-    glDisable(GL_BLEND);
-    return;
+  const bool enabled = rs[D3DRS_ALPHABLENDENABLE] && !replaces;
+  if (sentBlend_.enabled != enabled) {
+    enabled ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    sentBlend_.enabled = enabled;
   }
-  glEnable(GL_BLEND);
+  // Factors, equations and colour count only while blending is on; they wait until then.
+  if (!enabled) return;
   GLenum source = GlBlendFactor(rs[D3DRS_SRCBLEND]);
   GLenum destination = GlBlendFactor(rs[D3DRS_DESTBLEND]);
   // The "both" factors set the source and the destination factor at once.
@@ -108,16 +110,20 @@ void Device::ApplyBlend() {
     source = GL_ONE_MINUS_SRC_ALPHA;
     destination = GL_SRC_ALPHA;
   }
-  if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
-    glBlendFuncSeparate(source, destination, GlBlendFactor(rs[D3DRS_SRCBLENDALPHA]),
-                        GlBlendFactor(rs[D3DRS_DESTBLENDALPHA]));
-    glBlendEquationSeparate(GlBlendOp(rs[D3DRS_BLENDOP]), GlBlendOp(rs[D3DRS_BLENDOPALPHA]));
-  } else {
-    glBlendFunc(source, destination);
-    glBlendEquation(GlBlendOp(rs[D3DRS_BLENDOP]));
-  }
-  const std::array<GLfloat, 4> factor = GlColor(rs[D3DRS_BLENDFACTOR]);
-  glBlendColor(factor[0], factor[1], factor[2], factor[3]);
+  const bool separate = rs[D3DRS_SEPARATEALPHABLENDENABLE] != 0;
+  const std::array<GLenum, 4> factors = {source, destination,
+                                         separate ? GlBlendFactor(rs[D3DRS_SRCBLENDALPHA]) : source,
+                                         separate ? GlBlendFactor(rs[D3DRS_DESTBLENDALPHA]) : destination};
+  const GLenum colorEquation = GlBlendOp(rs[D3DRS_BLENDOP]);
+  const std::array<GLenum, 2> equations = {colorEquation,
+                                           separate ? GlBlendOp(rs[D3DRS_BLENDOPALPHA]) : colorEquation};
+  const std::array<GLfloat, 4> color = GlColor(rs[D3DRS_BLENDFACTOR]);
+  if (sentBlend_.factors != factors) glBlendFuncSeparate(factors[0], factors[1], factors[2], factors[3]);
+  if (sentBlend_.equations != equations) glBlendEquationSeparate(equations[0], equations[1]);
+  if (sentBlend_.color != color) glBlendColor(color[0], color[1], color[2], color[3]);
+  sentBlend_.factors = factors;
+  sentBlend_.equations = equations;
+  sentBlend_.color = color;
 }
 
 void Device::ApplyDepth() {

@@ -217,6 +217,40 @@ TEST_F(RenderTest, NegativeDepthIsClipped) {
   EXPECT_EQ(Pixel(pixels, 50, 10), 0xFF00FF00u);
 }
 
+// One blend state changed at a time, blending going off and on between them: each draw blends
+// as its own states say, whatever the draw before it sent (red at alpha 0x80 over grey 0x40).
+TEST_F(RenderTest, EachBlendStateChangeReachesTheDrawAfterIt) {
+  UseColourProgram();
+  struct Step {
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+    uint32_t expected;
+  };
+  const Step steps[] = {
+      {D3DRS_ALPHABLENDENABLE, TRUE, 0xFFFF4040u},    // one plus one (set below)
+      {D3DRS_ALPHABLENDENABLE, FALSE, 0xFFFF0000u},   // off: replaces
+      {D3DRS_ALPHABLENDENABLE, TRUE, 0xFFFF4040u},    // on again with the same factors
+      {D3DRS_SRCBLEND, D3DBLEND_ZERO, 0xFF404040u},
+      {D3DRS_DESTBLEND, D3DBLEND_ZERO, 0xFF000000u},  // zero, zero
+      {D3DRS_SRCBLEND, D3DBLEND_ONE, 0xFFFF0000u},    // one, zero: replaces
+      {D3DRS_DESTBLEND, D3DBLEND_ONE, 0xFFFF4040u},
+      {D3DRS_BLENDOP, D3DBLENDOP_REVSUBTRACT, 0xFF004040u},
+      {D3DRS_BLENDOP, D3DBLENDOP_ADD, 0xFFFF4040u},
+      {D3DRS_SRCBLEND, D3DBLEND_BLENDFACTOR, 0xFFFF4040u},  // the factor is white
+      {D3DRS_BLENDFACTOR, 0xFF000000u, 0xFF404040u},        // only the constant colour changes
+      {D3DRS_BLENDFACTOR, 0xFFFFFFFFu, 0xFFFF4040u},
+  };
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  for (const Step& step : steps) {
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0), D3D_OK);
+    device_->SetRenderState(step.state, step.value);
+    ASSERT_EQ(Draw(FullQuad(0.5f, 0x80FF0000)), D3D_OK) << LastDeviceError(device_.get());
+    EXPECT_EQ(Pixel(ReadBackBuffer(device_.get()), 20, 20), step.expected)
+        << "state " << step.state << " value " << step.value;
+  }
+}
+
 // A plane and its reverse split the target between them: every pixel is drawn exactly once.
 TEST_F(RenderTest, UserClipPlaneKeepsOneHalfAndItsReverseTheOther) {
   Program program = BuildProgram(device_.get(), kColorVertex, kColorPixel);

@@ -183,67 +183,67 @@ bool ORVANTA::ForwardsInput() const
 void ORVANTA::OnMouseLeftDown(float x, float y)
 {
     if (ForwardsInput())
-        SlideManager.OnLeftButtonDown(x, y);
+        SlideManager.Input.OnLeftButtonDown(x, y);
 }
 
 void ORVANTA::OnMouseLeftUp(float x, float y)
 {
     if (ForwardsInput())
-        SlideManager.OnLeftButtonUp(x, y);
+        SlideManager.Input.OnLeftButtonUp(x, y);
 }
 
 void ORVANTA::OnMouseMove(float x, float y)
 {
     if (ForwardsInput())
-        SlideManager.OnMouseMove(x, y);
+        SlideManager.Input.OnMouseMove(x, y);
 }
 
 void ORVANTA::OnMouseRightDown(float x, float y)
 {
     if (ForwardsInput())
-        SlideManager.OnRightButtonDown(x, y);
+        SlideManager.Input.OnRightButtonDown(x, y);
 }
 
 void ORVANTA::OnMouseRightUp(float x, float y)
 {
     if (ForwardsInput())
-        SlideManager.OnRightButtonUp(x, y);
+        SlideManager.Input.OnRightButtonUp(x, y);
 }
 
 void ORVANTA::OnMouseMiddleDown(float x, float y)
 {
     if (ForwardsInput())
-        SlideManager.OnMiddleButtonDown(x, y);
+        SlideManager.Input.OnMiddleButtonDown(x, y);
 }
 
 void ORVANTA::OnMouseMiddleUp(float x, float y)
 {
     if (ForwardsInput())
-        SlideManager.OnMiddleButtonUp(x, y);
+        SlideManager.Input.OnMiddleButtonUp(x, y);
 }
 
 void ORVANTA::OnMouseLeave()
 {
     if (ForwardsInput())
-        SlideManager.OnMouseLeave();
+        SlideManager.Input.OnMouseLeave();
 }
 
 void ORVANTA::OnKeyDown(uint32_t key)
 {
     if (ForwardsInput())
-        SlideManager.SendKeyDownEvent(int32_t(key));
+        SlideManager.Input.SendKeyDownEvent(int32_t(key));
 }
 
 void ORVANTA::OnKeyUp(uint32_t key)
 {
     if (ForwardsInput())
-        SlideManager.SendKeyUpEvent(int32_t(key));
+        SlideManager.Input.SendKeyUpEvent(int32_t(key));
     if (ForwardsInput() && key == VK_F9_KEY) {
         if (pRender)
             pRender->bScreenshotRequested = true;
         return;
     }
-    if (key == VK_ESCAPE_KEY && SlideManager.KeyUpBindings.count(int32_t(key)) == 0)
+    if (key == VK_ESCAPE_KEY && SlideManager.Input.GetBindings().KeyUp.count(int32_t(key)) == 0)
         Exit();
     else if (key == VK_F10_KEY)
         Exit();
@@ -252,7 +252,7 @@ void ORVANTA::OnKeyUp(uint32_t key)
 void ORVANTA::OnChar(uint32_t code)
 {
     if (ForwardsInput())
-        SlideManager.SendCharEvent(int32_t(code));
+        SlideManager.Input.SendCharEvent(int32_t(code));
 }
 
 } // namespace GAME

@@ -65,8 +65,7 @@ GEOMETRY::MATRIX SLIDEMANAGER::CameraFacingMatrix() const
 void SLIDEMANAGER::Update(double step, double time)
 {
     const float stepF = static_cast<float>(step), timeF = static_cast<float>(time);
-    if (bMoveEveryFrame && PointerEvents.empty())
-        PointerEvents.push_back(LastMoveEvent);
+    Input.QueueMoveEveryFrame();
     UpdateScenario(step, time);
     UpdateIdleTimer(stepF);
     UpdateTimeMarkers(stepF);
@@ -78,8 +77,7 @@ void SLIDEMANAGER::Update(double step, double time)
     UpdateSunAndAmbient(stepF, timeF);
     UpdateCameraTasks(stepF, timeF);
     UpdateDelayedActivation(stepF, timeF);
-    StepHeldTask(pKeyboardBlockTask, stepF, timeF);
-    StepHeldTask(pMouseBlockTask, stepF, timeF);
+    Input.UpdateBlocks(stepF, timeF);
     if (bCameraPositionMoved || bCameraTargetChanged) {
         AimCamera(CameraTarget);
         bCameraPositionMoved = bCameraTargetChanged = false;

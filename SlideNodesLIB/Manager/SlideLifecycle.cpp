@@ -104,8 +104,8 @@ void SLIDEMANAGER::ActivateSlide(const std::string& name, float delay)
     }
     DelayedActivationSlide = name;
     bDelayedActivation = false;
-    CORE::ATASK* task = new CORE::TTASK<bool>(&bDelayedActivation, false, true, delay, 0.0f, &bKeyboardBlockChanged, 0,
-                                              1.0f, 0, nullptr);
+    CORE::ATASK* task = new CORE::TTASK<bool>(&bDelayedActivation, false, true, delay, 0.0f, &bDelayedActivationChanged,
+                                              0, 1.0f, 0, nullptr);
     // The task it replaces is released unfinished: its activation never happens.
     AssignRef(pDelayedActivationTask, task);
     task->Start(static_cast<float>(pApplication->GetAnimationTime()));

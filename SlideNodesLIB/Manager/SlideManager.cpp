@@ -31,7 +31,6 @@ namespace {
 int selectionSurfaceHeight = 200;
 
 constexpr size_t REGISTRY_BUCKETS = 16;
-constexpr size_t INPUT_QUEUE_RESERVE = 50;
 
 // Empties a map whose values may, as they go, reach back into the map's owner: the entries leave
 // the member first and are released from a local copy.
@@ -72,11 +71,9 @@ const char* const SLIDEMANAGER::RESERVED_NAMES[5] = {"Background", "Controls", "
                                                      "Opacity Groups"};
 
 SLIDEMANAGER::SLIDEMANAGER()
-    : NodesHash(REGISTRY_BUCKETS), KeyUpBindings(REGISTRY_BUCKETS), KeyDownBindings(REGISTRY_BUCKETS),
-      NodesHashOffScreen(REGISTRY_BUCKETS), NumberVars(REGISTRY_BUCKETS)
+    : NodesHash(REGISTRY_BUCKETS), NodesHashOffScreen(REGISTRY_BUCKETS), NumberVars(REGISTRY_BUCKETS),
+      Input(bLoading, IdleTimer)
 {
-    PointerEvents.reserve(INPUT_QUEUE_RESERVE);
-    KeyEvents.reserve(INPUT_QUEUE_RESERVE);
     MainCamera.Scale = 1.0f;
     MainCamera.Aspect = 1.0f;
 }
@@ -95,15 +92,14 @@ void SLIDEMANAGER::ReleaseTasks()
 {
     ReleaseRef(pCameraTargetTask);
     ::ReleaseTasks(CameraPositionQueue);
-    ReleaseRef(pKeyboardBlockTask);
     ReleaseRef(pDelayedActivationTask);
-    ReleaseRef(pMouseBlockTask);
 }
 
 void SLIDEMANAGER::SetApplication(NODE_OWNER* application)
 {
     pApplication = application;
     MainCamera.pApplication = application;
+    Input.SetApplication(application);
     TextTables.SetFileSystemRoot(application ? &application->GetFileSystemRoot() : nullptr);
 }
 
@@ -155,8 +151,6 @@ void SLIDEMANAGER::Deinitialize()
     EmptyMap(NumberVars);
     ReleaseUnlinkedItems(NodesHash);
     EmptyMap(NodesHash);
-    EmptyMap(KeyUpBindings);
-    EmptyMap(KeyDownBindings);
 
     if (const REF_PTR<NODE> env = std::move(EnvNode))
         env->ReleaseResources();
@@ -174,7 +168,7 @@ void SLIDEMANAGER::Deinitialize()
     ScriptCache.clear();
     EmptyMap(Timers);
     ReleaseTasks();
-    LeftClickBinding = MiddleClickBinding = RightClickBinding = SLIDE_FUNCTION();
+    Input.Reset();
 
     SunColor = FRGBA(1.0f, 1.0f, 1.0f, 1.0f);
     SunDir = GEOMETRY::V3(-0.5f, 0.7f, -0.5f);
@@ -183,10 +177,7 @@ void SLIDEMANAGER::Deinitialize()
     CameraUpDir = GEOMETRY::V3(0.0f, 0.0f, 1.0f);
     CurrentSlideNumber = -1;
     bCameraPositionMoved = bCameraTargetChanged = bCameraMovedNoAim = false;
-    bKeyboardBlocked = bMouseBlocked = false;
-    bLeftButtonDown = bRightButtonDown = false;
-    bKeyboardBlockChanged = bMouseBlockChanged = false;
-    bDelayedActivation = false;
+    bDelayedActivation = bDelayedActivationChanged = false;
     NavigationMethod = 0;
     InfoSlidesCount = 0;
     pCreateSlideResponder = nullptr;

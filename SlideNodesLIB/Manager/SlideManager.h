@@ -28,6 +28,8 @@
 #include "Core/Tasks.h"
 #include "GameCamera.h"
 #include "ReferenceHelper.h"
+#include "SlideNodesLIB/Manager/SlideFunction.h"
+#include "SlideNodesLIB/Manager/SlideInput.h"
 #include "SlideNodesLIB/Manager/TemplateStore.h"
 #include "SlideNodesLIB/Manager/TextDb.h"
 #include "SlideNodesLIB/Manager/Timers.h"
@@ -86,49 +88,6 @@ protected:
 struct RENDER_TARGET_REQUEST {
     REF_PTR<RENDER_TARGET_NODE> Target;
     std::string Slide;
-};
-
-// A queued pointer event; x and y -1 to 1, y up.
-struct INPUT_EVENT {
-    enum KIND : int32_t {
-        MOVE = 0,
-        LEFT_UP = 1,
-        LEFT_DOWN = 2,
-        RIGHT_UP = 3,
-        RIGHT_DOWN = 4,
-        LEFT_WINDOW = 5, // the pointer left the window
-        MIDDLE_UP = 6,
-        MIDDLE_DOWN = 7,
-    };
-
-    int32_t Kind = MOVE;
-    float X = 0.0f;
-    float Y = 0.0f;
-};
-
-// A queued key event: a Windows virtual-key code going up or down, or a character code.
-struct KEY_EVENT {
-    enum KIND : int32_t {
-        KEY_UP = 0,
-        KEY_DOWN = 1,
-        CHARACTER = 2,
-    };
-
-    int32_t Kind = KEY_UP;
-    int32_t Code = 0;
-};
-
-// One pointer move of the path a swipe is told from, at the application time it came.
-struct POINTER_RECORD {
-    float X = 0.0f;
-    float Y = 0.0f;
-    float Time = 0.0f;
-};
-
-// A (slide, script function) pair.
-struct SLIDE_FUNCTION {
-    std::string Slide;
-    std::string Function;
 };
 
 // Key comparison of the item registries. Keys are a few characters long and script functions
@@ -317,53 +276,6 @@ public:
     void ResetIdleTimer() { IdleTimer.Reset(); }
     void UpdateIdleTimer(float step);
 
-    // --- Input queues (SlideInput.cpp) ---
-    // The application's window events and the key script functions. Nothing is queued while
-    // loading; the left button's flag follows the button even then. Pointer positions are -1 to
-    // 1, y up.
-    void OnMouseMove(float x, float y);
-    void OnLeftButtonDown(float x, float y);
-    void OnLeftButtonUp(float x, float y);
-    void OnRightButtonDown(float x, float y);
-    void OnRightButtonUp(float x, float y);
-    void OnMiddleButtonDown(float x, float y);
-    void OnMiddleButtonUp(float x, float y);
-    void OnMouseLeave();
-    void SendKeyDownEvent(int32_t code);
-    void SendKeyUpEvent(int32_t code);
-    void SendCharEvent(int32_t code);
-    // Blocked at once; a task clears the flag after the duration that follows the delay. A new
-    // block replaces the running one.
-    void BlockKeyboard(float duration, float delay);
-    void BlockMouse(float duration, float delay);
-    // A key's binding replaces the code's earlier one of the same direction.
-    void BindKey(int32_t code, const std::string& slide, const std::string& function, bool onKeyDown);
-    void UnbindKey(int32_t code, bool onKeyDown);
-    void BindMouseLeftClick(const std::string& slide, const std::string& function);
-    void BindMouseRightClick(const std::string& slide, const std::string& function);
-    void BindMouseMidClick(const std::string& slide, const std::string& function);
-    void UnbindMouseLeftClick() { LeftClickBinding = SLIDE_FUNCTION(); }
-    void UnbindMouseRightClick() { RightClickBinding = SLIDE_FUNCTION(); }
-    void UnbindMouseMidClick() { MiddleClickBinding = SLIDE_FUNCTION(); }
-    // Stored for the scripts; no pass fires them (a swipe is told through the queries).
-    void BindLeftHandSwipe(const std::string& slide, const std::string& function);
-    void BindRightHandSwipe(const std::string& slide, const std::string& function);
-    void UnbindLeftHandSwipe() { LeftHandSwipeBinding = SLIDE_FUNCTION(); }
-    void UnbindRightHandSwipe() { RightHandSwipeBinding = SLIDE_FUNCTION(); }
-    void SetMinSwipeDistance(float distance) { MinSwipeDistance = distance; }
-    void ProcessMouseMoveEveryFrame(bool enable) { bMoveEveryFrame = enable; }
-    bool IsLeftMouseButtonDown() const { return bLeftButtonDown; }
-    bool IsRightMouseButtonDown() const { return bRightButtonDown; }
-    bool IsMouseMoving() const { return bPointerMoving; }
-    bool IsLeftMouseDoingSwipe() const { return bLeftButtonDown && bPointerMoving && LeftPressMoveCount >= 4; }
-    bool DidLeftMouseSwipe() const { return bLeftSwipeDone; }
-    int32_t GetLeftMousePressedFrameCount() const { return LeftPressMoveCount; }
-    // Record i of the pointer path; the last one for an index past the end (a negative index
-    // too); (0, 0) while the path is empty.
-    void GetSavedMouseCoords(int32_t index, float& x, float& y) const;
-    // Design units per second from the end of the path back to its start; (0, 0) for an empty
-    // path or a time sum of about 0.
-    void GetSwipeVelocity(float& vx, float& vy) const;
     // At once, to the item registered under slide + item; nothing (and no registry entry) when
     // there is none.
     void SendKeyDownEventToItem(const std::string& slide, const std::string& item, int32_t code);
@@ -442,8 +354,6 @@ public:
     bool bStatisticsShown = false;
     CORE::ATASK* pCameraTargetTask = nullptr;      // counted
     CORE::TASK_LIST CameraPositionQueue;           // counted; only the first runs
-    CORE::ATASK* pKeyboardBlockTask = nullptr;     // counted
-    CORE::ATASK* pMouseBlockTask = nullptr;        // counted
     CORE::ATASK* pDelayedActivationTask = nullptr; // counted
     std::string DelayedActivationSlide;
     CORE::ATASK* pSunRotationTask = nullptr; // counted
@@ -457,13 +367,6 @@ public:
     NODES_HASH NodesHash;
     REF_PTR<NODE> EnvNode;
     REF_PTR<RENDER::RENDEROBJECT> EnvObject; // drawn behind the slides; null until SetEnvObject
-    std::unordered_map<int32_t, SLIDE_FUNCTION> KeyUpBindings;
-    std::unordered_map<int32_t, SLIDE_FUNCTION> KeyDownBindings;
-    SLIDE_FUNCTION LeftClickBinding;
-    SLIDE_FUNCTION MiddleClickBinding;
-    SLIDE_FUNCTION RightClickBinding;
-    SLIDE_FUNCTION LeftHandSwipeBinding;
-    SLIDE_FUNCTION RightHandSwipeBinding;
     OFFSCREEN_HASH NodesHashOffScreen;
     std::unordered_map<std::string, REF_PTR<VFS::DATA_ISTREAM>> ScriptCache;
     std::unordered_map<std::string, REF_PTR<TIMER_FUNC>> Timers;       // slide + function
@@ -476,28 +379,16 @@ public:
     bool bCameraPositionMoved = false; // raised by the aiming position tasks
     bool bCameraTargetChanged = false;
     bool bCameraMovedNoAim = false; // raised by the position tasks that keep the orientation
-    bool bKeyboardBlocked = false;
-    bool bKeyboardBlockChanged = false; // also the delayed activation's changed flag
-    bool bMouseBlocked = false;
-    bool bMouseBlockChanged = false;
     bool bSunRotationPending = false;
     bool bSunColorChanged = false;
     bool bAmbientChanged = false;
-    bool bLeftButtonDown = false;
-    bool bRightButtonDown = false;
     bool bDelayedActivation = false; // driven by the delayed-activation task
-    bool bPointerMoving = false;     // the swipe distance sum reached the minimum
-    bool bLeftSwipeDone = false;
+    bool bDelayedActivationChanged = false;
     int32_t NavigationMethod = 0;
     int32_t InfoSlidesCount = 0;
     int32_t CurrentSlideNumber = -1;
-    int32_t LeftPressMoveCount = 0; // moves since the left button went down
     float ViewportWidth = 0.0f;
     float ViewportHeight = 0.0f;
-    // Moves since the last left press, at most MAX_POINTER_PATH of them: a later move takes the
-    // last record's place.
-    std::vector<POINTER_RECORD> PointerPath;
-    static constexpr size_t MAX_POINTER_PATH = 4096;
     std::unordered_map<std::string, std::string> CommonUserData;
     GEOMETRY::V3 CameraTarget;
     GEOMETRY::V3 CameraPosition; // what the position tasks drive: the main camera's row 3
@@ -506,24 +397,15 @@ public:
     APP_RESPONSE* pAppResponder = nullptr;
     uint32_t BackColor = 0; // 0xAARRGGBB
     bool bLoading = false;
-    bool bMoveEveryFrame = false;
-    float MinSwipeDistance = 4.0f; // design units
     int32_t AppStatus = 0;
     FRGBA SunColor = FRGBA(1.0f, 1.0f, 1.0f, 1.0f);
     GEOMETRY::V3 SunDir = GEOMETRY::V3(-0.5f, 0.7f, -0.5f);
-    // Summed at every move from the path's first record: distance in design units, time in
-    // seconds.
-    float SwipeDistanceSum = 0.0f;
-    float SwipeTimeSum = 0.0f;
     FRGBA AmbientColor = FRGBA(0.0f, 0.0f, 0.0f, 1.0f);
     PROJECTING_CAMERA MainCamera;
     float CameraAspect = 1.0f; // what the scripts set; the main camera's aspect from SetCameraFOV on
     GEOMETRY::V3 SunAngles;
     GEOMETRY::V3 AppliedSunAngles;
     std::vector<RENDER_TARGET_REQUEST> RenderTargetRequests;
-    std::vector<INPUT_EVENT> PointerEvents; // the input queues fill it; the pointer dispatch drains it
-    std::vector<KEY_EVENT> KeyEvents;
-    INPUT_EVENT LastMoveEvent; // kind 0 at the last pointer position
     bool bPickOnMove = false;
     bool bPickOnClick = false;
     RENDER::TEXTURE* pSelectionTarget = nullptr;          // counted; "select"
@@ -531,6 +413,9 @@ public:
     int32_t SelectionWidth = 0;                           // of both
     int32_t SelectionHeight = 0;
     IDLE_TIMER IdleTimer;
+    // The application's window events and the key script functions queue into it; the frame's
+    // passes drain it.
+    SLIDE_INPUT Input;
     // The draw layers of the camera-linked and of the ordinary slides, collected by each pointer
     // pass that has events to dispatch.
     LAYER_MAP CameraLinkedLayers;
@@ -562,11 +447,6 @@ private:
     // stepping tasks or calling scripts.
     void FaceCameraLinkedSlides(const GEOMETRY::MATRIX& facing);
     void QueueCameraPosition(const GEOMETRY::V3& position, float time, float delay, bool* changed);
-    void QueuePointerEvent(int32_t kind, float x, float y);
-    void QueueKeyEvent(int32_t kind, int32_t code);
-    void TrackPointerPath(float x, float y);
-    void SetLastPointerPosition(float x, float y);
-    void StartBlock(bool& blocked, bool& changed, CORE::ATASK*& task, float duration, float delay);
     void DispatchKeyEvent(const KEY_EVENT& event);
     void DispatchPointerEvent(const INPUT_EVENT& event);
     void DispatchMove(const INPUT_EVENT& event);

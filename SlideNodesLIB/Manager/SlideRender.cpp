@@ -114,9 +114,9 @@ void SLIDEMANAGER::Render()
 
 bool SLIDEMANAGER::IsPickPassNeeded(bool pickOnMove, bool pickOnClick) const
 {
-    if (PointerEvents.empty() || bMouseBlocked)
+    if (Input.PointerEvents.empty() || Input.bMouseBlocked)
         return false;
-    for (const INPUT_EVENT& event : PointerEvents)
+    for (const INPUT_EVENT& event : Input.PointerEvents)
         if (event.Kind == 0 ? pickOnMove : pickOnClick)
             return true;
     return false;

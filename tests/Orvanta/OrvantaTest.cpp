@@ -384,13 +384,13 @@ TEST_F(OrvantaTest, ThePlayersOwnKeys)
         CmdLineSettings.bVideo = test.video;
         TEST_ORVANTA application;
         if (test.escapeBound)
-            application.SlideManager.BindKey(0x1B, "s", "OnEscape", false);
+            application.SlideManager.Input.BindKey(0x1B, "s", "OnEscape", false);
         application.OnKeyUp(test.key);
         application.OnMouseLeftDown(0.0f, 0.0f);
         EXPECT_EQ(application.pRender->bScreenshotRequested, test.screenshot);
         EXPECT_EQ(application.closes, test.closes);
-        EXPECT_EQ(application.SlideManager.KeyEvents.size(), test.queued);
-        EXPECT_EQ(application.SlideManager.PointerEvents.size(), test.queued);
+        EXPECT_EQ(application.SlideManager.Input.KeyEvents.size(), test.queued);
+        EXPECT_EQ(application.SlideManager.Input.PointerEvents.size(), test.queued);
     }
 }
 

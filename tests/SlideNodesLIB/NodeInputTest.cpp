@@ -177,7 +177,7 @@ TEST_F(NodeInputTest, PolygonSelectionComparesThePickColourUnderThePointer)
     quad->bPolygonSelection = true;
     quad->SetPressAction("shown", "Press");
     shown->Link(quad.get());
-    app.Manager.OnLeftButtonUp(0.0f, 0.0f);
+    app.Manager.Input.OnLeftButtonUp(0.0f, 0.0f);
     app.RunFrame();
 
     REF_PTR<RECTANGLE_NODE> rectangle = Rectangle("r", 2, 1, slide.get());

@@ -67,8 +67,8 @@ protected:
     }
     void Click()
     {
-        Manager().OnLeftButtonDown(0.0f, 0.0f);
-        Manager().OnLeftButtonUp(0.0f, 0.0f);
+        Manager().Input.OnLeftButtonDown(0.0f, 0.0f);
+        Manager().Input.OnLeftButtonUp(0.0f, 0.0f);
     }
 
     TESTS::NODE_TEST_APP app;
@@ -124,8 +124,8 @@ TEST_F(ScenarioTest, AKeyOrAPressEndsAReplaySilently)
 {
     WriteFile("demo", PressAndStopFile());
     const std::function<void()> interruptions[] = {
-        [&] { Manager().SendKeyDownEvent(65); },
-        [&] { Manager().OnLeftButtonDown(0.9f, 0.9f); },
+        [&] { Manager().Input.SendKeyDownEvent(65); },
+        [&] { Manager().Input.OnLeftButtonDown(0.9f, 0.9f); },
     };
     for (const auto& interrupt : interruptions) {
         app.Scripts.ClearLog();

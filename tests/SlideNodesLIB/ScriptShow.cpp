@@ -70,9 +70,9 @@ void SCRIPT_SHOW::PointerAt(const GEOMETRY::V3& point, float& x, float& y) const
 
 void SCRIPT_SHOW::Click(float x, float y)
 {
-    Manager().OnLeftButtonDown(x, y);
+    Manager().Input.OnLeftButtonDown(x, y);
     Frame(0.0);
-    Manager().OnLeftButtonUp(x, y);
+    Manager().Input.OnLeftButtonUp(x, y);
     Frame(0.0);
 }
 

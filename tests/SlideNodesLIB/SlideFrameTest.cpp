@@ -48,7 +48,7 @@ protected:
         quad->SetPressAction("s", "Press");
         return quad;
     }
-    void Queue(int32_t kind, float x = 0, float y = 0) { Manager().PointerEvents.push_back({kind, x, y}); }
+    void Queue(int32_t kind, float x = 0, float y = 0) { Manager().Input.PointerEvents.push_back({kind, x, y}); }
     // A pointer position (-1 to 1, y up) of a point on the slide plane.
     void Pointer(const V3& point, float& x, float& y)
     {
@@ -103,7 +103,7 @@ TEST_F(SlideFrameTest, PickPassAndTheColourUnderThePointer)
     app.RunFrame();
     EXPECT_EQ(PickAt(V3(-2, 0, 0)), 0u); // the cleared-to-nothing buffer was never filled
     EXPECT_TRUE(Manager().bPickOnClick);
-    Manager().PointerEvents.clear();
+    Manager().Input.PointerEvents.clear();
 
     Queue(1);
     app.RunFrame();
@@ -129,13 +129,13 @@ TEST_F(SlideFrameTest, PickPassAndTheColourUnderThePointer)
     // Mouse blocked, or video export: no pass.
     for (const bool videoMaker : {false, true}) {
         Queue(1);
-        Manager().bMouseBlocked = !videoMaker;
+        Manager().Input.bMouseBlocked = !videoMaker;
         GAME::SetVideoMakerMode(videoMaker);
         app.RunFrame();
         EXPECT_TRUE(Manager().bPickOnClick);
     }
     GAME::SetVideoMakerMode(false);
-    Manager().PointerEvents.clear();
+    Manager().Input.PointerEvents.clear();
 }
 
 // Slide 2's layer 0 covers slide 1's layer 2: each slide draws all its layers before the next.
@@ -243,22 +243,22 @@ TEST_F(SlideFrameTest, TheLastMoveIsRepeatedInFramesWithoutPointerInput)
         item->SetPosition(V3(2, 0, 0)); // clip x 0.5
         item->SetEnterAction("s", "Enter");
         s->Link(item.get());
-        Manager().ProcessMouseMoveEveryFrame(everyFrame);
+        Manager().Input.ProcessMouseMoveEveryFrame(everyFrame);
         const auto frame = [&] {
             app.Advance(0.1);
             Manager().Update(0.1, app.Time);
-            const size_t queued = Manager().PointerEvents.size();
+            const size_t queued = Manager().Input.PointerEvents.size();
             Manager().ProcessMouseEvents();
             return queued;
         };
-        Manager().OnMouseMove(0, 0);
+        Manager().Input.OnMouseMove(0, 0);
         EXPECT_EQ(frame(), 1u);
         item->SetPosition(V3());
         EXPECT_EQ(frame(), everyFrame ? 1u : 0u);
         EXPECT_EQ(app.Scripts.Log(), everyFrame ? Log{"s.Enter 13 -1"} : Log{}) << everyFrame;
-        Manager().OnMouseMove(0.9f, 0.9f);
+        Manager().Input.OnMouseMove(0.9f, 0.9f);
         EXPECT_EQ(frame(), 1u);
-        EXPECT_EQ(Manager().LastMoveEvent.X, 0.9f);
+        EXPECT_EQ(Manager().Input.LastMoveEvent.X, 0.9f);
         Manager().DeleteSlideItem(s->GetName(), "");
         app.Scripts.ClearLog();
     }

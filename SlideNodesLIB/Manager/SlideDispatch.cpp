@@ -101,7 +101,7 @@ void SLIDEMANAGER::DispatchKeyEvent(const KEY_EVENT& event)
     const int32_t code = event.Code;
     switch (event.Kind) {
     case KEY_EVENT::KEY_UP:
-        ResetIdleTimer();
+        Timers.ResetIdleTimer();
         if (code == VK_F5)
             bStatisticsShown = !bStatisticsShown;
         if (Input.bKeyboardBlocked)
@@ -111,7 +111,7 @@ void SLIDEMANAGER::DispatchKeyEvent(const KEY_EVENT& event)
         ForEachListedSlide(Slides, [code](SLIDE_NODE& slide) { slide.OnKeyUp(code); });
         return;
     case KEY_EVENT::KEY_DOWN:
-        ResetIdleTimer();
+        Timers.ResetIdleTimer();
         if (IsScenarioPlaying())
             StopScenario(false);
         if (Input.bKeyboardBlocked)
@@ -121,7 +121,7 @@ void SLIDEMANAGER::DispatchKeyEvent(const KEY_EVENT& event)
         ForEachListedSlide(Slides, [code](SLIDE_NODE& slide) { slide.OnKeyDown(code); });
         return;
     case KEY_EVENT::CHARACTER:
-        ResetIdleTimer();
+        Timers.ResetIdleTimer();
         if (Input.bKeyboardBlocked)
             return;
         ForEachListedSlide(CameraLinkedSlides, [code](SLIDE_NODE& slide) { slide.OnChar(code); });
@@ -235,7 +235,7 @@ void SLIDEMANAGER::DispatchLeftButtonUp(const INPUT_EVENT& event)
         ForEachListedSlide(CameraLinkedSlides, [](SLIDE_NODE& slide) { slide.ResetMouseState(); });
         ForEachListedSlide(Slides, [&](SLIDE_NODE& slide) { slide.CallMouseUpFunc(event.X, event.Y); });
         if (!handled) {
-            const std::string stopSlide = StopScenarioButton.Slide;
+            const std::string stopSlide = Scenario.StopButton.Slide;
             DispatchLayered(Slides, SlideLayers, &NODE::OnMouseUp, event, handled, true,
                             IsReplayingWithStopButton() ? &stopSlide : nullptr);
         }
@@ -271,6 +271,19 @@ void SLIDEMANAGER::SendKeyUpEventToItem(const std::string& slide, const std::str
 void SLIDEMANAGER::SendCharEventToItem(const std::string& slide, const std::string& item, int32_t code)
 {
     SendToItem(FindItem(slide, item), [&](NODE& node) { node.OnChar(code); });
+}
+
+// --- Scenario ----------------------------------------------------------------------------------
+
+void SLIDEMANAGER::StopScenario(bool fireStopEvent)
+{
+    if (Scenario.Stop() && fireStopEvent)
+        Scenario.FireScenarioStopEvent();
+}
+
+bool SLIDEMANAGER::IsScenarioPlaying()
+{
+    return Scenario.IsPlaying();
 }
 
 } // namespace GAME

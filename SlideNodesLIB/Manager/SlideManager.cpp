@@ -11,7 +11,6 @@
 #include "Render/RenderObject.h"
 #include "Render/RenderSurfaces.h"
 #include "SlideNodesLIB/Fonts/Font.h"
-#include "SlideNodesLIB/Manager/Scenario.h"
 #include "SlideNodesLIB/Manager/XmlSafety.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/NodeOffscreen.h"
@@ -72,34 +71,24 @@ const char* const SLIDEMANAGER::RESERVED_NAMES[5] = {"Background", "Controls", "
 
 SLIDEMANAGER::SLIDEMANAGER()
     : NodesHash(REGISTRY_BUCKETS), NodesHashOffScreen(REGISTRY_BUCKETS), NumberVars(REGISTRY_BUCKETS),
-      Input(bLoading, IdleTimer)
+      Input(bLoading, Timers.IdleTimer)
 {
-    MainCamera.Scale = 1.0f;
-    MainCamera.Aspect = 1.0f;
 }
 
 // Members go in the reverse of their order; the pick registry, first of them, outlives every item.
 SLIDEMANAGER::~SLIDEMANAGER()
 {
-    ReleaseTasks();
-    ReleaseRef(pSunRotationTask);
-    ReleaseRef(pSunColorTask);
-    ReleaseRef(pAmbientTask);
     UnloadSelectionTarget();
-}
-
-void SLIDEMANAGER::ReleaseTasks()
-{
-    ReleaseRef(pCameraTargetTask);
-    ::ReleaseTasks(CameraPositionQueue);
-    ReleaseRef(pDelayedActivationTask);
 }
 
 void SLIDEMANAGER::SetApplication(NODE_OWNER* application)
 {
     pApplication = application;
-    MainCamera.pApplication = application;
+    Camera.SetApplication(application);
     Input.SetApplication(application);
+    Timers.SetApplication(application);
+    Scenario.SetApplication(application);
+    Lights.SetApplication(application);
     TextTables.SetFileSystemRoot(application ? &application->GetFileSystemRoot() : nullptr);
 }
 
@@ -166,17 +155,13 @@ void SLIDEMANAGER::Deinitialize()
     offscreen.clear();
 
     ScriptCache.clear();
-    EmptyMap(Timers);
-    ReleaseTasks();
+    Timers.ClearTimers();
+    DelayedActivationTask.reset();
+    Camera.Reset();
     Input.Reset();
 
-    SunColor = FRGBA(1.0f, 1.0f, 1.0f, 1.0f);
-    SunDir = GEOMETRY::V3(-0.5f, 0.7f, -0.5f);
-    AmbientColor = FRGBA(0.0f, 0.0f, 0.0f, 1.0f);
-    CameraTarget = GEOMETRY::V3();
-    CameraUpDir = GEOMETRY::V3(0.0f, 0.0f, 1.0f);
+    Lights.Reset();
     CurrentSlideNumber = -1;
-    bCameraPositionMoved = bCameraTargetChanged = bCameraMovedNoAim = false;
     bDelayedActivation = bDelayedActivationChanged = false;
     NavigationMethod = 0;
     InfoSlidesCount = 0;
@@ -384,20 +369,6 @@ void SLIDEMANAGER::SetSlidesLoadCount(int count)
 {
     if (pCreateSlideResponder)
         pCreateSlideResponder->OnSetSlidesLoadCount(count);
-}
-
-void SLIDEMANAGER::FireScenarioStartEvent()
-{
-    const SLIDE_FUNCTION event = ScenarioStartEvent;
-    if (!event.Slide.empty() && !event.Function.empty())
-        pApplication->GetScriptCalls().FireSlideEvent(event.Slide, event.Function, -1, -1);
-}
-
-void SLIDEMANAGER::FireScenarioStopEvent()
-{
-    const SLIDE_FUNCTION event = ScenarioStopEvent;
-    if (!event.Slide.empty() && !event.Function.empty())
-        pApplication->GetScriptCalls().FireSlideEvent(event.Slide, event.Function, -1, -1);
 }
 
 // --- Selection target -----------------------------------------------------------------------------

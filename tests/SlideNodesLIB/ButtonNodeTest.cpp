@@ -359,7 +359,7 @@ TEST_F(ButtonNodeTest, DuringAReplayOnlyTheStopButtonFires)
     BUTTON_NODE* stop = Button(slide, "stop");
     stop->SetPosition(V3(2, 0, 0));
     Manager().bScenarioPlaying = true;
-    Manager().StopScenarioButton = {"s", "stop"};
+    Manager().Scenario.StopButton = {"s", "stop"};
     Down(0, 0);
     Up(0, 0);
     EXPECT_EQ(ShownAt(), NORMAL);

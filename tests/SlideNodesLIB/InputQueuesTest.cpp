@@ -93,7 +93,7 @@ protected:
 TEST_F(InputQueuesTest, LoadingQueuesNothingButTheLeftButtonFlagFollows)
 {
     Manager().bLoading = true;
-    Manager().IdleTimer.Elapsed = 5.0f;
+    Manager().Timers.IdleTimer.Elapsed = 5.0f;
     Manager().Input.OnLeftButtonDown(0.5f, 0.5f);
     EXPECT_TRUE(Manager().Input.IsLeftMouseButtonDown());
     Manager().Input.OnMouseMove(0.6f, 0.5f);
@@ -105,7 +105,7 @@ TEST_F(InputQueuesTest, LoadingQueuesNothingButTheLeftButtonFlagFollows)
     EXPECT_TRUE(Manager().Input.PointerEvents.empty());
     EXPECT_TRUE(Manager().Input.KeyEvents.empty());
     EXPECT_TRUE(Manager().Input.GetPointerPath().empty());
-    EXPECT_EQ(Manager().IdleTimer.Elapsed, 5.0f);
+    EXPECT_EQ(Manager().Timers.IdleTimer.Elapsed, 5.0f);
     EXPECT_EQ(Manager().Input.LastMoveEvent.X, 0.0f);
     Manager().Input.OnLeftButtonUp(0.5f, 0.5f);
     EXPECT_FALSE(Manager().Input.IsLeftMouseButtonDown());
@@ -115,7 +115,7 @@ TEST_F(InputQueuesTest, LoadingQueuesNothingButTheLeftButtonFlagFollows)
     Manager().Input.OnMouseMove(0.25f, 0.75f);
     Manager().Input.OnMouseLeave();
     Manager().Input.SendKeyUpEvent(66);
-    EXPECT_EQ(Manager().IdleTimer.Elapsed, 0.0f);
+    EXPECT_EQ(Manager().Timers.IdleTimer.Elapsed, 0.0f);
     ASSERT_EQ(Manager().Input.PointerEvents.size(), 3u);
     EXPECT_EQ(Manager().Input.PointerEvents[1].Kind, INPUT_EVENT::MOVE);
     EXPECT_EQ(Manager().Input.PointerEvents[1].Y, 0.75f);
@@ -263,7 +263,7 @@ TEST_F(InputQueuesTest, BlockedKeysStillToggleStatisticsAndStopAReplay)
     Manager().Input.BindKey(VK_F5, "b", "F5", false);
     Manager().Input.bKeyboardBlocked = true;
     Manager().bScenarioPlaying = true;
-    Manager().IdleTimer.Elapsed = 3.0f;
+    Manager().Timers.IdleTimer.Elapsed = 3.0f;
     Manager().Input.SendKeyDownEvent(VK_F5);
     app.RunFrame();
     EXPECT_FALSE(Manager().bStatisticsShown);
@@ -271,7 +271,7 @@ TEST_F(InputQueuesTest, BlockedKeysStillToggleStatisticsAndStopAReplay)
     Manager().Input.SendKeyUpEvent(VK_F5);
     app.RunFrame();
     EXPECT_TRUE(Manager().bStatisticsShown);
-    EXPECT_EQ(Manager().IdleTimer.Elapsed, 0.0f);
+    EXPECT_EQ(Manager().Timers.IdleTimer.Elapsed, 0.0f);
     EXPECT_TRUE(keys.empty());
     EXPECT_TRUE(Calls().empty());
 
@@ -327,7 +327,7 @@ TEST_F(InputQueuesTest, TheReleaseGoesToTheBindingFunctionsAndItemsInOrder)
     Click(2, 2);
     Manager().Input.BindMouseLeftClick("b", "Click");
     Manager().bScenarioPlaying = true;
-    Manager().StopScenarioButton = {"X", "x"}; // so that the press does not end the replay
+    Manager().Scenario.StopButton = {"X", "x"}; // so that the press does not end the replay
     Click(2, 2);
     EXPECT_EQ(Calls(),
               (Log{"A.Down (2, 2)", "L.Up (2, 2)", "A.Up (2, 2)", "A.Down (2, 2)", "L.Up (2, 2)", "A.Up (2, 2)"}));
@@ -410,7 +410,7 @@ TEST_F(InputQueuesTest, AReplayWithAStopButton)
     Button(first, "A", "stop");
     Button(Manager().FindSlide("S"), "S", "stop");
     Manager().bScenarioPlaying = true;
-    Manager().StopScenarioButton = {"S", "stop"};
+    Manager().Scenario.StopButton = {"S", "stop"};
     Click(0, 0);
     EXPECT_EQ(Calls(), Log{"S.Pressstop -1 -1"});
     EXPECT_TRUE(Manager().bScenarioPlaying);
@@ -423,7 +423,7 @@ TEST_F(InputQueuesTest, AReplayWithAStopButton)
     }
     // Without a stop button a left press stops the replay: the release then fires as usual.
     Manager().bScenarioPlaying = true;
-    Manager().StopScenarioButton = {};
+    Manager().Scenario.StopButton = {};
     Click(0, 0);
     EXPECT_FALSE(Manager().bScenarioPlaying);
     EXPECT_EQ(Calls(), Log{"A.Pressstop 1 -1"});
@@ -448,7 +448,7 @@ TEST_F(InputQueuesTest, ABlockedReleaseReachesOnlyTheSlidesDuringAReplay)
     EXPECT_TRUE(Calls().empty());
 
     Manager().bScenarioPlaying = true;
-    Manager().StopScenarioButton = {"A", "stop"};
+    Manager().Scenario.StopButton = {"A", "stop"};
     Manager().Input.OnLeftButtonUp(0, 0);
     app.RunFrame();
     EXPECT_FALSE(dragged->bDragging);

@@ -22,7 +22,7 @@ void ResetNodeCounters()
     statistics.Text.clear();
 }
 
-NODE_TEST_APP::NODE_TEST_APP() : Camera(Manager.MainCamera)
+NODE_TEST_APP::NODE_TEST_APP() : Camera(Manager.Camera.Main)
 {
     ResetNodeCounters();
     // The same adapter on every machine: a 1024 x 768 desktop.
@@ -32,7 +32,7 @@ NODE_TEST_APP::NODE_TEST_APP() : Camera(Manager.MainCamera)
     Renderer = std::make_unique<RENDER_OWNER>();
     Manager.SetApplication(this);
     Scripts.Recorder = [this](int kind, const std::string& slide, const std::string& function, int argument) {
-        Manager.RecordScenarioAction(kind, slide, function, argument);
+        Manager.Scenario.RecordScenarioAction(kind, slide, function, argument);
     };
 
     PlaceTestCamera(Camera);

@@ -78,7 +78,7 @@ public:
         if (bScenarioPlaying) {
             bScenarioPlaying = false;
             if (fireStopEvent)
-                FireScenarioStopEvent();
+                Scenario.FireScenarioStopEvent();
         }
         GAME::SLIDEMANAGER::StopScenario(fireStopEvent);
     }
@@ -153,7 +153,7 @@ public:
     RENDER::TEXDB_SECTION& GetTextureSection() override { return Renderer->Textures; }
     ANIMA::BLEND_BUFFER& GetBlendBuffer() override { return Blends; }
     double GetAnimationTime() override { return Time; }
-    GAME::CAMERA* GetCamera() override { return &Manager.MainCamera; }
+    GAME::CAMERA* GetCamera() override { return &Manager.Camera.Main; }
     GAME::CLIP_CONTEXT_STACK& GetClipContextStack() override { return ClipContexts; }
     int GetWindowWidth() override { return WindowWidth; }
     int GetWindowHeight() override { return WindowHeight; }

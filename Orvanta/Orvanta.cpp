@@ -180,66 +180,65 @@ bool ORVANTA::ForwardsInput() const
     return !CmdLineSettings.bVideo;
 }
 
-void ORVANTA::OnMouseLeftDown(float x, float y)
+template <class... PARAMETERS, class... ARGUMENTS>
+void ORVANTA::ForwardToSlides(void (SLIDE_INPUT::*operation)(PARAMETERS...), ARGUMENTS... arguments)
 {
     if (ForwardsInput())
-        SlideManager.Input.OnLeftButtonDown(x, y);
+        (SlideManager.Input.*operation)(arguments...);
+}
+
+void ORVANTA::OnMouseLeftDown(float x, float y)
+{
+    ForwardToSlides(&SLIDE_INPUT::OnLeftButtonDown, x, y);
 }
 
 void ORVANTA::OnMouseLeftUp(float x, float y)
 {
-    if (ForwardsInput())
-        SlideManager.Input.OnLeftButtonUp(x, y);
+    ForwardToSlides(&SLIDE_INPUT::OnLeftButtonUp, x, y);
 }
 
 void ORVANTA::OnMouseMove(float x, float y)
 {
-    if (ForwardsInput())
-        SlideManager.Input.OnMouseMove(x, y);
+    ForwardToSlides(&SLIDE_INPUT::OnMouseMove, x, y);
 }
 
 void ORVANTA::OnMouseRightDown(float x, float y)
 {
-    if (ForwardsInput())
-        SlideManager.Input.OnRightButtonDown(x, y);
+    ForwardToSlides(&SLIDE_INPUT::OnRightButtonDown, x, y);
 }
 
 void ORVANTA::OnMouseRightUp(float x, float y)
 {
-    if (ForwardsInput())
-        SlideManager.Input.OnRightButtonUp(x, y);
+    ForwardToSlides(&SLIDE_INPUT::OnRightButtonUp, x, y);
 }
 
 void ORVANTA::OnMouseMiddleDown(float x, float y)
 {
-    if (ForwardsInput())
-        SlideManager.Input.OnMiddleButtonDown(x, y);
+    ForwardToSlides(&SLIDE_INPUT::OnMiddleButtonDown, x, y);
 }
 
 void ORVANTA::OnMouseMiddleUp(float x, float y)
 {
-    if (ForwardsInput())
-        SlideManager.Input.OnMiddleButtonUp(x, y);
+    ForwardToSlides(&SLIDE_INPUT::OnMiddleButtonUp, x, y);
 }
 
 void ORVANTA::OnMouseLeave()
 {
-    if (ForwardsInput())
-        SlideManager.Input.OnMouseLeave();
+    ForwardToSlides(&SLIDE_INPUT::OnMouseLeave);
 }
 
 void ORVANTA::OnKeyDown(uint32_t key)
 {
-    if (ForwardsInput())
-        SlideManager.Input.SendKeyDownEvent(int32_t(key));
+    ForwardToSlides(&SLIDE_INPUT::SendKeyDownEvent, int32_t(key));
 }
 
+// The player's own keys act on the key-up, after the slides have it: F9 saves a screenshot (in
+// video mode it does nothing), Escape closes unless a script bound its key-up, F10 always closes.
 void ORVANTA::OnKeyUp(uint32_t key)
 {
-    if (ForwardsInput())
-        SlideManager.Input.SendKeyUpEvent(int32_t(key));
-    if (ForwardsInput() && key == VK_F9_KEY) {
-        if (pRender)
+    ForwardToSlides(&SLIDE_INPUT::SendKeyUpEvent, int32_t(key));
+    if (key == VK_F9_KEY) {
+        if (pRender && !CmdLineSettings.bVideo)
             pRender->bScreenshotRequested = true;
         return;
     }
@@ -251,8 +250,7 @@ void ORVANTA::OnKeyUp(uint32_t key)
 
 void ORVANTA::OnChar(uint32_t code)
 {
-    if (ForwardsInput())
-        SlideManager.Input.SendCharEvent(int32_t(code));
+    ForwardToSlides(&SLIDE_INPUT::SendCharEvent, int32_t(code));
 }
 
 } // namespace GAME

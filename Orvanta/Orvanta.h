@@ -8,7 +8,8 @@
 // under a splash and a growing load bar, and after it the running phase: lights, key input,
 // camera, update, pick pass, clear, slides, pointer input. In video mode every running frame is
 // drawn into an off-screen target, captured, handed to the video exporter and shown in the
-// window; no input reaches the slides.
+// window; no input reaches the slides. When the window closes the exporter finalizes the video,
+// or discards it when the export failed.
 //
 //   GAME::ORVANTA application;
 //   application.SlideManager.SetResponders(&application, &application);
@@ -134,7 +135,12 @@ private:
     void CaptureVideoFrame();
     // Draws a full-screen or loading quad with its texture, opaque white, blended by alpha.
     void DrawQuad(RENDER::VERTEXBUFFER* quad, RENDER::TEXTURE* texture);
+    // Whether window input reaches the show: never in video mode, which plays on its own.
     bool ForwardsInput() const;
+    // Every input operation passes its event to the slide manager's input queues through here, so
+    // the question above is asked in one place.
+    template <class... PARAMETERS, class... ARGUMENTS>
+    void ForwardToSlides(void (SLIDE_INPUT::*operation)(PARAMETERS...), ARGUMENTS... arguments);
 };
 
 } // namespace GAME

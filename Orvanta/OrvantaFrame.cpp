@@ -157,8 +157,12 @@ std::string ORVANTA::GetVideoFailure() const
 
 void ORVANTA::ReleaseVideoObjects()
 {
-    if (pVideoCreator)
+    // A video that failed ends the program with status 1 and is not kept: a short video, or one
+    // with a gap where a frame failed, would replace an earlier one of the name.
+    if (pVideoCreator && GetVideoFailure().empty())
         pVideoCreator->Finalize();
+    else if (pVideoCreator)
+        pVideoCreator->Discard();
     if (pVideoTarget && pVideoTarget->GetRefs() == 1 && pRender)
         pRender->UnloadRenderTarget(pVideoTarget);
     ReleaseRef(pVideoTarget);

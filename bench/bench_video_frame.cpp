@@ -16,6 +16,7 @@
 #include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "TouchingCreator.h"
 #include "Wakeup.h"
 #include "support/ShowPackage.h"
 
@@ -25,21 +26,6 @@ constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 720;
 constexpr int kImages = 20;
 constexpr int kRun = 8;
-
-// Reads one byte per row, so the pixels are really fetched, and keeps nothing.
-class TOUCHING_CREATOR : public VIDEOCREATOR {
-public:
-    bool Begin() override { return true; }
-    bool WriteFrame(const void* pixels) override
-    {
-        const uint8_t* bytes = static_cast<const uint8_t*>(pixels);
-        for (int32_t row = 0; row < kHeight; ++row)
-            sum += bytes[size_t(row) * kWidth * 4];
-        return true;
-    }
-    bool Finalize() override { return true; }
-    uint64_t sum = 0;
-};
 
 class VIDEO_SHOW {
 public:
@@ -51,7 +37,7 @@ public:
         CmdLineSettings.nVideoFps = 25;
         GAME::SetVideoMakerMode(true);
         show.Files["pics\\photo.jpg"] = TESTS::SolidJpeg({256, 256, 0x4080C0});
-        app.SetVideoCreator(new TOUCHING_CREATOR());
+        app.SetVideoCreator(new TOUCHING_CREATOR(kWidth, kHeight));
         app.OnOpen(show.Write());
         app.Initialize();
         app.SlideManager.bLoading = false;

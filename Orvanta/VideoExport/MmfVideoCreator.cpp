@@ -68,6 +68,7 @@ MMFVIDEOCREATOR::~MMFVIDEOCREATOR()
     // removed with it, leaving the output name as it was.
     if (pSinkWriter)
         pSinkWriter->Release();
+    progress.EndLine();
 }
 
 uint64_t MMFVIDEOCREATOR::GetFrameBytes() const
@@ -182,7 +183,16 @@ bool MMFVIDEOCREATOR::WriteFrame(const void* pixels)
         written = WriteSample(pixels);
     }
     ++nFrame;
+    if (written)
+        ++nFramesWritten;
+    if (pSinkWriter)
+        progress.ShowFrames(nFramesWritten, VideoSeconds());
     return written;
+}
+
+double MMFVIDEOCREATOR::VideoSeconds() const
+{
+    return double(int64_t(nFrame) * GetFrameDuration()) / double(HUNDRED_NS_PER_SECOND);
 }
 
 bool MMFVIDEOCREATOR::WriteSample(const void* pixels)
@@ -216,13 +226,27 @@ bool MMFVIDEOCREATOR::WriteSample(const void* pixels)
 
 bool MMFVIDEOCREATOR::Finalize()
 {
+    return End(true);
+}
+
+void MMFVIDEOCREATOR::Discard()
+{
+    End(false);
+}
+
+bool MMFVIDEOCREATOR::End(bool keep)
+{
     bool finished = true;
     if (pSinkWriter) {
-        finished = Succeeded(pSinkWriter->Finalize(), "Finalize");
-        pSinkWriter->Release(); // closes the file
+        if (keep)
+            finished = Succeeded(pSinkWriter->Finalize(), "Finalize");
+        pSinkWriter->Release(); // closes the file; without Finalize, drops the frames not yet encoded
         pSinkWriter = nullptr;
-        finished = finished && PublishVideo();
+        finished = keep && finished && PublishVideo();
+        if (finished)
+            progress.ShowDone(outputDiskPath, nFramesWritten, VideoSeconds());
     }
+    progress.EndLine();
     partial.Discard();
     MFShutdown();
     CoUninitialize();

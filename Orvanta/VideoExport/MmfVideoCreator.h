@@ -5,6 +5,10 @@
 // Finalize has completed it (VFS::PENDING_FILE): an export that fails or never finishes leaves an
 // earlier video of the name as it was and no file of its own, and a symbolic link of that name is
 // replaced rather than followed.
+//
+// The sink writer encodes on a thread of its own: WriteFrame copies the frame into the sample's
+// buffer (turning it for H.264) and returns while the frame is encoded. Standard error shows the
+// export's progress (VIDEO_PROGRESS).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +16,7 @@
 
 #include "Core/Vfs/PendingFile.h"
 #include "Orvanta/VideoExport/VideoCreator.h"
+#include "Orvanta/VideoExport/VideoProgress.h"
 #include "Platform/Win32/Win32Types.h"
 
 struct IMFSinkWriter;
@@ -32,12 +37,16 @@ public:
     // Completes the file and renames it over the output name; a writer that cannot complete it
     // leaves the name as it was.
     bool Finalize() override;
+    // Stops the writer and removes its file, leaving the name as it was.
+    void Discard() override;
 
     const std::u16string& GetOutputPath() const { return outputPath; }
     // The file being written until Finalize renames it; empty when none is.
     const std::string& GetPartialPath() const { return partial.GetPath(); }
     const GUID& GetOutputSubtype() const { return outputSubtype; }
     int32_t GetFrameIndex() const { return nFrame; }
+    // Frames the writer has taken.
+    int32_t GetFramesWritten() const { return nFramesWritten; }
     // Bytes of one frame, width x 4 x height, in 64 bits: two int32 sides overflow 32.
     uint64_t GetFrameBytes() const;
     // One frame's length in 100-ns units.
@@ -50,6 +59,10 @@ private:
     bool OpenWriter();
     bool PublishVideo();
     bool WriteSample(const void* pixels);
+    // Finalize when keeping the video, Discard when not.
+    bool End(bool keep);
+    // The video's length in seconds up to the next frame.
+    double VideoSeconds() const;
 
     std::u16string outputPath;
     std::string outputDiskPath; // outputPath in UTF-8, as the file system names it
@@ -60,7 +73,9 @@ private:
     int32_t nFps;
     int32_t nCodecId;
     int32_t nFrame = 0;
+    int32_t nFramesWritten = 0;
     IMFSinkWriter* pSinkWriter = nullptr;
     DWORD nStreamIndex = 0;
     GUID outputSubtype;
+    VIDEO_PROGRESS progress{VIDEO_PROGRESS::StandardErrorIsATerminal()};
 };

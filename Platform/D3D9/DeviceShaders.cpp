@@ -80,7 +80,8 @@ bool Device::ApplyProgram() {
       return false;
     }
     std::string error;
-    LinkedProgram* program = programs_.Get(*state_.vertexShader, *state_.pixelShader, &error);
+    const bool alphaTest = state_.renderStates[D3DRS_ALPHATESTENABLE] != 0;
+    LinkedProgram* program = programs_.Get(*state_.vertexShader, *state_.pixelShader, alphaTest, &error);
     if (!program) {
       Refuse(error);
       return false;
@@ -133,10 +134,10 @@ void Device::UploadUniforms(LinkedProgram& program) {
     glUniform4fv(program.clipPlanes, kMaxClipPlanes, planes[0].data());
     program.clipPlanesSerial = clipPlanesSerial_;
   }
-  if (program.alphaTestSerial != alphaTestSerial_) {
+  // Only the program with the alpha test has the uniform; the device binds it while the test is on.
+  if (program.alphaTestSerial != alphaTestSerial_ && program.alphaTest >= 0) {
     const auto& rs = state_.renderStates;
-    const bool enabled = rs[D3DRS_ALPHATESTENABLE] != 0;
-    glUniform2i(program.alphaTest, static_cast<GLint>(enabled ? rs[D3DRS_ALPHAFUNC] : DWORD(D3DCMP_ALWAYS)),
+    glUniform2i(program.alphaTest, static_cast<GLint>(rs[D3DRS_ALPHAFUNC]),
                 static_cast<GLint>(rs[D3DRS_ALPHAREF] & 0xFF));
     program.alphaTestSerial = alphaTestSerial_;
   }

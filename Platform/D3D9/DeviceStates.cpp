@@ -68,15 +68,32 @@ void Device::MarkRenderStateDirty(D3DRENDERSTATETYPE state) {
       break;
     case D3DRS_SCISSORTESTENABLE: dirty_ |= kDirtyScissor; break;
     case D3DRS_ALPHATESTENABLE:
+      dirty_ |= kDirtyProgram;  // the pixel shader is linked with or without the test
+      ++alphaTestSerial_;
+      break;
     case D3DRS_ALPHAFUNC:
     case D3DRS_ALPHAREF: ++alphaTestSerial_; break;
     default: break;
   }
 }
 
+namespace {
+
+// Source times one plus destination times zero: the blend writes what the program wrote.
+bool Replaces(DWORD source, DWORD destination, DWORD operation) {
+  return source == D3DBLEND_ONE && destination == D3DBLEND_ZERO && operation == D3DBLENDOP_ADD;
+}
+
+}  // namespace
+
+// A blend that only replaces is left off: the picture is the same, and the rasteriser then
+// need not read the target back for every pixel.
 void Device::ApplyBlend() {
   const auto& rs = state_.renderStates;
-  if (!rs[D3DRS_ALPHABLENDENABLE]) {
+  const bool replaces = Replaces(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]) &&
+                        (!rs[D3DRS_SEPARATEALPHABLENDENABLE] ||
+                         Replaces(rs[D3DRS_SRCBLENDALPHA], rs[D3DRS_DESTBLENDALPHA], rs[D3DRS_BLENDOPALPHA]));
+  if (!rs[D3DRS_ALPHABLENDENABLE] || replaces) {
     glDisable(GL_BLEND);
     return;
   }

@@ -33,10 +33,11 @@ ProgramRegisters RegistersOf(GLuint program, const char* name, UINT declared) {
   return registers;
 }
 
-std::unique_ptr<LinkedProgram> Link(const VertexShader& vertex, const PixelShader& pixel, std::string* error) {
+std::unique_ptr<LinkedProgram> Link(const VertexShader& vertex, const PixelShader& pixel, GLuint pixelShader,
+                                    std::string* error) {
   const GLuint program = glCreateProgram();
   glAttachShader(program, vertex.glShader());
-  glAttachShader(program, pixel.glShader());
+  glAttachShader(program, pixelShader);
   glLinkProgram(program);
   GLint linked = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -66,19 +67,21 @@ std::unique_ptr<LinkedProgram> Link(const VertexShader& vertex, const PixelShade
 
 ProgramCache::~ProgramCache() { Clear(); }
 
-LinkedProgram* ProgramCache::Get(const VertexShader& vertex, const PixelShader& pixel, std::string* error) {
-  const auto key = std::make_pair(vertex.serial(), pixel.serial());
+LinkedProgram* ProgramCache::Get(const VertexShader& vertex, PixelShader& pixel, bool alphaTest, std::string* error) {
+  const auto key = std::make_tuple(vertex.serial(), pixel.serial(), alphaTest);
   auto found = programs_.find(key);
   if (found != programs_.end()) return found->second.get();
   if (!CheckSemantics(vertex.function(), pixel.function(), error)) return nullptr;
-  std::unique_ptr<LinkedProgram> linked = Link(vertex, pixel, error);
+  const GLuint pixelShader = alphaTest ? pixel.GlAlphaTestShader(error) : pixel.glShader();
+  if (!pixelShader) return nullptr;
+  std::unique_ptr<LinkedProgram> linked = Link(vertex, pixel, pixelShader, error);
   if (!linked) return nullptr;
   return programs_.emplace(key, std::move(linked)).first->second.get();
 }
 
 void ProgramCache::Forget(uint64_t shaderSerial) {
   for (auto it = programs_.begin(); it != programs_.end();) {
-    if (it->first.first == shaderSerial || it->first.second == shaderSerial) {
+    if (std::get<0>(it->first) == shaderSerial || std::get<1>(it->first) == shaderSerial) {
       glDeleteProgram(it->second->program);
       it = programs_.erase(it);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
-// GL programs linked from a vertex and a pixel shader, one per pair, made on first draw.
+// GL programs linked from a vertex and a pixel shader, one per pair and alpha test (on or
+// off: the pixel shader is compiled with and without it), made on first draw.
 // The pair links by semantic: every value the pixel shader reads must be written by the
 // vertex shader, else the draw is refused with a message naming the missing semantic.
 
@@ -8,7 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "Platform/D3D9/Shader.h"
@@ -48,13 +49,14 @@ class ProgramCache {
 
   // The program of the pair, linked on first use; null with the reason in error. Binding it is
   // the caller's work.
-  LinkedProgram* Get(const VertexShader& vertex, const PixelShader& pixel, std::string* error);
+  LinkedProgram* Get(const VertexShader& vertex, PixelShader& pixel, bool alphaTest, std::string* error);
   // Drops every program that uses the shader (its context must be current).
   void Forget(uint64_t shaderSerial);
   void Clear();
 
  private:
-  std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<LinkedProgram>> programs_;
+  // Keyed by the vertex and the pixel shader's serials and the alpha test.
+  std::map<std::tuple<uint64_t, uint64_t, bool>, std::unique_ptr<LinkedProgram>> programs_;
 };
 
 }  // namespace D3D9

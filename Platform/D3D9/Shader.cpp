@@ -20,6 +20,26 @@ std::string InfoLog(GLuint object, GetLength getLength, GetLog getLog) {
   return log.c_str();
 }
 
+// The GL shader of the text, with the given lines added after its #version line; 0 with the
+// reason in error when it does not compile.
+GLuint CompileGlShader(GLenum stage, const std::string& text, const char* defines, std::string* error) {
+  const size_t versionEnd = text.compare(0, 8, "#version") == 0 ? text.find('\n') : std::string::npos;
+  const size_t split = versionEnd == std::string::npos ? 0 : versionEnd + 1;
+  const std::string version = text.substr(0, split);
+  const char* sources[3] = {version.c_str(), defines, text.c_str() + split};
+  const GLuint shader = glCreateShader(stage);
+  glShaderSource(shader, 3, sources, nullptr);
+  glCompileShader(shader);
+  GLint compiled = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  if (!compiled) {
+    *error = "the GL shader does not compile: " + GlShaderLog(shader);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
 }  // namespace
 
 std::string GlShaderLog(GLuint shader) { return InfoLog(shader, glGetShaderiv, glGetShaderInfoLog); }
@@ -33,23 +53,20 @@ ShaderCode::ShaderCode(const DWORD* tokens, ShaderStage stage, std::string* erro
     return;
   }
   tokens_.assign(tokens, tokens + ShaderFunctionSize(tokens) / sizeof(DWORD));
-  const GLuint shader = glCreateShader(stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
-  const char* source = function_.glsl.c_str();
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint compiled = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-  if (!compiled) {
-    *error = "the GL shader does not compile: " + GlShaderLog(shader);
-    glDeleteShader(shader);
-    return;
-  }
-  glShader_ = shader;
+  const GLenum glStage = stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER;
+  glShader_ = CompileGlShader(glStage, function_.glsl, "", error);
+}
+
+GLuint ShaderCode::GlAlphaTestShader(std::string* error) {
+  if (!glAlphaTestShader_ && glShader_ && function_.stage == ShaderStage::Pixel)
+    glAlphaTestShader_ = CompileGlShader(GL_FRAGMENT_SHADER, function_.glsl, "#define DX9_ALPHA_TEST\n", error);
+  return glAlphaTestShader_;
 }
 
 void ShaderCode::DeleteGlShader() {
   if (glShader_) glDeleteShader(glShader_);
-  glShader_ = 0;
+  if (glAlphaTestShader_) glDeleteShader(glAlphaTestShader_);
+  glShader_ = glAlphaTestShader_ = 0;
 }
 
 HRESULT ShaderCode::CopyFunction(void* data, UINT* size) const {

@@ -24,6 +24,9 @@ class ShaderCode {
  public:
   const ShaderFunction& function() const { return function_; }
   GLuint glShader() const { return glShader_; }
+  // The pixel program with the alpha test compiled in, made on first use (most draws run
+  // without the test); 0 with the reason in error when it does not compile.
+  GLuint GlAlphaTestShader(std::string* error);
   uint64_t serial() const { return serial_; }
 
  protected:
@@ -36,6 +39,7 @@ class ShaderCode {
   ShaderFunction function_;
   std::vector<DWORD> tokens_;
   GLuint glShader_ = 0;
+  GLuint glAlphaTestShader_ = 0;
   uint64_t serial_;
 };
 

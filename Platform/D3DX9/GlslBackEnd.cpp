@@ -421,10 +421,13 @@ std::string Translator::VertexMain(const WrapperParts& parts) const {
 }
 
 // The pixel side runs the fixed-function alpha test as a discard driven by dx9_AlphaTest
-// (x: D3DCMPFUNC, y: reference 0..255), comparing the 8-bit value Direct3D compares.
+// (x: D3DCMPFUNC, y: reference 0..255), comparing the 8-bit value Direct3D compares. The test
+// is compiled only where DX9_ALPHA_TEST is defined: a program that may discard costs the
+// rasteriser on every pixel, so the device draws without the test while it is off.
 std::string Translator::PixelMain(const WrapperParts& parts) const {
   const bool writesColor0 = std::find(colorOutputs_.begin(), colorOutputs_.end(), "COLOR0") != colorOutputs_.end();
   return parts.declarations +
+         "#ifdef DX9_ALPHA_TEST\n"
          "uniform ivec2 dx9_AlphaTest;\n"
          "\nbool dx9_AlphaPasses(float alpha)\n{\n"
          "    int a = int(clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);\n"
@@ -439,9 +442,14 @@ std::string Translator::PixelMain(const WrapperParts& parts) const {
          "    case 7: return a >= ref;\n"
          "    default: return true;\n"
          "    }\n}\n"
+         "#endif\n"
          "\nvoid main()\n{\n" +
          parts.beforeMain + "    dx9_main();\n" +
-         (writesColor0 ? "    if (!dx9_AlphaPasses(dx9p_COLOR0.a))\n        discard;\n" : "") + "}\n";
+         (writesColor0 ? "#ifdef DX9_ALPHA_TEST\n"
+                         "    if (!dx9_AlphaPasses(dx9p_COLOR0.a))\n        discard;\n"
+                         "#endif\n"
+                       : "") +
+         "}\n";
 }
 
 // The translated program's main() becomes dx9_main(), called by a wrapper main() of ours.

@@ -20,9 +20,10 @@ std::mutex& TextLock() {
   return lock;
 }
 
-// Written by the failing call; read by the caller on the same thread.
+// Written by the failing call; read by the caller on the same thread. Each thread has its own:
+// a sink writer's encoding thread fails while the writing thread goes on with its own calls.
 std::string& LastError() {
-  static std::string text;
+  thread_local std::string text;
   return text;
 }
 
@@ -49,7 +50,6 @@ void KeepErrorLines(void*, int level, const char* format, va_list arguments) {
 }  // namespace
 
 HRESULT Refuse(HRESULT result, const std::string& reason) {
-  std::lock_guard<std::mutex> hold(TextLock());
   LastError() = reason;
   return result;
 }
@@ -78,8 +78,7 @@ HRESULT FFmpegFailure(const std::string& what, int averror) {
 }
 
 const char* LastErrorText() {
-  std::lock_guard<std::mutex> hold(TextLock());
-  // The caller reads it before its next call of this layer, on the one thread that exports.
+  // The caller reads it before its next call of this layer on its thread.
   return LastError().c_str();
 }
 

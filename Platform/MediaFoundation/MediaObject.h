@@ -1,6 +1,9 @@
 #pragma once
 // Reference counting for the Media Foundation objects: created with one reference, destroyed by
-// the Release that drops the last.
+// the Release that drops the last. The count is atomic: a sink writer's encoding thread drops
+// the references to the buffers it has encoded while the writing thread drops its own.
+
+#include <atomic>
 
 #include "Platform/Win32/Unknown.h"
 
@@ -15,18 +18,20 @@ class MediaObject : public Interface {
 
   ULONG AddRef() override { return ++refs_; }
   ULONG Release() override {
-    // A Release without a reference is the caller's bug; it must not free the object twice.
-    if (refs_ == 0) return 0;
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
+    ULONG held = refs_.load();
+    do {
+      // A Release without a reference is the caller's bug; it must not free the object twice.
+      if (held == 0) return 0;
+    } while (!refs_.compare_exchange_weak(held, held - 1));
+    if (held == 1) delete this;
+    return held - 1;
   }
 
  protected:
   virtual ~MediaObject() = default;
 
  private:
-  ULONG refs_ = 1;
+  std::atomic<ULONG> refs_{1};
 };
 
 // Hands a new object's reference to the caller's out-pointer.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <new>
+#include <system_error>
 
 #include "Platform/MediaFoundation/ErrorText.h"
 #include "Platform/Win32/CodePage.h"
@@ -145,6 +146,8 @@ int SinkWriter::CloseFile() {
 }
 
 SinkWriter::~SinkWriter() {
+  // Released before Finalize: the frames still queued are not worth encoding.
+  StopEncoding(true);
   sws_freeContext(scaler_);
   av_frame_free(&frame_);
   av_packet_free(&packet_);
@@ -261,6 +264,11 @@ HRESULT SinkWriter::BeginWriting() {
   ClearFFmpegLog();
   const int error = avformat_write_header(format_, nullptr);
   if (error < 0) return FFmpegFailure("cannot write the header of " + path_, error);
+  try {
+    encoding_ = std::thread(&SinkWriter::EncodeQueuedFrames, this);
+  } catch (const std::system_error& refused) {
+    return Refuse(E_FAIL, std::string("cannot start the encoding thread: ") + refused.what());
+  }
   state_ = State::Writing;
   return S_OK;
 }
@@ -269,6 +277,7 @@ HRESULT SinkWriter::WriteSample(DWORD streamIndex, IMFSample* sample) {
   HRESULT hr = CheckStream(streamIndex);
   if (FAILED(hr)) return hr;
   if (state_ != State::Writing) return Refuse(MF_E_INVALIDREQUEST, "samples are written between BeginWriting and Finalize");
+  if (FAILED(hr = EncodingFailure())) return hr;
   if (!sample) return Refuse(E_POINTER, "no sample");
   LONGLONG time = 0;
   if (FAILED(hr = sample->GetSampleTime(&time))) return hr;
@@ -277,14 +286,62 @@ HRESULT SinkWriter::WriteSample(DWORD streamIndex, IMFSample* sample) {
     return Refuse(E_INVALIDARG, "sample time " + std::to_string(time) + " does not come after the last frame's");
   IMFMediaBuffer* buffer = nullptr;
   if (FAILED(hr = sample->GetBufferByIndex(0, &buffer))) return hr;
-  hr = ConvertFrame(buffer);
-  buffer->Release();
-  if (FAILED(hr)) return hr;
-  frame_->pts = pts;
-  if (FAILED(hr = Encode(frame_))) return hr;
+  // The queue keeps this reference until the frame is encoded.
+  if (FAILED(hr = CheckLength(buffer)) || !queue_.Push(QueuedFrame{buffer, pts})) {
+    buffer->Release();
+    return FAILED(hr) ? hr : Refuse(MF_E_INVALIDREQUEST, "the writer takes no more samples");
+  }
   framesSent_ = true;
   lastPts_ = pts;
   return S_OK;
+}
+
+HRESULT SinkWriter::CheckLength(IMFMediaBuffer* buffer) const {
+  DWORD length = 0;
+  HRESULT hr = buffer->GetCurrentLength(&length);
+  if (FAILED(hr)) return hr;
+  const long long frameBytes = 4LL * encoder_->width * encoder_->height;
+  if (length < frameBytes)
+    return Refuse(MF_E_BUFFERTOOSMALL, "a sample of " + std::to_string(length) + " bytes is shorter than its " +
+                                           std::to_string(frameBytes) + "-byte frame");
+  return S_OK;
+}
+
+void SinkWriter::EncodeQueuedFrames() {
+  bool failed = false;
+  QueuedFrame queued;
+  while (queue_.Pop(&queued)) {
+    if (!failed) {
+      const HRESULT hr = EncodeFrame(queued);
+      if (FAILED(hr)) {
+        failed = true;
+        std::lock_guard<std::mutex> hold(failureLock_);
+        failure_ = hr;
+        failureText_ = "frame " + std::to_string(queued.pts) + ": " + LastErrorText();
+      }
+    }
+    queued.buffer->Release();
+  }
+}
+
+HRESULT SinkWriter::EncodeFrame(const QueuedFrame& queued) {
+  const HRESULT hr = ConvertFrame(queued.buffer);
+  if (FAILED(hr)) return hr;
+  frame_->pts = queued.pts;
+  return Encode(frame_);
+}
+
+HRESULT SinkWriter::EncodingFailure() const {
+  std::lock_guard<std::mutex> hold(failureLock_);
+  return FAILED(failure_) ? Refuse(failure_, failureText_) : S_OK;
+}
+
+void SinkWriter::StopEncoding(bool dropQueued) {
+  if (dropQueued)
+    queue_.Drop();
+  else
+    queue_.Close();
+  if (encoding_.joinable()) encoding_.join();
 }
 
 long long SinkWriter::FrameNumber(LONGLONG time) const {
@@ -298,18 +355,13 @@ long long SinkWriter::FrameNumber(LONGLONG time) const {
   return av_rescale_q(time, HUNDRED_NANOSECONDS, encoder_->time_base);
 }
 
+// On the encoding thread; WriteSample has checked the buffer's length.
 HRESULT SinkWriter::ConvertFrame(IMFMediaBuffer* buffer) {
   BYTE* bytes = nullptr;
-  DWORD length = 0;
-  HRESULT hr = buffer->Lock(&bytes, nullptr, &length);
+  HRESULT hr = buffer->Lock(&bytes, nullptr, nullptr);
   if (FAILED(hr)) return hr;
   const long long rowBytes = 4LL * encoder_->width;
   const long long frameBytes = rowBytes * encoder_->height;
-  if (length < frameBytes) {
-    buffer->Unlock();
-    return Refuse(MF_E_BUFFERTOOSMALL, "a sample of " + std::to_string(length) + " bytes is shorter than its " +
-                                           std::to_string(frameBytes) + "-byte frame");
-  }
   ClearFFmpegLog();
   const int writable = av_frame_make_writable(frame_);
   if (writable >= 0) {
@@ -346,7 +398,10 @@ HRESULT SinkWriter::WritePackets() {
 HRESULT SinkWriter::Finalize() {
   if (state_ != State::Writing) return Refuse(MF_E_INVALIDREQUEST, "Finalize comes once, after BeginWriting");
   state_ = State::Finished;
-  HRESULT hr = Encode(nullptr);
+  StopEncoding(false);
+  // A writer stopped by a failure closes its file as it stands.
+  HRESULT hr = EncodingFailure();
+  if (SUCCEEDED(hr)) hr = Encode(nullptr);
   ClearFFmpegLog();
   const int trailer = av_write_trailer(format_);
   if (SUCCEEDED(hr) && trailer < 0) hr = FFmpegFailure("cannot complete " + path_, trailer);

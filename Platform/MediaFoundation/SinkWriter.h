@@ -1,9 +1,20 @@
 #pragma once
 // The sink writer over FFmpeg: one video stream, RGB32 samples converted to YUV 4:2:0 with one
 // reused scaler and frame, encoded and muxed into an ASF file.
+//
+// As the platform's writer does, WriteSample takes a sample and returns while the frame is
+// encoded on a thread of the writer's own, so that the caller draws its next frame meanwhile.
+// Frames are encoded one at a time in the order written, the same work as on the caller's
+// thread, so the file is the same byte for byte. At most FRAMES_IN_FLIGHT frames wait: a full
+// queue holds WriteSample back. A sample the checks refuse is not taken and changes nothing; a
+// frame that then fails to be encoded or written stops the writer, whose next WriteSample and
+// Finalize return that failure.
 
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include "Platform/MediaFoundation/FrameQueue.h"
 #include "Platform/MediaFoundation/MediaObject.h"
 #include "Platform/MediaFoundation/mfreadwrite.h"
 
@@ -31,6 +42,7 @@ class SinkWriter final : public MediaObject<IMFSinkWriter> {
 
  private:
   enum class State { Configuring, Writing, Finished };
+  static constexpr size_t FRAMES_IN_FLIGHT = 3;
 
   SinkWriter() = default;
   ~SinkWriter() override;
@@ -42,6 +54,15 @@ class SinkWriter final : public MediaObject<IMFSinkWriter> {
                       UINT32 bitRate, int aspectNumerator, int aspectDenominator);
   // A sample's time as a frame number: the encoder's time base is one tick per frame.
   long long FrameNumber(LONGLONG time) const;
+  HRESULT CheckLength(IMFMediaBuffer* buffer) const;
+  // The encoding thread: takes the queued frames in order and encodes each until the queue is
+  // closed; after a failure it only drops them.
+  void EncodeQueuedFrames();
+  HRESULT EncodeFrame(const QueuedFrame& queued);
+  // The encoding thread's failure, for the writing thread to return; S_OK while there is none.
+  HRESULT EncodingFailure() const;
+  // Waits until every queued frame is encoded and the thread has ended.
+  void StopEncoding(bool dropQueued);
   HRESULT ConvertFrame(IMFMediaBuffer* buffer);
   // Sends a frame (null: the end of the stream) and writes every packet the encoder gives back.
   HRESULT Encode(AVFrame* frame);
@@ -64,6 +85,12 @@ class SinkWriter final : public MediaObject<IMFSinkWriter> {
   long long truncatedFrameLength_ = 0;
   bool framesSent_ = false;
   long long lastPts_ = 0;
+
+  FrameQueue queue_{FRAMES_IN_FLIGHT};
+  std::thread encoding_;
+  mutable std::mutex failureLock_;
+  HRESULT failure_ = S_OK;   // the first frame that failed on the encoding thread
+  std::string failureText_;  // and why
 };
 
 }  // namespace MediaFoundation

@@ -58,7 +58,8 @@ namespace MediaFoundation {
 
 // Not a Media Foundation call: why the last call of this layer that failed did so, in words
 // (FFmpeg's own text where FFmpeg refused). An HRESULT alone would hide "Permission denied" or
-// "width must be multiple of 2", which is what the user needs to read.
+// "width must be multiple of 2", which is what the user needs to read. Each thread reads the
+// failures of its own calls.
 const char* LastErrorText();
 
 }  // namespace MediaFoundation

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "Orvanta/MessageLoop.h"
 #include "Platform/Win32/WinUser.h"
+#include "support/FrameCounter.h"
 #include "support/SectionRecorder.h"
 #include "support/WakeupEnvironment.h"
 
@@ -14,24 +13,9 @@ namespace {
 // The framework's window class lives with the wake-up singletons.
 testing::Environment* const wakeup = testing::AddGlobalTestEnvironment(new TESTS::WAKEUP_ENVIRONMENT);
 
+using TESTS::FRAME_COUNTER;
 using TESTS::RECORDING_SECTION;
 using TESTS::SECTION_CALL;
-
-class FRAME_COUNTER : public MT_CORE::BASE_SECTION {
-public:
-    void Frame() override
-    {
-        if (++frames == quitAtFrame)
-            PostQuitMessage(0);
-    }
-    int frames = 0;
-    int quitAtFrame = 0;
-};
-
-bool Received(const RECORDING_SECTION& section, UINT message)
-{
-    return std::find(section.Messages.begin(), section.Messages.end(), message) != section.Messages.end();
-}
 
 TEST(MessageLoop, MessagesBehindTheQuitAreStillDispatched)
 {
@@ -42,8 +26,8 @@ TEST(MessageLoop, MessagesBehindTheQuitAreStillDispatched)
     PostMessageA(section.hWnd, WM_USER + 2, 0, 0);
     FRAME_COUNTER application;
     RunMessageLoop(application);
-    EXPECT_TRUE(Received(section, WM_USER + 1));
-    EXPECT_TRUE(Received(section, WM_USER + 2));
+    EXPECT_TRUE(section.Received(WM_USER + 1));
+    EXPECT_TRUE(section.Received(WM_USER + 2));
     EXPECT_EQ(application.frames, 0);
 }
 

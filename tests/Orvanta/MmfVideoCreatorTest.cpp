@@ -11,6 +11,7 @@
 #include "Orvanta/VideoExport/MmfVideoCreator.h"
 #include "Platform/MediaFoundation/mfapi.h"
 #include "support/ColorCompare.h"
+#include "support/FileSizeLimit.h"
 #include "support/ImageWriters.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -244,20 +245,23 @@ TEST(VideoExport, TheVideoTakesItsNameOnlyWhenCompleteAndReplacesALink)
 
 // An export that fails or never finishes leaves the earlier video of its name as it was and no
 // file of its own: Begin failing after the file exists, an export dropped without Finalize (the
-// program ended by an error), a name that only a folder holds.
+// program ended by an error), one discarded (the application's end of a failed export), a name
+// that only a folder holds.
 TEST(VideoExport, AFailedExportLeavesTheEarlierVideoAndNoFileOfItsOwn)
 {
+    enum class END { FINALIZE, DISCARD, NONE };
     struct CASE {
         const char* name;
         int32_t width;
-        bool finalize;
+        END end;
         bool folderAtName;
         const char* failure; // the start of the failure line, empty for none
     };
     const CASE cases[] = {
-        {"Begin fails", 63, true, false, "video: AddStream: "},
-        {"no Finalize", 64, false, false, ""},
-        {"a folder at the name", 64, true, true, "video: Finalize: cannot rename the video to "},
+        {"Begin fails", 63, END::FINALIZE, false, "video: AddStream: "},
+        {"no Finalize", 64, END::NONE, false, ""},
+        {"Discard", 64, END::DISCARD, false, ""},
+        {"a folder at the name", 64, END::FINALIZE, true, "video: Finalize: cannot rename the video to "},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,17 +274,59 @@ TEST(VideoExport, AFailedExportLeavesTheEarlierVideoAndNoFileOfItsOwn)
             TESTS::LOG_CAPTURE log;
             const std::vector<uint32_t> pixels = SplitFrame(64, 48);
             if (creator.Begin()) {
-                creator.WriteFrame(pixels.data());
+                for (int i = 0; i < 8; ++i)
+                    creator.WriteFrame(pixels.data());
                 EXPECT_NE(creator.GetPartialPath(), "");
             }
-            if (c.finalize)
+            if (c.end == END::FINALIZE)
                 creator.Finalize();
+            else if (c.end == END::DISCARD)
+                creator.Discard();
             EXPECT_EQ(creator.GetFailure().rfind(c.failure, 0), 0u) << creator.GetFailure();
             EXPECT_EQ(creator.HasFailed(), *c.failure != 0);
         }
         EXPECT_EQ(TESTS::ListEntries(folder.Path()), before);
         EXPECT_EQ(TESTS::ReadFileText(earlier), "earlier video");
     }
+}
+
+// Frames are encoded after WriteFrame has returned. One that then cannot be written (here the
+// file may not grow past 64 KiB, as on a full disk) is told by a later WriteFrame, naming the
+// frame, and again by Finalize, which keeps nothing: the earlier video stays, and no file of the
+// export is left.
+TEST(VideoExport, AFrameThatFailsAfterWriteFrameReturnedIsToldLater)
+{
+    const int width = 320, height = 240, pan = 4, frames = 60;
+    const uint32_t wide = width + pan * frames;
+    const std::vector<uint32_t> picture = TESTS::TestPicture(wide, height, 7);
+    std::vector<uint32_t> frame(size_t(width) * height);
+    TESTS::TEMP_FOLDER folder;
+    const std::string earlier = folder.WriteFile("show.wmv", "earlier video");
+    MMFVIDEOCREATOR creator(folder / "show", 0, width, height, 25, 4000000);
+    TESTS::LOG_CAPTURE log;
+    ASSERT_TRUE(creator.Begin()) << creator.GetFailure();
+    int toldAt = -1;
+    bool finalized = true;
+    {
+        TESTS::FILE_SIZE_LIMIT limit(64 * 1024);
+        for (int i = 0; i < frames && toldAt < 0; ++i) {
+            for (int y = 0; y < height; ++y)
+                std::copy_n(&picture[size_t(y) * wide + pan * i], width, &frame[size_t(y) * width]);
+            if (!creator.WriteFrame(frame.data()))
+                toldAt = i;
+        }
+        finalized = creator.Finalize();
+    }
+    ASSERT_GT(toldAt, 0) << "no WriteFrame told the failure: " << creator.GetFailure();
+    EXPECT_FALSE(finalized);
+    const std::string prefix = "video: WriteSample: frame ";
+    const std::string failure = creator.GetFailure();
+    ASSERT_EQ(failure.rfind(prefix, 0), 0u) << failure;
+    EXPECT_LT(std::stoi(failure.substr(prefix.size())), toldAt) << "told by a later frame";
+    EXPECT_THAT(failure, HasSubstr("File too large"));
+    EXPECT_THAT(log.Text(), HasSubstr("video: Finalize: " + failure.substr(std::string("video: WriteSample: ").size())));
+    EXPECT_EQ(TESTS::ReadFileText(earlier), "earlier video");
+    EXPECT_EQ(TESTS::ListEntries(folder.Path()), (std::vector<std::string>{"show.wmv"}));
 }
 
 } // namespace

@@ -143,6 +143,15 @@ protected:
         app->OnOpen(package);
         app->Initialize();
     }
+    // Video mode at 25 frames a second, as "-video" with the size sets it.
+    static void VideoMode(int32_t width, int32_t height)
+    {
+        CmdLineSettings.bVideo = true;
+        CmdLineSettings.nVideoWidth = width;
+        CmdLineSettings.nVideoHeight = height;
+        CmdLineSettings.nVideoFps = 25;
+        GAME::SetVideoMakerMode(true);
+    }
     void Frames(int count, double step = 0.02)
     {
         for (int i = 0; i < count; ++i)
@@ -394,15 +403,47 @@ TEST_F(OrvantaTest, ThePlayersOwnKeys)
     }
 }
 
+// Each pointer and key operation of the window hands its event to the slides' queues, and none
+// does in video mode, where the show plays on its own.
+TEST_F(OrvantaTest, WindowInputReachesTheSlidesExceptInVideoMode)
+{
+    struct CASE {
+        const char* name;
+        void (*send)(GAME::ORVANTA&);
+        size_t pointer;
+        size_t keys;
+    };
+    const CASE cases[] = {
+        {"left down", [](GAME::ORVANTA& a) { a.OnMouseLeftDown(1, 2); }, 1, 0},
+        {"left up", [](GAME::ORVANTA& a) { a.OnMouseLeftUp(1, 2); }, 1, 0},
+        {"move", [](GAME::ORVANTA& a) { a.OnMouseMove(1, 2); }, 1, 0},
+        {"right down", [](GAME::ORVANTA& a) { a.OnMouseRightDown(1, 2); }, 1, 0},
+        {"right up", [](GAME::ORVANTA& a) { a.OnMouseRightUp(1, 2); }, 1, 0},
+        {"middle down", [](GAME::ORVANTA& a) { a.OnMouseMiddleDown(1, 2); }, 1, 0},
+        {"middle up", [](GAME::ORVANTA& a) { a.OnMouseMiddleUp(1, 2); }, 1, 0},
+        {"leave", [](GAME::ORVANTA& a) { a.OnMouseLeave(); }, 1, 0},
+        {"key down", [](GAME::ORVANTA& a) { a.OnKeyDown(0x41); }, 0, 1},
+        {"key up", [](GAME::ORVANTA& a) { a.OnKeyUp(0x41); }, 0, 1},
+        {"char", [](GAME::ORVANTA& a) { a.OnChar(0x61); }, 0, 1},
+    };
+    for (bool video : {false, true}) {
+        CmdLineSettings.bVideo = video;
+        for (const CASE& test : cases) {
+            SCOPED_TRACE(std::string(test.name) + (video ? " in video mode" : ""));
+            TEST_ORVANTA application;
+            test.send(application);
+            EXPECT_EQ(application.SlideManager.Input.PointerEvents.size(), video ? 0u : test.pointer);
+            EXPECT_EQ(application.SlideManager.Input.KeyEvents.size(), video ? 0u : test.keys);
+            EXPECT_EQ(application.closes, 0);
+        }
+    }
+}
+
 // Video mode: every running frame is drawn into the video target, handed to the exporter as
 // packed top-row-first pixels and shown in the window; the step is 1 / fps after loading.
 TEST_F(OrvantaTest, VideoModeHandsEveryRunningFrameToTheExporter)
 {
-    CmdLineSettings.bVideo = true;
-    CmdLineSettings.nVideoWidth = 32;
-    CmdLineSettings.nVideoHeight = 16;
-    CmdLineSettings.nVideoFps = 25;
-    GAME::SetVideoMakerMode(true);
+    VideoMode(32, 16);
     TESTS::SHOW_PACKAGE show;
     app = std::make_unique<TEST_ORVANTA>();
     auto* creator = new RECORDING_CREATOR(32 * 16 * 4, true);
@@ -449,6 +490,54 @@ TEST_F(OrvantaTest, AVideoThatCannotBeginClosesTheShow)
     app->Initialize();
     EXPECT_EQ(app->closes, 1);
     EXPECT_EQ(app->GetVideoFailure(), "video: begin: refused by the test");
+}
+
+// The real exporter, handed no pixels for one frame: a frame it cannot write.
+class FAILING_FRAME_CREATOR : public MMFVIDEOCREATOR {
+public:
+    FAILING_FRAME_CREATOR(const std::string& baseName, int32_t failingFrame)
+        : MMFVIDEOCREATOR(baseName, 0, 32, 16, 25, 0), failing(failingFrame)
+    {
+    }
+    bool WriteFrame(const void* pixels) override
+    {
+        return MMFVIDEOCREATOR::WriteFrame(GetFrameIndex() == failing ? nullptr : pixels);
+    }
+    int32_t failing;
+};
+
+// A frame that cannot be written closes the show, and the export is discarded: the earlier video
+// of the name stays as it was and the export leaves no file. The same export without the failure
+// replaces the earlier video.
+TEST_F(OrvantaTest, AFailedVideoIsDiscardedAndAWholeOneReplacesTheEarlierVideo)
+{
+    VideoMode(32, 16);
+    TESTS::SHOW_PACKAGE show;
+    const std::string package = show.Write();
+    for (int32_t failing : {3, -1}) {
+        SCOPED_TRACE(failing);
+        TESTS::TEMP_FOLDER folder;
+        const std::string earlier = folder.WriteFile("show.wmv", "an earlier video");
+        app = std::make_unique<TEST_ORVANTA>();
+        app->SetVideoCreator(new FAILING_FRAME_CREATOR(folder / "show", failing));
+        app->AttachScriptState(script);
+        app->OnOpen(package);
+        app->Initialize();
+        Frames(GAME::ORVANTA::LOAD_STEPS + 6);
+        app->Deinitialize();
+        app->AttachScriptState(nullptr);
+        EXPECT_EQ(TESTS::ListEntries(folder.Path()), (std::vector<std::string>{"show.wmv"}));
+        if (failing >= 0) {
+            EXPECT_EQ(app->closes, 1);
+            EXPECT_EQ(app->GetVideoFailure(), "video: WriteFrame: no pixels for frame 3");
+            EXPECT_TRUE(TESTS::ReadFileText(earlier) == "an earlier video") << "the earlier video replaced";
+        } else {
+            EXPECT_EQ(app->closes, 0);
+            EXPECT_EQ(app->GetVideoFailure(), "");
+            EXPECT_EQ(TESTS::VideoFrameTimes(earlier).size(), 6u);
+        }
+        app.reset();
+    }
 }
 
 // Without a renderer the show cannot be drawn: starting it is a fatal report that says so, not a
@@ -552,11 +641,7 @@ TEST_F(OrvantaTest, TheDemoShowsItsTitleAndMovesOnlyWhenTheViewerAsks)
 TEST_F(OrvantaTest, TheDemoExportsItselfToItsEndAndTheVideoHoldsEveryFrameWritten)
 {
     constexpr int W = 1280, H = 720;
-    CmdLineSettings.bVideo = true;
-    CmdLineSettings.nVideoWidth = W;
-    CmdLineSettings.nVideoHeight = H;
-    CmdLineSettings.nVideoFps = 25;
-    GAME::SetVideoMakerMode(true);
+    VideoMode(W, H);
     TESTS::TEMP_FOLDER folder;
     auto* exporter = new MMFVIDEOCREATOR(folder / "demo", 2, W, H, 25, 4000000);
     auto* recorder = new RECORDING_EXPORTER(exporter, W, H);

@@ -28,6 +28,7 @@
 #include "support/ChildProcess.h"
 #include "support/ColorCompare.h"
 #include "support/DisplayTest.h"
+#include "support/FrameCounter.h"
 #include "support/SectionRecorder.h"
 #include "support/ShowPackage.h"
 #include "support/TempFolder.h"
@@ -37,6 +38,7 @@ extern char** environ;
 
 namespace {
 
+using TESTS::FRAME_COUNTER;
 using TESTS::RECORDING_SECTION;
 using TESTS::SECTION_CALL;
 
@@ -551,17 +553,6 @@ TEST_F(ProgramWindow, EveryDisplayIsAMonitor)
     }
 }
 
-class FRAME_COUNTER : public MT_CORE::BASE_SECTION {
-public:
-    void Frame() override { ++frames; }
-    int frames = 0;
-};
-
-bool Received(const RECORDING_SECTION& section, UINT message)
-{
-    return std::find(section.Messages.begin(), section.Messages.end(), message) != section.Messages.end();
-}
-
 TEST_F(ProgramWindow, AltF4ClosesTheWindowAndEndsTheLoop)
 {
     RECORDING_SECTION main, behind;
@@ -583,9 +574,9 @@ TEST_F(ProgramWindow, AltF4ClosesTheWindowAndEndsTheLoop)
     calls.erase(std::remove_if(calls.begin(), calls.end(), [](const SECTION_CALL& c) { return c.name == "Focus"; }),
                 calls.end());
     EXPECT_EQ(calls, (std::vector<SECTION_CALL>{{"KeyDown", 0, 0, 0x73}, {"Deinitialize"}}));
-    EXPECT_TRUE(Received(main, WM_SYSKEYDOWN));
+    EXPECT_TRUE(main.Received(WM_SYSKEYDOWN));
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_TRUE(Received(behind, WM_USER + 7));
+    EXPECT_TRUE(behind.Received(WM_USER + 7));
     EXPECT_EQ(application.frames, 0);
 }
 

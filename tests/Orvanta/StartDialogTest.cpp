@@ -27,6 +27,7 @@
 #include "Platform/Win32/MessageBox.h"
 #include "Platform/Win32/Window.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
+#include "support/DialogControls.h"
 #include "support/DisplayTest.h"
 #include "support/ImageWriters.h"
 #include "support/LogCapture.h"
@@ -37,6 +38,8 @@ namespace {
 
 namespace Hooks = Win32::Test;
 using testing::HasSubstr;
+using TESTS::ComboItems;
+using TESTS::WindowText;
 
 // Presentation page.
 constexpr int IDC_OPEN = 1005;
@@ -137,16 +140,6 @@ protected:
     HWND Page(int id) { return GetDlgItem(Dialog().MainPage.hWnd, id); }
     HWND Video(int id) { return GetDlgItem(Dialog().VideoPage.hWnd, id); }
 
-    static std::vector<std::string> Items(HWND list)
-    {
-        std::vector<std::string> items;
-        for (LRESULT i = 0; i < SendMessageA(list, CB_GETCOUNT, 0, 0); ++i) {
-            char text[256];
-            SendMessageA(list, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
-            items.push_back(text);
-        }
-        return items;
-    }
     static bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
     // Passes of the message loop as the player runs them, until one has seen WM_QUIT or the time
@@ -179,13 +172,6 @@ protected:
     MONITOR_LIST monitors = {Monitor(0, 0, 1280, 1024)};
 };
 
-std::string Text(HWND control)
-{
-    char text[1024];
-    GetWindowTextA(control, text, sizeof(text));
-    return text;
-}
-
 struct CONTROL {
     int id;
     const char* className;
@@ -196,14 +182,7 @@ struct CONTROL {
 // The dialog's own controls (not those of the pages inside its tab control), in order.
 std::vector<HWND> OwnControls(HWND dialog)
 {
-    std::vector<HWND> controls;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM list) {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&controls));
+    std::vector<HWND> controls = TESTS::ChildWindows(dialog);
     controls.erase(std::remove_if(controls.begin(), controls.end(),
                                   [dialog](HWND control) { return GetParent(control) != dialog; }),
                    controls.end());
@@ -222,7 +201,7 @@ void ExpectControls(HWND dialog, const std::vector<CONTROL>& expected)
         EXPECT_EQ(GetDlgCtrlID(controls[i]), expected[i].id);
         EXPECT_STREQ(className, expected[i].className);
         if (std::string(className) != "ComboBox" && std::string(className) != "Edit") {
-            EXPECT_EQ(Text(controls[i]), expected[i].text);
+            EXPECT_EQ(WindowText(controls[i]), expected[i].text);
         }
         EXPECT_EQ(IsWindowEnabled(controls[i]) != FALSE, expected[i].enabled);
     }
@@ -302,7 +281,7 @@ struct LAID_OUT {
 LAID_OUT LaidOut(HWND window)
 {
     LAID_OUT place;
-    EXPECT_TRUE(Hooks::LaidOutPlace(window, &place.outer, &place.inner)) << Text(window);
+    EXPECT_TRUE(Hooks::LaidOutPlace(window, &place.outer, &place.inner)) << WindowText(window);
     return place;
 }
 
@@ -319,7 +298,7 @@ TEST_F(StartDialog, EveryControlAndFrameShowsWholeInsideItsPageAndTheDialog)
     Open();
     const LAID_OUT dialog = LaidOut(Dialog().hWnd);
     for (HWND control : OwnControls(Dialog().hWnd))
-        ExpectInside(LaidOut(control).outer, dialog.inner, "main dialog control " + Text(control));
+        ExpectInside(LaidOut(control).outer, dialog.inner, "main dialog control " + WindowText(control));
     // Each page lies in the tab control's page area, inside the border that GTK draws around it,
     // and each control and group box of a page lies in the page.
     for (int index : {0, 1}) {
@@ -330,7 +309,7 @@ TEST_F(StartDialog, EveryControlAndFrameShowsWholeInsideItsPageAndTheDialog)
         ExpectInside(shown.outer, LaidOut(Main(IDC_TABS)).inner, "page " + std::to_string(index));
         for (HWND control : OwnControls(page))
             ExpectInside(LaidOut(control).outer, shown.inner,
-                         "control " + std::to_string(GetDlgCtrlID(control)) + " " + Text(control));
+                         "control " + std::to_string(GetDlgCtrlID(control)) + " " + WindowText(control));
     }
 }
 
@@ -353,7 +332,7 @@ TEST_F(StartDialog, TypingTheWidthSetsTheHeightByTheTickedAspect)
             EXPECT_FALSE(IsWindowEnabled(Video(IDC_HEIGHT)));
         }
         ASSERT_TRUE(Hooks::Type(Video(IDC_WIDTH), "1024"));
-        EXPECT_EQ(Text(Video(IDC_HEIGHT)), std::to_string(test.height));
+        EXPECT_EQ(WindowText(Video(IDC_HEIGHT)), std::to_string(test.height));
         EXPECT_EQ(Dialog().VideoPage.nWidth, 1024);
         EXPECT_EQ(Dialog().VideoPage.nHeight, test.height);
         EXPECT_EQ(Dialog().VideoPage.bAspect43, test.box == IDC_4_3);
@@ -418,10 +397,10 @@ TEST_F(StartDialog, TheListsFollowTheMonitorsAndTheDisplayModes)
         monitors = test.monitors;
         currentMode = test.current;
         Restart();
-        EXPECT_EQ(Items(Video(IDC_MONITORS)), test.monitorItems);
+        EXPECT_EQ(ComboItems(Video(IDC_MONITORS)), test.monitorItems);
         EXPECT_EQ(SendMessageA(Video(IDC_MONITORS), CB_GETCURSEL, 0, 0), test.monitor);
         EXPECT_EQ(
-            Items(Video(IDC_DISPLAY_MODES)),
+            ComboItems(Video(IDC_DISPLAY_MODES)),
             (std::vector<std::string>{"[800 x 600] px, 60 hz", "[1920 x 1080] px, 60 hz", "[1600 x 1200] px, 75 hz"}));
         EXPECT_EQ(SendMessageA(Video(IDC_DISPLAY_MODES), CB_GETCURSEL, 0, 0), test.mode);
         EXPECT_EQ(Checked(Video(IDC_4_3)), test.ticks43);
@@ -489,21 +468,21 @@ TEST_F(StartDialog, OpenShowsThePackagesPreviewAndDescriptionAndCloseForgetsThem
     EXPECT_EQ(application->Root.GetFolder(), package.Folder.Path());
     EXPECT_TRUE(application->Root.DoesInternalFileExist("desc/desc.txt"));
     EXPECT_TRUE(application->VideoSettings.bVSync);
-    EXPECT_EQ(Text(Dialog().hWnd), "demo.qsx - Velmora Player");
+    EXPECT_EQ(WindowText(Dialog().hWnd), "demo.qsx - Velmora Player");
     EXPECT_TRUE(IsWindowEnabled(Page(IDC_SHOW)));
     EXPECT_TRUE(IsWindowEnabled(Page(IDC_CLOSE)));
-    EXPECT_EQ(Text(Page(IDC_DESCRIPTION)), "A demo show.\r\nSecond line");
+    EXPECT_EQ(WindowText(Page(IDC_DESCRIPTION)), "A demo show.\r\nSecond line");
     EXPECT_EQ(ShownPreview(Dialog().MainPage.hWnd, 5, 4), preview.pixels);
     // The opening refreshed the video page once, without listing the modes twice.
     EXPECT_TRUE(Checked(Video(IDC_VSYNC)));
-    EXPECT_EQ(Items(Video(IDC_DISPLAY_MODES)).size(), 3u);
+    EXPECT_EQ(ComboItems(Video(IDC_DISPLAY_MODES)).size(), 3u);
 
     ASSERT_TRUE(Hooks::Click(Page(IDC_CLOSE)));
     EXPECT_FALSE(IsWindowEnabled(Page(IDC_SHOW)));
     EXPECT_FALSE(IsWindowEnabled(Page(IDC_CLOSE)));
     EXPECT_FALSE(Hooks::Click(Page(IDC_SHOW)));
-    EXPECT_EQ(Text(Dialog().hWnd), "Velmora Player");
-    EXPECT_EQ(Text(Page(IDC_DESCRIPTION)), "");
+    EXPECT_EQ(WindowText(Dialog().hWnd), "Velmora Player");
+    EXPECT_EQ(WindowText(Page(IDC_DESCRIPTION)), "");
     EXPECT_EQ(Dialog().MainPage.hPreview, nullptr);
     EXPECT_NE(ShownPreview(Dialog().MainPage.hWnd, 5, 4), preview.pixels);
     EXPECT_EQ(application->hWnd, nullptr) << "no show started";
@@ -539,7 +518,7 @@ TEST_F(StartDialog, APreviewTheReaderRefusesShowsNothingAndLogsOneLine)
         EXPECT_EQ(Dialog().MainPage.hPreview, nullptr);
         EXPECT_EQ(log.Count("desc\\desc.bmp: "), 1u);
         EXPECT_THAT(log.Text(), HasSubstr(test.line));
-        EXPECT_EQ(Text(Page(IDC_DESCRIPTION)), "A demo show.\r\nSecond line");
+        EXPECT_EQ(WindowText(Page(IDC_DESCRIPTION)), "A demo show.\r\nSecond line");
     }
 }
 
@@ -553,7 +532,7 @@ TEST_F(StartDialog, WithoutAPackageThePreviewIsReadBesideThePresentation)
     Open();
     Dialog().MainPage.pResponder = nullptr; // nobody opens the package
     Dialog().MainPage.SetPresentation(show.Folder.Path() + "/", "show.qsx");
-    EXPECT_EQ(Text(Page(IDC_DESCRIPTION)), "Beside the package");
+    EXPECT_EQ(WindowText(Page(IDC_DESCRIPTION)), "Beside the package");
     EXPECT_EQ(ShownPreview(Dialog().MainPage.hWnd, 5, 4), preview.pixels);
 }
 
@@ -613,9 +592,9 @@ TEST_F(StartDialog, AFileThatIsNoPackageIsRefusedInABoxAndThePageKeepsItsPackage
         EXPECT_EQ(refusalBox.caption, "Cannot open the presentation");
         EXPECT_THAT(refusalBox.text, testing::StartsWith(path + test.reason));
         EXPECT_EQ(Dialog().MainPage.FileName, "demo.qsx");
-        EXPECT_EQ(Text(Dialog().hWnd), "demo.qsx - Velmora Player");
+        EXPECT_EQ(WindowText(Dialog().hWnd), "demo.qsx - Velmora Player");
         EXPECT_TRUE(IsWindowEnabled(Page(IDC_SHOW)));
-        EXPECT_EQ(Text(Page(IDC_DESCRIPTION)), "A demo show.\r\nSecond line");
+        EXPECT_EQ(WindowText(Page(IDC_DESCRIPTION)), "A demo show.\r\nSecond line");
     }
     SetMessageBoxHook(previous);
     EXPECT_TRUE(application->Root.DoesInternalFileExist("desc/desc.txt")) << "the package is still open";
@@ -706,7 +685,7 @@ TEST_F(StartDialog, ShowStartsTheShowInAWindowOfTheChoicesAndTheFramesBegin)
         EXPECT_EQ(pStartDlg, nullptr);
         EXPECT_FALSE(IsWindow(dialog));
         ASSERT_TRUE(application->hWnd);
-        EXPECT_EQ(Text(application->hWnd), "demo.qsx - Velmora Player");
+        EXPECT_EQ(WindowText(application->hWnd), "demo.qsx - Velmora Player");
         const RENDER::VIDEO_SETTINGS& chosen = application->VideoSettings;
         EXPECT_EQ(chosen.bFullScreen, test.expected.bFullScreen);
         EXPECT_EQ(chosen.bFullScreenWindow, test.expected.bFullScreenWindow);

@@ -15,12 +15,15 @@
 #include "Platform/Win32/System.h"
 #include "Platform/Win32/WinGdi.h"
 #include "Platform/Win32/WinUser.h"
+#include "support/DialogControls.h"
 #include "support/DisplayTest.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 namespace Hooks = Win32::Test;
+using TESTS::ChildWindows;
+using TESTS::ClassOf;
 
 constexpr int kTestDialog = 7101;
 constexpr int kTestPage = 7102;
@@ -110,34 +113,12 @@ protected:
                 commands.emplace_back(LOWORD(message.wParam), HIWORD(message.wParam));
         return commands;
     }
-    std::string Text(int id) const
-    {
-        char text[256];
-        GetDlgItemTextA(dialog, id, text, sizeof(text));
-        return text;
-    }
-    std::vector<std::string> ComboItems(int id) const
-    {
-        std::vector<std::string> items;
-        const LRESULT count = SendDlgItemMessageA(dialog, id, CB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            char text[256];
-            SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-            items.push_back(text);
-        }
-        return items;
-    }
+    std::string Text(int id) const { return TESTS::WindowText(Control(id)); }
+    std::vector<std::string> ComboItems(int id) const { return TESTS::ComboItems(Control(id)); }
 
     DIALOG_LOG received;
     HWND dialog = nullptr;
 };
-
-std::string ClassOf(HWND window)
-{
-    char name[64];
-    GetClassNameA(window, name, sizeof(name));
-    return name;
-}
 
 TEST_F(DialogTest, ControlsAreWindowsOfTheResourceInItsOrderBeforeWmInitDialog)
 {
@@ -158,14 +139,7 @@ TEST_F(DialogTest, ControlsAreWindowsOfTheResourceInItsOrderBeforeWmInitDialog)
         {-1, "Static", "Label", true},
         {17, "Button", "Off", false},
     };
-    std::vector<HWND> controls;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM list) {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&controls));
+    const std::vector<HWND> controls = ChildWindows(dialog);
     ASSERT_EQ(controls.size(), std::size(expected));
     for (size_t i = 0; i < controls.size(); ++i) {
         SCOPED_TRACE(i);

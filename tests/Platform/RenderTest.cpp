@@ -282,6 +282,29 @@ TEST_F(RenderTest, AlphaTestGreaterDiscardsExactlyTheTexelsAtOrBelowReference) {
       ASSERT_EQ(Pixel(pixels, x, y), y * 16 + x > 128 ? 0xFFFFFFFFu : 0xFF000000u) << "alpha " << y * 16 + x;
 }
 
+// The same shaders drawn with the alpha test off, on, and off again: the test goes and comes
+// with its render state, not with the program first linked.
+TEST_F(RenderTest, AlphaTestFollowsItsEnableAcrossDrawsOfOneProgram) {
+  auto texture = CreateFilledTexture(device_.get(), 16, 16, [](UINT x, UINT y) {
+    return (static_cast<DWORD>(y * 16 + x) << 24) | 0x00FFFFFF;
+  });
+  ASSERT_TRUE(texture);
+  Program program = BuildProgram(device_.get(), kTexturedVertex, kTexturedPixel);
+  Use(program);
+  device_->SetTexture(0, texture.get());
+  device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+  device_->SetRenderState(D3DRS_ALPHAREF, 128);
+  const DWORD enables[3] = {FALSE, TRUE, FALSE};
+  for (DWORD enable : enables) {
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), D3D_OK);
+    device_->SetRenderState(D3DRS_ALPHATESTENABLE, enable);
+    ASSERT_EQ(Draw(PixelQuad(0, 0, 16, 16, kSize, kSize)), D3D_OK) << LastDeviceError(device_.get());
+    const auto pixels = ReadBackBuffer(device_.get());
+    EXPECT_EQ(Pixel(pixels, 15, 15), 0xFFFFFFFFu) << "enable " << enable;  // alpha 255 passes either way
+    EXPECT_EQ(Pixel(pixels, 0, 0), enable ? 0xFF000000u : 0xFFFFFFFFu) << "enable " << enable;  // alpha 0
+  }
+}
+
 struct CullCase {
   DWORD cullMode;
   bool clockwise;  // as seen on the screen

@@ -1,18 +1,27 @@
-// The sink writer's own rules, below the exporter: how it times long videos and what it refuses.
+// The sink writer's own rules, below the exporter: how it times long videos, what it refuses, and
+// how its encoding thread takes the frames written.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "Platform/MediaFoundation/ErrorText.h"
 #include "Platform/MediaFoundation/mfreadwrite.h"
 #include "Platform/Win32/CodePage.h"
 #include "support/TempFolder.h"
+#include "support/VideoClipWriter.h"
 #include "support/VideoProbe.h"
 
 namespace {
+
+using TESTS::SetVideoType;
 
 constexpr UINT32 SIDE = 16;
 constexpr DWORD FRAME_BYTES = SIDE * SIDE * 4;
@@ -28,18 +37,6 @@ struct HELD {
     }
     T* operator->() const { return object; }
 };
-
-HRESULT SetVideoType(IMFMediaType* type, const GUID& subtype, UINT32 side, UINT32 fps)
-{
-    HRESULT hr = type->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Video);
-    if (SUCCEEDED(hr))
-        hr = type->SetGUID(MF_MT_SUBTYPE, subtype);
-    if (SUCCEEDED(hr))
-        hr = MFSetAttributeSize(type, MF_MT_FRAME_SIZE, side, side);
-    if (SUCCEEDED(hr))
-        hr = MFSetAttributeRatio(type, MF_MT_FRAME_RATE, fps, 1);
-    return hr;
-}
 
 // A writer of SIDE x SIDE Windows Media Video 8 at `fps`, its input `inputSide` wide and high.
 HRESULT OpenWriter(const std::string& path, UINT32 fps, UINT32 inputSide, IMFSinkWriter** writer)
@@ -82,6 +79,158 @@ HRESULT WriteFrame(IMFSinkWriter* writer, LONGLONG time, DWORD bytes = FRAME_BYT
     if (SUCCEEDED(hr))
         hr = sample->SetSampleTime(time);
     return SUCCEEDED(hr) ? writer->WriteSample(0, sample.object) : hr;
+}
+
+// A frame's buffer that the test owns: it counts the references others hold, notes the thread
+// that reads its pixels, and can refuse to be read, as memory that cannot be had would.
+class WATCHED_BUFFER final : public IMFMediaBuffer {
+public:
+    WATCHED_BUFFER(BYTE grey, bool refuseLock) : bytes(FRAME_BYTES, grey), refuse(refuseLock) {}
+    ULONG AddRef() override { return ++refs; }
+    // Never frees: the test looks at the buffer after the writer has let go of it.
+    ULONG Release() override { return --refs; }
+    HRESULT Lock(BYTE** memory, DWORD* maxLength, DWORD* currentLength) override
+    {
+        reader = std::this_thread::get_id();
+        if (refuse)
+            return MediaFoundation::Refuse(E_OUTOFMEMORY, "the frame's memory is gone");
+        *memory = bytes.data();
+        if (maxLength)
+            *maxLength = FRAME_BYTES;
+        if (currentLength)
+            *currentLength = FRAME_BYTES;
+        return S_OK;
+    }
+    HRESULT Unlock() override { return S_OK; }
+    HRESULT GetCurrentLength(DWORD* currentLength) override
+    {
+        *currentLength = FRAME_BYTES;
+        return S_OK;
+    }
+    HRESULT SetCurrentLength(DWORD) override { return S_OK; }
+    HRESULT GetMaxLength(DWORD* maxLength) override
+    {
+        *maxLength = FRAME_BYTES;
+        return S_OK;
+    }
+
+    std::vector<BYTE> bytes;
+    bool refuse;
+    std::atomic<ULONG> refs{1}; // the test's own
+    std::atomic<std::thread::id> reader{};
+};
+
+HRESULT WriteWatched(IMFSinkWriter* writer, int frame, WATCHED_BUFFER& buffer)
+{
+    HELD<IMFSample> sample;
+    HRESULT hr = MFCreateSample(&sample.object);
+    if (SUCCEEDED(hr))
+        hr = sample->AddBuffer(&buffer);
+    if (SUCCEEDED(hr))
+        hr = sample->SetSampleTime(LONGLONG(frame) * 400000);
+    return SUCCEEDED(hr) ? writer->WriteSample(0, sample.object) : hr;
+}
+
+// The threads of this process, from /proc.
+size_t ThreadCount()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// WriteSample hands the frame to the writer's own thread, which reads it after WriteSample has
+// returned; the frames reach the file in the order written, each with its own picture, and every
+// buffer is let go of once encoded.
+TEST(SinkWriter, EncodesOnItsOwnThreadInTheOrderWritten)
+{
+    TESTS::TEMP_FOLDER folder;
+    const std::string file = folder / "order.wmv";
+    constexpr int FRAMES = 8;
+    std::vector<std::unique_ptr<WATCHED_BUFFER>> buffers;
+    for (int i = 0; i < FRAMES; ++i)
+        buffers.push_back(std::make_unique<WATCHED_BUFFER>(BYTE(0x10 + 0x1C * i), false));
+    {
+        HELD<IMFSinkWriter> writer;
+        ASSERT_EQ(OpenWriter(file, 25, SIDE, &writer.object), S_OK) << MediaFoundation::LastErrorText();
+        ASSERT_EQ(writer->BeginWriting(), S_OK);
+        for (int i = 0; i < FRAMES; ++i)
+            ASSERT_EQ(WriteWatched(writer.object, i, *buffers[i]), S_OK) << MediaFoundation::LastErrorText();
+        ASSERT_EQ(writer->Finalize(), S_OK) << MediaFoundation::LastErrorText();
+    }
+    for (const auto& buffer : buffers) {
+        EXPECT_NE(buffer->reader.load(), std::thread::id());
+        EXPECT_NE(buffer->reader.load(), std::this_thread::get_id()) << "read on the writing thread";
+        EXPECT_EQ(buffer->refs, 1u) << "a reference kept";
+    }
+    const std::vector<uint32_t> pixels = TESTS::DecodeVideoFrames(file);
+    ASSERT_EQ(pixels.size(), size_t(FRAMES) * SIDE * SIDE);
+    for (int i = 0; i < FRAMES; ++i) {
+        SCOPED_TRACE(i);
+        const uint32_t centre = pixels[size_t(i) * SIDE * SIDE + SIDE * SIDE / 2 + SIDE / 2];
+        EXPECT_NEAR(int(centre & 0xFF), 0x10 + 0x1C * i, 6);
+    }
+}
+
+// A frame that fails on the encoding thread, after its WriteSample succeeded, is told by a later
+// WriteSample and by Finalize, naming the frame. The frames after it are dropped, not encoded,
+// and every buffer is let go of.
+TEST(SinkWriter, AFrameThatFailsOnItsThreadIsToldByALaterWriteAndByFinalize)
+{
+    TESTS::TEMP_FOLDER folder;
+    constexpr int FAILING = 2, MOST = 200;
+    std::vector<std::unique_ptr<WATCHED_BUFFER>> buffers;
+    for (int i = 0; i < MOST; ++i)
+        buffers.push_back(std::make_unique<WATCHED_BUFFER>(0x80, i == FAILING));
+    int toldAt = -1;
+    {
+        HELD<IMFSinkWriter> writer;
+        ASSERT_EQ(OpenWriter(folder / "failing.wmv", 25, SIDE, &writer.object), S_OK);
+        ASSERT_EQ(writer->BeginWriting(), S_OK);
+        for (int i = 0; i < MOST && toldAt < 0; ++i) {
+            const HRESULT hr = WriteWatched(writer.object, i, *buffers[i]);
+            if (hr == S_OK)
+                continue;
+            EXPECT_EQ(hr, E_OUTOFMEMORY);
+            EXPECT_STREQ(MediaFoundation::LastErrorText(), "frame 2: the frame's memory is gone");
+            toldAt = i;
+        }
+        ASSERT_GT(toldAt, FAILING) << "no later WriteSample told the failure";
+        EXPECT_EQ(writer->Finalize(), E_OUTOFMEMORY);
+        EXPECT_STREQ(MediaFoundation::LastErrorText(), "frame 2: the frame's memory is gone");
+    }
+    for (int i = 0; i < MOST; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(buffers[i]->refs, 1u) << "a reference kept";
+        // The failing frame is the last one read.
+        EXPECT_EQ(buffers[i]->reader.load() != std::thread::id(), i <= FAILING);
+    }
+}
+
+// A writer released before Finalize (its program ended by an error) drops the frames still
+// waiting, lets go of their buffers and ends its thread; the frames it took before are encoded
+// or dropped, never read after the writer is gone.
+TEST(SinkWriter, ReleasedBeforeFinalizeEndsItsThreadAndLetsGoOfItsFrames)
+{
+    TESTS::TEMP_FOLDER folder;
+    constexpr int FRAMES = 12;
+    std::vector<std::unique_ptr<WATCHED_BUFFER>> buffers;
+    for (int i = 0; i < FRAMES; ++i)
+        buffers.push_back(std::make_unique<WATCHED_BUFFER>(0x80, false));
+    const size_t threadsBefore = ThreadCount();
+    {
+        HELD<IMFSinkWriter> writer;
+        ASSERT_EQ(OpenWriter(folder / "dropped.wmv", 25, SIDE, &writer.object), S_OK);
+        const size_t threadsOpen = ThreadCount(); // the encoder's own, if it has any
+        ASSERT_EQ(writer->BeginWriting(), S_OK);
+        EXPECT_EQ(ThreadCount(), threadsOpen + 1) << "no encoding thread";
+        for (int i = 0; i < FRAMES; ++i)
+            ASSERT_EQ(WriteWatched(writer.object, i, *buffers[i]), S_OK) << MediaFoundation::LastErrorText();
+    }
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+    for (const auto& buffer : buffers)
+        EXPECT_EQ(buffer->refs, 1u) << "a reference kept";
 }
 
 // Frame n is timed n x 166,666 at 60 fps (10,000,000 / 60 cut to whole units). Rescaled through

@@ -14,6 +14,7 @@
 #include "RenderLIB/DX9/D9Render.h"
 #include "SceneTestOwner.h"
 #include "support/FatalCapture.h"
+#include "support/MatrixNear.h"
 #include "support/RenderOwner.h"
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 using namespace RENDER;
 using GEOMETRY::MATRIX;
 using GEOMETRY::V3;
+using TESTS::ExpectMatrixNear;
 using TESTS::HELD;
 
 // Builds a tree from "name(child,child(grandchild))"; `nodes` lists the nodes in depth-first
@@ -48,13 +50,6 @@ OBJECT* BuildTree(const char* text, SCENE_OWNER* owner, std::vector<OBJECT*>& no
 }
 
 MATRIX Translation(float x, float y, float z) { return MATRIX().Translation(V3(x, y, z)); }
-
-void ExpectMatrixNear(const MATRIX& actual, const MATRIX& expected)
-{
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            EXPECT_NEAR(actual.m[r][c], expected.m[r][c], 1e-5f) << "element " << r << "," << c;
-}
 
 struct FIND_CASE {
     const char* tree;

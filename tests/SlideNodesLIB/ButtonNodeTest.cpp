@@ -10,20 +10,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "Render/VertexFormats.h"
 #include "SlideNodesLIB/Nodes/ButtonNode.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "support/ImageWriters.h"
 #include "support/NodeTestApp.h"
+#include "support/ReadQuad.h"
 
 namespace {
 
 using GAME::BUTTON_NODE;
 using GAME::SLIDE_NODE;
 using GEOMETRY::V3;
+using TESTS::BUFFER_VERTEX;
+using TESTS::ReadQuad;
 using Log = std::vector<std::string>;
 
 // Frame colours that 5:6:5 keeps exactly (the strip may be packed as one DXT block a frame).
@@ -62,25 +63,6 @@ TESTS::PACKAGE_WRITER ButtonPackage()
     return package;
 }
 
-// One vertex of either format; the mask pair stays 0 in format 2.
-struct VERTEX {
-    float x, y, z;
-    uint32_t color;
-    float u, v;
-    float maskU = 0.0f, maskV = 0.0f;
-};
-
-std::vector<VERTEX> ReadQuad(RENDER::VERTEXBUFFER* buffer)
-{
-    const int32_t stride = RENDER::GetVertexStride(buffer->GetFormat());
-    const auto* bytes = static_cast<const uint8_t*>(buffer->LockRead(0, 4, 0));
-    std::vector<VERTEX> quad(4);
-    for (size_t i = 0; i < quad.size(); ++i)
-        std::memcpy(&quad[i], bytes + i * stride, static_cast<size_t>(stride));
-    buffer->Unlock();
-    return quad;
-}
-
 class ButtonNodeTest : public testing::Test {
 protected:
     void SetUp() override
@@ -89,20 +71,13 @@ protected:
         app.OpenPackage(ButtonPackage());
     }
     TESTS::TEST_SLIDEMANAGER& Manager() { return app.Manager; }
-    SLIDE_NODE* Slide(const std::string& name = "s", bool linked = false)
-    {
-        SLIDE_NODE* slide = Manager().CreateSlide(name, V3(), linked, nullptr);
-        if (linked)
-            slide->SetPosition(V3(0, 4, 0));
-        return slide;
-    }
     // A w x h button with item ID 7 and the press, enter and leave actions of its slide, at the
     // origin of the slide `parent` (a new slide "s" without one): pointer -w/8 to w/8.
     BUTTON_NODE* Button(GAME::NODE* parent = nullptr, const std::string& name = "b", float width = 2.0f,
                         float height = 2.0f)
     {
         if (!parent)
-            parent = Slide();
+            parent = app.SlideAtOrigin("s");
         REF_PTR<BUTTON_NODE> button = app.Make<BUTTON_NODE>(name, STRIP, "", width, height);
         const std::string slide = parent->GetName();
         button->ItemId = 7;
@@ -116,9 +91,7 @@ protected:
     uint32_t ShownAt(const V3& point = V3())
     {
         app.RunFrame();
-        int32_t x = 0, y = 0;
-        app.ScreenPoint(point, x, y);
-        return app.ReadPixels().RgbAt(x, y);
+        return app.RgbAt(app.ReadPixels(), point);
     }
     // Queued events are dispatched at the end of the frame.
     void Move(float x, float y)
@@ -135,18 +108,6 @@ protected:
     {
         Manager().Input.OnLeftButtonUp(x, y);
         app.RunFrame();
-    }
-    void Click(float x, float y)
-    {
-        Manager().Input.OnLeftButtonDown(x, y);
-        Manager().Input.OnLeftButtonUp(x, y);
-        app.RunFrame();
-    }
-    Log Calls()
-    {
-        Log calls = app.Scripts.Log();
-        app.Scripts.ClearLog();
-        return calls;
     }
 
     TESTS::NODE_TEST_APP app;
@@ -165,7 +126,7 @@ TEST_F(ButtonNodeTest, FourFramesOfTheStrip)
         RENDER::VERTEXBUFFER* buffer = button->GetGeometry(static_cast<BUTTON_NODE::FRAME>(frame));
         ASSERT_NE(buffer, nullptr);
         EXPECT_EQ(buffer->GetFormat(), 2);
-        const std::vector<VERTEX> quad = ReadQuad(buffer);
+        const std::vector<BUFFER_VERTEX> quad = ReadQuad(buffer);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(quad[i].x, xs[i]);
             EXPECT_EQ(quad[i].y, 0.0f);
@@ -180,7 +141,7 @@ TEST_F(ButtonNodeTest, FourFramesOfTheStrip)
     button->SetMaskEnable(true);
     button->GetMaskLayer().SetCrop(0.1f, 0.2f, 0.9f, 0.8f);
     EXPECT_EQ(button->GetCurrentGeometry(), button->GetGeometry(BUTTON_NODE::FRAME_NORMAL));
-    const std::vector<VERTEX> hover = ReadQuad(button->GetGeometry(BUTTON_NODE::FRAME_HOVER));
+    const std::vector<BUFFER_VERTEX> hover = ReadQuad(button->GetGeometry(BUTTON_NODE::FRAME_HOVER));
     EXPECT_EQ(button->GetGeometry(BUTTON_NODE::FRAME_HOVER)->GetFormat(), 28);
     const float maskUs[4] = {0.1f, 0.1f, 0.9f, 0.9f}, maskVs[4] = {0.2f, 0.8f, 0.2f, 0.8f};
     for (int i = 0; i < 4; ++i) {
@@ -236,7 +197,7 @@ TEST_F(ButtonNodeTest, CopiesShareTheSkins)
     EXPECT_TRUE(button->Skins.empty());
     EXPECT_EQ(button->GetCurrentGeometry(), nullptr);
     copy->SetName("copy");
-    Slide("t")->Link(copy);
+    app.SlideAtOrigin("t")->Link(copy);
     EXPECT_EQ(ShownAt(), DARK_NORMAL);
 }
 
@@ -253,7 +214,7 @@ TEST_F(ButtonNodeTest, FramesFollowThePointerAndTheActiveState)
     EXPECT_EQ(ShownAt(), PRESSED);
     Up(0, 0);
     EXPECT_EQ(ShownAt(), NORMAL);
-    EXPECT_EQ(Calls(), Log{"s.Press 1 7"});
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"s.Press 1 7"});
 
     // The click left the pointer over the button: moving on it shows no hover, moving off
     // leaves, coming back enters.
@@ -263,11 +224,11 @@ TEST_F(ButtonNodeTest, FramesFollowThePointerAndTheActiveState)
     Move(0.1f, 0);
     EXPECT_EQ(ShownAt(), HOVER);
     Move(0.05f, 0);
-    EXPECT_EQ(Calls(), (Log{"s.Leave 14 7", "s.Enter 13 7"}));
+    EXPECT_EQ(app.Scripts.TakeLog(), (Log{"s.Leave 14 7", "s.Enter 13 7"}));
 
     button->Deactivate();
     EXPECT_EQ(ShownAt(), INACTIVE);
-    EXPECT_EQ(Calls(), Log{"s.Leave 14 7"});
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"s.Leave 14 7"});
     button->Activate();
     EXPECT_EQ(ShownAt(), NORMAL);
 
@@ -286,14 +247,14 @@ TEST_F(ButtonNodeTest, APressReleasedElsewhere)
 {
     Button();
     Move(0, 0);
-    EXPECT_EQ(Calls(), Log{"s.Enter 13 7"});
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"s.Enter 13 7"});
     Down(0, 0);
     Move(0.1f, 0.1f);
     EXPECT_EQ(ShownAt(), PRESSED);
     Move(0.6f, 0.6f);
     EXPECT_EQ(ShownAt(), NORMAL);
     Up(0.6f, 0.6f);
-    EXPECT_EQ(Calls(), Log{"s.Leave 14 7"});
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"s.Leave 14 7"});
 }
 
 // Frozen, inactive and mouse-blocked buttons ignore presses and releases; a mouse-blocked one
@@ -312,24 +273,24 @@ TEST_F(ButtonNodeTest, FrozenInactiveAndBlockedButtonsIgnorePresses)
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
-        BUTTON_NODE* button = Button(Slide(c.name));
+        BUTTON_NODE* button = Button(app.SlideAtOrigin(c.name));
         c.set(*button);
-        Calls();
+        app.Scripts.TakeLog();
         Down(0, 0);
         EXPECT_EQ(ShownAt(), c.shown);
         Up(0, 0);
         Manager().DeleteSlideItem(c.name, "");
         app.RunFrame();
     }
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(app.Scripts.TakeLog().empty());
 
-    BUTTON_NODE* blocked = Button(Slide("blocked"));
+    BUTTON_NODE* blocked = Button(app.SlideAtOrigin("blocked"));
     blocked->bMouseBlocked = true;
     Move(0, 0);
     EXPECT_EQ(ShownAt(), HOVER);
     Move(0.6f, 0);
     EXPECT_EQ(ShownAt(), NORMAL);
-    EXPECT_EQ(Calls(), (Log{"blocked.Enter 13 7", "blocked.Leave 14 7"}));
+    EXPECT_EQ(app.Scripts.TakeLog(), (Log{"blocked.Enter 13 7", "blocked.Leave 14 7"}));
 }
 
 // With polygon selection the button is picked without any mouse interest: a move queues the pick
@@ -354,7 +315,7 @@ TEST_F(ButtonNodeTest, PolygonSelectionPicksTheButton)
 // fires nothing; the stop button fires unrecorded.
 TEST_F(ButtonNodeTest, DuringAReplayOnlyTheStopButtonFires)
 {
-    SLIDE_NODE* slide = Slide();
+    SLIDE_NODE* slide = app.SlideAtOrigin("s");
     Button(slide, "b");
     BUTTON_NODE* stop = Button(slide, "stop");
     stop->SetPosition(V3(2, 0, 0));
@@ -363,9 +324,9 @@ TEST_F(ButtonNodeTest, DuringAReplayOnlyTheStopButtonFires)
     Down(0, 0);
     Up(0, 0);
     EXPECT_EQ(ShownAt(), NORMAL);
-    EXPECT_TRUE(Calls().empty());
-    Click(0.5f, 0);
-    EXPECT_EQ(Calls(), Log{"s.Press -1 7"});
+    EXPECT_TRUE(app.Scripts.TakeLog().empty());
+    app.Click(0.5f, 0);
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"s.Press -1 7"});
     EXPECT_TRUE(Manager().bScenarioPlaying);
 }
 
@@ -375,25 +336,25 @@ TEST_F(ButtonNodeTest, DuringAReplayOnlyTheStopButtonFires)
 // slide's button wins over both; of two overlapping children on one layer the later wins.
 TEST_F(ButtonNodeTest, HigherLayersAndCameraLinkedSlidesTakeTheClickFirst)
 {
-    SLIDE_NODE* first = Slide("A");
+    SLIDE_NODE* first = app.SlideAtOrigin("A");
     REF_PTR<GAME::IMAGE_NODE> image = app.Make<GAME::IMAGE_NODE>("i", STRIP, "", 2.0f, 2.0f, 0.0f, 0.0f, 1.0f, 1.0f);
     image->DrawLayer = 2;
     image->SetPressAction("A", "Image");
     first->Link(image.get());
-    Button(Slide("B"));
-    Click(0, 0);
-    EXPECT_EQ(Calls(), Log{"A.Image 1 -1"});
+    Button(app.SlideAtOrigin("B"));
+    app.Click(0, 0);
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"A.Image 1 -1"});
 
-    BUTTON_NODE* linked = Button(Slide("L", true));
-    Click(0, 0);
-    EXPECT_EQ(Calls(), Log{"L.Press 1 7"});
+    BUTTON_NODE* linked = Button(app.SlideAtOrigin("L", true));
+    app.Click(0, 0);
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"L.Press 1 7"});
 
     linked->SetPosition(V3(2, 0, 0));
     image->DrawLayer = 0;
     BUTTON_NODE* later = Button(first, "later");
     later->SetPressAction("A", "Later");
-    Click(0, 0);
-    EXPECT_EQ(Calls(), Log{"A.Later 1 7"});
+    app.Click(0, 0);
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"A.Later 1 7"});
 }
 
 // Scripts called from the passes queue 60 pointer and 60 key events each; the press deletes the
@@ -402,7 +363,7 @@ TEST_F(ButtonNodeTest, HigherLayersAndCameraLinkedSlidesTakeTheClickFirst)
 // the deleted button gets nothing more.
 TEST_F(ButtonNodeTest, ScriptsThatQueueInputAndDeleteTheSlideInsideThePass)
 {
-    REF_PTR<BUTTON_NODE> deleted(Button(Slide("A")));
+    REF_PTR<BUTTON_NODE> deleted(Button(app.SlideAtOrigin("A")));
     const auto flood = [this] {
         for (int i = 0; i < 60; ++i) {
             Manager().Input.OnMouseMove(0, 0);
@@ -412,13 +373,13 @@ TEST_F(ButtonNodeTest, ScriptsThatQueueInputAndDeleteTheSlideInsideThePass)
     app.Scripts.SetBody("A", "Press", [&] {
         flood();
         Manager().DeleteSlideItem("A", "");
-        Slide("B")->Link(app.Make<BUTTON_NODE>("other", STRIP, "", 2.0f, 2.0f).get());
+        app.SlideAtOrigin("B")->Link(app.Make<BUTTON_NODE>("other", STRIP, "", 2.0f, 2.0f).get());
     });
     app.Scripts.SetBody("k", "Key", flood);
     Manager().Input.BindKey(65, "k", "Key", true);
     Manager().Input.SendKeyDownEvent(65);
-    Click(0, 0);
-    EXPECT_EQ(Calls(), (Log{"k.Key 4 -1", "A.Press 1 7"}));
+    app.Click(0, 0);
+    EXPECT_EQ(app.Scripts.TakeLog(), (Log{"k.Key 4 -1", "A.Press 1 7"}));
     EXPECT_EQ(deleted->GetParent(), nullptr);
     EXPECT_TRUE(Manager().Input.PointerEvents.empty());
     EXPECT_EQ(Manager().Input.KeyEvents.size(), 60u);
@@ -426,7 +387,7 @@ TEST_F(ButtonNodeTest, ScriptsThatQueueInputAndDeleteTheSlideInsideThePass)
     Manager().Input.OnLeftButtonDown(0, 0);
     Manager().Input.OnLeftButtonUp(0, 0);
     app.RunFrame();
-    EXPECT_EQ(Calls(), Log(60, "k.Key 4 -1"));
+    EXPECT_EQ(app.Scripts.TakeLog(), Log(60, "k.Key 4 -1"));
     EXPECT_TRUE(Manager().Input.PointerEvents.empty());
     EXPECT_TRUE(Manager().Input.KeyEvents.empty());
     EXPECT_EQ(ShownAt(), NORMAL); // the new slide's button

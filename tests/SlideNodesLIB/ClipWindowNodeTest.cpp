@@ -39,18 +39,6 @@ protected:
         window->Link(child);
     }
     float Pointer(float world) { return world / 4; }
-    uint32_t At(const TESTS::PIXELS& pixels, const V3& point)
-    {
-        int32_t x = 0, y = 0;
-        app.ScreenPoint(point, x, y);
-        return pixels.RgbAt(x, y);
-    }
-    Log Calls()
-    {
-        Log calls = app.Scripts.Log();
-        app.Scripts.ClearLog();
-        return calls;
-    }
 
     TESTS::NODE_TEST_APP app;
     GAME::SLIDE_NODE* slide = nullptr;
@@ -76,13 +64,13 @@ TEST_F(ClipWindowNodeTest, TheChildIsDrawnAndPickedOnlyInsideTheWindow)
     for (const CASE& c : {CASE{V3(0, 0, 0), true}, CASE{V3(0.8f, 0, -0.8f), true}, CASE{V3(1.3f, 0, 0), false},
                           CASE{V3(-0.3f, 0, 1.3f), false}, CASE{V3(-1.8f, 0, -1.8f), false}}) {
         SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.z);
-        EXPECT_EQ(At(frame, c.point), c.inside ? RED : BACKGROUND);
+        EXPECT_EQ(app.RgbAt(frame, c.point), c.inside ? RED : BACKGROUND);
         EXPECT_EQ(app.Manager.GetPickColor(Pointer(c.point.x), Pointer(c.point.z)), c.inside ? child->PickId : NOTHING);
     }
     // The planes are made for each pass: the window follows its item.
     window->SetPosition(V3(1, 0, 0));
     app.RunFrame();
-    EXPECT_EQ(At(app.ReadPixels(), V3(1.8f, 0, 0)), RED);
+    EXPECT_EQ(app.RgbAt(app.ReadPixels(), V3(1.8f, 0, 0)), RED);
 }
 
 // A click outside the window does not reach the child; inside it does. A move from inside to
@@ -95,19 +83,19 @@ TEST_F(ClipWindowNodeTest, PointerEventsReachTheChildrenOnlyInsideTheWindow)
         app.RunFrame();
     };
     click(Pointer(1.5f), 0);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(app.Scripts.TakeLog().empty());
     click(Pointer(0.5f), 0);
-    EXPECT_EQ(Calls(), Log{"s.Press 1 -1"});
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"s.Press 1 -1"});
 
     app.Manager.Input.OnMouseMove(Pointer(2.5f), 0);
     app.RunFrame();
-    Calls();
+    app.Scripts.TakeLog();
     app.Manager.Input.OnMouseMove(Pointer(0.5f), 0);
     app.RunFrame();
-    EXPECT_EQ(Calls(), Log{"s.Enter 13 -1"});
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"s.Enter 13 -1"});
     app.Manager.Input.OnMouseMove(Pointer(1.5f), 0);
     app.RunFrame();
-    EXPECT_EQ(Calls(), Log{"s.Leave 14 -1"});
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"s.Leave 14 -1"});
     EXPECT_FALSE(child->bPointerOver);
 }
 
@@ -130,7 +118,7 @@ TEST_F(ClipWindowNodeTest, ResizeAndCornerTasks)
     EXPECT_NEAR(window->MinCorner.x, -3.0f, 1e-5f);
     EXPECT_NEAR(window->MaxCorner.z, 3.0f, 1e-5f);
     EXPECT_TRUE(window->bMinCornerChanged && window->bMaxCornerChanged);
-    EXPECT_EQ(At(app.ReadPixels(), V3(1.8f, 0, 0)), RED);
+    EXPECT_EQ(app.RgbAt(app.ReadPixels(), V3(1.8f, 0, 0)), RED);
 }
 
 } // namespace

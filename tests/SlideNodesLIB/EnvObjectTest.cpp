@@ -38,12 +38,7 @@ protected:
         package.Add("models\\red.png", TESTS::WritePngOfPixels(4, 4, std::vector<uint32_t>(16, kRed), false));
         app.OpenPackage(package);
     }
-    uint32_t ColorAt(const TESTS::PIXELS& pixels, float x, float z)
-    {
-        int32_t px = 0, py = 0;
-        app.ScreenPoint(V3(x, 0, z), px, py);
-        return pixels.At(px, py);
-    }
+    uint32_t ColorAt(const TESTS::PIXELS& pixels, float x, float z) { return app.PixelAt(pixels, V3(x, 0, z)); }
 
     TESTS::NODE_TEST_APP app;
 };

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -17,9 +16,11 @@
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/NodeVisitor.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
+#include "UnlockableRenderer.h"
 #include "support/FatalCapture.h"
 #include "support/LogCapture.h"
 #include "support/NodeTestApp.h"
+#include "support/ReadQuad.h"
 #include "support/TestNodes.h"
 #include "vfs/Root.h"
 
@@ -28,6 +29,8 @@ namespace {
 using GAME::IMAGE_NODE;
 using GAME::PICTURE_NODE;
 using namespace IMAGE_TESTS;
+using TESTS::BUFFER_VERTEX;
+using TESTS::ReadQuad;
 
 // An image that counts its mask notifications and shader-data updates after construction.
 class COUNTING_IMAGE : public IMAGE_NODE {
@@ -55,28 +58,9 @@ public:
     RENDER::TEXTURE* pReceived = nullptr;
 };
 
-// One vertex of either format; the mask pair stays 0 in format 2.
-struct VERTEX {
-    float x, y, z;
-    uint32_t color;
-    float u, v;
-    float maskU = 0.0f, maskV = 0.0f;
-};
-
-std::vector<VERTEX> ReadQuad(RENDER::VERTEXBUFFER* buffer)
-{
-    const int32_t stride = RENDER::GetVertexStride(buffer->GetFormat());
-    const auto* bytes = static_cast<const uint8_t*>(buffer->LockRead(0, 4, 0));
-    std::vector<VERTEX> quad(4);
-    for (size_t i = 0; i < quad.size(); ++i)
-        std::memcpy(&quad[i], bytes + i * stride, static_cast<size_t>(stride));
-    buffer->Unlock();
-    return quad;
-}
-
 // The corners' texture coordinates as (left, top, right, bottom), checked to be the strip's
 // top-left, bottom-left, top-right, bottom-right.
-GAME::QUAD_TEXCOORDS TexcoordsOf(const std::vector<VERTEX>& quad, bool mask = false)
+GAME::QUAD_TEXCOORDS TexcoordsOf(const std::vector<BUFFER_VERTEX>& quad, bool mask = false)
 {
     auto u = [&](int i) { return mask ? quad[i].maskU : quad[i].u; };
     auto v = [&](int i) { return mask ? quad[i].maskV : quad[i].v; };
@@ -135,7 +119,7 @@ TEST_F(ImageNodeTest, TheQuadIsBuiltByTheFlagOrByACrop)
         if (!c.Built)
             continue;
         EXPECT_EQ(image->Quad.GetBuffer()->GetFormat(), 2);
-        const std::vector<VERTEX> quad = ReadQuad(image->Quad.GetBuffer());
+        const std::vector<BUFFER_VERTEX> quad = ReadQuad(image->Quad.GetBuffer());
         const float xs[4] = {-1, -1, 1, 1}, zs[4] = {0.5f, -0.5f, 0.5f, -0.5f};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(quad[i].x, xs[i]);
@@ -169,7 +153,7 @@ TEST_F(ImageNodeTest, TheMaskSwitchesTheVertexFormatAndLoadsOnce)
     RENDER::VERTEXBUFFER* buffer = image->Quad.GetBuffer();
     EXPECT_EQ(buffer->GetFormat(), 28);
     EXPECT_EQ(RENDER::GetVertexStride(28), 32);
-    const std::vector<VERTEX> quad = ReadQuad(buffer);
+    const std::vector<BUFFER_VERTEX> quad = ReadQuad(buffer);
     ExpectTexcoords(TexcoordsOf(quad), {0, 0, 1, 1});
     ExpectTexcoords(TexcoordsOf(quad, true), {0, 0.25f, 0.5f, 1});
 
@@ -306,7 +290,7 @@ TEST_F(ImageNodeTest, ResizeByClampsAtZeroAndRebuildsTheQuad)
     image->ResizeBy(-1000.0f, 0.0f);
     EXPECT_EQ(image->Width, 0.0f);
     EXPECT_EQ(image->Height, 2.0f);
-    for (const VERTEX& vertex : ReadQuad(image->Quad.GetBuffer()))
+    for (const BUFFER_VERTEX& vertex : ReadQuad(image->Quad.GetBuffer()))
         EXPECT_EQ(vertex.x, 0.0f);
     image->ResizeBy(0.000001f, 1.0f);
     EXPECT_EQ(image->Width, 0.0f);
@@ -411,7 +395,7 @@ TEST_F(ImageNodeTest, APictureShowsItsCropScaledIntoItsTextureRectangle)
     picture->LoadMask(LEFT_MASK);
     picture->SetMaskEnable(true);
     picture->MaskLayer.SetCrop(0.5f, 0.0f, 1.0f, 0.5f);
-    const std::vector<VERTEX> quad = ReadQuad(picture->Quad.GetBuffer());
+    const std::vector<BUFFER_VERTEX> quad = ReadQuad(picture->Quad.GetBuffer());
     EXPECT_EQ(picture->Quad.GetBuffer()->GetFormat(), 28);
     ExpectTexcoords(TexcoordsOf(quad), {0.29296875f, 0, 0.5859375f, 0.78125f});
     ExpectTexcoords(TexcoordsOf(quad, true), {0.5f, 0, 1, 0.5f});
@@ -463,35 +447,7 @@ TEST_F(ImageNodeTest, APictureCopySharesItsTexture)
 // nothing unwritten ever reaches the renderer.
 TEST(ImageNodeFailures, ALockThatFailsLeavesTheItemWithoutAQuad)
 {
-    struct FAILING_BUFFER : RENDER::VERTEXBUFFER {
-        int32_t GetFormat() override { return 2; }
-        int32_t GetMaxVertices() override { return 4; }
-        void* LockOverwriteNoFlush(int32_t, int32_t, int32_t) override { return nullptr; }
-        void* LockOverwrite(int32_t, int32_t, int32_t) override { return nullptr; }
-        void* LockNoOverwrite(int32_t, int32_t, int32_t) override { return nullptr; }
-        void* LockRead(int32_t, int32_t, int32_t) override { return nullptr; }
-        void Unlock() override {}
-    };
-    struct FAILING_RENDERER : RenderTest::RECORDING_RENDERER {
-        RENDER::VERTEXBUFFER* CreateVertexBuffer(const RENDER::VB_DESC*) override
-        {
-            Made.push_back(std::make_unique<FAILING_BUFFER>());
-            return Made.back().get();
-        }
-        void UnloadVertexBuffer(RENDER::VERTEXBUFFER*& buffer) override
-        {
-            ++Unloaded;
-            buffer = nullptr;
-        }
-        bool Draw(const RENDER::DRAW_ITEM*) override { return ++Draws > 0; }
-        std::vector<std::unique_ptr<FAILING_BUFFER>> Made;
-        int Unloaded = 0;
-        int Draws = 0;
-    };
-    struct FAILING_APP : TESTS::NODE_TEST_APP {
-        RENDER::RENDER_INTERFACE* GetRenderInterface() override { return &Renderer; }
-        FAILING_RENDERER Renderer;
-    } app;
+    TESTS::UNLOCKABLE_APP app;
 
     auto image = app.Make<IMAGE_NODE>();
     TESTS::LOG_CAPTURE log;

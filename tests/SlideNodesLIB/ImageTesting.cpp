@@ -88,9 +88,7 @@ std::vector<uint32_t> SlideFrameTest::PickedAt(const std::vector<GEOMETRY::V3>& 
 
 uint32_t SlideFrameTest::At(const TESTS::PIXELS& pixels, const GEOMETRY::V3& point, bool rgb)
 {
-    int32_t x = 0, y = 0;
-    app.ScreenPoint(point, x, y);
-    return rgb ? pixels.RgbAt(x, y) : pixels.At(x, y);
+    return rgb ? app.RgbAt(pixels, point) : app.PixelAt(pixels, point);
 }
 
 std::vector<uint32_t> SlideFrameTest::Quadrants(const TESTS::PIXELS& pixels, bool rgb)

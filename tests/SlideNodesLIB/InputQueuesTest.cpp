@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/RectangleNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "support/NodeTestApp.h"
+#include "support/TestNodes.h"
 
 namespace {
 
@@ -22,44 +22,16 @@ using GAME::NODE;
 using GAME::RECTANGLE_NODE;
 using GAME::SLIDE_NODE;
 using GEOMETRY::V3;
+using TESTS::KEY_NODE;
 using Log = std::vector<std::string>;
 
 constexpr int32_t VK_F5 = 116;
-
-// A dummy that writes every key event it receives into a log before passing it on.
-struct KEY_NODE : GAME::DUMMY_NODE {
-    KEY_NODE(const std::string& name, Log* log, GAME::NODE_OWNER* owner) : DUMMY_NODE(name, owner), pLog(log) {}
-    void OnKeyDown(int32_t key) override
-    {
-        pLog->push_back(Name + " down " + std::to_string(key));
-        DUMMY_NODE::OnKeyDown(key);
-    }
-    void OnKeyUp(int32_t key) override
-    {
-        pLog->push_back(Name + " up " + std::to_string(key));
-        DUMMY_NODE::OnKeyUp(key);
-    }
-    void OnChar(int32_t character) override
-    {
-        pLog->push_back(Name + " char " + std::to_string(character));
-        DUMMY_NODE::OnChar(character);
-    }
-
-    Log* pLog;
-};
 
 class InputQueuesTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(app.StartShow(32, 32)); }
 
     TESTS::TEST_SLIDEMANAGER& Manager() { return app.Manager; }
-    SLIDE_NODE* Slide(const std::string& name, bool linked = false)
-    {
-        SLIDE_NODE* slide = Manager().CreateSlide(name, V3(), linked, nullptr);
-        if (linked)
-            slide->SetPosition(V3(0, 4, 0));
-        return slide;
-    }
     // A 1 x 1 rectangle with a press action (slide.Press<name>), linked under the parent.
     RECTANGLE_NODE* Button(NODE* parent, const std::string& slide, const std::string& name, const V3& at = V3(),
                            int32_t layer = 0)
@@ -70,19 +42,6 @@ protected:
         item->SetPressAction(slide, "Press" + name);
         parent->Link(item.get());
         return item.get();
-    }
-    void Click(float x, float y)
-    {
-        Manager().Input.OnLeftButtonDown(x, y);
-        Manager().Input.OnLeftButtonUp(x, y);
-        app.RunFrame();
-    }
-    // The recorder's lines since the last call.
-    Log Calls()
-    {
-        Log calls = app.Scripts.Log();
-        app.Scripts.ClearLog();
-        return calls;
     }
 
     TESTS::NODE_TEST_APP app;
@@ -221,8 +180,8 @@ TEST_F(InputQueuesTest, BlocksHoldUntilTheirTaskEnds)
 TEST_F(InputQueuesTest, KeysReachTheBindingThenCameraLinkedSlidesThenSlides)
 {
     Log keys;
-    SLIDE_NODE* a = Slide("A");
-    SLIDE_NODE* linked = Slide("L", true);
+    SLIDE_NODE* a = app.SlideAtOrigin("A");
+    SLIDE_NODE* linked = app.SlideAtOrigin("L", true);
     a->Link(app.Make<KEY_NODE>("a", &keys).get());
     a->Content->Link(app.Make<KEY_NODE>("a-content", &keys).get());
     linked->Controls->Link(app.Make<KEY_NODE>("l-controls", &keys).get());
@@ -242,7 +201,7 @@ TEST_F(InputQueuesTest, KeysReachTheBindingThenCameraLinkedSlidesThenSlides)
                          "l-controls up 65", "a up 65", "a-content up 65", "l-controls char 97", "a char 97",
                          "a-content char 97", "l-controls up 66", "a up 66", "a-content up 66", "l-controls down 67",
                          "a down 67", "a-content down 67"}));
-    EXPECT_EQ(Calls(), (Log{"b.Down 4 -1", "b.Up 5 -1"}));
+    EXPECT_EQ(app.Scripts.TakeLog(), (Log{"b.Down 4 -1", "b.Up 5 -1"}));
     EXPECT_TRUE(Manager().Input.KeyEvents.empty());
 
     // Unbound, a key reaches the slides alone.
@@ -251,7 +210,7 @@ TEST_F(InputQueuesTest, KeysReachTheBindingThenCameraLinkedSlidesThenSlides)
     Manager().Input.SendKeyDownEvent(65);
     app.RunFrame();
     EXPECT_EQ(keys.front(), "l-controls down 65");
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(app.Scripts.TakeLog().empty());
 }
 
 // F5 toggles the statistics on its way up, also while the keyboard is blocked; a key down stops
@@ -259,7 +218,7 @@ TEST_F(InputQueuesTest, KeysReachTheBindingThenCameraLinkedSlidesThenSlides)
 TEST_F(InputQueuesTest, BlockedKeysStillToggleStatisticsAndStopAReplay)
 {
     Log keys;
-    Slide("A")->Link(app.Make<KEY_NODE>("a", &keys).get());
+    app.SlideAtOrigin("A")->Link(app.Make<KEY_NODE>("a", &keys).get());
     Manager().Input.BindKey(VK_F5, "b", "F5", false);
     Manager().Input.bKeyboardBlocked = true;
     Manager().bScenarioPlaying = true;
@@ -273,20 +232,20 @@ TEST_F(InputQueuesTest, BlockedKeysStillToggleStatisticsAndStopAReplay)
     EXPECT_TRUE(Manager().bStatisticsShown);
     EXPECT_EQ(Manager().Timers.IdleTimer.Elapsed, 0.0f);
     EXPECT_TRUE(keys.empty());
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(app.Scripts.TakeLog().empty());
 
     Manager().Input.bKeyboardBlocked = false;
     Manager().Input.SendKeyUpEvent(VK_F5);
     app.RunFrame();
     EXPECT_FALSE(Manager().bStatisticsShown);
     EXPECT_EQ(keys, Log{"a up 116"});
-    EXPECT_EQ(Calls(), Log{"b.F5 5 -1"});
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"b.F5 5 -1"});
 }
 
 TEST_F(InputQueuesTest, KeyEventsSentToOneItemArriveAtOnce)
 {
     Log keys;
-    SLIDE_NODE* a = Slide("A");
+    SLIDE_NODE* a = app.SlideAtOrigin("A");
     REF_PTR<KEY_NODE> item = app.Make<KEY_NODE>("k", &keys);
     a->Link(item.get());
     Manager().RegisterItem(item.get(), "A", "k");
@@ -307,29 +266,31 @@ TEST_F(InputQueuesTest, KeyEventsSentToOneItemArriveAtOnce)
 // a container on a layer above 0 is offered the event too.
 TEST_F(InputQueuesTest, TheReleaseGoesToTheBindingFunctionsAndItemsInOrder)
 {
-    SLIDE_NODE* a = Slide("A");
-    SLIDE_NODE* linked = Slide("L", true);
+    SLIDE_NODE* a = app.SlideAtOrigin("A");
+    SLIDE_NODE* linked = app.SlideAtOrigin("L", true);
     a->SetMouseUpFunc("Up");
     linked->SetMouseUpFunc("Up");
     a->SetMouseDownFunc("Down");
     Button(a->Content.get(), "A", "a", V3(), 2);
     RECTANGLE_NODE* covering = Button(linked, "L", "l");
     Manager().Input.BindMouseLeftClick("b", "Click");
-    Click(0, 0);
-    EXPECT_EQ(Calls(), (Log{"A.Down (0, 0)", "b.Click 3 -1", "L.Up (0, 0)", "L.Pressl 1 -1", "A.Up (0, 0)"}));
+    app.Click(0, 0);
+    EXPECT_EQ(app.Scripts.TakeLog(),
+              (Log{"A.Down (0, 0)", "b.Click 3 -1", "L.Up (0, 0)", "L.Pressl 1 -1", "A.Up (0, 0)"}));
 
     covering->SetPosition(V3(2, 0, 0));
-    Click(0, 0);
-    EXPECT_EQ(Calls(), (Log{"A.Down (0, 0)", "b.Click 3 -1", "L.Up (0, 0)", "A.Up (0, 0)", "A.Pressa 1 -1"}));
+    app.Click(0, 0);
+    EXPECT_EQ(app.Scripts.TakeLog(),
+              (Log{"A.Down (0, 0)", "b.Click 3 -1", "L.Up (0, 0)", "A.Up (0, 0)", "A.Pressa 1 -1"}));
 
     // A binding missing a name fires nothing; during a replay the click binding is silent.
     Manager().Input.BindMouseLeftClick("b", "");
-    Click(2, 2);
+    app.Click(2, 2);
     Manager().Input.BindMouseLeftClick("b", "Click");
     Manager().bScenarioPlaying = true;
     Manager().Scenario.StopButton = {"X", "x"}; // so that the press does not end the replay
-    Click(2, 2);
-    EXPECT_EQ(Calls(),
+    app.Click(2, 2);
+    EXPECT_EQ(app.Scripts.TakeLog(),
               (Log{"A.Down (2, 2)", "L.Up (2, 2)", "A.Up (2, 2)", "A.Down (2, 2)", "L.Up (2, 2)", "A.Up (2, 2)"}));
 }
 
@@ -345,24 +306,24 @@ TEST_F(InputQueuesTest, RightAndMiddleClicksAndThePointerLeavingTheWindow)
     Manager().Input.OnMiddleButtonUp(0, 0);
     app.RunFrame();
     EXPECT_FALSE(Manager().Input.IsRightMouseButtonDown());
-    EXPECT_EQ(Calls(), (Log{"b.Right 2 -1", "b.Middle 18 -1"}));
+    EXPECT_EQ(app.Scripts.TakeLog(), (Log{"b.Right 2 -1", "b.Middle 18 -1"}));
 
     Manager().Input.bMouseBlocked = true;
     Manager().Input.OnRightButtonDown(0, 0);
     Manager().Input.OnRightButtonUp(0, 0);
     Manager().Input.OnMiddleButtonUp(0, 0);
     app.RunFrame();
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(app.Scripts.TakeLog().empty());
     Manager().Input.UnbindMouseRightClick();
     Manager().Input.UnbindMouseMidClick();
     Manager().Input.bMouseBlocked = false;
     Manager().Input.OnRightButtonUp(0, 0);
     Manager().Input.OnMiddleButtonUp(0, 0);
     app.RunFrame();
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(app.Scripts.TakeLog().empty());
 
     // Leaving the window ends every drag and both buttons, blocked or not.
-    SLIDE_NODE* a = Slide("A");
+    SLIDE_NODE* a = app.SlideAtOrigin("A");
     RECTANGLE_NODE* dragged = Button(a->Content.get(), "A", "d");
     dragged->SetDragEnable(true);
     Manager().Input.OnLeftButtonDown(0, 0);
@@ -381,10 +342,10 @@ TEST_F(InputQueuesTest, RightAndMiddleClicksAndThePointerLeavingTheWindow)
 // takes the release.
 TEST_F(InputQueuesTest, ADragInContentEndsAtTheRelease)
 {
-    SLIDE_NODE* a = Slide("A");
+    SLIDE_NODE* a = app.SlideAtOrigin("A");
     RECTANGLE_NODE* dragged = Button(a->Content.get(), "A", "d");
     dragged->SetDragEnable(true);
-    Button(Slide("L", true), "L", "l", V3(2, 0, 0));
+    Button(app.SlideAtOrigin("L", true), "L", "l", V3(2, 0, 0));
     Manager().Input.OnLeftButtonDown(0, 0);
     app.RunFrame();
     ASSERT_TRUE(dragged->bDragging);
@@ -393,7 +354,7 @@ TEST_F(InputQueuesTest, ADragInContentEndsAtTheRelease)
     EXPECT_NEAR(dragged->GetPosition().x, 2.0f, 1e-4f);
     Manager().Input.OnLeftButtonUp(0.5f, 0);
     app.RunFrame();
-    EXPECT_EQ(Calls(), Log{"L.Pressl 1 -1"});
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"L.Pressl 1 -1"});
     EXPECT_FALSE(dragged->bDragging);
     Manager().Input.OnMouseMove(0.75f, 0);
     app.RunFrame();
@@ -404,15 +365,15 @@ TEST_F(InputQueuesTest, ADragInContentEndsAtTheRelease)
 // the button's slide, and a left press does not stop the replay; a right or middle press does.
 TEST_F(InputQueuesTest, AReplayWithAStopButton)
 {
-    SLIDE_NODE* first = Slide("A");
-    Slide("S");
+    SLIDE_NODE* first = app.SlideAtOrigin("A");
+    app.SlideAtOrigin("S");
     // Both named "stop": without the slide rule the first slide's item would take the click.
     Button(first, "A", "stop");
     Button(Manager().FindSlide("S"), "S", "stop");
     Manager().bScenarioPlaying = true;
     Manager().Scenario.StopButton = {"S", "stop"};
-    Click(0, 0);
-    EXPECT_EQ(Calls(), Log{"S.Pressstop -1 -1"});
+    app.Click(0, 0);
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"S.Pressstop -1 -1"});
     EXPECT_TRUE(Manager().bScenarioPlaying);
 
     for (const auto& press : {&GAME::SLIDE_INPUT::OnRightButtonDown, &GAME::SLIDE_INPUT::OnMiddleButtonDown}) {
@@ -424,9 +385,9 @@ TEST_F(InputQueuesTest, AReplayWithAStopButton)
     // Without a stop button a left press stops the replay: the release then fires as usual.
     Manager().bScenarioPlaying = true;
     Manager().Scenario.StopButton = {};
-    Click(0, 0);
+    app.Click(0, 0);
     EXPECT_FALSE(Manager().bScenarioPlaying);
-    EXPECT_EQ(Calls(), Log{"A.Pressstop 1 -1"});
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"A.Pressstop 1 -1"});
     EXPECT_EQ(Manager().ScenarioStops, 3);
 }
 
@@ -434,7 +395,7 @@ TEST_F(InputQueuesTest, AReplayWithAStopButton)
 // slides' mouse-up functions and drag ends still run, but no item is offered it.
 TEST_F(InputQueuesTest, ABlockedReleaseReachesOnlyTheSlidesDuringAReplay)
 {
-    SLIDE_NODE* a = Slide("A");
+    SLIDE_NODE* a = app.SlideAtOrigin("A");
     a->SetMouseUpFunc("Up");
     RECTANGLE_NODE* dragged = Button(a, "A", "stop");
     dragged->SetDragEnable(true);
@@ -445,14 +406,14 @@ TEST_F(InputQueuesTest, ABlockedReleaseReachesOnlyTheSlidesDuringAReplay)
     Manager().Input.OnLeftButtonUp(0, 0);
     app.RunFrame();
     EXPECT_TRUE(dragged->bDragging);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(app.Scripts.TakeLog().empty());
 
     Manager().bScenarioPlaying = true;
     Manager().Scenario.StopButton = {"A", "stop"};
     Manager().Input.OnLeftButtonUp(0, 0);
     app.RunFrame();
     EXPECT_FALSE(dragged->bDragging);
-    EXPECT_EQ(Calls(), Log{"A.Up (0, 0)"});
+    EXPECT_EQ(app.Scripts.TakeLog(), Log{"A.Up (0, 0)"});
 }
 
 // Deinitialize forgets the key and click bindings and the button flags; the swipe bindings and the

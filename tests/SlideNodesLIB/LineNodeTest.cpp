@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "LineTesting.h"
 #include "Render/RenderBuffers.h"
 #include "SlideNodesLIB/Nodes/LineNode.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
+#include "UnlockableRenderer.h"
 #include "support/FatalCapture.h"
 #include "support/LogCapture.h"
 #include "support/NodeTestApp.h"
@@ -46,12 +46,6 @@ protected:
             line->AddLinePointSource(Source(point));
         return line.get();
     }
-    uint32_t ColorAt(const TESTS::PIXELS& pixels, const V3& point)
-    {
-        int32_t x = 0, y = 0;
-        app.ScreenPoint(point, x, y);
-        return pixels.RgbAt(x, y);
-    }
 
     TESTS::NODE_TEST_APP app;
     REF_PTR<TEST_NODE> root;
@@ -87,9 +81,9 @@ TEST_F(LineNodeTest, ASegmentIsABandOfTheWidthAcrossItInTheSlidePlane)
     line->SetPosition(V3(3, 0, 3));
     const TESTS::PIXELS pixels = app.DrawFrame({root.get()});
     for (const V3& inside : {V3(0, 0, 0), V3(0, 0, 0.9f), V3(0, 0, -0.9f), V3(0.9f, 0, 0), V3(-0.9f, 0, 0.9f)})
-        EXPECT_EQ(ColorAt(pixels, inside), 0xFF0000u) << inside.x << "," << inside.z;
+        EXPECT_EQ(app.RgbAt(pixels, inside), 0xFF0000u) << inside.x << "," << inside.z;
     for (const V3& outside : {V3(0, 0, 1.15f), V3(0, 0, -1.15f), V3(1.15f, 0, 0), V3(-1.15f, 0, 0)})
-        EXPECT_EQ(ColorAt(pixels, outside), 0u) << outside.x << "," << outside.z;
+        EXPECT_EQ(app.RgbAt(pixels, outside), 0u) << outside.x << "," << outside.z;
 }
 
 // Upright segments take the angle -pi/2 whichever way they run: the same band up and down.
@@ -104,9 +98,9 @@ TEST_F(LineNodeTest, SegmentsAlongPlusZAndMinusZGiveTheSameBand)
     const TESTS::PIXELS up = frameOf(V3(0, 0, -1), V3(0, 0, 1));
     const TESTS::PIXELS down = frameOf(V3(0, 0, 1), V3(0, 0, -1));
     EXPECT_EQ(up.Data, down.Data);
-    EXPECT_EQ(ColorAt(up, V3(0.4f, 0, 0.9f)), 0xFF0000u);
-    EXPECT_EQ(ColorAt(up, V3(0.6f, 0, 0)), 0u);
-    EXPECT_EQ(ColorAt(up, V3(0, 0, 1.15f)), 0u);
+    EXPECT_EQ(app.RgbAt(up, V3(0.4f, 0, 0.9f)), 0xFF0000u);
+    EXPECT_EQ(app.RgbAt(up, V3(0.6f, 0, 0)), 0u);
+    EXPECT_EQ(app.RgbAt(up, V3(0, 0, 1.15f)), 0u);
 }
 
 TEST_F(LineNodeTest, ASourceThatMovesTakesItsPointAlongAtTheNextUpdate)
@@ -122,8 +116,8 @@ TEST_F(LineNodeTest, ASourceThatMovesTakesItsPointAlongAtTheNextUpdate)
     end->SetPosition(V3(1, 0, 1.5f));
     const TESTS::PIXELS pixels = app.DrawFrame({root.get()});
     EXPECT_EQ(line->GetPoints()[1], V3(1, 0, 1.5f));
-    EXPECT_EQ(ColorAt(pixels, V3(0.9f, 0, 1.3f)), 0xFF0000u);
-    EXPECT_EQ(ColorAt(pixels, V3(0.9f, 0, 0)), 0u);
+    EXPECT_EQ(app.RgbAt(pixels, V3(0.9f, 0, 1.3f)), 0xFF0000u);
+    EXPECT_EQ(app.RgbAt(pixels, V3(0.9f, 0, 0)), 0u);
 }
 
 TEST_F(LineNodeTest, ItIsPickedByItsColourAndHitOnlyWithPolygonSelection)
@@ -158,7 +152,7 @@ TEST_F(LineNodeTest, ACopyKeepsTheWidthButNeitherSourcesNorColour)
     copy->AddLinePointSource(Source(V3(-1, 0, 0)));
     copy->AddLinePointSource(Source(V3(1, 0, 0)));
     const TESTS::PIXELS pixels = app.DrawFrame({root.get()});
-    EXPECT_EQ(ColorAt(pixels, V3(0, 0, 0.8f)), 0xFFFFFFu);
+    EXPECT_EQ(app.RgbAt(pixels, V3(0, 0, 0.8f)), 0xFFFFFFu);
 }
 
 TEST(LineNodeFailures, ABufferThatCannotBeLockedIsFatal)

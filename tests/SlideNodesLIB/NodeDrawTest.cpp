@@ -32,15 +32,6 @@ protected:
         ASSERT_TRUE(app.StartRenderer(SIZE, SIZE));
         root = app.Make<TEST_NODE>("root", GAME::NODE_TYPE_DUMMY);
     }
-    // A quad of the colour, `size` wide and high, at a position under a parent.
-    TEST_QUAD_NODE* Quad(GAME::NODE* parent, float size, uint32_t color, const V3& position, int32_t layer = 0)
-    {
-        REF_PTR<TEST_QUAD_NODE> quad = app.Make<TEST_QUAD_NODE>("quad", size, size, color);
-        quad->SetPosition(position);
-        quad->DrawLayer = layer;
-        parent->Link(quad.get());
-        return quad.get();
-    }
     // A clip item under the parent whose plane 0, when given, goes through three points in the
     // item's space.
     GAME::CLIP_NODE* Clip(GAME::NODE* parent, const std::vector<V3>& points = {})
@@ -52,13 +43,6 @@ protected:
         }
         parent->Link(clip.get());
         return clip.get();
-    }
-    // The colour of the pixel where the camera shows the world point.
-    uint32_t ColorAt(const TESTS::PIXELS& pixels, const V3& point)
-    {
-        int32_t x = 0, y = 0;
-        app.ScreenPoint(point, x, y);
-        return pixels.RgbAt(x, y);
     }
 
     TESTS::NODE_TEST_APP app;
@@ -72,12 +56,12 @@ TEST_F(NodeDrawTest, AQuadLandsWhereTheCameraProjectsItsWorldPoint)
     REF_PTR<TEST_NODE> parent = app.Make<TEST_NODE>("parent", GAME::NODE_TYPE_DUMMY);
     root->Link(parent.get());
     parent->SetPosition(V3(0.5f, 0, 0.5f));
-    Quad(parent.get(), 0.5f, RED, V3(0.7f, 0, -1.3f));
+    app.AddQuad(parent.get(), 0.5f, RED, V3(0.7f, 0, -1.3f));
     const TESTS::PIXELS pixels = app.DrawFrame({root.get()});
     const V3 centre(1.2f, 0, -0.8f);
-    EXPECT_EQ(ColorAt(pixels, centre), 0xFF0000u);
+    EXPECT_EQ(app.RgbAt(pixels, centre), 0xFF0000u);
     for (const V3& outside : {V3(1.2f, 0, -0.4f), V3(1.2f, 0, -1.2f), V3(0.8f, 0, -0.8f), V3(1.6f, 0, -0.8f)})
-        EXPECT_EQ(ColorAt(pixels, outside), 0u) << outside.x << "," << outside.z;
+        EXPECT_EQ(app.RgbAt(pixels, outside), 0u) << outside.x << "," << outside.z;
     int32_t x = 0, y = 0;
     app.ScreenPoint(centre, x, y);
     EXPECT_EQ(x, 41); // (1.2 / 4 + 1) x 32, z downwards on the screen
@@ -88,38 +72,38 @@ TEST_F(NodeDrawTest, AQuadLandsWhereTheCameraProjectsItsWorldPoint)
 // layer-0 parent covers both); within a layer, later siblings cover earlier ones.
 TEST_F(NodeDrawTest, LayersDrawInAscendingOrderAndLaterSiblingsOnTop)
 {
-    Quad(root.get(), 2.0f, GREEN, V3(), 1);
-    TEST_QUAD_NODE* big = Quad(root.get(), 3.0f, RED, V3());
-    Quad(big, 1.0f, BLUE, V3(), 2);
-    Quad(root.get(), 1.0f, YELLOW, V3(-1.1f, 0, 0.9f));
+    app.AddQuad(root.get(), 2.0f, GREEN, V3(), 1);
+    TEST_QUAD_NODE* big = app.AddQuad(root.get(), 3.0f, RED, V3());
+    app.AddQuad(big, 1.0f, BLUE, V3(), 2);
+    app.AddQuad(root.get(), 1.0f, YELLOW, V3(-1.1f, 0, 0.9f));
     const TESTS::PIXELS pixels = app.DrawFrame({root.get()});
-    EXPECT_EQ(ColorAt(pixels, V3(0, 0, 0)), 0x0000FFu);
-    EXPECT_EQ(ColorAt(pixels, V3(0.75f, 0, 0)), 0x00FF00u);
-    EXPECT_EQ(ColorAt(pixels, V3(-1.1f, 0, 0.9f)), 0xFFFF00u);
-    EXPECT_EQ(ColorAt(pixels, V3(1.25f, 0, -1.25f)), 0xFF0000u);
+    EXPECT_EQ(app.RgbAt(pixels, V3(0, 0, 0)), 0x0000FFu);
+    EXPECT_EQ(app.RgbAt(pixels, V3(0.75f, 0, 0)), 0x00FF00u);
+    EXPECT_EQ(app.RgbAt(pixels, V3(-1.1f, 0, 0.9f)), 0xFFFF00u);
+    EXPECT_EQ(app.RgbAt(pixels, V3(1.25f, 0, -1.25f)), 0xFF0000u);
 }
 
 // A parent's own transparency fades the parent only.
 TEST_F(NodeDrawTest, AChildOfATransparentParentIsDrawnAtFullColour)
 {
-    TEST_QUAD_NODE* parent = Quad(root.get(), 3.0f, WHITE, V3());
+    TEST_QUAD_NODE* parent = app.AddQuad(root.get(), 3.0f, WHITE, V3());
     parent->Transparency = 0.2f;
-    Quad(parent, 1.0f, RED, V3());
+    app.AddQuad(parent, 1.0f, RED, V3());
     const TESTS::PIXELS pixels = app.DrawFrame({root.get()});
-    EXPECT_TRUE(TESTS::ColorNear(ColorAt(pixels, V3(1, 0, 1)), 0x333333u, 1));
-    EXPECT_EQ(ColorAt(pixels, V3()), 0xFF0000u);
+    EXPECT_TRUE(TESTS::ColorNear(app.RgbAt(pixels, V3(1, 0, 1)), 0x333333u, 1));
+    EXPECT_EQ(app.RgbAt(pixels, V3()), 0xFF0000u);
 }
 
 TEST_F(NodeDrawTest, AFrozenSubtreeDrawsNothingAndIsNotCounted)
 {
-    TEST_QUAD_NODE* frozen = Quad(root.get(), 2.0f, RED, V3(-1, 0, 0));
-    Quad(frozen, 1.0f, BLUE, V3(0, 0, 0.5f));
-    Quad(root.get(), 1.0f, GREEN, V3(1, 0, 0));
+    TEST_QUAD_NODE* frozen = app.AddQuad(root.get(), 2.0f, RED, V3(-1, 0, 0));
+    app.AddQuad(frozen, 1.0f, BLUE, V3(0, 0, 0.5f));
+    app.AddQuad(root.get(), 1.0f, GREEN, V3(1, 0, 0));
     frozen->bFrozen = true;
     const TESTS::PIXELS pixels = app.DrawFrame({root.get()});
-    EXPECT_EQ(ColorAt(pixels, V3(-1, 0, 0)), 0u);
-    EXPECT_EQ(ColorAt(pixels, V3(-1, 0, 0.5f)), 0u);
-    EXPECT_EQ(ColorAt(pixels, V3(1, 0, 0)), 0x00FF00u);
+    EXPECT_EQ(app.RgbAt(pixels, V3(-1, 0, 0)), 0u);
+    EXPECT_EQ(app.RgbAt(pixels, V3(-1, 0, 0.5f)), 0u);
+    EXPECT_EQ(app.RgbAt(pixels, V3(1, 0, 0)), 0x00FF00u);
     EXPECT_EQ(GAME::NODE_STATISTICS::Get().DrawnItems, 1);
 }
 
@@ -130,7 +114,7 @@ TEST_F(NodeDrawTest, ThePickPassPaintsEachPickIdAtItsItem)
     const V3 places[] = {V3(-1.5f, 0, 1), V3(1.5f, 0, 1), V3(-1.5f, 0, -1), V3(1.5f, 0, -1)};
     std::vector<TEST_QUAD_NODE*> quads;
     for (const V3& place : places) {
-        TEST_QUAD_NODE* quad = Quad(root.get(), 1.0f, WHITE, place);
+        TEST_QUAD_NODE* quad = app.AddQuad(root.get(), 1.0f, WHITE, place);
         quad->bPolygonSelection = true;
         quad->SetPressAction("s", "OnPress");
         quads.push_back(quad);
@@ -145,8 +129,8 @@ TEST_F(NodeDrawTest, ThePickPassPaintsEachPickIdAtItsItem)
         app.ScreenPoint(places[i], x, y);
         EXPECT_EQ(pick.At(x, y), quads[i]->PickId) << i;
     }
-    EXPECT_EQ(ColorAt(pick, places[3]), 0u);
-    EXPECT_EQ(ColorAt(pick, V3(0, 0, 0)), 0u);
+    EXPECT_EQ(app.RgbAt(pick, places[3]), 0u);
+    EXPECT_EQ(app.RgbAt(pick, V3(0, 0, 0)), 0u);
     EXPECT_EQ(pick.At(0, 0), 0u);
 }
 
@@ -160,7 +144,7 @@ TEST_F(NodeDrawTest, AClipItemKeepsTheHalfOnThePlanesInnerSide)
         REF_PTR<TEST_NODE> scene = app.Make<TEST_NODE>("scene", GAME::NODE_TYPE_DUMMY);
         GAME::CLIP_NODE* clip = Clip(scene.get(), reversed ? std::vector<V3>{a, c, b} : std::vector<V3>{a, b, c});
         clip->SetPosition(V3(-0.5f, 0, 0));
-        TEST_QUAD_NODE* quad = Quad(clip, 2.0f, RED, V3(0.5f, 0, 0)); // at the world's origin
+        TEST_QUAD_NODE* quad = app.AddQuad(clip, 2.0f, RED, V3(0.5f, 0, 0)); // at the world's origin
         quad->bPolygonSelection = true;
         quad->SetPressAction("s", "OnPress");
         // The quad covers pixels 24 to 39; the plane stands at x = -0.5, pixel 28.
@@ -184,18 +168,18 @@ TEST_F(NodeDrawTest, NestedClipItemsApplyTheInnermostPlanesOnly)
 {
     GAME::CLIP_NODE* outer = Clip(root.get(), {V3(0, 0, 0), V3(0, 1, 0), V3(0, 0, 1)}); // keeps x > 0
     GAME::CLIP_NODE* inner = Clip(outer, {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)});      // keeps z > 0
-    Quad(inner, 2.0f, RED, V3(-1.5f, 0, 0));
+    app.AddQuad(inner, 2.0f, RED, V3(-1.5f, 0, 0));
     GAME::CLIP_NODE* open = Clip(outer);
-    Quad(open, 1.0f, BLUE, V3(-1.5f, 0, -2.0f));
-    Quad(outer, 2.0f, GREEN, V3(1.0f, 0, 1.5f));
-    Quad(outer, 2.0f, YELLOW, V3(0, 0, -1.5f));
+    app.AddQuad(open, 1.0f, BLUE, V3(-1.5f, 0, -2.0f));
+    app.AddQuad(outer, 2.0f, GREEN, V3(1.0f, 0, 1.5f));
+    app.AddQuad(outer, 2.0f, YELLOW, V3(0, 0, -1.5f));
     const TESTS::PIXELS pixels = app.DrawFrame({root.get()});
-    EXPECT_EQ(ColorAt(pixels, V3(-1.5f, 0, 0.5f)), 0xFF0000u);  // x < 0 drawn: the outer plane is off
-    EXPECT_EQ(ColorAt(pixels, V3(-1.5f, 0, -0.5f)), 0u);        // z < 0 cut by the inner plane
-    EXPECT_EQ(ColorAt(pixels, V3(-1.5f, 0, -2.0f)), 0x0000FFu); // no plane at all inside `open`
-    EXPECT_EQ(ColorAt(pixels, V3(0.5f, 0, 1.5f)), 0x00FF00u);
-    EXPECT_EQ(ColorAt(pixels, V3(0.5f, 0, -1.5f)), 0xFFFF00u); // z < 0 drawn: the inner plane is gone
-    EXPECT_EQ(ColorAt(pixels, V3(-0.5f, 0, -1.5f)), 0u);       // x < 0 cut by the outer plane again
+    EXPECT_EQ(app.RgbAt(pixels, V3(-1.5f, 0, 0.5f)), 0xFF0000u);  // x < 0 drawn: the outer plane is off
+    EXPECT_EQ(app.RgbAt(pixels, V3(-1.5f, 0, -0.5f)), 0u);        // z < 0 cut by the inner plane
+    EXPECT_EQ(app.RgbAt(pixels, V3(-1.5f, 0, -2.0f)), 0x0000FFu); // no plane at all inside `open`
+    EXPECT_EQ(app.RgbAt(pixels, V3(0.5f, 0, 1.5f)), 0x00FF00u);
+    EXPECT_EQ(app.RgbAt(pixels, V3(0.5f, 0, -1.5f)), 0xFFFF00u); // z < 0 drawn: the inner plane is gone
+    EXPECT_EQ(app.RgbAt(pixels, V3(-0.5f, 0, -1.5f)), 0u);       // x < 0 cut by the outer plane again
     EXPECT_TRUE(app.ClipContexts.IsEmpty());
 
     // Frozen, a clip item still pushes and pops its context.

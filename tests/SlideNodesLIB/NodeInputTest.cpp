@@ -22,32 +22,10 @@ namespace {
 using GAME::NODE;
 using GAME::RECTANGLE_NODE;
 using GEOMETRY::V3;
+using TESTS::KEY_NODE;
 using Log = std::vector<std::string>;
 
 constexpr float QUARTER_TURN = 1.5707963f;
-
-// A dummy that writes every key event it receives into a log before passing it on.
-struct KEY_NODE : GAME::DUMMY_NODE {
-    KEY_NODE(const std::string& name, Log* log, GAME::NODE_OWNER* owner) : DUMMY_NODE(name, owner), pLog(log) {}
-    void OnKeyDown(int32_t key) override
-    {
-        Record("down", key);
-        DUMMY_NODE::OnKeyDown(key);
-    }
-    void OnKeyUp(int32_t key) override
-    {
-        Record("up", key);
-        DUMMY_NODE::OnKeyUp(key);
-    }
-    void OnChar(int32_t character) override
-    {
-        Record("char", character);
-        DUMMY_NODE::OnChar(character);
-    }
-    void Record(const char* what, int32_t code) { pLog->push_back(Name + " " + what + " " + std::to_string(code)); }
-
-    Log* pLog;
-};
 
 TEST(PointInQuad, Cases)
 {

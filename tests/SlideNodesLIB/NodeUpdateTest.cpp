@@ -8,6 +8,7 @@
 #include <new>
 
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
+#include "support/MatrixNear.h"
 #include "support/NodeTestApp.h"
 #include "support/TestNodes.h"
 
@@ -51,17 +52,11 @@ namespace {
 
 using GEOMETRY::MATRIX;
 using GEOMETRY::V3;
+using TESTS::ExpectMatrixNear;
 using TESTS::TEST_NODE;
 using Log = std::vector<std::string>;
 
 constexpr float TWO_PI = 6.28318530717958647692f;
-
-void ExpectMatrixNear(const MATRIX& actual, const MATRIX& expected, float tolerance = 1e-5f)
-{
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            EXPECT_NEAR(actual.m[r][c], expected.m[r][c], tolerance) << r << "," << c;
-}
 
 class NodeUpdateTest : public testing::Test {
 protected:

@@ -92,12 +92,7 @@ protected:
         slide->Link(object.get());
         return object;
     }
-    uint32_t ColorAt(float x, float z = 0)
-    {
-        int32_t px = 0, py = 0;
-        app.ScreenPoint(V3(x, 0, z), px, py);
-        return app.ReadPixels().At(px, py);
-    }
+    uint32_t ColorAt(float x, float z = 0) { return app.PixelAt(app.ReadPixels(), V3(x, 0, z)); }
     uint32_t PickAt(float x, float z = 0)
     {
         float clip[2];

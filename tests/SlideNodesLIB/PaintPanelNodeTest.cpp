@@ -74,12 +74,6 @@ protected:
         panel->pPaintTexture->Unlock(0);
         return painted;
     }
-    void Click(float x, float y)
-    {
-        app.Manager.Input.OnLeftButtonDown(x, y);
-        app.Manager.Input.OnLeftButtonUp(x, y);
-        app.RunFrame();
-    }
 
     TESTS::NODE_TEST_APP app;
     NODE_PAINT_PANEL* panel = nullptr;
@@ -93,7 +87,7 @@ TEST_F(PaintPanelNodeTest, StampsFromPressesAndStrokes)
     ASSERT_EQ(panel->TextureWidth, SIDE);
     ASSERT_EQ(panel->TextureHeight, SIDE);
     Brush("brushes\\dot.png");
-    Click(PointerX(6), PointerY(9));
+    app.Click(PointerX(6), PointerY(9));
     EXPECT_EQ(Painted(), (std::map<int, uint32_t>{{8 * SIDE + 5, 0xFFFF0000u}}));
 
     panel->ClearPanel();
@@ -115,11 +109,11 @@ TEST_F(PaintPanelNodeTest, StampsFromPressesAndStrokes)
 
     panel->ClearPanel();
     Brush("brushes\\line.png");
-    Click(0, 0);
+    app.Click(0, 0);
     EXPECT_TRUE(Painted().empty());
 
     Brush("brushes\\block.png");
-    Click(PointerX(0), PointerY(0));
+    app.Click(PointerX(0), PointerY(0));
     std::map<int, uint32_t> corner;
     for (int index : {0, 1, SIDE, SIDE + 1})
         corner[index] = 0xFFFF0000u;
@@ -131,7 +125,7 @@ TEST_F(PaintPanelNodeTest, StampsFromPressesAndStrokes)
 TEST_F(PaintPanelNodeTest, PartialCoverageAndReplacedBrushes)
 {
     Brush("brushes\\half.png");
-    Click(PointerX(5), PointerY(5));
+    app.Click(PointerX(5), PointerY(5));
     EXPECT_EQ(Painted(), (std::map<int, uint32_t>{{4 * SIDE + 4, 0x80800000u}}));
 
     panel->AddBrush("other", "brushes\\line.png");
@@ -151,7 +145,7 @@ TEST_F(PaintPanelNodeTest, PartialCoverageAndReplacedBrushes)
 TEST_F(PaintPanelNodeTest, ShownOnlyOnceShownAndPickedByItsColour)
 {
     Brush("brushes\\block.png");
-    Click(0, 0); // the block covers texels 30 to 32 in both directions
+    app.Click(0, 0); // the block covers texels 30 to 32 in both directions
     ASSERT_EQ(Painted().size(), 9u);
     app.RunFrame();
     EXPECT_EQ(app.ReadPixels().RgbAt(31, 31), 0u);
@@ -184,7 +178,7 @@ TEST_F(PaintPanelNodeTest, ATextureThatCannotBeMadeIsRefused)
         empty->AddBrush("pen", "brushes\\dot.png");
         empty->SelectBrush("pen");
         empty->SetShown(true);
-        Click(0, 0);
+        app.Click(0, 0);
         app.RunFrame();
         EXPECT_FALSE(empty->bReadyToDraw);
     }

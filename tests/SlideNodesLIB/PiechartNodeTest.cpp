@@ -49,12 +49,7 @@ protected:
         return pie;
     }
     static V3 AtTexel(int32_t u, int32_t v) { return V3((u / 512.0f - 0.5f) * 6, 0, (0.5f - v / 512.0f) * 6); }
-    uint32_t ColorAt(const V3& point)
-    {
-        int32_t x = 0, y = 0;
-        app.ScreenPoint(point, x, y);
-        return app.ReadPixels().At(x, y);
-    }
+    uint32_t ColorAt(const V3& point) { return app.PixelAt(app.ReadPixels(), point); }
     uint32_t PickAt(const V3& point)
     {
         float clip[2];

@@ -264,11 +264,7 @@ TEST(PiechartModel, APlateModelShowsTheChartInPlaceOfItsOwnTexture)
     auto item = app.Keep(new MODEL_ITEM(model.get(), &app));
     const TESTS::PIXELS pixels = app.DrawFrame({item.get()});
     // Texel (u, v) of the chart lies at x = (u - 0.5) 6, z = (0.5 - v) 6.
-    auto colorAt = [&](float u, float v) {
-        int32_t x = 0, y = 0;
-        app.ScreenPoint(V3((u - 0.5f) * 6, 0, (0.5f - v) * 6), x, y);
-        return pixels.RgbAt(x, y);
-    };
+    auto colorAt = [&](float u, float v) { return app.RgbAt(pixels, V3((u - 0.5f) * 6, 0, (0.5f - v) * 6)); };
     EXPECT_EQ(colorAt(400 / 512.0f, 400 / 512.0f), 0xFF0000u);
     EXPECT_EQ(colorAt(100 / 512.0f, 100 / 512.0f), 0x0000FFu);
     EXPECT_EQ(colorAt(400 / 512.0f, 100 / 512.0f), 0x0000FFu);

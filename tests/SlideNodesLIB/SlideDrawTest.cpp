@@ -28,20 +28,8 @@ protected:
         ASSERT_TRUE(app.StartRenderer(SIZE, SIZE));
         slide = app.Manager.CreateSlide("s", V3(), false, nullptr);
     }
-    TEST_QUAD_NODE* Quad(GAME::NODE* parent, float size, uint32_t color, const V3& position = V3())
-    {
-        REF_PTR<TEST_QUAD_NODE> quad = app.Make<TEST_QUAD_NODE>("quad", size, size, color);
-        quad->SetPosition(position);
-        parent->Link(quad.get());
-        return quad.get();
-    }
     // The colour where the camera shows the point of the slide plane (y = 0).
-    uint32_t ColorAt(const TESTS::PIXELS& pixels, float x, float z = 0.0f)
-    {
-        int32_t px = 0, py = 0;
-        app.ScreenPoint(V3(x, 0, z), px, py);
-        return pixels.RgbAt(px, py);
-    }
+    uint32_t ColorAt(const TESTS::PIXELS& pixels, float x, float z = 0.0f) { return app.RgbAt(pixels, V3(x, 0, z)); }
     TESTS::PIXELS Frame() { return app.DrawFrame({slide}); }
 
     TESTS::NODE_TEST_APP app;
@@ -52,10 +40,10 @@ protected:
 // a ring around the next one.
 TEST_F(SlideDrawTest, ContainersAndChildrenDrawInTheirOrder)
 {
-    Quad(slide->Controls.get(), 1, YELLOW);
-    Quad(slide, 3, BLUE);
-    Quad(slide->Content.get(), 5, GREEN);
-    Quad(slide->Background.get(), 7, RED);
+    app.AddQuad(slide->Controls.get(), 1, YELLOW);
+    app.AddQuad(slide, 3, BLUE);
+    app.AddQuad(slide->Content.get(), 5, GREEN);
+    app.AddQuad(slide->Background.get(), 7, RED);
     const TESTS::PIXELS pixels = Frame();
     EXPECT_EQ(ColorAt(pixels, 0), YELLOW & 0xFFFFFF);
     EXPECT_EQ(ColorAt(pixels, 1.0f), BLUE & 0xFFFFFF);
@@ -66,8 +54,8 @@ TEST_F(SlideDrawTest, ContainersAndChildrenDrawInTheirOrder)
 // The slide's opacity reaches every container; at 0 the slide draws and picks nothing.
 TEST_F(SlideDrawTest, SlideOpacityFadesEverythingAndZeroDrawsNothing)
 {
-    Quad(slide->Content.get(), 2, RED);
-    Quad(slide, 1, RED, V3(2, 0, 0));
+    app.AddQuad(slide->Content.get(), 2, RED);
+    app.AddQuad(slide, 1, RED, V3(2, 0, 0));
     slide->SetTransparency(0.5f, 0, 0);
     TESTS::PIXELS pixels = Frame();
     EXPECT_TRUE(TESTS::ColorNear(ColorAt(pixels, 0) | 0xFF000000u, 0xFF800000u, 2));
@@ -90,7 +78,7 @@ TEST_F(SlideDrawTest, SlideOpacityFadesEverythingAndZeroDrawsNothing)
 // cuts nothing.
 TEST_F(SlideDrawTest, ClipBoxCutsAtItsEdgesAsSeenFromTheCamera)
 {
-    Quad(slide->Content.get(), 6, RED);
+    app.AddQuad(slide->Content.get(), 6, RED);
     slide->SetClipBox(V3(-1, 5, -0.5f), V3(1, 7, 0.5f));
     EXPECT_EQ(slide->ClipBoxMin.y, 0.0f); // only x and z are set
     slide->SetSlideClipBoxEnable(true);
@@ -113,8 +101,8 @@ TEST_F(SlideDrawTest, ClipBoxCutsAtItsEdgesAsSeenFromTheCamera)
 // parent space.
 TEST_F(SlideDrawTest, AShiftedSlideMovesItsChildrenAndClipBoxNotContent)
 {
-    Quad(slide->Content.get(), 7, RED);
-    Quad(slide, 0.5f, BLUE);
+    app.AddQuad(slide->Content.get(), 7, RED);
+    app.AddQuad(slide, 0.5f, BLUE);
     slide->SetClipBox(V3(-1, 0, -1), V3(1, 0, 1));
     slide->SetSlideClipBoxEnable(true);
     slide->SetPosition(V3(2, 0, 0));
@@ -128,8 +116,8 @@ TEST_F(SlideDrawTest, AShiftedSlideMovesItsChildrenAndClipBoxNotContent)
 // A group at 0.5 halves its members from the next frame; the others keep their look.
 TEST_F(SlideDrawTest, TransparencyGroupHalvesItsMembers)
 {
-    TEST_QUAD_NODE* member = Quad(slide->Content.get(), 1, RED, V3(-1, 0, 0));
-    Quad(slide->Content.get(), 1, RED, V3(1, 0, 0));
+    TEST_QUAD_NODE* member = app.AddQuad(slide->Content.get(), 1, RED, V3(-1, 0, 0));
+    app.AddQuad(slide->Content.get(), 1, RED, V3(1, 0, 0));
     slide->CreateTransparencyGroup("g");
     GAME::GROUPNODES_TRANSPARENCY* group = slide->GetTransparencyGroup("g");
     group->AddItem(member);
@@ -147,7 +135,7 @@ TEST_F(SlideDrawTest, DrawingBetweenBeginAndEndRenderFillsTheTarget)
     REF_PTR<GAME::RENDER_TARGET_NODE> target(new GAME::RENDER_TARGET_NODE("rt", 32, 32, true, false, &app));
     ASSERT_TRUE(target->HasRenderTarget());
     target->SetRenderTargetClearColor(0xFF0000FF);
-    TEST_QUAD_NODE* quad = Quad(slide, 2, RED);
+    TEST_QUAD_NODE* quad = app.AddQuad(slide, 2, RED);
     app.UpdateFrame({slide});
     app.Camera.ApplyToRender();
     target->BeginRender();

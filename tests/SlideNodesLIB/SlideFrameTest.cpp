@@ -32,18 +32,10 @@ protected:
     {
         return Manager().CreateSlide(name, V3(), linked, nullptr);
     }
-    TEST_QUAD_NODE* Quad(GAME::NODE* parent, float size, uint32_t color, const V3& position, int32_t layer = 0)
-    {
-        REF_PTR<TEST_QUAD_NODE> quad = app.Make<TEST_QUAD_NODE>("q", size, size, color);
-        quad->SetPosition(position);
-        quad->DrawLayer = layer;
-        parent->Link(quad.get());
-        return quad.get();
-    }
     // A quad with polygon selection and a press action: it asks for the pick pass on clicks.
     TEST_QUAD_NODE* Pickable(GAME::NODE* parent, float size, const V3& position, int32_t layer = 0)
     {
-        TEST_QUAD_NODE* quad = Quad(parent, size, 0xFFFFFFFF, position, layer);
+        TEST_QUAD_NODE* quad = app.AddQuad(parent, size, 0xFFFFFFFF, position, layer);
         quad->bPolygonSelection = true;
         quad->SetPressAction("s", "Press");
         return quad;
@@ -63,12 +55,7 @@ protected:
         Pointer(point, x, y);
         return Manager().GetPickColor(x, y);
     }
-    uint32_t ColorAt(const TESTS::PIXELS& pixels, float x, float z = 0)
-    {
-        int32_t px = 0, py = 0;
-        app.ScreenPoint(V3(x, 0, z), px, py);
-        return pixels.RgbAt(px, py);
-    }
+    uint32_t ColorAt(const TESTS::PIXELS& pixels, float x, float z = 0) { return app.RgbAt(pixels, V3(x, 0, z)); }
 
     TESTS::NODE_TEST_APP app;
 };
@@ -142,8 +129,8 @@ TEST_F(SlideFrameTest, PickPassAndTheColourUnderThePointer)
 TEST_F(SlideFrameTest, RenderDrawsSlideBySlideAndResetsTheDrawnCount)
 {
     ASSERT_TRUE(app.StartShow(64, 64));
-    Quad(Slide("one"), 2, 0xFFFF0000, V3(), 2);
-    Quad(Slide("two"), 1, 0xFF00FF00, V3(), 0);
+    app.AddQuad(Slide("one"), 2, 0xFFFF0000, V3(), 2);
+    app.AddQuad(Slide("two"), 1, 0xFF00FF00, V3(), 0);
     Manager().bStatisticsShown = true;
     app.RunFrame();
     const TESTS::PIXELS pixels = app.ReadPixels();
@@ -159,9 +146,9 @@ TEST_F(SlideFrameTest, RenderTargetRequests)
 {
     ASSERT_TRUE(app.StartShow(64, 64));
     SLIDE_NODE* plain = Slide("plain");
-    Quad(plain, 1, 0xFFFF0000, V3(0, 10, 0)); // seen only by the target's camera
+    app.AddQuad(plain, 1, 0xFFFF0000, V3(0, 10, 0)); // seen only by the target's camera
     SLIDE_NODE* linked = Slide("linked", true);
-    Quad(linked, 1, 0xFF00FF00, V3());
+    app.AddQuad(linked, 1, 0xFF00FF00, V3());
     linked->SetPosition(V3(0, 4, 0)); // 4 in front of whichever camera it faces
     linked->Move(2, V3(1, 4, 0), 0, 0, 1);
 

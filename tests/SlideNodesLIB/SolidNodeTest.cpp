@@ -72,12 +72,6 @@ protected:
         app.RunFrame();
         return app.ReadPixels();
     }
-    uint32_t At(const TESTS::PIXELS& pixels, const V3& point)
-    {
-        int32_t x = 0, y = 0;
-        app.ScreenPoint(point, x, y);
-        return pixels.RgbAt(x, y);
-    }
     // The selection target under the point after a frame whose pick pass a click asked for.
     uint32_t PickedAt(const V3& point)
     {
@@ -106,15 +100,15 @@ TEST_F(SolidNodeTest, ASolidIsDrawnInItsColourAndPicked)
     SOLID_NODE* solid = Show(app.Make<SOLID_NODE>("solid", 2.0f, 2.0f, V3(1.0f, 0.5f, 1.0f)));
     solid->SetMultColor(V3(1.0f, 1.0f, 0.5f));
     solid->SetTransparency(0.5f, 0.0f, 0.0f);
-    EXPECT_TRUE(Near(At(Frame(), V3()), 0x804040u, 1));
+    EXPECT_TRUE(Near(app.RgbAt(Frame(), V3()), 0x804040u, 1));
 
     solid->SetTransparency(1.0f, 0.0f, 0.0f);
     solid->LoadMask(RIGHT_MASK);
     solid->SetMaskEnable(true);
     EXPECT_EQ(solid->GetGeometry()->GetFormat(), 28);
     const TESTS::PIXELS masked = Frame();
-    EXPECT_TRUE(Near(At(masked, V3(0.5f, 0, 0)), 0xFF8080u, 1));
-    EXPECT_EQ(At(masked, V3(-0.5f, 0, 0)), 0u);
+    EXPECT_TRUE(Near(app.RgbAt(masked, V3(0.5f, 0, 0)), 0xFF8080u, 1));
+    EXPECT_EQ(app.RgbAt(masked, V3(-0.5f, 0, 0)), 0u);
     solid->SetMaskEnable(false);
     EXPECT_EQ(solid->GetGeometry()->GetFormat(), 2);
 
@@ -134,14 +128,14 @@ TEST_F(SolidNodeTest, AGradientBlendsItsCornerColours)
     TESTS::PIXELS frame = Frame();
     const uint32_t expected[4] = {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFFFFu};
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(Near(At(frame, corners[i]), expected[i], 12)) << i;
-    EXPECT_TRUE(Near(At(frame, V3()), 0x80FF80u, 1));
+        EXPECT_TRUE(Near(app.RgbAt(frame, corners[i]), expected[i], 12)) << i;
+    EXPECT_TRUE(Near(app.RgbAt(frame, V3()), 0x80FF80u, 1));
 
     gradient->SetColor(255, 255, 0, 2);
     frame = Frame();
-    EXPECT_TRUE(Near(At(frame, corners[2]), 0xFFFF00u, 12));
+    EXPECT_TRUE(Near(app.RgbAt(frame, corners[2]), 0xFFFF00u, 12));
     for (int i : {0, 1, 3})
-        EXPECT_TRUE(Near(At(frame, corners[i]), expected[i], 12)) << i;
+        EXPECT_TRUE(Near(app.RgbAt(frame, corners[i]), expected[i], 12)) << i;
 
     gradient->bPolygonSelection = true;
     gradient->SetPressAction("s", "Press");

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "LineTesting.h"
 #include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/TimelineNode.h"
+#include "UnlockableRenderer.h"
 #include "support/FatalCapture.h"
 #include "support/LogCapture.h"
 #include "support/NodeTestApp.h"
@@ -30,12 +30,6 @@ protected:
         REF_PTR<TIMELINE_NODE> timeline = app.Make<TIMELINE_NODE>("tl", width, height, first, last);
         timeline->ItemId = 7;
         return timeline.get();
-    }
-    uint32_t ColorAt(const TESTS::PIXELS& pixels, const V3& point)
-    {
-        int32_t x = 0, y = 0;
-        app.ScreenPoint(point, x, y);
-        return pixels.RgbAt(x, y);
     }
 
     TESTS::NODE_TEST_APP app;
@@ -236,13 +230,13 @@ TEST_F(TimelineNodeTest, TheBarAndTicksAreDrawnAndPicked)
     timeline->bPolygonSelection = true;
     timeline->SetPressAction("s", "OnPress");
     const TESTS::PIXELS pixels = app.DrawFrame({timeline}, 0.0, WHITE);
-    EXPECT_EQ(ColorAt(pixels, V3(0.15f, 0, -0.96f)), 0u);       // bar
-    EXPECT_EQ(ColorAt(pixels, V3(0.15f, 0, -0.8f)), 0xFFFFFFu); // above the bar
-    EXPECT_EQ(ColorAt(pixels, V3(-1.95f, 0, 0.3f)), 0x0000FFu);
-    EXPECT_EQ(ColorAt(pixels, V3(1.95f, 0, 0.3f)), 0x0000FFu);
-    EXPECT_EQ(ColorAt(pixels, V3(1.95f, 0, 0.7f)), 0xFFFFFFu); // above the year tick
-    EXPECT_EQ(ColorAt(pixels, V3(0.15f, 0, 0.3f)), 0xFFFFFFu);
-    EXPECT_EQ(ColorAt(pixels, V3(2.3f, 0, 0.0f)), 0xFFFFFFu);
+    EXPECT_EQ(app.RgbAt(pixels, V3(0.15f, 0, -0.96f)), 0u);       // bar
+    EXPECT_EQ(app.RgbAt(pixels, V3(0.15f, 0, -0.8f)), 0xFFFFFFu); // above the bar
+    EXPECT_EQ(app.RgbAt(pixels, V3(-1.95f, 0, 0.3f)), 0x0000FFu);
+    EXPECT_EQ(app.RgbAt(pixels, V3(1.95f, 0, 0.3f)), 0x0000FFu);
+    EXPECT_EQ(app.RgbAt(pixels, V3(1.95f, 0, 0.7f)), 0xFFFFFFu); // above the year tick
+    EXPECT_EQ(app.RgbAt(pixels, V3(0.15f, 0, 0.3f)), 0xFFFFFFu);
+    EXPECT_EQ(app.RgbAt(pixels, V3(2.3f, 0, 0.0f)), 0xFFFFFFu);
 
     const TESTS::PIXELS picked = app.PickFrame({timeline});
     int32_t x = 0, y = 0;
@@ -266,10 +260,10 @@ TEST_F(TimelineNodeTest, ADraggedTimelineShowsItsTicksScrolledAndItsBarInPlace)
     timeline->OnMouseMove(0, 0.05f, 0.0f, handled); // +0.5
     ASSERT_FLOAT_EQ(timeline->GetOffsetX(), -1.5f);
     const TESTS::PIXELS pixels = app.DrawFrame({timeline}, 0.0, WHITE);
-    EXPECT_EQ(ColorAt(pixels, V3(2.5f, 0, 0.3f)), 0x0000FFu);
-    EXPECT_EQ(ColorAt(pixels, V3(2.0f, 0, 0.3f)), 0xFFFFFFu);
-    EXPECT_EQ(ColorAt(pixels, V3(-1.9f, 0, -0.96f)), 0u);
-    EXPECT_EQ(ColorAt(pixels, V3(2.25f, 0, -0.96f)), 0xFFFFFFu);
+    EXPECT_EQ(app.RgbAt(pixels, V3(2.5f, 0, 0.3f)), 0x0000FFu);
+    EXPECT_EQ(app.RgbAt(pixels, V3(2.0f, 0, 0.3f)), 0xFFFFFFu);
+    EXPECT_EQ(app.RgbAt(pixels, V3(-1.9f, 0, -0.96f)), 0u);
+    EXPECT_EQ(app.RgbAt(pixels, V3(2.25f, 0, -0.96f)), 0xFFFFFFu);
 }
 
 // Device resets (each window resize is one) give the buffer back its ticks without a rebuild.
@@ -281,8 +275,8 @@ TEST_F(TimelineNodeTest, TheTicksSurviveADeviceReset)
     app.Renderer->D9()->Resize(0, 0, SIZE, SIZE / 2);
     app.Renderer->D9()->Resize(0, 0, SIZE, SIZE);
     const TESTS::PIXELS pixels = app.DrawFrame({timeline}, 0.0, WHITE);
-    EXPECT_EQ(ColorAt(pixels, V3(1.95f, 0, 0.3f)), 0x0000FFu);
-    EXPECT_EQ(ColorAt(pixels, V3(0.15f, 0, -0.96f)), 0u);
+    EXPECT_EQ(app.RgbAt(pixels, V3(1.95f, 0, 0.3f)), 0x0000FFu);
+    EXPECT_EQ(app.RgbAt(pixels, V3(0.15f, 0, -0.96f)), 0u);
 }
 
 TEST_F(TimelineNodeTest, ACopyTakesTheLayoutAndCallsItsUpdateFunction)

@@ -36,9 +36,7 @@ protected:
         app.RunFrame();
         app.Manager.Input.OnLeftButtonUp(toX, toY);
         app.RunFrame(seconds);
-        Log calls = app.Scripts.Log();
-        app.Scripts.ClearLog();
-        return calls;
+        return app.Scripts.TakeLog();
     }
 
     TESTS::NODE_TEST_APP app;

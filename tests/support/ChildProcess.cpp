@@ -1,10 +1,12 @@
 #include "support/ChildProcess.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -56,14 +58,28 @@ void ReadBoth(int outputEnd, int errorEnd, CHILD_RESULT& result)
     }
 }
 
-} // namespace
+// A pseudo-terminal: ends[0] the side this process reads, ends[1] the program's side.
+struct TERMINAL : PIPE {
+    bool Open()
+    {
+        ends[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (ends[0] < 0 || grantpt(ends[0]) != 0 || unlockpt(ends[0]) != 0)
+            return false;
+        const char* name = ptsname(ends[0]);
+        ends[1] = name ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+        termios settings{};
+        if (ends[1] < 0 || tcgetattr(ends[1], &settings) != 0)
+            return false;
+        cfmakeraw(&settings);
+        return tcsetattr(ends[1], TCSANOW, &settings) == 0;
+    }
+};
 
-CHILD_RESULT RunChild(const std::vector<std::string>& arguments)
+// Runs the program with standard output on `output` and standard error on `errors` (each a pipe
+// or a terminal whose ends[1] the program writes) and reads both to their ends.
+CHILD_RESULT RunWith(const std::vector<std::string>& arguments, PIPE& output, PIPE& errors)
 {
     CHILD_RESULT result;
-    PIPE output, errors;
-    if (arguments.empty() || !output.Open() || !errors.Open())
-        return result;
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -91,6 +107,26 @@ CHILD_RESULT RunChild(const std::vector<std::string>& arguments)
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+} // namespace
+
+CHILD_RESULT RunChild(const std::vector<std::string>& arguments)
+{
+    PIPE output, errors;
+    if (arguments.empty() || !output.Open() || !errors.Open())
+        return {};
+    return RunWith(arguments, output, errors);
+}
+
+CHILD_RESULT RunChildWithTerminal(const std::vector<std::string>& arguments)
+{
+    PIPE output;
+    TERMINAL errors;
+    if (arguments.empty() || !output.Open() || !errors.Open())
+        return {};
+    // Once the program has ended, reading the terminal fails (EIO) instead of reaching an end.
+    return RunWith(arguments, output, errors);
 }
 
 } // namespace TESTS

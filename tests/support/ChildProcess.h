@@ -17,4 +17,9 @@ struct CHILD_RESULT {
 // arguments[0] is the program, looked up on PATH when it holds no '/'.
 CHILD_RESULT RunChild(const std::vector<std::string>& arguments);
 
+// RunChild with the program's standard error on a pseudo-terminal, so that the program takes it
+// for a terminal. The terminal is raw: `errors` holds the bytes exactly as written ("\r" and all,
+// no "\n" made "\r\n").
+CHILD_RESULT RunChildWithTerminal(const std::vector<std::string>& arguments);
+
 } // namespace TESTS

@@ -5,10 +5,12 @@
 #include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
 #include "SlideNodesLIB/Nodes/NodeStatistics.h"
+#include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "support/ManagerFrame.h"
 #include "support/PackageWriter.h"
 #include "support/RenderReadBack.h"
 #include "support/TempFolder.h"
+#include "support/TestNodes.h"
 
 namespace TESTS {
 
@@ -142,6 +144,43 @@ void NODE_TEST_APP::ScreenPoint(const GEOMETRY::V3& point, int32_t& x, int32_t& 
     Camera.ProjectToScreen(screen, WindowWidth, WindowHeight, point);
     x = static_cast<int32_t>(screen[0]);
     y = static_cast<int32_t>(screen[1]);
+}
+
+uint32_t NODE_TEST_APP::PixelAt(const PIXELS& pixels, const GEOMETRY::V3& point)
+{
+    int32_t x = 0, y = 0;
+    ScreenPoint(point, x, y);
+    return pixels.At(x, y);
+}
+
+uint32_t NODE_TEST_APP::RgbAt(const PIXELS& pixels, const GEOMETRY::V3& point)
+{
+    return PixelAt(pixels, point) & 0xFFFFFFu;
+}
+
+TEST_QUAD_NODE* NODE_TEST_APP::AddQuad(GAME::NODE* parent, float size, uint32_t color, const GEOMETRY::V3& position,
+                                       int32_t layer)
+{
+    REF_PTR<TEST_QUAD_NODE> quad = Make<TEST_QUAD_NODE>("quad", size, size, color);
+    quad->SetPosition(position);
+    quad->DrawLayer = layer;
+    parent->Link(quad.get());
+    return quad.get();
+}
+
+GAME::SLIDE_NODE* NODE_TEST_APP::SlideAtOrigin(const std::string& name, bool linked)
+{
+    GAME::SLIDE_NODE* slide = Manager.CreateSlide(name, GEOMETRY::V3(), linked, nullptr);
+    if (linked)
+        slide->SetPosition(GEOMETRY::V3(0, 4, 0));
+    return slide;
+}
+
+void NODE_TEST_APP::Click(float x, float y)
+{
+    Manager.Input.OnLeftButtonDown(x, y);
+    Manager.Input.OnLeftButtonUp(x, y);
+    RunFrame();
 }
 
 } // namespace TESTS

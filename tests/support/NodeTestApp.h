@@ -4,14 +4,16 @@
 //   at construction and started headless on demand (StartRenderer);
 // - a settable animation clock (SetTime, Advance) and frame helpers that update item trees, draw
 //   their colour pass into the back buffer and their pick pass into a selection target, and read
-//   the pixels back;
+//   the pixels back, by pixel or where the camera shows a world point (PixelAt, RgbAt);
 // - the main camera, standing at (0, -4, 0) looking along +y with +z up and a horizontal field of
 //   view of 90 degrees (scale 1), aspect width / height of the back buffer: the world point
 //   (x, 0, z) lands at clip (x / 4, z x aspect / 4);
 // - the clip-context stack, window and design sizes, the loading flag, the scene loader;
 // - the real slide manager (`Manager`, SetApplication given this app), whose main camera is the
 //   app's camera; a replay state is settable besides its real scenarios; RunFrame runs the
-//   application's frame order over it;
+//   application's frame order over it, and Click queues a click through it for the next frame;
+// - shorthands for what tests build most: a coloured test quad under a parent (AddQuad) and a
+//   slide whose items show at the world origin, linked to the camera or not (SlideAtOrigin);
 // - a recorder of the calls into slide scripts, whose bodies may change the item trees; it hands
 //   the events to the manager's scenario recording as the script host does.
 //
@@ -52,6 +54,7 @@ class ScopedAdapterOverrides;
 namespace TESTS {
 
 class TEMP_FOLDER;
+class TEST_QUAD_NODE;
 
 // Pixels read back, 0xAARRGGBB, rows top first.
 struct PIXELS {
@@ -144,6 +147,20 @@ public:
     PIXELS PickFrame(const std::vector<GAME::NODE*>& roots);
     // The back-buffer pixel where the camera shows a world point.
     void ScreenPoint(const GEOMETRY::V3& point, int32_t& x, int32_t& y);
+    // The pixel of a frame read back where the camera shows a world point: 0xAARRGGBB, or its
+    // colour alone.
+    uint32_t PixelAt(const PIXELS& pixels, const GEOMETRY::V3& point);
+    uint32_t RgbAt(const PIXELS& pixels, const GEOMETRY::V3& point);
+    // A square TEST_QUAD_NODE "quad" of the colour, `size` wide and high, at a position under a
+    // parent and drawn in a layer, kept as Make keeps its items.
+    TEST_QUAD_NODE* AddQuad(GAME::NODE* parent, float size, uint32_t color,
+                            const GEOMETRY::V3& position = GEOMETRY::V3(), int32_t layer = 0);
+    // A slide of the manager whose items show where those of an ordinary slide at the origin do:
+    // a camera-linked one stands at (0, 4, 0) from the camera, at the world origin.
+    GAME::SLIDE_NODE* SlideAtOrigin(const std::string& name, bool linked = false);
+    // A left press and release at the pointer position (x, y), queued through the manager's input
+    // operations, then a frame that dispatches them.
+    void Click(float x, float y);
 
     // GAME::NODE_OWNER
     RENDER::RENDER_INTERFACE* GetRenderInterface() override { return Renderer->Render; }

@@ -24,6 +24,13 @@ void SCRIPT_RECORDER::CallSlideMouseFunction(const std::string& slide, const std
     Run(slide, function, line.str());
 }
 
+std::vector<std::string> SCRIPT_RECORDER::TakeLog()
+{
+    std::vector<std::string> taken;
+    taken.swap(log);
+    return taken;
+}
+
 void SCRIPT_RECORDER::SetBody(const std::string& slide, const std::string& function, std::function<void()> body)
 {
     bodies[{slide, function}] = std::move(body);

@@ -35,6 +35,8 @@ public:
     // scenario recording.
     std::function<void(int kind, const std::string& slide, const std::string& function, int argument)> Recorder;
     void ClearLog() { log.clear(); }
+    // The lines since the last take (or the start), and the log cleared for the next step.
+    std::vector<std::string> TakeLog();
 
 private:
     void Run(const std::string& slide, const std::string& function, std::string line);

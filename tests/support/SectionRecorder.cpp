@@ -1,5 +1,7 @@
 #include "support/SectionRecorder.h"
 
+#include <algorithm>
+
 #include "GameLIB/Window/MessagePump.h"
 #include "GameLIB/Window/WindowClass.h"
 #include "Platform/Win32/System.h"
@@ -25,6 +27,11 @@ std::vector<SECTION_CALL> RECORDING_SECTION::CallsNamed(const std::string& name)
         if (call.name == name)
             named.push_back(call);
     return named;
+}
+
+bool RECORDING_SECTION::Received(UINT message) const
+{
+    return std::find(Messages.begin(), Messages.end(), message) != Messages.end();
 }
 
 LRESULT RECORDING_SECTION::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

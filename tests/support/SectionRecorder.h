@@ -39,6 +39,8 @@ public:
     bool Open(int width, int height, HWND parent = HWND_MESSAGE, DWORD style = 0, int x = 0, int y = 0);
     // The calls with this name only.
     std::vector<SECTION_CALL> CallsNamed(const std::string& name) const;
+    // Whether the section's WndProc has received the message.
+    bool Received(UINT message) const;
 
     void Initialize() override { Record("Initialize"); }
     void Deinitialize() override { Record("Deinitialize"); }

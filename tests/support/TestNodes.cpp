@@ -155,4 +155,32 @@ void TEST_QUAD_NODE::AcceptSelf(GAME::NODE_VISITOR& visitor)
     visitor.VisitNode(this);
 }
 
+KEY_NODE::KEY_NODE(const std::string& name, std::vector<std::string>* log, GAME::NODE_OWNER* owner)
+    : GAME::DUMMY_NODE(name, owner), pLog(log)
+{
+}
+
+void KEY_NODE::OnKeyDown(int32_t key)
+{
+    Record("down", key);
+    GAME::DUMMY_NODE::OnKeyDown(key);
+}
+
+void KEY_NODE::OnKeyUp(int32_t key)
+{
+    Record("up", key);
+    GAME::DUMMY_NODE::OnKeyUp(key);
+}
+
+void KEY_NODE::OnChar(int32_t character)
+{
+    Record("char", character);
+    GAME::DUMMY_NODE::OnChar(character);
+}
+
+void KEY_NODE::Record(const char* what, int32_t code)
+{
+    pLog->push_back(Name + " " + what + " " + std::to_string(code));
+}
+
 } // namespace TESTS

@@ -9,6 +9,10 @@
 // origin, in one colour (vertex format 2, a HUD block for colour and one for the pick colour),
 // following the item base's drawing contract. It needs a started renderer.
 //
+// TESTS::KEY_NODE is a dummy that writes every key event it receives into a shared log ("name
+// down 65", "name up 65", "name char 97") before passing it on, so the order in which key events
+// reach items can be compared as text.
+//
 //   auto quad = app.Make<TESTS::TEST_QUAD_NODE>("q", 2.0f, 1.0f, 0xFFFF0000u);
 //   quad->SetPosition({0, 0, 0.5f});
 #pragma once
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "Render/RenderInterface.h"
+#include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/NodeSelection.h"
 
 namespace RENDER {
@@ -73,6 +78,20 @@ private:
     RENDER::SHADERDATA_HUD* pPickBlock;   // counted
     RENDER::DRAW_ITEM ColourRequest;
     RENDER::DRAW_ITEM PickRequest;
+};
+
+class KEY_NODE : public GAME::DUMMY_NODE {
+public:
+    KEY_NODE(const std::string& name, std::vector<std::string>* log, GAME::NODE_OWNER* owner);
+
+    void OnKeyDown(int32_t key) override;
+    void OnKeyUp(int32_t key) override;
+    void OnChar(int32_t character) override;
+
+private:
+    void Record(const char* what, int32_t code);
+
+    std::vector<std::string>* pLog; // not owned
 };
 
 } // namespace TESTS

@@ -9,7 +9,6 @@
 #include "support/TempFolder.h"
 
 namespace TESTS {
-namespace {
 
 HRESULT SetVideoType(IMFMediaType* type, const GUID& subtype, uint32_t side, uint32_t fps)
 {
@@ -22,6 +21,8 @@ HRESULT SetVideoType(IMFMediaType* type, const GUID& subtype, uint32_t side, uin
         hr = MFSetAttributeRatio(type, MF_MT_FRAME_RATE, fps, 1);
     return hr;
 }
+
+namespace {
 
 HRESULT AddStream(IMFSinkWriter* writer, uint32_t side, uint32_t fps)
 {

@@ -8,9 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "Platform/MediaFoundation/mfobjects.h"
+
 namespace TESTS {
 
 // Empty when the writer refuses (the reason is MediaFoundation::LastErrorText()).
 std::vector<uint8_t> WriteColourClip(const std::vector<uint32_t>& colours, uint32_t side, uint32_t fps);
+
+// Describes video frames of `subtype`, side x side, at a whole frame rate: what a stream of the
+// sink writer and its input are given.
+HRESULT SetVideoType(IMFMediaType* type, const GUID& subtype, uint32_t side, uint32_t fps);
 
 } // namespace TESTS

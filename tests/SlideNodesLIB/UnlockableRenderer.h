@@ -1,6 +1,7 @@
-// Stand-ins for the tests of the items drawn as coloured triangles (line, timeline): an app whose
-// renderer hands out vertex buffers that cannot be locked. The renderer goes before the app's
-// base releases its items: a test releases the items it made itself.
+// Stand-ins for the tests of items whose vertex buffers cannot be written (line, timeline, image):
+// an app whose renderer hands out vertex buffers that cannot be locked, and counts the buffers it
+// is given back and the draws it is asked for. The renderer goes before the app's base releases
+// its items: a test releases the items it made itself.
 #pragma once
 
 #include <memory>
@@ -29,9 +30,20 @@ public:
         Made.push_back(std::make_unique<UNLOCKABLE_BUFFER>());
         return Made.back().get();
     }
-    void UnloadVertexBuffer(RENDER::VERTEXBUFFER*& buffer) override { buffer = nullptr; }
+    void UnloadVertexBuffer(RENDER::VERTEXBUFFER*& buffer) override
+    {
+        ++Unloaded;
+        buffer = nullptr;
+    }
+    bool Draw(const RENDER::DRAW_ITEM*) override
+    {
+        ++Draws;
+        return true;
+    }
 
     std::vector<std::unique_ptr<UNLOCKABLE_BUFFER>> Made;
+    int Unloaded = 0;
+    int Draws = 0;
 };
 
 class UNLOCKABLE_APP : public NODE_TEST_APP {

@@ -71,7 +71,7 @@ void ResetNodeCounters();
 
 // The slide manager with a replay state settable besides its real scenarios (for input tests
 // that need a replay without a scenario file): stopping clears it and counts the stops. The stop
-// button is the manager's own StopScenarioButton.
+// button is the manager's own Scenario.StopButton.
 class TEST_SLIDEMANAGER : public GAME::SLIDEMANAGER {
 public:
     bool IsScenarioPlaying() override { return bScenarioPlaying || GAME::SLIDEMANAGER::IsScenarioPlaying(); }

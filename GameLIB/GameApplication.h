@@ -86,7 +86,7 @@ public:
     SLIM_LOADER::LOADER* GetSceneLoader() override { return &Loader; }
     double GetAnimationTime() override { return dAnimationTime; }
     // The slide manager's main camera.
-    CAMERA* GetCamera() override { return &SlideManager.MainCamera; }
+    CAMERA* GetCamera() override { return &SlideManager.Camera.Main; }
     CLIP_CONTEXT_STACK& GetClipContextStack() override { return ClipContexts; }
     // The size the show is drawn at: the renderer's back buffer once its device runs, the
     // display-mode size before.
@@ -104,7 +104,7 @@ public:
     VFS::CHAR_ISTREAM* GetScriptData(const std::string& name) override { return SlideManager.GetScriptData(name); }
     void RecordScenarioAction(int kind, const std::string& slide, const std::string& function, int argument) override
     {
-        SlideManager.RecordScenarioAction(kind, slide, function, argument);
+        SlideManager.Scenario.RecordScenarioAction(kind, slide, function, argument);
     }
     // The file access once a package has been opened.
     VFS::ROOT* GetRoot() override { return Root.HasPackage() ? &Root : nullptr; }

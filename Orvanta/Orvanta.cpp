@@ -181,68 +181,68 @@ bool ORVANTA::ForwardsInput() const
 }
 
 template <class... PARAMETERS, class... ARGUMENTS>
-void ORVANTA::ForwardToSlides(void (SLIDEMANAGER::*operation)(PARAMETERS...), ARGUMENTS... arguments)
+void ORVANTA::ForwardToSlides(void (SLIDE_INPUT::*operation)(PARAMETERS...), ARGUMENTS... arguments)
 {
     if (ForwardsInput())
-        (SlideManager.*operation)(arguments...);
+        (SlideManager.Input.*operation)(arguments...);
 }
 
 void ORVANTA::OnMouseLeftDown(float x, float y)
 {
-    ForwardToSlides(&SLIDEMANAGER::OnLeftButtonDown, x, y);
+    ForwardToSlides(&SLIDE_INPUT::OnLeftButtonDown, x, y);
 }
 
 void ORVANTA::OnMouseLeftUp(float x, float y)
 {
-    ForwardToSlides(&SLIDEMANAGER::OnLeftButtonUp, x, y);
+    ForwardToSlides(&SLIDE_INPUT::OnLeftButtonUp, x, y);
 }
 
 void ORVANTA::OnMouseMove(float x, float y)
 {
-    ForwardToSlides(&SLIDEMANAGER::OnMouseMove, x, y);
+    ForwardToSlides(&SLIDE_INPUT::OnMouseMove, x, y);
 }
 
 void ORVANTA::OnMouseRightDown(float x, float y)
 {
-    ForwardToSlides(&SLIDEMANAGER::OnRightButtonDown, x, y);
+    ForwardToSlides(&SLIDE_INPUT::OnRightButtonDown, x, y);
 }
 
 void ORVANTA::OnMouseRightUp(float x, float y)
 {
-    ForwardToSlides(&SLIDEMANAGER::OnRightButtonUp, x, y);
+    ForwardToSlides(&SLIDE_INPUT::OnRightButtonUp, x, y);
 }
 
 void ORVANTA::OnMouseMiddleDown(float x, float y)
 {
-    ForwardToSlides(&SLIDEMANAGER::OnMiddleButtonDown, x, y);
+    ForwardToSlides(&SLIDE_INPUT::OnMiddleButtonDown, x, y);
 }
 
 void ORVANTA::OnMouseMiddleUp(float x, float y)
 {
-    ForwardToSlides(&SLIDEMANAGER::OnMiddleButtonUp, x, y);
+    ForwardToSlides(&SLIDE_INPUT::OnMiddleButtonUp, x, y);
 }
 
 void ORVANTA::OnMouseLeave()
 {
-    ForwardToSlides(&SLIDEMANAGER::OnMouseLeave);
+    ForwardToSlides(&SLIDE_INPUT::OnMouseLeave);
 }
 
 void ORVANTA::OnKeyDown(uint32_t key)
 {
-    ForwardToSlides(&SLIDEMANAGER::SendKeyDownEvent, int32_t(key));
+    ForwardToSlides(&SLIDE_INPUT::SendKeyDownEvent, int32_t(key));
 }
 
 // The player's own keys act on the key-up, after the slides have it: F9 saves a screenshot (in
 // video mode it does nothing), Escape closes unless a script bound its key-up, F10 always closes.
 void ORVANTA::OnKeyUp(uint32_t key)
 {
-    ForwardToSlides(&SLIDEMANAGER::SendKeyUpEvent, int32_t(key));
+    ForwardToSlides(&SLIDE_INPUT::SendKeyUpEvent, int32_t(key));
     if (key == VK_F9_KEY) {
         if (pRender && !CmdLineSettings.bVideo)
             pRender->bScreenshotRequested = true;
         return;
     }
-    if (key == VK_ESCAPE_KEY && SlideManager.KeyUpBindings.count(int32_t(key)) == 0)
+    if (key == VK_ESCAPE_KEY && SlideManager.Input.GetBindings().KeyUp.count(int32_t(key)) == 0)
         Exit();
     else if (key == VK_F10_KEY)
         Exit();
@@ -250,7 +250,7 @@ void ORVANTA::OnKeyUp(uint32_t key)
 
 void ORVANTA::OnChar(uint32_t code)
 {
-    ForwardToSlides(&SLIDEMANAGER::SendCharEvent, int32_t(code));
+    ForwardToSlides(&SLIDE_INPUT::SendCharEvent, int32_t(code));
 }
 
 } // namespace GAME

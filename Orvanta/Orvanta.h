@@ -137,10 +137,10 @@ private:
     void DrawQuad(RENDER::VERTEXBUFFER* quad, RENDER::TEXTURE* texture);
     // Whether window input reaches the show: never in video mode, which plays on its own.
     bool ForwardsInput() const;
-    // Every input operation passes its event to the slide manager through here, so the question
-    // above is asked in one place.
+    // Every input operation passes its event to the slide manager's input queues through here, so
+    // the question above is asked in one place.
     template <class... PARAMETERS, class... ARGUMENTS>
-    void ForwardToSlides(void (SLIDEMANAGER::*operation)(PARAMETERS...), ARGUMENTS... arguments);
+    void ForwardToSlides(void (SLIDE_INPUT::*operation)(PARAMETERS...), ARGUMENTS... arguments);
 };
 
 } // namespace GAME

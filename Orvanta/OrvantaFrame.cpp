@@ -84,7 +84,7 @@ void ORVANTA::Initialize()
     CreateLoadingScreen();
     SlideManager.bLoading = true;
     SlideManager.Initialize();
-    SlideManager.InitializeCamera(fCameraAspect, fCameraFov);
+    SlideManager.Camera.InitializeCamera(fCameraAspect, fCameraFov);
     if (CmdLineSettings.bVideo)
         CreateVideoObjects();
     LOG_INFO("ORVANTA: Initialize done\n");
@@ -246,17 +246,18 @@ void ORVANTA::RunningFrame(double step, double time)
     const bool videoFrame = CmdLineSettings.bVideo && pVideoTarget.get();
     if (videoFrame)
         pVideoTarget->Begin(SlideManager.BackColor);
-    const float sunColor[4] = {SlideManager.SunColor.r, SlideManager.SunColor.g, SlideManager.SunColor.b,
-                               SlideManager.SunColor.a};
+    const float sunColor[4] = {SlideManager.Lights.SunColor.r, SlideManager.Lights.SunColor.g,
+                               SlideManager.Lights.SunColor.b, SlideManager.Lights.SunColor.a};
     Lights.clear();
-    Lights.push_back(RENDER::MakeSunLight(sunColor, SlideManager.SunDir));
+    Lights.push_back(RENDER::MakeSunLight(sunColor, SlideManager.Lights.SunDir));
     pRender->SetLights(Lights);
-    const float ambient[3] = {SlideManager.AmbientColor.r, SlideManager.AmbientColor.g, SlideManager.AmbientColor.b};
+    const float ambient[3] = {SlideManager.Lights.AmbientColor.r, SlideManager.Lights.AmbientColor.g,
+                              SlideManager.Lights.AmbientColor.b};
     pRender->SetAmbient(ambient);
     LightRegistry.Update();
     SlideManager.ProcessKeyEvents();
-    SlideManager.MainCamera.ApplyToRender();
-    SlideManager.MainCamera.UpdateFrustum();
+    SlideManager.Camera.Main.ApplyToRender();
+    SlideManager.Camera.Main.UpdateFrustum();
     SlideManager.Update(step, time);
     SlideManager.RenderPickPass();
     ClearTarget(pRender, SlideManager.BackColor);

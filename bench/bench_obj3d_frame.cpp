@@ -85,7 +85,7 @@ public:
 
     void ManagerFrame()
     {
-        app.Manager.OnLeftButtonUp(0.0f, 0.0f);
+        app.Manager.Input.OnLeftButtonUp(0.0f, 0.0f);
         app.RunFrame(kStep);
         render->EndFrame();
     }

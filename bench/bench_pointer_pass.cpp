@@ -55,9 +55,9 @@ public:
     void Pass()
     {
         for (const auto& point : points)
-            app.Manager.OnMouseMove(point[0], point[1]);
-        app.Manager.OnLeftButtonDown(points[3][0], points[3][1]);
-        app.Manager.OnLeftButtonUp(points[3][0], points[3][1]);
+            app.Manager.Input.OnMouseMove(point[0], point[1]);
+        app.Manager.Input.OnLeftButtonDown(points[3][0], points[3][1]);
+        app.Manager.Input.OnLeftButtonUp(points[3][0], points[3][1]);
         app.Manager.ProcessMouseEvents();
     }
 

@@ -75,7 +75,7 @@ public:
 
     void ManagerFrame()
     {
-        app.Manager.OnLeftButtonUp(0.0f, 0.0f);
+        app.Manager.Input.OnLeftButtonUp(0.0f, 0.0f);
         app.RunFrame(1.0 / 60.0);
         render->EndFrame();
     }

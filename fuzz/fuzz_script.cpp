@@ -252,7 +252,7 @@ TESTS::SCRIPT_TEST_APP& Application()
         started->Initialize();
         return started;
     }();
-    app->SlideManager.InitializeCamera(1.0f, 90.0f);
+    app->SlideManager.Camera.InitializeCamera(1.0f, 90.0f);
     return *app;
 }
 

@@ -1,6 +1,6 @@
 // The frame's key and pointer passes: each drains its queue, offering every event to the script
 // bindings, the slides' own pointer functions and the item trees of the camera-linked slides and
-// then of the ordinary slides.
+// then of the ordinary slides; and the key events sent straight to one item.
 //
 // Every script function called from here may queue input, block it, or create and delete slides
 // and items. A pass therefore takes its queue out first and walks that copy (the scripts' events
@@ -74,11 +74,9 @@ bool SLIDEMANAGER::IsReplayingWithStopButton()
     return IsScenarioPlaying() && !GetStopButtonName().empty();
 }
 
-// A binding missing either name fires nothing: the script host would call a function without a
-// name.
 void SLIDEMANAGER::FireBinding(const SLIDE_FUNCTION& binding, int kind)
 {
-    if (binding.Slide.empty() || binding.Function.empty())
+    if (!binding.IsSet())
         return;
     const SLIDE_FUNCTION fired = binding; // the script may bind or unbind the pair
     pApplication->GetScriptCalls().FireSlideEvent(fired.Slide, fired.Function, kind, -1);
@@ -89,46 +87,42 @@ void SLIDEMANAGER::FireBinding(const SLIDE_FUNCTION& binding, int kind)
 void SLIDEMANAGER::ProcessKeyEvents()
 {
     std::vector<KEY_EVENT> events;
-    events.swap(KeyEvents);
+    events.swap(Input.KeyEvents);
     for (const KEY_EVENT& event : events)
         DispatchKeyEvent(event);
     // The queue gets its storage back; what the scripts queued meanwhile is dropped.
     events.clear();
-    KeyEvents.swap(events);
+    Input.KeyEvents.swap(events);
 }
 
 // Every slide receives every key event: nothing handles keys.
 void SLIDEMANAGER::DispatchKeyEvent(const KEY_EVENT& event)
 {
     const int32_t code = event.Code;
-    const auto bindingOf = [code](const std::unordered_map<int32_t, SLIDE_FUNCTION>& bindings) {
-        const auto found = bindings.find(code);
-        return found == bindings.end() ? SLIDE_FUNCTION() : found->second;
-    };
     switch (event.Kind) {
     case KEY_EVENT::KEY_UP:
-        ResetIdleTimer();
+        Timers.ResetIdleTimer();
         if (code == VK_F5)
             bStatisticsShown = !bStatisticsShown;
-        if (bKeyboardBlocked)
+        if (Input.bKeyboardBlocked)
             return;
-        FireBinding(bindingOf(KeyUpBindings), EVENT_KEY_UP);
+        FireBinding(Input.KeyBinding(code, false), EVENT_KEY_UP);
         ForEachListedSlide(CameraLinkedSlides, [code](SLIDE_NODE& slide) { slide.OnKeyUp(code); });
         ForEachListedSlide(Slides, [code](SLIDE_NODE& slide) { slide.OnKeyUp(code); });
         return;
     case KEY_EVENT::KEY_DOWN:
-        ResetIdleTimer();
+        Timers.ResetIdleTimer();
         if (IsScenarioPlaying())
             StopScenario(false);
-        if (bKeyboardBlocked)
+        if (Input.bKeyboardBlocked)
             return;
-        FireBinding(bindingOf(KeyDownBindings), EVENT_KEY_DOWN);
+        FireBinding(Input.KeyBinding(code, true), EVENT_KEY_DOWN);
         ForEachListedSlide(CameraLinkedSlides, [code](SLIDE_NODE& slide) { slide.OnKeyDown(code); });
         ForEachListedSlide(Slides, [code](SLIDE_NODE& slide) { slide.OnKeyDown(code); });
         return;
     case KEY_EVENT::CHARACTER:
-        ResetIdleTimer();
-        if (bKeyboardBlocked)
+        Timers.ResetIdleTimer();
+        if (Input.bKeyboardBlocked)
             return;
         ForEachListedSlide(CameraLinkedSlides, [code](SLIDE_NODE& slide) { slide.OnChar(code); });
         ForEachListedSlide(Slides, [code](SLIDE_NODE& slide) { slide.OnChar(code); });
@@ -144,17 +138,17 @@ void SLIDEMANAGER::ProcessMouseEvents()
 {
     CameraLinkedLayers.Clear();
     SlideLayers.Clear();
-    if (!PointerEvents.empty() && !bMouseBlocked) {
+    if (!Input.PointerEvents.empty() && !Input.bMouseBlocked) {
         ForEachListedSlide(CameraLinkedSlides,
                            [&](SLIDE_NODE& slide) { slide.CollectLayers(1.0f, CameraLinkedLayers); });
         ForEachListedSlide(Slides, [&](SLIDE_NODE& slide) { slide.CollectLayers(1.0f, SlideLayers); });
     }
     std::vector<INPUT_EVENT> events;
-    events.swap(PointerEvents);
+    events.swap(Input.PointerEvents);
     for (const INPUT_EVENT& event : events)
         DispatchPointerEvent(event);
     events.clear();
-    PointerEvents.swap(events);
+    Input.PointerEvents.swap(events);
 }
 
 void SLIDEMANAGER::DispatchPointerEvent(const INPUT_EVENT& event)
@@ -170,26 +164,26 @@ void SLIDEMANAGER::DispatchPointerEvent(const INPUT_EVENT& event)
         DispatchLeftButtonDown(event);
         return;
     case INPUT_EVENT::RIGHT_UP:
-        bRightButtonDown = false;
-        if (!bMouseBlocked)
-            FireBinding(RightClickBinding, EVENT_RIGHT_CLICK);
+        Input.SetRightButtonDown(false);
+        if (!Input.bMouseBlocked)
+            FireBinding(Input.GetBindings().RightClick, EVENT_RIGHT_CLICK);
         return;
     case INPUT_EVENT::RIGHT_DOWN:
-        bRightButtonDown = true;
-        if (!bMouseBlocked && IsScenarioPlaying())
+        Input.SetRightButtonDown(true);
+        if (!Input.bMouseBlocked && IsScenarioPlaying())
             StopScenario(false);
         return;
     case INPUT_EVENT::LEFT_WINDOW:
-        bLeftButtonDown = bRightButtonDown = false;
+        Input.ReleaseButtons();
         ForEachListedSlide(CameraLinkedSlides, [](SLIDE_NODE& slide) { slide.ResetMouseState(); });
         ForEachListedSlide(Slides, [](SLIDE_NODE& slide) { slide.ResetMouseState(); });
         return;
     case INPUT_EVENT::MIDDLE_UP:
-        if (!bMouseBlocked)
-            FireBinding(MiddleClickBinding, EVENT_MIDDLE_CLICK);
+        if (!Input.bMouseBlocked)
+            FireBinding(Input.GetBindings().MiddleClick, EVENT_MIDDLE_CLICK);
         return;
     case INPUT_EVENT::MIDDLE_DOWN:
-        if (!bMouseBlocked && IsScenarioPlaying())
+        if (!Input.bMouseBlocked && IsScenarioPlaying())
             StopScenario(false);
         return;
     default:
@@ -201,7 +195,7 @@ void SLIDEMANAGER::DispatchPointerEvent(const INPUT_EVENT& event)
 // a camera-linked item that takes the move makes the ordinary items below it lose it.
 void SLIDEMANAGER::DispatchMove(const INPUT_EVENT& event)
 {
-    if (bMouseBlocked)
+    if (Input.bMouseBlocked)
         return;
     bool handled = false;
     ForEachListedSlide(CameraLinkedSlides, [&](SLIDE_NODE& slide) { slide.CallMouseMoveFunc(event.X, event.Y); });
@@ -214,7 +208,7 @@ void SLIDEMANAGER::DispatchMove(const INPUT_EVENT& event)
 // replay.
 void SLIDEMANAGER::DispatchLeftButtonDown(const INPUT_EVENT& event)
 {
-    if (bMouseBlocked)
+    if (Input.bMouseBlocked)
         return;
     if (IsScenarioPlaying() && GetStopButtonName().empty())
         StopScenario(false);
@@ -232,22 +226,64 @@ void SLIDEMANAGER::DispatchLeftButtonDown(const INPUT_EVENT& event)
 void SLIDEMANAGER::DispatchLeftButtonUp(const INPUT_EVENT& event)
 {
     const bool stopButtonOnly = IsReplayingWithStopButton();
-    if (!bMouseBlocked || stopButtonOnly) {
+    if (!Input.bMouseBlocked || stopButtonOnly) {
         if (!IsScenarioPlaying())
-            FireBinding(LeftClickBinding, EVENT_LEFT_CLICK);
+            FireBinding(Input.GetBindings().LeftClick, EVENT_LEFT_CLICK);
         bool handled = false;
         ForEachListedSlide(CameraLinkedSlides, [&](SLIDE_NODE& slide) { slide.CallMouseUpFunc(event.X, event.Y); });
         DispatchLayered(CameraLinkedSlides, CameraLinkedLayers, &NODE::OnMouseUp, event, handled, true);
         ForEachListedSlide(CameraLinkedSlides, [](SLIDE_NODE& slide) { slide.ResetMouseState(); });
         ForEachListedSlide(Slides, [&](SLIDE_NODE& slide) { slide.CallMouseUpFunc(event.X, event.Y); });
         if (!handled) {
-            const std::string stopSlide = StopScenarioButton.Slide;
+            const std::string stopSlide = Scenario.StopButton.Slide;
             DispatchLayered(Slides, SlideLayers, &NODE::OnMouseUp, event, handled, true,
                             IsReplayingWithStopButton() ? &stopSlide : nullptr);
         }
         ForEachListedSlide(Slides, [](SLIDE_NODE& slide) { slide.ResetMouseState(); });
     }
-    bLeftSwipeDone = false;
+    Input.EndLeftSwipe();
+}
+
+// --- Events sent to one item ----------------------------------------------------------------------
+
+namespace {
+
+template <class EVENT> void SendToItem(NODE* item, EVENT&& event)
+{
+    if (item == nullptr)
+        return;
+    const REF_PTR<NODE> held(item); // its key script may delete it
+    event(*item);
+}
+
+} // namespace
+
+void SLIDEMANAGER::SendKeyDownEventToItem(const std::string& slide, const std::string& item, int32_t code)
+{
+    SendToItem(FindItem(slide, item), [&](NODE& node) { node.OnKeyDown(code); });
+}
+
+void SLIDEMANAGER::SendKeyUpEventToItem(const std::string& slide, const std::string& item, int32_t code)
+{
+    SendToItem(FindItem(slide, item), [&](NODE& node) { node.OnKeyUp(code); });
+}
+
+void SLIDEMANAGER::SendCharEventToItem(const std::string& slide, const std::string& item, int32_t code)
+{
+    SendToItem(FindItem(slide, item), [&](NODE& node) { node.OnChar(code); });
+}
+
+// --- Scenario ----------------------------------------------------------------------------------
+
+void SLIDEMANAGER::StopScenario(bool fireStopEvent)
+{
+    if (Scenario.Stop() && fireStopEvent)
+        Scenario.FireScenarioStopEvent();
+}
+
+bool SLIDEMANAGER::IsScenarioPlaying()
+{
+    return Scenario.IsPlaying();
 }
 
 } // namespace GAME

@@ -1,31 +1,59 @@
 // The slide manager's input queues: the operations the application's window events and the key
 // script functions call, the pointer path that tells a swipe with its queries, the keyboard and
-// mouse blocks, the script bindings, and key events sent straight to one item. Nothing here
-// handles input: the frame's key and pointer passes (SlideDispatch.cpp) drain the queues.
+// mouse blocks and the script bindings. Nothing here handles input: the frame's key and pointer
+// passes (SlideDispatch.cpp) drain the queues.
+
+#include "SlideNodesLIB/Manager/SlideInput.h"
 
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
-#include "SlideNodesLIB/Manager/SlideManager.h"
-#include "SlideNodesLIB/Nodes/Node.h"
+#include "SlideNodesLIB/Manager/HeldTask.h"
+#include "SlideNodesLIB/Manager/Timers.h"
+#include "SlideNodesLIB/Nodes/NodeOwner.h"
 
 namespace GAME {
+namespace {
 
-void SLIDEMANAGER::QueuePointerEvent(int32_t kind, float x, float y)
+constexpr size_t BINDING_BUCKETS = 16;
+constexpr size_t INPUT_QUEUE_RESERVE = 50;
+
+} // namespace
+
+SLIDE_INPUT::SLIDE_INPUT(const bool& loading, IDLE_TIMER& idleTimer) : bLoading(loading), IdleTimer(idleTimer)
+{
+    Bindings.KeyUp.rehash(BINDING_BUCKETS);
+    Bindings.KeyDown.rehash(BINDING_BUCKETS);
+    PointerEvents.reserve(INPUT_QUEUE_RESERVE);
+    KeyEvents.reserve(INPUT_QUEUE_RESERVE);
+}
+
+void SLIDE_INPUT::Reset()
+{
+    decltype(Bindings.KeyUp)(BINDING_BUCKETS).swap(Bindings.KeyUp);
+    decltype(Bindings.KeyDown)(BINDING_BUCKETS).swap(Bindings.KeyDown);
+    Bindings.LeftClick = Bindings.MiddleClick = Bindings.RightClick = SLIDE_FUNCTION();
+    KeyboardBlockTask.reset();
+    MouseBlockTask.reset();
+    bKeyboardBlocked = bMouseBlocked = false;
+    bLeftButtonDown = bRightButtonDown = false;
+    bKeyboardBlockChanged = bMouseBlockChanged = false;
+}
+
+void SLIDE_INPUT::QueuePointerEvent(int32_t kind, float x, float y)
 {
     PointerEvents.push_back({kind, x, y});
 }
 
 // Nothing while loading.
-void SLIDEMANAGER::QueueKeyEvent(int32_t kind, int32_t code)
+void SLIDE_INPUT::QueueKeyEvent(int32_t kind, int32_t code)
 {
     if (!bLoading)
         KeyEvents.push_back({kind, code});
 }
 
 // The synthetic move of the frame repeats it.
-void SLIDEMANAGER::SetLastPointerPosition(float x, float y)
+void SLIDE_INPUT::SetLastPointerPosition(float x, float y)
 {
     LastMoveEvent.X = x;
     LastMoveEvent.Y = y;
@@ -34,7 +62,7 @@ void SLIDEMANAGER::SetLastPointerPosition(float x, float y)
 // Both sums add the distance and the time from the path's first record at every move: they grow
 // faster than the path's own length and duration, and the minimum swipe distance is met against
 // that.
-void SLIDEMANAGER::TrackPointerPath(float x, float y)
+void SLIDE_INPUT::TrackPointerPath(float x, float y)
 {
     const float now = static_cast<float>(pApplication->GetAnimationTime());
     if (!PointerPath.empty()) {
@@ -59,7 +87,22 @@ void SLIDEMANAGER::TrackPointerPath(float x, float y)
         bLeftSwipeDone = true;
 }
 
-void SLIDEMANAGER::OnMouseMove(float x, float y)
+bool SLIDE_INPUT::QueueButtonEvent(int32_t kind, float x, float y)
+{
+    if (bLoading)
+        return false;
+    IdleTimer.Reset();
+    QueuePointerEvent(kind, x, y);
+    return true;
+}
+
+void SLIDE_INPUT::QueueMoveEveryFrame()
+{
+    if (bMoveEveryFrame && PointerEvents.empty())
+        PointerEvents.push_back(LastMoveEvent);
+}
+
+void SLIDE_INPUT::OnMouseMove(float x, float y)
 {
     if (bLoading)
         return;
@@ -67,144 +110,145 @@ void SLIDEMANAGER::OnMouseMove(float x, float y)
     TrackPointerPath(x, y);
 }
 
-void SLIDEMANAGER::OnLeftButtonDown(float x, float y)
+void SLIDE_INPUT::OnLeftButtonDown(float x, float y)
 {
     bLeftButtonDown = true;
     bLeftSwipeDone = false;
-    if (bLoading)
+    if (!QueueButtonEvent(INPUT_EVENT::LEFT_DOWN, x, y))
         return;
-    ResetIdleTimer();
-    QueuePointerEvent(INPUT_EVENT::LEFT_DOWN, x, y);
     SetLastPointerPosition(x, y);
     LeftPressMoveCount = 0;
     PointerPath.clear();
     SwipeDistanceSum = SwipeTimeSum = 0.0f;
 }
 
-void SLIDEMANAGER::OnLeftButtonUp(float x, float y)
+void SLIDE_INPUT::OnLeftButtonUp(float x, float y)
 {
     bLeftButtonDown = false;
-    if (bLoading)
+    if (!QueueButtonEvent(INPUT_EVENT::LEFT_UP, x, y))
         return;
-    ResetIdleTimer();
-    QueuePointerEvent(INPUT_EVENT::LEFT_UP, x, y);
     SetLastPointerPosition(x, y);
 }
 
-void SLIDEMANAGER::OnRightButtonDown(float x, float y)
+void SLIDE_INPUT::OnRightButtonDown(float x, float y)
 {
-    if (bLoading)
+    if (!QueueButtonEvent(INPUT_EVENT::RIGHT_DOWN, x, y))
         return;
-    ResetIdleTimer();
-    QueuePointerEvent(INPUT_EVENT::RIGHT_DOWN, x, y);
 }
 
-void SLIDEMANAGER::OnRightButtonUp(float x, float y)
+void SLIDE_INPUT::OnRightButtonUp(float x, float y)
 {
-    if (bLoading)
+    if (!QueueButtonEvent(INPUT_EVENT::RIGHT_UP, x, y))
         return;
-    ResetIdleTimer();
-    QueuePointerEvent(INPUT_EVENT::RIGHT_UP, x, y);
 }
 
-void SLIDEMANAGER::OnMiddleButtonDown(float x, float y)
+void SLIDE_INPUT::OnMiddleButtonDown(float x, float y)
 {
-    if (bLoading)
+    if (!QueueButtonEvent(INPUT_EVENT::MIDDLE_DOWN, x, y))
         return;
-    ResetIdleTimer();
-    QueuePointerEvent(INPUT_EVENT::MIDDLE_DOWN, x, y);
 }
 
-void SLIDEMANAGER::OnMiddleButtonUp(float x, float y)
+void SLIDE_INPUT::OnMiddleButtonUp(float x, float y)
 {
-    if (bLoading)
+    if (!QueueButtonEvent(INPUT_EVENT::MIDDLE_UP, x, y))
         return;
-    ResetIdleTimer();
-    QueuePointerEvent(INPUT_EVENT::MIDDLE_UP, x, y);
 }
 
-void SLIDEMANAGER::OnMouseLeave()
+void SLIDE_INPUT::OnMouseLeave()
 {
     if (!bLoading)
         QueuePointerEvent(INPUT_EVENT::LEFT_WINDOW, 0.0f, 0.0f);
 }
 
-void SLIDEMANAGER::SendKeyDownEvent(int32_t code)
+void SLIDE_INPUT::SendKeyDownEvent(int32_t code)
 {
     QueueKeyEvent(KEY_EVENT::KEY_DOWN, code);
 }
 
-void SLIDEMANAGER::SendKeyUpEvent(int32_t code)
+void SLIDE_INPUT::SendKeyUpEvent(int32_t code)
 {
     QueueKeyEvent(KEY_EVENT::KEY_UP, code);
 }
 
-void SLIDEMANAGER::SendCharEvent(int32_t code)
+void SLIDE_INPUT::SendCharEvent(int32_t code)
 {
     QueueKeyEvent(KEY_EVENT::CHARACTER, code);
 }
 
 // --- Blocks -----------------------------------------------------------------------------------------
 
-void SLIDEMANAGER::StartBlock(bool& blocked, bool& changed, CORE::ATASK*& task, float duration, float delay)
+void SLIDE_INPUT::StartBlock(bool& blocked, bool& changed, REF_PTR<CORE::ATASK>& task, float duration, float delay)
 {
     blocked = true;
     CORE::ATASK* block = new CORE::TTASK<bool>(&blocked, true, false, duration, delay, &changed, 0, 1.0f, 0, nullptr);
     // The block it replaces is released unfinished: only the new one clears the flag.
-    AssignRef(task, block);
+    task.reset(block);
     block->Start(static_cast<float>(pApplication->GetAnimationTime()));
 }
 
-void SLIDEMANAGER::BlockKeyboard(float duration, float delay)
+void SLIDE_INPUT::BlockKeyboard(float duration, float delay)
 {
-    StartBlock(bKeyboardBlocked, bKeyboardBlockChanged, pKeyboardBlockTask, duration, delay);
+    StartBlock(bKeyboardBlocked, bKeyboardBlockChanged, KeyboardBlockTask, duration, delay);
 }
 
-void SLIDEMANAGER::BlockMouse(float duration, float delay)
+void SLIDE_INPUT::BlockMouse(float duration, float delay)
 {
-    StartBlock(bMouseBlocked, bMouseBlockChanged, pMouseBlockTask, duration, delay);
+    StartBlock(bMouseBlocked, bMouseBlockChanged, MouseBlockTask, duration, delay);
+}
+
+void SLIDE_INPUT::UpdateBlocks(float step, float time)
+{
+    StepHeldTask(KeyboardBlockTask, step, time);
+    StepHeldTask(MouseBlockTask, step, time);
 }
 
 // --- Bindings -------------------------------------------------------------------------------------
 
-void SLIDEMANAGER::BindKey(int32_t code, const std::string& slide, const std::string& function, bool onKeyDown)
+void SLIDE_INPUT::BindKey(int32_t code, const std::string& slide, const std::string& function, bool onKeyDown)
 {
-    (onKeyDown ? KeyDownBindings : KeyUpBindings)[code] = {slide, function};
+    (onKeyDown ? Bindings.KeyDown : Bindings.KeyUp)[code] = {slide, function};
 }
 
-void SLIDEMANAGER::UnbindKey(int32_t code, bool onKeyDown)
+void SLIDE_INPUT::UnbindKey(int32_t code, bool onKeyDown)
 {
-    (onKeyDown ? KeyDownBindings : KeyUpBindings).erase(code);
+    (onKeyDown ? Bindings.KeyDown : Bindings.KeyUp).erase(code);
 }
 
-void SLIDEMANAGER::BindMouseLeftClick(const std::string& slide, const std::string& function)
+SLIDE_FUNCTION SLIDE_INPUT::KeyBinding(int32_t code, bool onKeyDown) const
 {
-    LeftClickBinding = {slide, function};
+    const auto& bindings = onKeyDown ? Bindings.KeyDown : Bindings.KeyUp;
+    const auto found = bindings.find(code);
+    return found == bindings.end() ? SLIDE_FUNCTION() : found->second;
 }
 
-void SLIDEMANAGER::BindMouseRightClick(const std::string& slide, const std::string& function)
+void SLIDE_INPUT::BindMouseLeftClick(const std::string& slide, const std::string& function)
 {
-    RightClickBinding = {slide, function};
+    Bindings.LeftClick = {slide, function};
 }
 
-void SLIDEMANAGER::BindMouseMidClick(const std::string& slide, const std::string& function)
+void SLIDE_INPUT::BindMouseRightClick(const std::string& slide, const std::string& function)
 {
-    MiddleClickBinding = {slide, function};
+    Bindings.RightClick = {slide, function};
 }
 
-void SLIDEMANAGER::BindLeftHandSwipe(const std::string& slide, const std::string& function)
+void SLIDE_INPUT::BindMouseMidClick(const std::string& slide, const std::string& function)
 {
-    LeftHandSwipeBinding = {slide, function};
+    Bindings.MiddleClick = {slide, function};
 }
 
-void SLIDEMANAGER::BindRightHandSwipe(const std::string& slide, const std::string& function)
+void SLIDE_INPUT::BindLeftHandSwipe(const std::string& slide, const std::string& function)
 {
-    RightHandSwipeBinding = {slide, function};
+    Bindings.LeftHandSwipe = {slide, function};
+}
+
+void SLIDE_INPUT::BindRightHandSwipe(const std::string& slide, const std::string& function)
+{
+    Bindings.RightHandSwipe = {slide, function};
 }
 
 // --- Queries --------------------------------------------------------------------------------------
 
-void SLIDEMANAGER::GetSavedMouseCoords(int32_t index, float& x, float& y) const
+void SLIDE_INPUT::GetSavedMouseCoords(int32_t index, float& x, float& y) const
 {
     x = y = 0.0f;
     if (PointerPath.empty())
@@ -215,7 +259,7 @@ void SLIDEMANAGER::GetSavedMouseCoords(int32_t index, float& x, float& y) const
     y = PointerPath[at].Y;
 }
 
-void SLIDEMANAGER::GetSwipeVelocity(float& vx, float& vy) const
+void SLIDE_INPUT::GetSwipeVelocity(float& vx, float& vy) const
 {
     vx = vy = 0.0f;
     if (PointerPath.empty() || std::fabs(SwipeTimeSum) < 1e-5f)
@@ -223,35 +267,6 @@ void SLIDEMANAGER::GetSwipeVelocity(float& vx, float& vy) const
     const POINTER_RECORD &first = PointerPath.front(), &last = PointerPath.back();
     vx = static_cast<float>(pApplication->GetDesignScreenWidth()) * (first.X - last.X) * 0.5f / SwipeTimeSum;
     vy = static_cast<float>(pApplication->GetDesignScreenHeight()) * (first.Y - last.Y) * 0.5f / SwipeTimeSum;
-}
-
-// --- Events sent to one item ----------------------------------------------------------------------
-
-namespace {
-
-template <class EVENT> void SendToItem(NODE* item, EVENT&& event)
-{
-    if (item == nullptr)
-        return;
-    const REF_PTR<NODE> held(item); // its key script may delete it
-    event(*item);
-}
-
-} // namespace
-
-void SLIDEMANAGER::SendKeyDownEventToItem(const std::string& slide, const std::string& item, int32_t code)
-{
-    SendToItem(FindItem(slide, item), [&](NODE& node) { node.OnKeyDown(code); });
-}
-
-void SLIDEMANAGER::SendKeyUpEventToItem(const std::string& slide, const std::string& item, int32_t code)
-{
-    SendToItem(FindItem(slide, item), [&](NODE& node) { node.OnKeyUp(code); });
-}
-
-void SLIDEMANAGER::SendCharEventToItem(const std::string& slide, const std::string& item, int32_t code)
-{
-    SendToItem(FindItem(slide, item), [&](NODE& node) { node.OnChar(code); });
 }
 
 } // namespace GAME

@@ -104,10 +104,10 @@ void SLIDEMANAGER::ActivateSlide(const std::string& name, float delay)
     }
     DelayedActivationSlide = name;
     bDelayedActivation = false;
-    CORE::ATASK* task = new CORE::TTASK<bool>(&bDelayedActivation, false, true, delay, 0.0f, &bKeyboardBlockChanged, 0,
-                                              1.0f, 0, nullptr);
+    CORE::ATASK* task = new CORE::TTASK<bool>(&bDelayedActivation, false, true, delay, 0.0f, &bDelayedActivationChanged,
+                                              0, 1.0f, 0, nullptr);
     // The task it replaces is released unfinished: its activation never happens.
-    AssignRef(pDelayedActivationTask, task);
+    DelayedActivationTask.reset(task);
     task->Start(static_cast<float>(pApplication->GetAnimationTime()));
 }
 
@@ -214,6 +214,12 @@ std::string SLIDEMANAGER::UniqueItemName(const std::string& slide, const std::st
     while (!IsItemNameFree(slide, candidate))
         candidate = base + std::to_string(++number);
     return candidate;
+}
+
+void SLIDEMANAGER::MoveCameraToSlide(const std::string& name, float pullBack, float time)
+{
+    if (const SLIDE_NODE* slide = FindSlide(name))
+        Camera.MoveCameraToSlide(slide->GetPosition(), pullBack, time);
 }
 
 } // namespace GAME

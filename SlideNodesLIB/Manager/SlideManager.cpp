@@ -11,7 +11,6 @@
 #include "Render/RenderObject.h"
 #include "Render/RenderSurfaces.h"
 #include "SlideNodesLIB/Fonts/Font.h"
-#include "SlideNodesLIB/Manager/Scenario.h"
 #include "SlideNodesLIB/Manager/XmlSafety.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/NodeOffscreen.h"
@@ -31,7 +30,6 @@ namespace {
 int selectionSurfaceHeight = 200;
 
 constexpr size_t REGISTRY_BUCKETS = 16;
-constexpr size_t INPUT_QUEUE_RESERVE = 50;
 
 // Empties a map whose values may, as they go, reach back into the map's owner: the entries leave
 // the member first and are released from a local copy.
@@ -72,38 +70,25 @@ const char* const SLIDEMANAGER::RESERVED_NAMES[5] = {"Background", "Controls", "
                                                      "Opacity Groups"};
 
 SLIDEMANAGER::SLIDEMANAGER()
-    : NodesHash(REGISTRY_BUCKETS), KeyUpBindings(REGISTRY_BUCKETS), KeyDownBindings(REGISTRY_BUCKETS),
-      NodesHashOffScreen(REGISTRY_BUCKETS), NumberVars(REGISTRY_BUCKETS)
+    : NodesHash(REGISTRY_BUCKETS), NodesHashOffScreen(REGISTRY_BUCKETS), NumberVars(REGISTRY_BUCKETS),
+      Input(bLoading, Timers.IdleTimer)
 {
-    PointerEvents.reserve(INPUT_QUEUE_RESERVE);
-    KeyEvents.reserve(INPUT_QUEUE_RESERVE);
-    MainCamera.Scale = 1.0f;
-    MainCamera.Aspect = 1.0f;
 }
 
 // Members go in the reverse of their order; the pick registry, first of them, outlives every item.
 SLIDEMANAGER::~SLIDEMANAGER()
 {
-    ReleaseTasks();
-    ReleaseRef(pSunRotationTask);
-    ReleaseRef(pSunColorTask);
-    ReleaseRef(pAmbientTask);
     UnloadSelectionTarget();
-}
-
-void SLIDEMANAGER::ReleaseTasks()
-{
-    ReleaseRef(pCameraTargetTask);
-    ::ReleaseTasks(CameraPositionQueue);
-    ReleaseRef(pKeyboardBlockTask);
-    ReleaseRef(pDelayedActivationTask);
-    ReleaseRef(pMouseBlockTask);
 }
 
 void SLIDEMANAGER::SetApplication(NODE_OWNER* application)
 {
     pApplication = application;
-    MainCamera.pApplication = application;
+    Camera.SetApplication(application);
+    Input.SetApplication(application);
+    Timers.SetApplication(application);
+    Scenario.SetApplication(application);
+    Lights.SetApplication(application);
     TextTables.SetFileSystemRoot(application ? &application->GetFileSystemRoot() : nullptr);
 }
 
@@ -155,8 +140,6 @@ void SLIDEMANAGER::Deinitialize()
     EmptyMap(NumberVars);
     ReleaseUnlinkedItems(NodesHash);
     EmptyMap(NodesHash);
-    EmptyMap(KeyUpBindings);
-    EmptyMap(KeyDownBindings);
 
     if (const REF_PTR<NODE> env = std::move(EnvNode))
         env->ReleaseResources();
@@ -172,21 +155,14 @@ void SLIDEMANAGER::Deinitialize()
     offscreen.clear();
 
     ScriptCache.clear();
-    EmptyMap(Timers);
-    ReleaseTasks();
-    LeftClickBinding = MiddleClickBinding = RightClickBinding = SLIDE_FUNCTION();
+    Timers.ClearTimers();
+    DelayedActivationTask.reset();
+    Camera.Reset();
+    Input.Reset();
 
-    SunColor = FRGBA(1.0f, 1.0f, 1.0f, 1.0f);
-    SunDir = GEOMETRY::V3(-0.5f, 0.7f, -0.5f);
-    AmbientColor = FRGBA(0.0f, 0.0f, 0.0f, 1.0f);
-    CameraTarget = GEOMETRY::V3();
-    CameraUpDir = GEOMETRY::V3(0.0f, 0.0f, 1.0f);
+    Lights.Reset();
     CurrentSlideNumber = -1;
-    bCameraPositionMoved = bCameraTargetChanged = bCameraMovedNoAim = false;
-    bKeyboardBlocked = bMouseBlocked = false;
-    bLeftButtonDown = bRightButtonDown = false;
-    bKeyboardBlockChanged = bMouseBlockChanged = false;
-    bDelayedActivation = false;
+    bDelayedActivation = bDelayedActivationChanged = false;
     NavigationMethod = 0;
     InfoSlidesCount = 0;
     pCreateSlideResponder = nullptr;
@@ -393,20 +369,6 @@ void SLIDEMANAGER::SetSlidesLoadCount(int count)
 {
     if (pCreateSlideResponder)
         pCreateSlideResponder->OnSetSlidesLoadCount(count);
-}
-
-void SLIDEMANAGER::FireScenarioStartEvent()
-{
-    const SLIDE_FUNCTION event = ScenarioStartEvent;
-    if (!event.Slide.empty() && !event.Function.empty())
-        pApplication->GetScriptCalls().FireSlideEvent(event.Slide, event.Function, -1, -1);
-}
-
-void SLIDEMANAGER::FireScenarioStopEvent()
-{
-    const SLIDE_FUNCTION event = ScenarioStopEvent;
-    if (!event.Slide.empty() && !event.Function.empty())
-        pApplication->GetScriptCalls().FireSlideEvent(event.Slide, event.Function, -1, -1);
 }
 
 // --- Selection target -----------------------------------------------------------------------------

@@ -26,9 +26,13 @@
 #include "Core/Geometry/Color.h"
 #include "Core/Geometry/V3.h"
 #include "Core/Tasks.h"
-#include "GameCamera.h"
 #include "ReferenceHelper.h"
+#include "SlideNodesLIB/Manager/CameraMoves.h"
 #include "SlideNodesLIB/Manager/ItemRegistry.h"
+#include "SlideNodesLIB/Manager/SceneLights.h"
+#include "SlideNodesLIB/Manager/SlideFunction.h"
+#include "SlideNodesLIB/Manager/SlideInput.h"
+#include "SlideNodesLIB/Manager/SlideScenario.h"
 #include "SlideNodesLIB/Manager/TemplateStore.h"
 #include "SlideNodesLIB/Manager/TextDb.h"
 #include "SlideNodesLIB/Manager/Timers.h"
@@ -58,7 +62,6 @@ class FONT;
 class NODE;
 class NODE_OFFSCREEN;
 class RENDER_TARGET_NODE;
-class SCENARIO;
 class SLIDE_NODE;
 class TEXT_NODE;
 
@@ -87,49 +90,6 @@ protected:
 struct RENDER_TARGET_REQUEST {
     REF_PTR<RENDER_TARGET_NODE> Target;
     std::string Slide;
-};
-
-// A queued pointer event; x and y -1 to 1, y up.
-struct INPUT_EVENT {
-    enum KIND : int32_t {
-        MOVE = 0,
-        LEFT_UP = 1,
-        LEFT_DOWN = 2,
-        RIGHT_UP = 3,
-        RIGHT_DOWN = 4,
-        LEFT_WINDOW = 5, // the pointer left the window
-        MIDDLE_UP = 6,
-        MIDDLE_DOWN = 7,
-    };
-
-    int32_t Kind = MOVE;
-    float X = 0.0f;
-    float Y = 0.0f;
-};
-
-// A queued key event: a Windows virtual-key code going up or down, or a character code.
-struct KEY_EVENT {
-    enum KIND : int32_t {
-        KEY_UP = 0,
-        KEY_DOWN = 1,
-        CHARACTER = 2,
-    };
-
-    int32_t Kind = KEY_UP;
-    int32_t Code = 0;
-};
-
-// One pointer move of the path a swipe is told from, at the application time it came.
-struct POINTER_RECORD {
-    float X = 0.0f;
-    float Y = 0.0f;
-    float Time = 0.0f;
-};
-
-// A (slide, script function) pair.
-struct SLIDE_FUNCTION {
-    std::string Slide;
-    std::string Function;
 };
 
 class SLIDEMANAGER : public SLIDEMANAGER_SERVICES {
@@ -214,31 +174,12 @@ public:
     // application, kept in the cache until Deinitialize.
     FONT* GetFont(const std::string& family, const std::string& style, int setting1, int setting2, float size) override;
 
-    // --- Scenarios (SlideScenario.cpp) ---
-    // A new scenario, recording from now (a name that is not one file name records nothing).
-    void StartRecordScenario(const std::string& name);
-    // A recording scenario writes its file and goes.
-    void StopRecordScenario();
-    // A new scenario replaying the file; the start event fires whether or not it could be read.
-    void PlayScenario(const std::string& name);
-    // Every script event of kind 0 or more, for a running recording.
-    void RecordScenarioAction(int kind, const std::string& slide, const std::string& function, int argument);
-    void BindScenarioStartEvent(const std::string& slide, const std::string& function);
-    void BindScenarioStopEvent(const std::string& slide, const std::string& function);
-    void UnbindScenarioStartEvent() { ScenarioStartEvent = SLIDE_FUNCTION(); }
-    void UnbindScenarioStopEvent() { ScenarioStopEvent = SLIDE_FUNCTION(); }
-    // During a replay only this item's press fires.
-    void SetStopScenarioButton(const std::string& slide, const std::string& item);
-
     // --- Responders ---
     void SetResponders(CREATE_SLIDE_RESPONSE* createSlide, APP_RESPONSE* application);
     void Exit();
     void BeginSlideCreation(const std::string& slide);
     void EndSlideCreation();
     void SetSlidesLoadCount(int count);
-    // Fire the scenario's start or stop (slide, function) when both names are set.
-    void FireScenarioStartEvent();
-    void FireScenarioStopEvent();
 
     // --- Selection target ---
     // The selection surface's height for the next CreateSelectionTarget (Initialize), for the
@@ -274,81 +215,10 @@ public:
     void RenderSlides();
     // The colour pass of one slide: layer 0, then its other layers in ascending order.
     void RenderSlide(SLIDE_NODE& slide);
-    // The camera-facing matrix: the main camera's orientation (its up as local z) at its
-    // position.
-    GEOMETRY::MATRIX CameraFacingMatrix() const;
     // The viewport fit of the design size into the window; nothing unless both sizes are set.
     void UpdateViewport();
 
-    // --- Sun and ambient ---
-    // Ignored while a task of its own runs; at once for a duration and delay of about 0.
-    void SetSunColor(float duration, const FRGBA& color, float delay);
-    void SetAmbient(float duration, const FRGBA& color, float delay);
-    void SetSunDir(const GEOMETRY::V3& direction);
-    // Angles (radians) from the direction of the last SetSunDir.
-    void RotateSun(float duration, float ax, float ay, float az, float delay);
-
-    // --- Timers, markers, idle timer ---
-    void StartTimer(const std::string& slide, const std::string& function, float interval, int cycleLimit);
-    void StartDailyTimer(const std::string& slide, const std::string& function, int hour, int minute, int cycleLimit);
-    void StopTimer(const std::string& slide, const std::string& function);
-    void StartTimeMarker(const std::string& name, float limit);
-    // The seconds since the marker's start, or -1.0 when there is none of the name.
-    float GetTimeMarker(const std::string& name) const;
-    void RemoveTimeMarker(const std::string& name);
-    void StartIdleTimer(const std::string& slide, const std::string& function, float seconds);
-    void StopIdleTimer() { IdleTimer.Stop(); }
-    // Button and key input restarts the idle timeout.
-    void ResetIdleTimer() { IdleTimer.Reset(); }
-    void UpdateIdleTimer(float step);
-
-    // --- Input queues (SlideInput.cpp) ---
-    // The application's window events and the key script functions. Nothing is queued while
-    // loading; the left button's flag follows the button even then. Pointer positions are -1 to
-    // 1, y up.
-    void OnMouseMove(float x, float y);
-    void OnLeftButtonDown(float x, float y);
-    void OnLeftButtonUp(float x, float y);
-    void OnRightButtonDown(float x, float y);
-    void OnRightButtonUp(float x, float y);
-    void OnMiddleButtonDown(float x, float y);
-    void OnMiddleButtonUp(float x, float y);
-    void OnMouseLeave();
-    void SendKeyDownEvent(int32_t code);
-    void SendKeyUpEvent(int32_t code);
-    void SendCharEvent(int32_t code);
-    // Blocked at once; a task clears the flag after the duration that follows the delay. A new
-    // block replaces the running one.
-    void BlockKeyboard(float duration, float delay);
-    void BlockMouse(float duration, float delay);
-    // A key's binding replaces the code's earlier one of the same direction.
-    void BindKey(int32_t code, const std::string& slide, const std::string& function, bool onKeyDown);
-    void UnbindKey(int32_t code, bool onKeyDown);
-    void BindMouseLeftClick(const std::string& slide, const std::string& function);
-    void BindMouseRightClick(const std::string& slide, const std::string& function);
-    void BindMouseMidClick(const std::string& slide, const std::string& function);
-    void UnbindMouseLeftClick() { LeftClickBinding = SLIDE_FUNCTION(); }
-    void UnbindMouseRightClick() { RightClickBinding = SLIDE_FUNCTION(); }
-    void UnbindMouseMidClick() { MiddleClickBinding = SLIDE_FUNCTION(); }
-    // Stored for the scripts; no pass fires them (a swipe is told through the queries).
-    void BindLeftHandSwipe(const std::string& slide, const std::string& function);
-    void BindRightHandSwipe(const std::string& slide, const std::string& function);
-    void UnbindLeftHandSwipe() { LeftHandSwipeBinding = SLIDE_FUNCTION(); }
-    void UnbindRightHandSwipe() { RightHandSwipeBinding = SLIDE_FUNCTION(); }
-    void SetMinSwipeDistance(float distance) { MinSwipeDistance = distance; }
-    void ProcessMouseMoveEveryFrame(bool enable) { bMoveEveryFrame = enable; }
-    bool IsLeftMouseButtonDown() const { return bLeftButtonDown; }
-    bool IsRightMouseButtonDown() const { return bRightButtonDown; }
-    bool IsMouseMoving() const { return bPointerMoving; }
-    bool IsLeftMouseDoingSwipe() const { return bLeftButtonDown && bPointerMoving && LeftPressMoveCount >= 4; }
-    bool DidLeftMouseSwipe() const { return bLeftSwipeDone; }
-    int32_t GetLeftMousePressedFrameCount() const { return LeftPressMoveCount; }
-    // Record i of the pointer path; the last one for an index past the end (a negative index
-    // too); (0, 0) while the path is empty.
-    void GetSavedMouseCoords(int32_t index, float& x, float& y) const;
-    // Design units per second from the end of the path back to its start; (0, 0) for an empty
-    // path or a time sum of about 0.
-    void GetSwipeVelocity(float& vx, float& vy) const;
+    // --- Key events sent to one item (SlideDispatch.cpp) ---
     // At once, to the item registered under slide + item; nothing (and no registry entry) when
     // there is none.
     void SendKeyDownEventToItem(const std::string& slide, const std::string& item, int32_t code);
@@ -366,32 +236,7 @@ public:
     virtual void StopScenario(bool fireStopEvent);
 
     // --- Camera ---
-    // Rows right (1, 0, 0), up (0, 0, 1), forward (0, 1, 0); far 10000, near 0.1; the field of
-    // view's scale and the aspect.
-    void InitializeCamera(float aspect, float fov);
-    // scale = cot(fov / 2) from the tables, with the stored aspect; a field of view without a
-    // cotangent keeps the projection (logged).
-    void SetCameraFOV(float fov);
-    // The stored aspect; the projection takes it at the next SetCameraFOV.
-    void SetCameraAspect(float aspect) { CameraAspect = aspect; }
-    float GetCameraAspect() const { return CameraAspect; }
-    void EnableParallelCameraMode(bool enable) { MainCamera.bParallel = enable; }
-    // The parallel view box, centred on the camera. A side of 0 (or NaN) would divide by zero in
-    // the projection: the box stays and the call is logged.
-    void SetParallelCameraArea(float width, float height);
-    void SetCameraMaxDist(float distance) { MainCamera.FarDistance = distance; }
-    void SetCameraMinDist(float distance) { MainCamera.NearDistance = distance; }
-    bool IsCameraAspect169() const;
-    bool IsCameraAspect43() const;
-    void SetCameraPosition(const GEOMETRY::V3& position) { MainCamera.SetRow(3, position, 1.0f); }
-    GEOMETRY::V3 GetCameraPosition() const { return MainCamera.GetRow(3); }
-    // Turns the main camera to the point with the camera up direction; a point at the camera or
-    // seen along the up direction keeps the orientation.
-    void AimCamera(const GEOMETRY::V3& point);
-    void SetCameraTarget(const GEOMETRY::V3& target, float time, float delay);
-    void MoveCamera(const GEOMETRY::V3& position, const GEOMETRY::V3& target, float time, float delay);
-    void MoveCameraToPoint(const GEOMETRY::V3& position, float time);
-    void MoveTargetCamera(const GEOMETRY::V3& position, float time, float delay);
+    // The camera's move to the slide named (CAMERA_MOVES::MoveCameraToSlide); nothing without one.
     void MoveCameraToSlide(const std::string& slide, float pullBack, float time);
 
     // --- SLIDEMANAGER_SERVICES ---
@@ -400,7 +245,7 @@ public:
     void RequestPickOnClick() override { bPickOnClick = true; }
     uint32_t GetPickColor(float x, float y) override;
     bool IsScenarioPlaying() override;
-    const std::string& GetStopButtonName() override { return StopScenarioButton.Function; }
+    const std::string& GetStopButtonName() override { return Scenario.StopButton.Function; }
     uint32_t GetBackColor() override { return BackColor; }
     void AddRenderAllSlidesRequest(RENDER_TARGET_NODE* target) override;
     void AddRenderSlideRequest(RENDER_TARGET_NODE* target, const std::string& slide) override;
@@ -419,109 +264,58 @@ public:
     std::unique_ptr<XML::XML_PLATFORM_SCOPE> XmlPlatform;
     // The scripts' XML tables, trees and documents; they go before Xerces stops.
     XML_DATA XmlData;
-    REF_PTR<SCENARIO> Scenario; // recording or replaying; null when idle
+    SLIDE_SCENARIO Scenario;
     std::vector<REF_PTR<SLIDE_NODE>> Slides;
     std::vector<REF_PTR<SLIDE_NODE>> CameraLinkedSlides;
     REF_PTR<SLIDE_NODE> StatisticsSlide;
     REF_PTR<TEXT_NODE> StatisticsText;
     bool bStatisticsShown = false;
-    CORE::ATASK* pCameraTargetTask = nullptr;      // counted
-    CORE::TASK_LIST CameraPositionQueue;           // counted; only the first runs
-    CORE::ATASK* pKeyboardBlockTask = nullptr;     // counted
-    CORE::ATASK* pMouseBlockTask = nullptr;        // counted
-    CORE::ATASK* pDelayedActivationTask = nullptr; // counted
+    REF_PTR<CORE::ATASK> DelayedActivationTask;
     std::string DelayedActivationSlide;
-    CORE::ATASK* pSunRotationTask = nullptr; // counted
-    CORE::ATASK* pSunColorTask = nullptr;    // counted
-    CORE::ATASK* pAmbientTask = nullptr;     // counted
     std::vector<REF_PTR<FONT>> FontCache;
     NODE_OWNER* pApplication = nullptr;
-    SLIDE_FUNCTION ScenarioStopEvent;
-    SLIDE_FUNCTION ScenarioStartEvent;
-    SLIDE_FUNCTION StopScenarioButton; // slide, item
     NODES_HASH NodesHash;
     REF_PTR<NODE> EnvNode;
     REF_PTR<RENDER::RENDEROBJECT> EnvObject; // drawn behind the slides; null until SetEnvObject
-    std::unordered_map<int32_t, SLIDE_FUNCTION> KeyUpBindings;
-    std::unordered_map<int32_t, SLIDE_FUNCTION> KeyDownBindings;
-    SLIDE_FUNCTION LeftClickBinding;
-    SLIDE_FUNCTION MiddleClickBinding;
-    SLIDE_FUNCTION RightClickBinding;
-    SLIDE_FUNCTION LeftHandSwipeBinding;
-    SLIDE_FUNCTION RightHandSwipeBinding;
     OFFSCREEN_HASH NodesHashOffScreen;
     std::unordered_map<std::string, REF_PTR<VFS::DATA_ISTREAM>> ScriptCache;
-    std::unordered_map<std::string, REF_PTR<TIMER_FUNC>> Timers;       // slide + function
-    std::unordered_map<std::string, REF_PTR<TIME_MARKER>> TimeMarkers; // by name
     std::unordered_map<std::string, float> NumberVars;
     TEXTDB TextTables;
-    PROJECT_TEMPLATES ProjectTemplates;   // nothing in the player fills it
-    float SlideViewingDistance = 2000.0f; // in front of a slide (along -y) for MoveCameraToSlide
+    PROJECT_TEMPLATES ProjectTemplates; // nothing in the player fills it
     float ResolutionScaleCoef = 1.0f;
-    bool bCameraPositionMoved = false; // raised by the aiming position tasks
-    bool bCameraTargetChanged = false;
-    bool bCameraMovedNoAim = false; // raised by the position tasks that keep the orientation
-    bool bKeyboardBlocked = false;
-    bool bKeyboardBlockChanged = false; // also the delayed activation's changed flag
-    bool bMouseBlocked = false;
-    bool bMouseBlockChanged = false;
-    bool bSunRotationPending = false;
-    bool bSunColorChanged = false;
-    bool bAmbientChanged = false;
-    bool bLeftButtonDown = false;
-    bool bRightButtonDown = false;
     bool bDelayedActivation = false; // driven by the delayed-activation task
-    bool bPointerMoving = false;     // the swipe distance sum reached the minimum
-    bool bLeftSwipeDone = false;
+    bool bDelayedActivationChanged = false;
     int32_t NavigationMethod = 0;
     int32_t InfoSlidesCount = 0;
     int32_t CurrentSlideNumber = -1;
-    int32_t LeftPressMoveCount = 0; // moves since the left button went down
     float ViewportWidth = 0.0f;
     float ViewportHeight = 0.0f;
-    // Moves since the last left press, at most MAX_POINTER_PATH of them: a later move takes the
-    // last record's place.
-    std::vector<POINTER_RECORD> PointerPath;
-    static constexpr size_t MAX_POINTER_PATH = 4096;
     std::unordered_map<std::string, std::string> CommonUserData;
-    GEOMETRY::V3 CameraTarget;
-    GEOMETRY::V3 CameraPosition; // what the position tasks drive: the main camera's row 3
-    GEOMETRY::V3 CameraUpDir = GEOMETRY::V3(0.0f, 0.0f, 1.0f);
     CREATE_SLIDE_RESPONSE* pCreateSlideResponder = nullptr;
     APP_RESPONSE* pAppResponder = nullptr;
     uint32_t BackColor = 0; // 0xAARRGGBB
     bool bLoading = false;
-    bool bMoveEveryFrame = false;
-    float MinSwipeDistance = 4.0f; // design units
     int32_t AppStatus = 0;
-    FRGBA SunColor = FRGBA(1.0f, 1.0f, 1.0f, 1.0f);
-    GEOMETRY::V3 SunDir = GEOMETRY::V3(-0.5f, 0.7f, -0.5f);
-    // Summed at every move from the path's first record: distance in design units, time in
-    // seconds.
-    float SwipeDistanceSum = 0.0f;
-    float SwipeTimeSum = 0.0f;
-    FRGBA AmbientColor = FRGBA(0.0f, 0.0f, 0.0f, 1.0f);
-    PROJECTING_CAMERA MainCamera;
-    float CameraAspect = 1.0f; // what the scripts set; the main camera's aspect from SetCameraFOV on
-    GEOMETRY::V3 SunAngles;
-    GEOMETRY::V3 AppliedSunAngles;
+    // The sun and the ambient light.
+    SCENE_LIGHTS Lights;
+    // The main camera and its moves.
+    CAMERA_MOVES Camera;
     std::vector<RENDER_TARGET_REQUEST> RenderTargetRequests;
-    std::vector<INPUT_EVENT> PointerEvents; // the input queues fill it; the pointer dispatch drains it
-    std::vector<KEY_EVENT> KeyEvents;
-    INPUT_EVENT LastMoveEvent; // kind 0 at the last pointer position
     bool bPickOnMove = false;
     bool bPickOnClick = false;
     RENDER::TEXTURE* pSelectionTarget = nullptr;          // counted; "select"
     RENDER::OFFSCREEN_BUFFER* pSelectionBuffer = nullptr; // counted; the target read back
     int32_t SelectionWidth = 0;                           // of both
     int32_t SelectionHeight = 0;
-    IDLE_TIMER IdleTimer;
+    // The script timers, time markers and the idle timer.
+    SLIDE_TIMERS Timers;
+    // The application's window events and the key script functions queue into it; the frame's
+    // passes drain it.
+    SLIDE_INPUT Input;
     // The draw layers of the camera-linked and of the ordinary slides, collected by each pointer
     // pass that has events to dispatch.
     LAYER_MAP CameraLinkedLayers;
     LAYER_MAP SlideLayers;
-    // The local time of day of the daily timers; tests put a clock of their own here.
-    TIME_OF_DAY (*pTimeOfDay)() = SystemTimeOfDay;
 
 private:
     void CreateStatisticsText();
@@ -533,25 +327,13 @@ private:
     // The scenario's replay step, or its stop with the stop event once it has finished.
     void UpdateScenario(double step, double time);
     void ReleaseSlides();
-    void ReleaseTasks();
     void UpdateOffscreenItems(double step, double time);
-    void UpdateTimers(float time);
-    void UpdateTimeMarkers(float step);
     void UpdateSlides(double step, double time);
-    void UpdateSunAndAmbient(float step, float time);
-    void ApplySunRotation();
-    void UpdateCameraTasks(float step, float time);
     void UpdateDelayedActivation(float step, float time);
     void ServeRenderTargetRequests();
     // Recomputes the world matrices of every camera-linked slide under the matrix, without
     // stepping tasks or calling scripts.
     void FaceCameraLinkedSlides(const GEOMETRY::MATRIX& facing);
-    void QueueCameraPosition(const GEOMETRY::V3& position, float time, float delay, bool* changed);
-    void QueuePointerEvent(int32_t kind, float x, float y);
-    void QueueKeyEvent(int32_t kind, int32_t code);
-    void TrackPointerPath(float x, float y);
-    void SetLastPointerPosition(float x, float y);
-    void StartBlock(bool& blocked, bool& changed, CORE::ATASK*& task, float duration, float delay);
     void DispatchKeyEvent(const KEY_EVENT& event);
     void DispatchPointerEvent(const INPUT_EVENT& event);
     void DispatchMove(const INPUT_EVENT& event);

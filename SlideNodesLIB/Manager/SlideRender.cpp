@@ -52,16 +52,16 @@ void SLIDEMANAGER::ServeRenderTargetRequests()
 {
     std::vector<RENDER_TARGET_REQUEST> requests;
     requests.swap(RenderTargetRequests);
-    const PROJECTING_CAMERA kept = MainCamera;
+    const PROJECTING_CAMERA kept = Camera.Main;
     bool faced = false;
     for (const RENDER_TARGET_REQUEST& request : requests) {
         RENDER_TARGET_NODE& target = *request.Target;
         target.BeginRender();
-        MainCamera = target.Camera;
-        MainCamera.pApplication = pApplication;
-        MainCamera.ApplyToRender();
-        MainCamera.UpdateFrustum();
-        const GEOMETRY::MATRIX facing = CameraFacingMatrix();
+        Camera.Main = target.Camera;
+        Camera.Main.pApplication = pApplication;
+        Camera.Main.ApplyToRender();
+        Camera.Main.UpdateFrustum();
+        const GEOMETRY::MATRIX facing = Camera.FacingMatrix();
         if (request.Slide.empty()) {
             FaceCameraLinkedSlides(facing);
             faced = faced || !CameraLinkedSlides.empty();
@@ -75,11 +75,11 @@ void SLIDEMANAGER::ServeRenderTargetRequests()
         }
         target.EndRender();
     }
-    MainCamera = kept;
-    MainCamera.ApplyToRender();
-    MainCamera.UpdateFrustum();
+    Camera.Main = kept;
+    Camera.Main.ApplyToRender();
+    Camera.Main.UpdateFrustum();
     if (faced)
-        FaceCameraLinkedSlides(CameraFacingMatrix());
+        FaceCameraLinkedSlides(Camera.FacingMatrix());
 }
 
 void SLIDEMANAGER::Render()
@@ -114,9 +114,9 @@ void SLIDEMANAGER::Render()
 
 bool SLIDEMANAGER::IsPickPassNeeded(bool pickOnMove, bool pickOnClick) const
 {
-    if (PointerEvents.empty() || bMouseBlocked)
+    if (Input.PointerEvents.empty() || Input.bMouseBlocked)
         return false;
-    for (const INPUT_EVENT& event : PointerEvents)
+    for (const INPUT_EVENT& event : Input.PointerEvents)
         if (event.Kind == 0 ? pickOnMove : pickOnClick)
             return true;
     return false;

@@ -1,80 +1,101 @@
-// The slide manager's scenario: at most one, recording or replaying, started and stopped by the
-// scripts, fed every script event, stepped by the frame update.
+#include "SlideNodesLIB/Manager/SlideScenario.h"
 
 #include "SlideNodesLIB/Manager/Scenario.h"
-#include "SlideNodesLIB/Manager/SlideManager.h"
+#include "SlideNodesLIB/Nodes/NodeOwner.h"
+#include "SlideNodesLIB/Script/ScriptCalls.h"
 
 namespace GAME {
 
-void SLIDEMANAGER::StartRecordScenario(const std::string& name)
+// Out of line: the scenario's class is complete only here.
+SLIDE_SCENARIO::SLIDE_SCENARIO() = default;
+SLIDE_SCENARIO::~SLIDE_SCENARIO() = default;
+
+void SLIDE_SCENARIO::StartRecordScenario(const std::string& name)
 {
-    Scenario.reset(new SCENARIO(pApplication));
-    Scenario->StartRecord(name);
+    Current.reset(new SCENARIO(pApplication));
+    Current->StartRecord(name);
 }
 
-void SLIDEMANAGER::StopRecordScenario()
+void SLIDE_SCENARIO::StopRecordScenario()
 {
-    const REF_PTR<SCENARIO> scenario = Scenario;
+    const REF_PTR<SCENARIO> scenario = Current;
     if (!scenario || !scenario->IsRecording())
         return;
     scenario->StopRecord();
-    if (Scenario.get() == scenario.get())
-        Scenario.reset();
+    if (Current.get() == scenario.get())
+        Current.reset();
 }
 
-void SLIDEMANAGER::PlayScenario(const std::string& name)
+void SLIDE_SCENARIO::PlayScenario(const std::string& name)
 {
-    Scenario.reset(new SCENARIO(pApplication));
-    Scenario->Play(name);
+    Current.reset(new SCENARIO(pApplication));
+    Current->Play(name);
     FireScenarioStartEvent();
 }
 
-void SLIDEMANAGER::StopScenario(bool fireStopEvent)
+bool SLIDE_SCENARIO::Stop()
 {
-    const REF_PTR<SCENARIO> scenario = std::move(Scenario);
+    const REF_PTR<SCENARIO> scenario = std::move(Current);
     if (!scenario)
-        return;
+        return false;
     scenario->StopReplay();
-    if (fireStopEvent)
-        FireScenarioStopEvent();
+    return true;
 }
 
-bool SLIDEMANAGER::IsScenarioPlaying()
+bool SLIDE_SCENARIO::IsPlaying() const
 {
-    return Scenario && Scenario->IsReplaying();
+    return Current && Current->IsReplaying();
 }
 
-void SLIDEMANAGER::RecordScenarioAction(int kind, const std::string& slide, const std::string& function, int argument)
+void SLIDE_SCENARIO::RecordScenarioAction(int kind, const std::string& slide, const std::string& function, int argument)
 {
-    if (Scenario)
-        Scenario->Record(kind, slide, function, argument);
-}
-
-void SLIDEMANAGER::BindScenarioStartEvent(const std::string& slide, const std::string& function)
-{
-    ScenarioStartEvent = {slide, function};
-}
-
-void SLIDEMANAGER::BindScenarioStopEvent(const std::string& slide, const std::string& function)
-{
-    ScenarioStopEvent = {slide, function};
-}
-
-void SLIDEMANAGER::SetStopScenarioButton(const std::string& slide, const std::string& item)
-{
-    StopScenarioButton = {slide, item};
+    if (Current)
+        Current->Record(kind, slide, function, argument);
 }
 
 // The replayed call may stop or replace the scenario: it is held across the step.
-void SLIDEMANAGER::UpdateScenario(double step, double time)
+bool SLIDE_SCENARIO::Update(double step, double time)
 {
-    const REF_PTR<SCENARIO> scenario = Scenario;
+    const REF_PTR<SCENARIO> scenario = Current;
     if (!scenario)
-        return;
+        return false;
     if (scenario->IsFinished())
-        StopScenario(true);
-    else
-        scenario->ReplayStep(step, time);
+        return true;
+    scenario->ReplayStep(step, time);
+    return false;
+}
+
+void SLIDE_SCENARIO::BindScenarioStartEvent(const std::string& slide, const std::string& function)
+{
+    StartEvent = {slide, function};
+}
+
+void SLIDE_SCENARIO::BindScenarioStopEvent(const std::string& slide, const std::string& function)
+{
+    StopEvent = {slide, function};
+}
+
+void SLIDE_SCENARIO::FireScenarioStartEvent()
+{
+    FireEvent(StartEvent);
+}
+
+void SLIDE_SCENARIO::FireScenarioStopEvent()
+{
+    FireEvent(StopEvent);
+}
+
+// A copy: the called script may bind the event anew.
+void SLIDE_SCENARIO::FireEvent(const SLIDE_FUNCTION& event)
+{
+    const SLIDE_FUNCTION fired = event;
+    if (fired.IsSet())
+        pApplication->GetScriptCalls().FireSlideEvent(fired.Slide, fired.Function, -1, -1);
+}
+
+void SLIDE_SCENARIO::SetStopScenarioButton(const std::string& slide, const std::string& item)
+{
+    StopButton = {slide, item};
 }
 
 } // namespace GAME

@@ -1,16 +1,21 @@
-// The slide scripts' clocks kept by the slide manager: script timers calling a (slide, function)
-// pair every so many seconds or once a day at a local hour and minute, time markers (named
-// stopwatches scripts read) and the one idle timer that fires after a time without button or key
-// input. The manager's per-frame update advances all three.
+// The slide scripts' clocks kept by the slide manager (GAME::SLIDE_TIMERS, its member Timers):
+// script timers calling a (slide, function) pair every so many seconds or once a day at a local
+// hour and minute, time markers (named stopwatches scripts read) and the one idle timer that fires
+// after a time without button or key input. The manager's per-frame update advances all three.
+//
+//   manager.Timers.StartTimer("Menu", "Blink", 0.5f, 0);   // every half second, no cycle limit
+//   manager.Timers.StartTimeMarker("quiz", 30.0f);         // GetTimeMarker reads it
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "ReferenceHelper.h"
 
 namespace GAME {
 
+class NODE_OWNER;
 class SCRIPT_CALLS;
 
 // The local time of day, for the daily timers.
@@ -76,5 +81,50 @@ struct IDLE_TIMER {
 
 // The system clock's local hour and minute.
 TIME_OF_DAY SystemTimeOfDay();
+
+class SLIDE_TIMERS {
+public:
+    using TIMER_MAP = std::unordered_map<std::string, REF_PTR<TIMER_FUNC>>;
+
+    SLIDE_TIMERS() = default;
+    SLIDE_TIMERS(const SLIDE_TIMERS&) = delete;
+    SLIDE_TIMERS& operator=(const SLIDE_TIMERS&) = delete;
+
+    // The application's clock and script host.
+    void SetApplication(NODE_OWNER* application) { pApplication = application; }
+
+    // A timer replaces the pair's running one.
+    void StartTimer(const std::string& slide, const std::string& function, float interval, int cycleLimit);
+    void StartDailyTimer(const std::string& slide, const std::string& function, int hour, int minute, int cycleLimit);
+    void StopTimer(const std::string& slide, const std::string& function);
+    // The running timers by slide + function.
+    const TIMER_MAP& GetTimers() const { return Timers; }
+    // The presentation goes: every script timer. Markers and the idle timer stay.
+    void ClearTimers();
+
+    void StartTimeMarker(const std::string& name, float limit);
+    // The seconds since the marker's start, or -1.0 when there is none of the name.
+    float GetTimeMarker(const std::string& name) const;
+    void RemoveTimeMarker(const std::string& name);
+
+    void StartIdleTimer(const std::string& slide, const std::string& function, float seconds);
+    void StopIdleTimer() { IdleTimer.Stop(); }
+    // Button and key input restarts the idle timeout.
+    void ResetIdleTimer() { IdleTimer.Reset(); }
+
+    // The frame's steps, each at its place in the manager's update.
+    void UpdateIdleTimer(float step);
+    void UpdateTimeMarkers(float step);
+    void UpdateTimers(float time);
+
+    IDLE_TIMER IdleTimer;
+    // The local time of day of the daily timers; tests put a clock of their own here.
+    TIME_OF_DAY (*pTimeOfDay)() = SystemTimeOfDay;
+
+private:
+    NODE_OWNER* pApplication = nullptr;
+    TIMER_MAP Timers;                                                  // slide + function
+    std::unordered_map<std::string, REF_PTR<TIME_MARKER>> TimeMarkers; // by name
+};
 
 } // namespace GAME

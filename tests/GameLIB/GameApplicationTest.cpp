@@ -122,7 +122,7 @@ TEST(GameApplication, ServesItsOwnersFromItsMembers)
     application.VideoSettings.nTargetScreenHeight = 1080;
     GAME::NODE_OWNER& owner = application;
     EXPECT_EQ(application.SlideManager.pApplication, &owner);
-    EXPECT_EQ(application.GetCamera(), &application.SlideManager.MainCamera);
+    EXPECT_EQ(application.GetCamera(), &application.SlideManager.Camera.Main);
     EXPECT_EQ(owner.GetDesignScreenWidth(), 1920);
     EXPECT_EQ(owner.GetDesignScreenHeight(), 1080);
     application.SlideManager.bLoading = true;

@@ -393,13 +393,13 @@ TEST_F(OrvantaTest, ThePlayersOwnKeys)
         CmdLineSettings.bVideo = test.video;
         TEST_ORVANTA application;
         if (test.escapeBound)
-            application.SlideManager.BindKey(0x1B, "s", "OnEscape", false);
+            application.SlideManager.Input.BindKey(0x1B, "s", "OnEscape", false);
         application.OnKeyUp(test.key);
         application.OnMouseLeftDown(0.0f, 0.0f);
         EXPECT_EQ(application.pRender->bScreenshotRequested, test.screenshot);
         EXPECT_EQ(application.closes, test.closes);
-        EXPECT_EQ(application.SlideManager.KeyEvents.size(), test.queued);
-        EXPECT_EQ(application.SlideManager.PointerEvents.size(), test.queued);
+        EXPECT_EQ(application.SlideManager.Input.KeyEvents.size(), test.queued);
+        EXPECT_EQ(application.SlideManager.Input.PointerEvents.size(), test.queued);
     }
 }
 
@@ -432,8 +432,8 @@ TEST_F(OrvantaTest, WindowInputReachesTheSlidesExceptInVideoMode)
             SCOPED_TRACE(std::string(test.name) + (video ? " in video mode" : ""));
             TEST_ORVANTA application;
             test.send(application);
-            EXPECT_EQ(application.SlideManager.PointerEvents.size(), video ? 0u : test.pointer);
-            EXPECT_EQ(application.SlideManager.KeyEvents.size(), video ? 0u : test.keys);
+            EXPECT_EQ(application.SlideManager.Input.PointerEvents.size(), video ? 0u : test.pointer);
+            EXPECT_EQ(application.SlideManager.Input.KeyEvents.size(), video ? 0u : test.keys);
             EXPECT_EQ(application.closes, 0);
         }
     }
@@ -578,7 +578,7 @@ TEST_F(OrvantaTest, TheDemoShowsItsTitleAndMovesOnlyWhenTheViewerAsks)
     const std::vector<uint32_t> title = Screen();
     EXPECT_GT(PixelsNear(title, 1280, 200, 340, TEXT_COLOUR), 10000u);
     EXPECT_EQ(PixelsNear(title, 1280, 80, 140, TEXT_COLOUR), 0u);
-    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(app->SlideManager.Camera.GetCameraPosition().x, 0.0f);
 
     // Pointer positions are in view coordinates (-1 to 1, y up). The Nav slide goes with the
     // camera, 300 units below its axis at 2190 units, where the half height of the view is
@@ -599,17 +599,17 @@ TEST_F(OrvantaTest, TheDemoShowsItsTitleAndMovesOnlyWhenTheViewerAsks)
     EXPECT_THAT(log->Text(), HasSubstr("SCRIPT MESSAGE: next: Stage"));
     // The camera backs off on its way to the stage, 1400 units to the right, in 1.8 s.
     Frames(9, 0.1);
-    EXPECT_LT(app->SlideManager.GetCameraPosition().y, -100.0f);
+    EXPECT_LT(app->SlideManager.Camera.GetCameraPosition().y, -100.0f);
     Frames(20, 0.1);
-    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 1400.0f);
-    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(app->SlideManager.Camera.GetCameraPosition().x, 1400.0f);
+    EXPECT_FLOAT_EQ(app->SlideManager.Camera.GetCameraPosition().y, 0.0f);
     const std::vector<uint32_t> stage = Screen();
     EXPECT_GT(PixelsNear(stage, 1280, 80, 140, TEXT_COLOUR), 3000u) << "the caption";
     EXPECT_EQ(PixelsNear(stage, 1280, 200, 340, TEXT_COLOUR), 0u) << "no title";
 
     // Outside a video the stage stays well past the 5.5 s after which a video moves on.
     Frames(50, 0.1);
-    EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, 1400.0f);
+    EXPECT_FLOAT_EQ(app->SlideManager.Camera.GetCameraPosition().x, 1400.0f);
 
     // The left arrow goes back a slide, from the title round to the finale, 1400 units right of
     // the stage; the right arrow goes on, from the finale round to the title.
@@ -629,7 +629,7 @@ TEST_F(OrvantaTest, TheDemoShowsItsTitleAndMovesOnlyWhenTheViewerAsks)
         app->OnKeyUp(step.key);
         Frames(30, 0.1);
         EXPECT_THAT(log->Text(), HasSubstr(std::string("SCRIPT MESSAGE: ") + step.message));
-        EXPECT_FLOAT_EQ(app->SlideManager.GetCameraPosition().x, step.cameraX);
+        EXPECT_FLOAT_EQ(app->SlideManager.Camera.GetCameraPosition().x, step.cameraX);
     }
     for (const char* slide : {"Title", "Stage", "Finale", "Nav", "End"})
         app->SlideManager.DeleteSlideItem(slide, slide);

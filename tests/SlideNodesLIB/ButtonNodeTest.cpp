@@ -96,17 +96,17 @@ protected:
     // Queued events are dispatched at the end of the frame.
     void Move(float x, float y)
     {
-        Manager().OnMouseMove(x, y);
+        Manager().Input.OnMouseMove(x, y);
         app.RunFrame();
     }
     void Down(float x, float y)
     {
-        Manager().OnLeftButtonDown(x, y);
+        Manager().Input.OnLeftButtonDown(x, y);
         app.RunFrame();
     }
     void Up(float x, float y)
     {
-        Manager().OnLeftButtonUp(x, y);
+        Manager().Input.OnLeftButtonUp(x, y);
         app.RunFrame();
     }
 
@@ -320,7 +320,7 @@ TEST_F(ButtonNodeTest, DuringAReplayOnlyTheStopButtonFires)
     BUTTON_NODE* stop = Button(slide, "stop");
     stop->SetPosition(V3(2, 0, 0));
     Manager().bScenarioPlaying = true;
-    Manager().StopScenarioButton = {"s", "stop"};
+    Manager().Scenario.StopButton = {"s", "stop"};
     Down(0, 0);
     Up(0, 0);
     EXPECT_EQ(ShownAt(), NORMAL);
@@ -366,8 +366,8 @@ TEST_F(ButtonNodeTest, ScriptsThatQueueInputAndDeleteTheSlideInsideThePass)
     REF_PTR<BUTTON_NODE> deleted(Button(app.SlideAtOrigin("A")));
     const auto flood = [this] {
         for (int i = 0; i < 60; ++i) {
-            Manager().OnMouseMove(0, 0);
-            Manager().SendKeyDownEvent(65);
+            Manager().Input.OnMouseMove(0, 0);
+            Manager().Input.SendKeyDownEvent(65);
         }
     };
     app.Scripts.SetBody("A", "Press", [&] {
@@ -376,20 +376,20 @@ TEST_F(ButtonNodeTest, ScriptsThatQueueInputAndDeleteTheSlideInsideThePass)
         app.SlideAtOrigin("B")->Link(app.Make<BUTTON_NODE>("other", STRIP, "", 2.0f, 2.0f).get());
     });
     app.Scripts.SetBody("k", "Key", flood);
-    Manager().BindKey(65, "k", "Key", true);
-    Manager().SendKeyDownEvent(65);
+    Manager().Input.BindKey(65, "k", "Key", true);
+    Manager().Input.SendKeyDownEvent(65);
     app.Click(0, 0);
     EXPECT_EQ(app.Scripts.TakeLog(), (Log{"k.Key 4 -1", "A.Press 1 7"}));
     EXPECT_EQ(deleted->GetParent(), nullptr);
-    EXPECT_TRUE(Manager().PointerEvents.empty());
-    EXPECT_EQ(Manager().KeyEvents.size(), 60u);
+    EXPECT_TRUE(Manager().Input.PointerEvents.empty());
+    EXPECT_EQ(Manager().Input.KeyEvents.size(), 60u);
 
-    Manager().OnLeftButtonDown(0, 0);
-    Manager().OnLeftButtonUp(0, 0);
+    Manager().Input.OnLeftButtonDown(0, 0);
+    Manager().Input.OnLeftButtonUp(0, 0);
     app.RunFrame();
     EXPECT_EQ(app.Scripts.TakeLog(), Log(60, "k.Key 4 -1"));
-    EXPECT_TRUE(Manager().PointerEvents.empty());
-    EXPECT_TRUE(Manager().KeyEvents.empty());
+    EXPECT_TRUE(Manager().Input.PointerEvents.empty());
+    EXPECT_TRUE(Manager().Input.KeyEvents.empty());
     EXPECT_EQ(ShownAt(), NORMAL); // the new slide's button
 }
 

@@ -14,7 +14,7 @@ using testing::ExitedWithCode;
 
 class CameraFunctions : public TESTS::SCRIPT_FUNCTION_TEST {
 protected:
-    V3 CameraPosition() { return Manager().GetCameraPosition(); }
+    V3 CameraPosition() { return Manager().Camera.GetCameraPosition(); }
 };
 
 TEST_F(CameraFunctions, EveryFunctionGivesItsCountOfResults)
@@ -86,11 +86,11 @@ TEST_F(CameraFunctions, AspectsAndProjectionSettings)
         Run(std::string("SetCameraAspect(") + aspect +
             ") a, w, n = GetCameraAspect(), IsCameraAspect169(), "
             "IsCameraAspect43()");
-        EXPECT_EQ(float(Number("a")), Manager().CameraAspect) << aspect;
+        EXPECT_EQ(float(Number("a")), Manager().Camera.GetCameraAspect()) << aspect;
         EXPECT_EQ(script.Boolean("w"), expected.first) << aspect;
         EXPECT_EQ(script.Boolean("n"), expected.second) << aspect;
     }
-    GAME::PROJECTING_CAMERA& camera = Manager().MainCamera;
+    GAME::PROJECTING_CAMERA& camera = Manager().Camera.Main;
     EXPECT_EQ(camera.Aspect, 1.0f) << "the view takes the aspect with the next field of view";
     Run("SetCameraFOV(90) EnableParallelCameraMode(0) SetParallelCameraArea(8, 6) SetCameraMaxDist(500) "
         "SetCameraMinDist(2)");
@@ -115,20 +115,20 @@ TEST_F(CameraFunctions, AspectsAndProjectionSettings)
 
 TEST_F(CameraFunctions, TargetsAndMovesOnTheClock)
 {
-    Manager().InitializeCamera(1.0f, 90.0f);
-    const GEOMETRY::MATRIX rows = Manager().MainCamera;
+    Manager().Camera.InitializeCamera(1.0f, 90.0f);
+    const GEOMETRY::MATRIX rows = Manager().Camera.Main;
     Run("InitCameraTarget(5, 6, 7) x, y, z = GetCameraTarget() tz = GetCameraTargetZ() SetCameraUpDir(0, 0, 2)");
     EXPECT_EQ(Number("x") + Number("y") + Number("z") + Number("tz"), 25);
-    EXPECT_EQ(Manager().MainCamera.GetRow(2), rows.GetRow(2)) << "not turned";
-    EXPECT_EQ(Manager().CameraUpDir, V3(0, 0, 2)) << "stored as given";
+    EXPECT_EQ(Manager().Camera.Main.GetRow(2), rows.GetRow(2)) << "not turned";
+    EXPECT_EQ(Manager().Camera.UpDir, V3(0, 0, 2)) << "stored as given";
 
     Run("SetCameraTarget(10, 0, 0, 0)");
-    EXPECT_NEAR(Manager().MainCamera.GetRow(2).x, 1.0f, 1e-5) << "aimed at once";
+    EXPECT_NEAR(Manager().Camera.Main.GetRow(2).x, 1.0f, 1e-5) << "aimed at once";
     Run("SetCameraTarget(0, 10, 0, 2, 1)");
     Step(1.0);
-    EXPECT_EQ(Manager().CameraTarget, V3(10, 0, 0)) << "delayed";
+    EXPECT_EQ(Manager().Camera.Target, V3(10, 0, 0)) << "delayed";
     Step(2.0);
-    EXPECT_EQ(Manager().CameraTarget, V3(0, 10, 0));
+    EXPECT_EQ(Manager().Camera.Target, V3(0, 10, 0));
 
     // Moves queue one after the other.
     Run("MoveCameraToPoint(4, 0, 0, 1) MoveTargetCamera(4, 0, 8, 1)");
@@ -169,30 +169,30 @@ TEST_F(CameraFunctions, MoveCameraToSlideAtOnceCentresTheSlide)
 TEST_F(CameraFunctions, LightsConvertAndFadesAreNotInterrupted)
 {
     Run("SetAmbient(300, 127.5, 0)");
-    EXPECT_EQ(Manager().AmbientColor.r, float(300 / 255.0));
-    EXPECT_EQ(Manager().AmbientColor.g, 0.5f);
-    EXPECT_EQ(Manager().AmbientColor.a, 1.0f);
+    EXPECT_EQ(Manager().Lights.AmbientColor.r, float(300 / 255.0));
+    EXPECT_EQ(Manager().Lights.AmbientColor.g, 0.5f);
+    EXPECT_EQ(Manager().Lights.AmbientColor.a, 1.0f);
     Run("SetAmbient(0, 0, 255, 2) SetAmbient(255, 0, 0)");
     Step(2.0);
-    EXPECT_EQ(Manager().AmbientColor.b, 1.0f) << "the first fade went on to its colour";
-    EXPECT_EQ(Manager().AmbientColor.r, 0.0f);
+    EXPECT_EQ(Manager().Lights.AmbientColor.b, 1.0f) << "the first fade went on to its colour";
+    EXPECT_EQ(Manager().Lights.AmbientColor.r, 0.0f);
     Run("SetSunColor(0, 255, 0, 0, 1)");
     Step(1.0);
-    EXPECT_EQ(Manager().SunColor.g, 1.0f);
+    EXPECT_EQ(Manager().Lights.SunColor.g, 1.0f);
 
     Run("SetSunDir(0, 3, 4)");
-    const V3 unit = Manager().SunDir;
+    const V3 unit = Manager().Lights.SunDir;
     EXPECT_NEAR(unit.y, 0.6f, 1e-7);
     EXPECT_NEAR(unit.z, 0.8f, 1e-7);
     TESTS::LOG_CAPTURE log;
     Run("SetSunDir(0, 0, 0) SetSunDir(0/0, 1, 0)");
-    EXPECT_EQ(Manager().SunDir, unit) << "no direction to take";
+    EXPECT_EQ(Manager().Lights.SunDir, unit) << "no direction to take";
     EXPECT_EQ(log.Count("has no direction"), 2u);
     EXPECT_EQ(log.Count("SetSunDir: (0, 0, 0) has no direction"), 1u);
 
     Run("SetSunDir(0, 1, 0) RotateSun(0, 0, 180, 1)");
     Step(1.0);
-    EXPECT_NEAR(Manager().SunDir.y, -1.0f, 1e-4);
+    EXPECT_NEAR(Manager().Lights.SunDir.y, -1.0f, 1e-4);
 }
 
 // The scene lies above the package's folder: the name that climbs there loads nothing, the same

@@ -19,7 +19,7 @@ class ClipFunctions : public testing::Test {
 protected:
     ClipFunctions() : show(TESTS::SCRIPT_FILES{{"scripts\\slides\\S.lua", "function CreateSlide(name) end"}})
     {
-        show.Manager().MainCamera.SetRow(3, V3(0, -960, 0), 1);
+        show.Manager().Camera.Main.SetRow(3, V3(0, -960, 0), 1);
         Run("CreateSlideR('S', 0, 0, 0)");
     }
     void Run(const std::string& text) { ASSERT_EQ(show.Run(text), "") << text; }
@@ -116,7 +116,7 @@ TEST(ClipPicking, ACutAwayPartIsNotPicked)
     const TESTS::SCRIPT_FILES files = {
         {"scripts\\slides\\S.lua", "function CreateSlide(name) end function Press() presses = (presses or 0) + 1 end"}};
     TESTS::SCRIPT_SHOW show(files);
-    show.Manager().MainCamera.SetRow(3, V3(0, -960, 0), 1);
+    show.Manager().Camera.Main.SetRow(3, V3(0, -960, 0), 1);
     ASSERT_EQ(show.Run("CreateSlideR('S', 0, 0, 0) CreateClipObject('S', 'c') Link('S', 'c', 'S') "
                        "CreateSolid('S', 'solid', 1600, 900, 255, 0, 0) Link('S', 'solid', 'c') "
                        "SetPressAction('S', 'solid', 'Press') SetClipPlane('S', 'c', 0, 0, 0, 0, 1, 0, 0)"),
@@ -135,10 +135,10 @@ TEST(ClipPicking, ACutAwayPartIsNotPicked)
 TEST_F(ClipFunctions, TheSlideBoxKeepsWhatLiesInsideIt)
 {
     Run("CreateSolid('S', 'solid', 3000, 1500, 255, 0, 0) Link('S', 'solid', 'S') SetSlideClipBoxEnable('S', 1)");
-    show.Manager().MainCamera.SetRow(3, V3(0, -1920, 0), 1);
+    show.Manager().Camera.Main.SetRow(3, V3(0, -1920, 0), 1);
     EXPECT_EQ(Shown(0.0, {V3(850, 0, 0), V3(1100, 0, 0), V3(0, 0, 420), V3(0, 0, 660), V3(-850, 0, -420)}),
               std::vector<bool>({true, false, true, false, true}));
-    show.Manager().MainCamera.SetRow(3, V3(0, -960, 0), 1);
+    show.Manager().Camera.Main.SetRow(3, V3(0, -960, 0), 1);
 
     Run("SetSlideClipBox('S', -480, 100, -270, 480, -100, 270)");
     EXPECT_EQ(Shown(0.0, {V3(400, 0, 200), V3(600, 0, 0), V3(0, 0, 350)}), std::vector<bool>({true, false, false}));

@@ -54,7 +54,7 @@ TEST_F(ClipWindowNodeTest, TheChildIsDrawnAndPickedOnlyInsideTheWindow)
     slide->SetSlideClipBoxEnable(true);
     slide->SetClipBox(V3(-0.5f, 0, -0.5f), V3(0.5f, 0, 0.5f));
     app.RunFrame();
-    app.Manager.OnLeftButtonDown(2, 2);
+    app.Manager.Input.OnLeftButtonDown(2, 2);
     app.RunFrame();
     const TESTS::PIXELS frame = app.ReadPixels();
     struct CASE {
@@ -78,8 +78,8 @@ TEST_F(ClipWindowNodeTest, TheChildIsDrawnAndPickedOnlyInsideTheWindow)
 TEST_F(ClipWindowNodeTest, PointerEventsReachTheChildrenOnlyInsideTheWindow)
 {
     const auto click = [this](float x, float y) {
-        app.Manager.OnLeftButtonDown(x, y);
-        app.Manager.OnLeftButtonUp(x, y);
+        app.Manager.Input.OnLeftButtonDown(x, y);
+        app.Manager.Input.OnLeftButtonUp(x, y);
         app.RunFrame();
     };
     click(Pointer(1.5f), 0);
@@ -87,13 +87,13 @@ TEST_F(ClipWindowNodeTest, PointerEventsReachTheChildrenOnlyInsideTheWindow)
     click(Pointer(0.5f), 0);
     EXPECT_EQ(app.Scripts.TakeLog(), Log{"s.Press 1 -1"});
 
-    app.Manager.OnMouseMove(Pointer(2.5f), 0);
+    app.Manager.Input.OnMouseMove(Pointer(2.5f), 0);
     app.RunFrame();
     app.Scripts.TakeLog();
-    app.Manager.OnMouseMove(Pointer(0.5f), 0);
+    app.Manager.Input.OnMouseMove(Pointer(0.5f), 0);
     app.RunFrame();
     EXPECT_EQ(app.Scripts.TakeLog(), Log{"s.Enter 13 -1"});
-    app.Manager.OnMouseMove(Pointer(1.5f), 0);
+    app.Manager.Input.OnMouseMove(Pointer(1.5f), 0);
     app.RunFrame();
     EXPECT_EQ(app.Scripts.TakeLog(), Log{"s.Leave 14 -1"});
     EXPECT_FALSE(child->bPointerOver);

@@ -74,9 +74,9 @@ std::vector<uint32_t> SlideFrameTest::PickedAt(const std::vector<GEOMETRY::V3>& 
 {
     constexpr int32_t CLICK = 1; // a queued button press: the frame's pick pass runs
     app.RunFrame();
-    app.Manager.PointerEvents.push_back({CLICK, 0.0f, 0.0f});
+    app.Manager.Input.PointerEvents.push_back({CLICK, 0.0f, 0.0f});
     app.RunFrame();
-    app.Manager.PointerEvents.clear();
+    app.Manager.Input.PointerEvents.clear();
     std::vector<uint32_t> colours;
     for (const GEOMETRY::V3& point : points) {
         float pointer[2];

@@ -90,7 +90,7 @@ TEST_F(InputFunctions, EveryNameGivesItsResultsAndMissingItemsChangeNothing)
     EXPECT_EQ(TESTS::Entries(Manager().NodesHash), items);
     EXPECT_TRUE(Manager().NodesHashOffScreen.empty());
     EXPECT_FALSE(Item("Sa")->bMouseBlocked || Item("Sa")->bKeyboardBlocked || Item("Sa")->bDragEnabled);
-    EXPECT_EQ(Manager().KeyEvents.size(), 3u) << "the events without an item are queued";
+    EXPECT_EQ(Manager().Input.KeyEvents.size(), 3u) << "the events without an item are queued";
 
     // A number as a name and numeric strings as numbers.
     Run("CreateTimeline('S', 12, 2, 1, 1990, 2000) SetMouseMoveCoef('S', 12, '2.5') CreateSolid('S', 'b', 2, 1, 0, 0, "
@@ -108,8 +108,8 @@ TEST_F(InputFunctions, KeyBindingsAndTheirLogLines)
     TESTS::LOG_CAPTURE log;
     Run("BindKey(65, 'S', 'f') BindKey(65, 'S', 'g') BindKey(65, 'S', 'd', true) BindKey(65, 'S', 'e', true) "
         "BindKey(66.9, 'S') BindKey(67, 'S', {}) BindKey(68, 1, 2, nil)");
-    auto& up = Manager().KeyUpBindings;
-    auto& down = Manager().KeyDownBindings;
+    auto& up = Manager().Input.GetBindings().KeyUp;
+    auto& down = Manager().Input.GetBindings().KeyDown;
     EXPECT_EQ(up.at(65).Function, "g");
     EXPECT_EQ(down.at(65).Function, "e");
     for (int key : {66, 67})
@@ -132,20 +132,21 @@ TEST_F(InputFunctions, ClickAndSwipeBindingsAndBlocks)
     TESTS::LOG_CAPTURE log;
     Run("BindMouseLeftClick('S', 'l') BindMouseRightClick('S', 'r') BindMouseMidClick('S', 'm') "
         "BindLeftHandSwipe('S', 'ls') BindRightHandSwipe('S', 'rs') BlockKeyboard(1, 0) BlockMouse(1, 0)");
-    EXPECT_EQ(Manager().LeftClickBinding.Function, "l");
-    EXPECT_EQ(Manager().RightClickBinding.Function, "r");
-    EXPECT_EQ(Manager().MiddleClickBinding.Function, "m");
-    EXPECT_EQ(Manager().LeftHandSwipeBinding.Function, "ls");
-    EXPECT_EQ(Manager().RightHandSwipeBinding.Slide, "S");
-    EXPECT_TRUE(Manager().bKeyboardBlocked);
-    EXPECT_TRUE(Manager().bMouseBlocked);
+    EXPECT_EQ(Manager().Input.GetBindings().LeftClick.Function, "l");
+    EXPECT_EQ(Manager().Input.GetBindings().RightClick.Function, "r");
+    EXPECT_EQ(Manager().Input.GetBindings().MiddleClick.Function, "m");
+    EXPECT_EQ(Manager().Input.GetBindings().LeftHandSwipe.Function, "ls");
+    EXPECT_EQ(Manager().Input.GetBindings().RightHandSwipe.Slide, "S");
+    EXPECT_TRUE(Manager().Input.bKeyboardBlocked);
+    EXPECT_TRUE(Manager().Input.bMouseBlocked);
     EXPECT_EQ(log.Count("     BlockKeyboard\n"), 1u);
     Run("UnbindMouseLeftClick() UnbindMouseRightClick() UnbindMouseMidClick() UnbindLeftHandSwipe() "
         "UnbindRightHandSwipe() BlockKeyboardSlide('S', 1, 0) BlockMouseSlide('S', 1, 0) "
         "BlockKeyboardItem('S', 'a', 1, 0)");
     for (const GAME::SLIDE_FUNCTION* binding :
-         {&Manager().LeftClickBinding, &Manager().RightClickBinding, &Manager().MiddleClickBinding,
-          &Manager().LeftHandSwipeBinding, &Manager().RightHandSwipeBinding})
+         {&Manager().Input.GetBindings().LeftClick, &Manager().Input.GetBindings().RightClick,
+          &Manager().Input.GetBindings().MiddleClick, &Manager().Input.GetBindings().LeftHandSwipe,
+          &Manager().Input.GetBindings().RightHandSwipe})
         EXPECT_TRUE(binding->Slide.empty() && binding->Function.empty());
     EXPECT_TRUE(Item("SS")->bKeyboardBlocked && Item("SS")->bMouseBlocked);
     EXPECT_TRUE(Item("Sa")->bKeyboardBlocked);
@@ -160,22 +161,22 @@ TEST_F(InputFunctions, PressesAndMovesMakeTheDragState)
                               "x0, y0 = GetSavedMouseCoords(0) x9, y9 = GetSavedMouseCoords(99) "
                               "xm, ym = GetSavedMouseCoords(-1) vx, vy = GetSwipeVelocity()";
     // No design size yet: no distance, no speed.
-    Manager().OnLeftButtonDown(0.0f, 0.0f);
-    Manager().OnMouseMove(0.5f, 0.0f);
+    Manager().Input.OnLeftButtonDown(0.0f, 0.0f);
+    Manager().Input.OnMouseMove(0.5f, 0.0f);
     Run(state);
     EXPECT_FALSE(script.Boolean("moving"));
     EXPECT_EQ(script.Number("vx"), 0);
     EXPECT_EQ(script.Number("vy"), 0);
 
     Run("SetTargetScreenSize(800, 600)");
-    Manager().OnLeftButtonDown(0.0f, 0.0f);
+    Manager().Input.OnLeftButtonDown(0.0f, 0.0f);
     Run(state);
     EXPECT_EQ(script.Number("x0"), 0) << "an empty path gives 0, 0";
     EXPECT_TRUE(script.Boolean("down"));
     EXPECT_FALSE(script.Boolean("moving")) << "kept from the last move";
     for (float x : {0.25f, 0.5f, 0.75f}) {
         script.app.dAnimationTime += 0.1;
-        Manager().OnMouseMove(x, 0.5f);
+        Manager().Input.OnMouseMove(x, 0.5f);
     }
     Run(state);
     EXPECT_TRUE(script.Boolean("moving"));
@@ -186,25 +187,25 @@ TEST_F(InputFunctions, PressesAndMovesMakeTheDragState)
     EXPECT_EQ(script.Number("xm"), 0.75);
     EXPECT_LT(script.Number("vx"), 0) << "a drag to the right has a negative speed";
 
-    Manager().OnMouseMove(1.0f, 0.5f);
+    Manager().Input.OnMouseMove(1.0f, 0.5f);
     Run(state);
     EXPECT_TRUE(script.Boolean("swiping"));
     // A new press keeps the moving flag until the next move measures again.
-    Manager().OnLeftButtonUp(1.0f, 0.5f);
-    Manager().OnLeftButtonDown(0.0f, 0.0f);
+    Manager().Input.OnLeftButtonUp(1.0f, 0.5f);
+    Manager().Input.OnLeftButtonDown(0.0f, 0.0f);
     Run(state);
     EXPECT_TRUE(script.Boolean("moving"));
     EXPECT_EQ(script.Number("count"), 0);
-    Manager().OnMouseMove(0.0f, 0.0f);
+    Manager().Input.OnMouseMove(0.0f, 0.0f);
     Run(state);
     EXPECT_FALSE(script.Boolean("moving"));
-    Manager().OnLeftButtonUp(1.0f, 0.5f);
+    Manager().Input.OnLeftButtonUp(1.0f, 0.5f);
     Run("down = IsLeftMouseButtonDown() right = IsRightMouseButtonDown() SetMinSwipeDistance(1e9) "
         "ProcessMouseMoveEveryFrame(1)");
     EXPECT_FALSE(script.Boolean("down"));
     EXPECT_FALSE(script.Boolean("right"));
-    EXPECT_EQ(Manager().MinSwipeDistance, 1e9f);
-    EXPECT_TRUE(Manager().bMoveEveryFrame);
+    EXPECT_EQ(Manager().Input.GetMinSwipeDistance(), 1e9f);
+    EXPECT_TRUE(Manager().Input.IsMouseMoveEveryFrame());
 }
 
 // Moves without a press collect from the start of the run; the path keeps its first and last
@@ -212,12 +213,12 @@ TEST_F(InputFunctions, PressesAndMovesMakeTheDragState)
 TEST_F(InputFunctions, ManyMovesWithoutAPressKeepThePathBounded)
 {
     for (int i = 0; i < 100000; ++i)
-        Manager().OnMouseMove(float(i % 200) / 100.0f - 1.0f, 0.0f);
-    EXPECT_LE(Manager().PointerPath.size(), GAME::SLIDEMANAGER::MAX_POINTER_PATH);
+        Manager().Input.OnMouseMove(float(i % 200) / 100.0f - 1.0f, 0.0f);
+    EXPECT_LE(Manager().Input.GetPointerPath().size(), GAME::SLIDE_INPUT::MAX_POINTER_PATH);
     Run("x0 = GetSavedMouseCoords(0) x9 = GetSavedMouseCoords(1e9)");
     EXPECT_EQ(script.Number("x0"), -1);
     EXPECT_FLOAT_EQ(float(script.Number("x9")), float(99999 % 200) / 100.0f - 1.0f);
-    Manager().PointerEvents.clear();
+    Manager().Input.PointerEvents.clear();
 }
 
 } // namespace

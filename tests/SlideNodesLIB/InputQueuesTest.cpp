@@ -52,48 +52,48 @@ protected:
 TEST_F(InputQueuesTest, LoadingQueuesNothingButTheLeftButtonFlagFollows)
 {
     Manager().bLoading = true;
-    Manager().IdleTimer.Elapsed = 5.0f;
-    Manager().OnLeftButtonDown(0.5f, 0.5f);
-    EXPECT_TRUE(Manager().IsLeftMouseButtonDown());
-    Manager().OnMouseMove(0.6f, 0.5f);
-    Manager().OnRightButtonDown(0, 0);
-    Manager().OnMiddleButtonUp(0, 0);
-    Manager().OnMouseLeave();
-    Manager().SendKeyDownEvent(65);
-    Manager().SendCharEvent(65);
-    EXPECT_TRUE(Manager().PointerEvents.empty());
-    EXPECT_TRUE(Manager().KeyEvents.empty());
-    EXPECT_TRUE(Manager().PointerPath.empty());
-    EXPECT_EQ(Manager().IdleTimer.Elapsed, 5.0f);
-    EXPECT_EQ(Manager().LastMoveEvent.X, 0.0f);
-    Manager().OnLeftButtonUp(0.5f, 0.5f);
-    EXPECT_FALSE(Manager().IsLeftMouseButtonDown());
+    Manager().Timers.IdleTimer.Elapsed = 5.0f;
+    Manager().Input.OnLeftButtonDown(0.5f, 0.5f);
+    EXPECT_TRUE(Manager().Input.IsLeftMouseButtonDown());
+    Manager().Input.OnMouseMove(0.6f, 0.5f);
+    Manager().Input.OnRightButtonDown(0, 0);
+    Manager().Input.OnMiddleButtonUp(0, 0);
+    Manager().Input.OnMouseLeave();
+    Manager().Input.SendKeyDownEvent(65);
+    Manager().Input.SendCharEvent(65);
+    EXPECT_TRUE(Manager().Input.PointerEvents.empty());
+    EXPECT_TRUE(Manager().Input.KeyEvents.empty());
+    EXPECT_TRUE(Manager().Input.GetPointerPath().empty());
+    EXPECT_EQ(Manager().Timers.IdleTimer.Elapsed, 5.0f);
+    EXPECT_EQ(Manager().Input.LastMoveEvent.X, 0.0f);
+    Manager().Input.OnLeftButtonUp(0.5f, 0.5f);
+    EXPECT_FALSE(Manager().Input.IsLeftMouseButtonDown());
 
     Manager().bLoading = false;
-    Manager().OnLeftButtonDown(0.5f, -0.5f);
-    Manager().OnMouseMove(0.25f, 0.75f);
-    Manager().OnMouseLeave();
-    Manager().SendKeyUpEvent(66);
-    EXPECT_EQ(Manager().IdleTimer.Elapsed, 0.0f);
-    ASSERT_EQ(Manager().PointerEvents.size(), 3u);
-    EXPECT_EQ(Manager().PointerEvents[1].Kind, INPUT_EVENT::MOVE);
-    EXPECT_EQ(Manager().PointerEvents[1].Y, 0.75f);
-    EXPECT_EQ(Manager().PointerEvents[2].Kind, INPUT_EVENT::LEFT_WINDOW);
-    ASSERT_EQ(Manager().KeyEvents.size(), 1u);
-    EXPECT_EQ(Manager().KeyEvents[0].Code, 66);
-    EXPECT_EQ(Manager().LastMoveEvent.X, 0.25f);
+    Manager().Input.OnLeftButtonDown(0.5f, -0.5f);
+    Manager().Input.OnMouseMove(0.25f, 0.75f);
+    Manager().Input.OnMouseLeave();
+    Manager().Input.SendKeyUpEvent(66);
+    EXPECT_EQ(Manager().Timers.IdleTimer.Elapsed, 0.0f);
+    ASSERT_EQ(Manager().Input.PointerEvents.size(), 3u);
+    EXPECT_EQ(Manager().Input.PointerEvents[1].Kind, INPUT_EVENT::MOVE);
+    EXPECT_EQ(Manager().Input.PointerEvents[1].Y, 0.75f);
+    EXPECT_EQ(Manager().Input.PointerEvents[2].Kind, INPUT_EVENT::LEFT_WINDOW);
+    ASSERT_EQ(Manager().Input.KeyEvents.size(), 1u);
+    EXPECT_EQ(Manager().Input.KeyEvents[0].Code, 66);
+    EXPECT_EQ(Manager().Input.LastMoveEvent.X, 0.25f);
 }
 
 // Moves 0, 10, 20 and 30 design units along x from the first move, 0.1 s apart: each move adds
 // its distance and time from the first record.
 TEST_F(InputQueuesTest, SwipeSumsAndQueries)
 {
-    Manager().OnLeftButtonDown(0, 0);
+    Manager().Input.OnLeftButtonDown(0, 0);
     float x = -1, y = -1;
-    Manager().GetSwipeVelocity(x, y);
+    Manager().Input.GetSwipeVelocity(x, y);
     EXPECT_EQ(x, 0.0f);
     EXPECT_EQ(y, 0.0f);
-    Manager().GetSavedMouseCoords(0, x, y); // empty path
+    Manager().Input.GetSavedMouseCoords(0, x, y); // empty path
     EXPECT_EQ(x, 0.0f);
     EXPECT_EQ(y, 0.0f);
 
@@ -105,71 +105,71 @@ TEST_F(InputQueuesTest, SwipeSumsAndQueries)
     const float unit = 2.0f / 1920.0f;
     for (int i = 0; i < 4; ++i) {
         app.Advance(0.1);
-        Manager().OnMouseMove(0.1f + 10 * i * unit, 0.2f);
-        EXPECT_NEAR(Manager().SwipeDistanceSum, steps[i].Sum, 1e-3f) << i;
-        EXPECT_EQ(Manager().IsMouseMoving(), steps[i].Moving) << i;
-        EXPECT_EQ(Manager().DidLeftMouseSwipe(), steps[i].Moving) << i;
-        EXPECT_EQ(Manager().IsLeftMouseDoingSwipe(), steps[i].Swiping) << i;
-        EXPECT_EQ(Manager().GetLeftMousePressedFrameCount(), i + 1);
+        Manager().Input.OnMouseMove(0.1f + 10 * i * unit, 0.2f);
+        EXPECT_NEAR(Manager().Input.GetSwipeDistanceSum(), steps[i].Sum, 1e-3f) << i;
+        EXPECT_EQ(Manager().Input.IsMouseMoving(), steps[i].Moving) << i;
+        EXPECT_EQ(Manager().Input.DidLeftMouseSwipe(), steps[i].Moving) << i;
+        EXPECT_EQ(Manager().Input.IsLeftMouseDoingSwipe(), steps[i].Swiping) << i;
+        EXPECT_EQ(Manager().Input.GetLeftMousePressedFrameCount(), i + 1);
     }
     // Times 0, 0.1, 0.2 and 0.3 after the first record: 0.6 s; 30 units back to the start.
-    EXPECT_NEAR(Manager().SwipeTimeSum, 0.6f, 1e-5f);
-    Manager().GetSwipeVelocity(x, y);
+    EXPECT_NEAR(Manager().Input.GetSwipeTimeSum(), 0.6f, 1e-5f);
+    Manager().Input.GetSwipeVelocity(x, y);
     EXPECT_NEAR(x, -50.0f, 1e-2f);
     EXPECT_EQ(y, 0.0f);
     for (const auto& [index, expected] : std::vector<std::pair<int32_t, float>>{{1, 10}, {3, 30}, {4, 30}, {-1, 30}}) {
-        Manager().GetSavedMouseCoords(index, x, y);
+        Manager().Input.GetSavedMouseCoords(index, x, y);
         EXPECT_NEAR((x - 0.1f) / unit, expected, 1e-2f) << index;
     }
 
     // The release ends the press; the swipe-done flag goes with its dispatch.
-    Manager().OnLeftButtonUp(0, 0);
-    EXPECT_FALSE(Manager().IsLeftMouseDoingSwipe());
-    EXPECT_TRUE(Manager().DidLeftMouseSwipe());
+    Manager().Input.OnLeftButtonUp(0, 0);
+    EXPECT_FALSE(Manager().Input.IsLeftMouseDoingSwipe());
+    EXPECT_TRUE(Manager().Input.DidLeftMouseSwipe());
     app.RunFrame();
-    EXPECT_FALSE(Manager().DidLeftMouseSwipe());
-    EXPECT_TRUE(Manager().IsMouseMoving()); // until the next press empties the path
+    EXPECT_FALSE(Manager().Input.DidLeftMouseSwipe());
+    EXPECT_TRUE(Manager().Input.IsMouseMoving()); // until the next press empties the path
 }
 
 // A press held for long keeps its first records exactly; the newest move takes the last place.
 TEST_F(InputQueuesTest, ThePointerPathKeepsItsFirstRecordsAndItsNewest)
 {
-    Manager().OnLeftButtonDown(0, 0);
-    const int moves = static_cast<int>(GAME::SLIDEMANAGER::MAX_POINTER_PATH) + 100;
+    Manager().Input.OnLeftButtonDown(0, 0);
+    const int moves = static_cast<int>(GAME::SLIDE_INPUT::MAX_POINTER_PATH) + 100;
     for (int i = 0; i < moves; ++i)
-        Manager().OnMouseMove(i * 1e-4f, 0);
-    ASSERT_EQ(Manager().PointerPath.size(), GAME::SLIDEMANAGER::MAX_POINTER_PATH);
+        Manager().Input.OnMouseMove(i * 1e-4f, 0);
+    ASSERT_EQ(Manager().Input.GetPointerPath().size(), GAME::SLIDE_INPUT::MAX_POINTER_PATH);
     float x = 0, y = 0;
-    Manager().GetSavedMouseCoords(100, x, y);
+    Manager().Input.GetSavedMouseCoords(100, x, y);
     EXPECT_EQ(x, 100 * 1e-4f);
-    Manager().GetSavedMouseCoords(static_cast<int32_t>(GAME::SLIDEMANAGER::MAX_POINTER_PATH) - 1, x, y);
+    Manager().Input.GetSavedMouseCoords(static_cast<int32_t>(GAME::SLIDE_INPUT::MAX_POINTER_PATH) - 1, x, y);
     EXPECT_EQ(x, (moves - 1) * 1e-4f);
-    EXPECT_EQ(Manager().GetLeftMousePressedFrameCount(), moves);
-    Manager().OnLeftButtonDown(0, 0);
-    EXPECT_TRUE(Manager().PointerPath.empty());
-    EXPECT_EQ(Manager().SwipeDistanceSum, 0.0f);
+    EXPECT_EQ(Manager().Input.GetLeftMousePressedFrameCount(), moves);
+    Manager().Input.OnLeftButtonDown(0, 0);
+    EXPECT_TRUE(Manager().Input.GetPointerPath().empty());
+    EXPECT_EQ(Manager().Input.GetSwipeDistanceSum(), 0.0f);
 }
 
 TEST_F(InputQueuesTest, BlocksHoldUntilTheirTaskEnds)
 {
     struct CASE {
         const char* What;
-        void (GAME::SLIDEMANAGER::*Block)(float, float);
-        bool GAME::SLIDEMANAGER::*Flag;
+        void (GAME::SLIDE_INPUT::*Block)(float, float);
+        bool GAME::SLIDE_INPUT::*Flag;
     };
-    for (const CASE& c : {CASE{"keyboard", &GAME::SLIDEMANAGER::BlockKeyboard, &GAME::SLIDEMANAGER::bKeyboardBlocked},
-                          CASE{"mouse", &GAME::SLIDEMANAGER::BlockMouse, &GAME::SLIDEMANAGER::bMouseBlocked}}) {
-        (Manager().*c.Block)(1.0f, 0.5f);
-        EXPECT_TRUE(Manager().*c.Flag) << c.What;
+    for (const CASE& c : {CASE{"keyboard", &GAME::SLIDE_INPUT::BlockKeyboard, &GAME::SLIDE_INPUT::bKeyboardBlocked},
+                          CASE{"mouse", &GAME::SLIDE_INPUT::BlockMouse, &GAME::SLIDE_INPUT::bMouseBlocked}}) {
+        (Manager().Input.*c.Block)(1.0f, 0.5f);
+        EXPECT_TRUE(Manager().Input.*c.Flag) << c.What;
         app.RunFrame(1.0);
-        EXPECT_TRUE(Manager().*c.Flag) << c.What;
-        (Manager().*c.Block)(1.0f, 0.0f); // replaces the running block
+        EXPECT_TRUE(Manager().Input.*c.Flag) << c.What;
+        (Manager().Input.*c.Block)(1.0f, 0.0f); // replaces the running block
         app.RunFrame(0.9);
-        EXPECT_TRUE(Manager().*c.Flag) << c.What;
+        EXPECT_TRUE(Manager().Input.*c.Flag) << c.What;
         app.RunFrame(0.2);
-        EXPECT_FALSE(Manager().*c.Flag) << c.What;
-        EXPECT_EQ(Manager().pKeyboardBlockTask, nullptr);
-        EXPECT_EQ(Manager().pMouseBlockTask, nullptr);
+        EXPECT_FALSE(Manager().Input.*c.Flag) << c.What;
+        EXPECT_EQ(Manager().Input.GetKeyboardBlockTask(), nullptr);
+        EXPECT_EQ(Manager().Input.GetMouseBlockTask(), nullptr);
     }
 }
 
@@ -185,29 +185,29 @@ TEST_F(InputQueuesTest, KeysReachTheBindingThenCameraLinkedSlidesThenSlides)
     a->Link(app.Make<KEY_NODE>("a", &keys).get());
     a->Content->Link(app.Make<KEY_NODE>("a-content", &keys).get());
     linked->Controls->Link(app.Make<KEY_NODE>("l-controls", &keys).get());
-    Manager().BindKey(65, "b", "Up", false);
-    Manager().BindKey(65, "b", "Down", true);
-    Manager().BindKey(66, "b", "", false); // a binding without a function fires nothing
-    Manager().BindKey(67, "", "F", true);
+    Manager().Input.BindKey(65, "b", "Up", false);
+    Manager().Input.BindKey(65, "b", "Down", true);
+    Manager().Input.BindKey(66, "b", "", false); // a binding without a function fires nothing
+    Manager().Input.BindKey(67, "", "F", true);
     app.Scripts.SetBody("b", "Up", [&] { keys.push_back("binding up"); });
     app.Scripts.SetBody("b", "Down", [&] { keys.push_back("binding down"); });
-    Manager().SendKeyDownEvent(65);
-    Manager().SendKeyUpEvent(65);
-    Manager().SendCharEvent(97);
-    Manager().SendKeyUpEvent(66);
-    Manager().SendKeyDownEvent(67);
+    Manager().Input.SendKeyDownEvent(65);
+    Manager().Input.SendKeyUpEvent(65);
+    Manager().Input.SendCharEvent(97);
+    Manager().Input.SendKeyUpEvent(66);
+    Manager().Input.SendKeyDownEvent(67);
     app.RunFrame();
     EXPECT_EQ(keys, (Log{"binding down", "l-controls down 65", "a down 65", "a-content down 65", "binding up",
                          "l-controls up 65", "a up 65", "a-content up 65", "l-controls char 97", "a char 97",
                          "a-content char 97", "l-controls up 66", "a up 66", "a-content up 66", "l-controls down 67",
                          "a down 67", "a-content down 67"}));
     EXPECT_EQ(app.Scripts.TakeLog(), (Log{"b.Down 4 -1", "b.Up 5 -1"}));
-    EXPECT_TRUE(Manager().KeyEvents.empty());
+    EXPECT_TRUE(Manager().Input.KeyEvents.empty());
 
     // Unbound, a key reaches the slides alone.
     keys.clear();
-    Manager().UnbindKey(65, true);
-    Manager().SendKeyDownEvent(65);
+    Manager().Input.UnbindKey(65, true);
+    Manager().Input.SendKeyDownEvent(65);
     app.RunFrame();
     EXPECT_EQ(keys.front(), "l-controls down 65");
     EXPECT_TRUE(app.Scripts.TakeLog().empty());
@@ -219,23 +219,23 @@ TEST_F(InputQueuesTest, BlockedKeysStillToggleStatisticsAndStopAReplay)
 {
     Log keys;
     app.SlideAtOrigin("A")->Link(app.Make<KEY_NODE>("a", &keys).get());
-    Manager().BindKey(VK_F5, "b", "F5", false);
-    Manager().bKeyboardBlocked = true;
+    Manager().Input.BindKey(VK_F5, "b", "F5", false);
+    Manager().Input.bKeyboardBlocked = true;
     Manager().bScenarioPlaying = true;
-    Manager().IdleTimer.Elapsed = 3.0f;
-    Manager().SendKeyDownEvent(VK_F5);
+    Manager().Timers.IdleTimer.Elapsed = 3.0f;
+    Manager().Input.SendKeyDownEvent(VK_F5);
     app.RunFrame();
     EXPECT_FALSE(Manager().bStatisticsShown);
     EXPECT_FALSE(Manager().bScenarioPlaying);
-    Manager().SendKeyUpEvent(VK_F5);
+    Manager().Input.SendKeyUpEvent(VK_F5);
     app.RunFrame();
     EXPECT_TRUE(Manager().bStatisticsShown);
-    EXPECT_EQ(Manager().IdleTimer.Elapsed, 0.0f);
+    EXPECT_EQ(Manager().Timers.IdleTimer.Elapsed, 0.0f);
     EXPECT_TRUE(keys.empty());
     EXPECT_TRUE(app.Scripts.TakeLog().empty());
 
-    Manager().bKeyboardBlocked = false;
-    Manager().SendKeyUpEvent(VK_F5);
+    Manager().Input.bKeyboardBlocked = false;
+    Manager().Input.SendKeyUpEvent(VK_F5);
     app.RunFrame();
     EXPECT_FALSE(Manager().bStatisticsShown);
     EXPECT_EQ(keys, Log{"a up 116"});
@@ -256,7 +256,7 @@ TEST_F(InputQueuesTest, KeyEventsSentToOneItemArriveAtOnce)
     Manager().SendKeyDownEventToItem("A", "nobody", 4);
     EXPECT_EQ(keys, (Log{"k down 1", "k up 2", "k char 3"}));
     EXPECT_EQ(Manager().NodesHash.size(), registered);
-    EXPECT_TRUE(Manager().KeyEvents.empty());
+    EXPECT_TRUE(Manager().Input.KeyEvents.empty());
 }
 
 // --- Pointer ------------------------------------------------------------------------------------
@@ -273,7 +273,7 @@ TEST_F(InputQueuesTest, TheReleaseGoesToTheBindingFunctionsAndItemsInOrder)
     a->SetMouseDownFunc("Down");
     Button(a->Content.get(), "A", "a", V3(), 2);
     RECTANGLE_NODE* covering = Button(linked, "L", "l");
-    Manager().BindMouseLeftClick("b", "Click");
+    Manager().Input.BindMouseLeftClick("b", "Click");
     app.Click(0, 0);
     EXPECT_EQ(app.Scripts.TakeLog(),
               (Log{"A.Down (0, 0)", "b.Click 3 -1", "L.Up (0, 0)", "L.Pressl 1 -1", "A.Up (0, 0)"}));
@@ -284,11 +284,11 @@ TEST_F(InputQueuesTest, TheReleaseGoesToTheBindingFunctionsAndItemsInOrder)
               (Log{"A.Down (0, 0)", "b.Click 3 -1", "L.Up (0, 0)", "A.Up (0, 0)", "A.Pressa 1 -1"}));
 
     // A binding missing a name fires nothing; during a replay the click binding is silent.
-    Manager().BindMouseLeftClick("b", "");
+    Manager().Input.BindMouseLeftClick("b", "");
     app.Click(2, 2);
-    Manager().BindMouseLeftClick("b", "Click");
+    Manager().Input.BindMouseLeftClick("b", "Click");
     Manager().bScenarioPlaying = true;
-    Manager().StopScenarioButton = {"X", "x"}; // so that the press does not end the replay
+    Manager().Scenario.StopButton = {"X", "x"}; // so that the press does not end the replay
     app.Click(2, 2);
     EXPECT_EQ(app.Scripts.TakeLog(),
               (Log{"A.Down (2, 2)", "L.Up (2, 2)", "A.Up (2, 2)", "A.Down (2, 2)", "L.Up (2, 2)", "A.Up (2, 2)"}));
@@ -296,29 +296,29 @@ TEST_F(InputQueuesTest, TheReleaseGoesToTheBindingFunctionsAndItemsInOrder)
 
 TEST_F(InputQueuesTest, RightAndMiddleClicksAndThePointerLeavingTheWindow)
 {
-    Manager().BindMouseRightClick("b", "Right");
-    Manager().BindMouseMidClick("b", "Middle");
-    Manager().OnRightButtonDown(0, 0);
-    Manager().OnMiddleButtonDown(0, 0);
+    Manager().Input.BindMouseRightClick("b", "Right");
+    Manager().Input.BindMouseMidClick("b", "Middle");
+    Manager().Input.OnRightButtonDown(0, 0);
+    Manager().Input.OnMiddleButtonDown(0, 0);
     app.RunFrame();
-    EXPECT_TRUE(Manager().IsRightMouseButtonDown());
-    Manager().OnRightButtonUp(0, 0);
-    Manager().OnMiddleButtonUp(0, 0);
+    EXPECT_TRUE(Manager().Input.IsRightMouseButtonDown());
+    Manager().Input.OnRightButtonUp(0, 0);
+    Manager().Input.OnMiddleButtonUp(0, 0);
     app.RunFrame();
-    EXPECT_FALSE(Manager().IsRightMouseButtonDown());
+    EXPECT_FALSE(Manager().Input.IsRightMouseButtonDown());
     EXPECT_EQ(app.Scripts.TakeLog(), (Log{"b.Right 2 -1", "b.Middle 18 -1"}));
 
-    Manager().bMouseBlocked = true;
-    Manager().OnRightButtonDown(0, 0);
-    Manager().OnRightButtonUp(0, 0);
-    Manager().OnMiddleButtonUp(0, 0);
+    Manager().Input.bMouseBlocked = true;
+    Manager().Input.OnRightButtonDown(0, 0);
+    Manager().Input.OnRightButtonUp(0, 0);
+    Manager().Input.OnMiddleButtonUp(0, 0);
     app.RunFrame();
     EXPECT_TRUE(app.Scripts.TakeLog().empty());
-    Manager().UnbindMouseRightClick();
-    Manager().UnbindMouseMidClick();
-    Manager().bMouseBlocked = false;
-    Manager().OnRightButtonUp(0, 0);
-    Manager().OnMiddleButtonUp(0, 0);
+    Manager().Input.UnbindMouseRightClick();
+    Manager().Input.UnbindMouseMidClick();
+    Manager().Input.bMouseBlocked = false;
+    Manager().Input.OnRightButtonUp(0, 0);
+    Manager().Input.OnMiddleButtonUp(0, 0);
     app.RunFrame();
     EXPECT_TRUE(app.Scripts.TakeLog().empty());
 
@@ -326,16 +326,16 @@ TEST_F(InputQueuesTest, RightAndMiddleClicksAndThePointerLeavingTheWindow)
     SLIDE_NODE* a = app.SlideAtOrigin("A");
     RECTANGLE_NODE* dragged = Button(a->Content.get(), "A", "d");
     dragged->SetDragEnable(true);
-    Manager().OnLeftButtonDown(0, 0);
-    Manager().OnRightButtonDown(0, 0);
+    Manager().Input.OnLeftButtonDown(0, 0);
+    Manager().Input.OnRightButtonDown(0, 0);
     app.RunFrame();
     ASSERT_TRUE(dragged->bDragging);
-    Manager().bMouseBlocked = true;
-    Manager().OnMouseLeave();
+    Manager().Input.bMouseBlocked = true;
+    Manager().Input.OnMouseLeave();
     app.RunFrame();
     EXPECT_FALSE(dragged->bDragging);
-    EXPECT_FALSE(Manager().IsLeftMouseButtonDown());
-    EXPECT_FALSE(Manager().IsRightMouseButtonDown());
+    EXPECT_FALSE(Manager().Input.IsLeftMouseButtonDown());
+    EXPECT_FALSE(Manager().Input.IsRightMouseButtonDown());
 }
 
 // A drag in Content follows the pointer and ends at the release, also when a camera-linked item
@@ -346,17 +346,17 @@ TEST_F(InputQueuesTest, ADragInContentEndsAtTheRelease)
     RECTANGLE_NODE* dragged = Button(a->Content.get(), "A", "d");
     dragged->SetDragEnable(true);
     Button(app.SlideAtOrigin("L", true), "L", "l", V3(2, 0, 0));
-    Manager().OnLeftButtonDown(0, 0);
+    Manager().Input.OnLeftButtonDown(0, 0);
     app.RunFrame();
     ASSERT_TRUE(dragged->bDragging);
-    Manager().OnMouseMove(0.5f, 0);
+    Manager().Input.OnMouseMove(0.5f, 0);
     app.RunFrame();
     EXPECT_NEAR(dragged->GetPosition().x, 2.0f, 1e-4f);
-    Manager().OnLeftButtonUp(0.5f, 0);
+    Manager().Input.OnLeftButtonUp(0.5f, 0);
     app.RunFrame();
     EXPECT_EQ(app.Scripts.TakeLog(), Log{"L.Pressl 1 -1"});
     EXPECT_FALSE(dragged->bDragging);
-    Manager().OnMouseMove(0.75f, 0);
+    Manager().Input.OnMouseMove(0.75f, 0);
     app.RunFrame();
     EXPECT_NEAR(dragged->GetPosition().x, 2.0f, 1e-4f);
 }
@@ -371,20 +371,20 @@ TEST_F(InputQueuesTest, AReplayWithAStopButton)
     Button(first, "A", "stop");
     Button(Manager().FindSlide("S"), "S", "stop");
     Manager().bScenarioPlaying = true;
-    Manager().StopScenarioButton = {"S", "stop"};
+    Manager().Scenario.StopButton = {"S", "stop"};
     app.Click(0, 0);
     EXPECT_EQ(app.Scripts.TakeLog(), Log{"S.Pressstop -1 -1"});
     EXPECT_TRUE(Manager().bScenarioPlaying);
 
-    for (const auto& press : {&GAME::SLIDEMANAGER::OnRightButtonDown, &GAME::SLIDEMANAGER::OnMiddleButtonDown}) {
+    for (const auto& press : {&GAME::SLIDE_INPUT::OnRightButtonDown, &GAME::SLIDE_INPUT::OnMiddleButtonDown}) {
         Manager().bScenarioPlaying = true;
-        (Manager().*press)(0, 0);
+        (Manager().Input.*press)(0, 0);
         app.RunFrame();
         EXPECT_FALSE(Manager().bScenarioPlaying);
     }
     // Without a stop button a left press stops the replay: the release then fires as usual.
     Manager().bScenarioPlaying = true;
-    Manager().StopScenarioButton = {};
+    Manager().Scenario.StopButton = {};
     app.Click(0, 0);
     EXPECT_FALSE(Manager().bScenarioPlaying);
     EXPECT_EQ(app.Scripts.TakeLog(), Log{"A.Pressstop 1 -1"});
@@ -399,18 +399,18 @@ TEST_F(InputQueuesTest, ABlockedReleaseReachesOnlyTheSlidesDuringAReplay)
     a->SetMouseUpFunc("Up");
     RECTANGLE_NODE* dragged = Button(a, "A", "stop");
     dragged->SetDragEnable(true);
-    Manager().OnLeftButtonDown(0, 0);
+    Manager().Input.OnLeftButtonDown(0, 0);
     app.RunFrame();
     ASSERT_TRUE(dragged->bDragging);
-    Manager().bMouseBlocked = true;
-    Manager().OnLeftButtonUp(0, 0);
+    Manager().Input.bMouseBlocked = true;
+    Manager().Input.OnLeftButtonUp(0, 0);
     app.RunFrame();
     EXPECT_TRUE(dragged->bDragging);
     EXPECT_TRUE(app.Scripts.TakeLog().empty());
 
     Manager().bScenarioPlaying = true;
-    Manager().StopScenarioButton = {"A", "stop"};
-    Manager().OnLeftButtonUp(0, 0);
+    Manager().Scenario.StopButton = {"A", "stop"};
+    Manager().Input.OnLeftButtonUp(0, 0);
     app.RunFrame();
     EXPECT_FALSE(dragged->bDragging);
     EXPECT_EQ(app.Scripts.TakeLog(), Log{"A.Up (0, 0)"});
@@ -420,26 +420,27 @@ TEST_F(InputQueuesTest, ABlockedReleaseReachesOnlyTheSlidesDuringAReplay)
 // pointer path stay.
 TEST_F(InputQueuesTest, DeinitializeForgetsBindingsAndButtons)
 {
-    Manager().BindKey(1, "s", "f", true);
-    Manager().BindKey(2, "s", "f", false);
-    Manager().BindMouseLeftClick("s", "f");
-    Manager().BindMouseRightClick("s", "f");
-    Manager().BindMouseMidClick("s", "f");
-    Manager().BindLeftHandSwipe("s", "f");
-    Manager().OnLeftButtonDown(0, 0);
-    Manager().OnRightButtonDown(0, 0);
+    Manager().Input.BindKey(1, "s", "f", true);
+    Manager().Input.BindKey(2, "s", "f", false);
+    Manager().Input.BindMouseLeftClick("s", "f");
+    Manager().Input.BindMouseRightClick("s", "f");
+    Manager().Input.BindMouseMidClick("s", "f");
+    Manager().Input.BindLeftHandSwipe("s", "f");
+    Manager().Input.OnLeftButtonDown(0, 0);
+    Manager().Input.OnRightButtonDown(0, 0);
     app.RunFrame();
-    Manager().OnMouseMove(0.5f, 0);
+    Manager().Input.OnMouseMove(0.5f, 0);
     Manager().Deinitialize();
-    EXPECT_TRUE(Manager().KeyDownBindings.empty());
-    EXPECT_TRUE(Manager().KeyUpBindings.empty());
+    EXPECT_TRUE(Manager().Input.GetBindings().KeyDown.empty());
+    EXPECT_TRUE(Manager().Input.GetBindings().KeyUp.empty());
     for (const GAME::SLIDE_FUNCTION* binding :
-         {&Manager().LeftClickBinding, &Manager().RightClickBinding, &Manager().MiddleClickBinding})
+         {&Manager().Input.GetBindings().LeftClick, &Manager().Input.GetBindings().RightClick,
+          &Manager().Input.GetBindings().MiddleClick})
         EXPECT_TRUE(binding->Slide.empty() && binding->Function.empty());
-    EXPECT_EQ(Manager().LeftHandSwipeBinding.Function, "f");
-    EXPECT_FALSE(Manager().IsLeftMouseButtonDown());
-    EXPECT_FALSE(Manager().IsRightMouseButtonDown());
-    EXPECT_EQ(Manager().PointerPath.size(), 1u);
+    EXPECT_EQ(Manager().Input.GetBindings().LeftHandSwipe.Function, "f");
+    EXPECT_FALSE(Manager().Input.IsLeftMouseButtonDown());
+    EXPECT_FALSE(Manager().Input.IsRightMouseButtonDown());
+    EXPECT_EQ(Manager().Input.GetPointerPath().size(), 1u);
 }
 
 } // namespace

@@ -47,9 +47,9 @@ protected:
     {
         float x = 0.0f, y = 0.0f;
         show.PointerAt(point, x, y);
-        show.Manager().OnLeftButtonDown(x, y);
+        show.Manager().Input.OnLeftButtonDown(x, y);
         show.Frame();
-        show.Manager().OnLeftButtonUp(x, y);
+        show.Manager().Input.OnLeftButtonUp(x, y);
         show.Frame();
     }
     // Two overlapping solids under S: a red, then b green on top.
@@ -119,10 +119,10 @@ TEST_F(ItemScriptFrames, BlockingAnItemStopsItsPressesForTheTimeButNotItsEnterAn
         "BlockMouseItem('S', 'b', 1, 0)");
     float x = 0.0f, y = 0.0f;
     show.PointerAt(V3(), x, y);
-    show.Manager().OnMouseMove(x, y);
+    show.Manager().Input.OnMouseMove(x, y);
     show.Frame();
     Click(V3());
-    show.Manager().OnMouseMove(1.0f, 1.0f);
+    show.Manager().Input.OnMouseMove(1.0f, 1.0f);
     show.Frame();
     EXPECT_EQ(Calls(), "enterA();leaveA();") << "blocked: no press, but hover";
     for (int frame = 0; frame < 50; ++frame)
@@ -164,8 +164,8 @@ TEST_F(ItemScriptFrames, KeyBindingsFireOnTheirEdge)
     Run("BindKey(65, 'S', 'OnDown', true) BindKey(65, 'S', 'PressA') BindKey(65, 'S', 'OnUp') BindKey(66) "
         "BindKey(68, '', 'OnUp')");
     for (int key : {65, 66, 68}) {
-        show.Manager().SendKeyDownEvent(key);
-        show.Manager().SendKeyUpEvent(key);
+        show.Manager().Input.SendKeyDownEvent(key);
+        show.Manager().Input.SendKeyUpEvent(key);
     }
     show.Frame();
     EXPECT_EQ(Calls(), "down();up();") << "bindings without both names fire nothing";
@@ -193,7 +193,7 @@ TEST_F(ItemScriptFrames, AKeyUpFunctionSendingItsKeyAgain)
     EXPECT_EQ(Calls(), "again();");
     show.Frame();
     show.Frame();
-    EXPECT_LE(show.Manager().KeyEvents.size(), 1u);
+    EXPECT_LE(show.Manager().Input.KeyEvents.size(), 1u);
 }
 
 // The senders to an item call it at once, without a frame.
@@ -206,7 +206,7 @@ TEST_F(ItemScriptFrames, SendersToAnItemCallItAtOnce)
     auto* field = dynamic_cast<GAME::TEXT_NODE*>(show.Item("Sfield"));
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetText(), u"abDC");
-    EXPECT_TRUE(show.Manager().KeyEvents.empty());
+    EXPECT_TRUE(show.Manager().Input.KeyEvents.empty());
 }
 
 } // namespace

@@ -155,7 +155,7 @@ TEST_F(NodeInputTest, PolygonSelectionComparesThePickColourUnderThePointer)
     quad->bPolygonSelection = true;
     quad->SetPressAction("shown", "Press");
     shown->Link(quad.get());
-    app.Manager.OnLeftButtonUp(0.0f, 0.0f);
+    app.Manager.Input.OnLeftButtonUp(0.0f, 0.0f);
     app.RunFrame();
 
     REF_PTR<RECTANGLE_NODE> rectangle = Rectangle("r", 2, 1, slide.get());
@@ -303,13 +303,13 @@ TEST_F(NodeInputTest, DuringAReplayOnlyTheStopButtonFires)
     stop->ItemId = 4;
     UpdateAll();
     app.Manager.bScenarioPlaying = true;
-    app.Manager.StopScenarioButton.Function = "stop";
+    app.Manager.Scenario.StopButton.Function = "stop";
     Click(0.5f, 0);
     Click(0, 0);
     EXPECT_EQ(Calls(), (Log{"s.OnStop -1 4"}));
 
     // Replaying without a stop button, presses fire as usual.
-    app.Manager.StopScenarioButton.Function.clear();
+    app.Manager.Scenario.StopButton.Function.clear();
     Click(0.5f, 0);
     EXPECT_EQ(Calls().back(), "s.OnOther 1 -1");
 }

@@ -102,7 +102,7 @@ protected:
     // A frame with a click queued, so that the pick pass runs when an item asks for it.
     void ClickFrame()
     {
-        app.Manager.PointerEvents.push_back({GAME::INPUT_EVENT::LEFT_DOWN, 0.9f, 0.9f});
+        app.Manager.Input.PointerEvents.push_back({GAME::INPUT_EVENT::LEFT_DOWN, 0.9f, 0.9f});
         app.RunFrame(0.0);
     }
     static RENDER::SHADERDATA& Material(OBJ3D_NODE& object, size_t i) { return *object.MeshRecords.at(i).Material; }

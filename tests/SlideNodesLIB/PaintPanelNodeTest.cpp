@@ -91,8 +91,8 @@ TEST_F(PaintPanelNodeTest, StampsFromPressesAndStrokes)
     EXPECT_EQ(Painted(), (std::map<int, uint32_t>{{8 * SIDE + 5, 0xFFFF0000u}}));
 
     panel->ClearPanel();
-    app.Manager.OnLeftButtonDown(PointerX(11), PointerY(20));
-    app.Manager.OnMouseMove(PointerX(21), PointerY(20));
+    app.Manager.Input.OnLeftButtonDown(PointerX(11), PointerY(20));
+    app.Manager.Input.OnMouseMove(PointerX(21), PointerY(20));
     app.RunFrame();
     EXPECT_EQ(Painted().size(), 1u);
     app.RunFrame();
@@ -101,8 +101,8 @@ TEST_F(PaintPanelNodeTest, StampsFromPressesAndStrokes)
         stroke[19 * SIDE + column] = 0xFFFF0000u;
     EXPECT_EQ(Painted(), stroke);
     // The release drops the stroke: later moves paint nothing.
-    app.Manager.OnLeftButtonUp(PointerX(21), PointerY(20));
-    app.Manager.OnMouseMove(PointerX(21), PointerY(40));
+    app.Manager.Input.OnLeftButtonUp(PointerX(21), PointerY(20));
+    app.Manager.Input.OnMouseMove(PointerX(21), PointerY(40));
     app.RunFrame();
     app.RunFrame();
     EXPECT_EQ(Painted(), stroke);
@@ -156,7 +156,7 @@ TEST_F(PaintPanelNodeTest, ShownOnlyOnceShownAndPickedByItsColour)
 
     panel->bPolygonSelection = true;
     app.RunFrame();
-    app.Manager.OnMouseMove(0.5f, 0.5f);
+    app.Manager.Input.OnMouseMove(0.5f, 0.5f);
     app.RunFrame();
     EXPECT_EQ(app.Manager.GetPickColor(0.5f, 0.5f), panel->PickId);
     EXPECT_TRUE(panel->HitTest(0.5f, 0.5f));

@@ -71,9 +71,9 @@ protected:
     std::string Flick(float fromX, float fromY, float toX, float toY, double seconds = 0.2)
     {
         Run("flicks = ''");
-        show.Manager().OnLeftButtonDown(fromX, fromY);
+        show.Manager().Input.OnLeftButtonDown(fromX, fromY);
         show.Frame();
-        show.Manager().OnLeftButtonUp(toX, toY);
+        show.Manager().Input.OnLeftButtonUp(toX, toY);
         show.Frame(seconds);
         return show.script.String("flicks");
     }
@@ -129,9 +129,9 @@ TEST_F(PanelFunctions, APressAndTwoMovesPaintTheStrokeInTheBrushColour)
         "SetBrushColor('S', 7, 'pen', '255', 0, 0, '255') ShowPanel('S', 7, true)");
     NODE_PAINT_PANEL& panel = Paint("S7");
     ASSERT_NE(panel.pPaintTexture, nullptr);
-    show.Manager().OnLeftButtonDown(-0.5f, 0);
-    show.Manager().OnMouseMove(0, 0);
-    show.Manager().OnMouseMove(0.5f, 0);
+    show.Manager().Input.OnLeftButtonDown(-0.5f, 0);
+    show.Manager().Input.OnMouseMove(0, 0);
+    show.Manager().Input.OnMouseMove(0.5f, 0);
     show.Frame();
     show.Frame();
     for (const float x : {-0.5f, -0.25f, 0.0f, 0.25f, 0.5f})
@@ -141,10 +141,10 @@ TEST_F(PanelFunctions, APressAndTwoMovesPaintTheStrokeInTheBrushColour)
     EXPECT_EQ(show.RgbAt(GEOMETRY::V3(0, 0, 0)), 0xFF0000u) << "the shown panel draws its picture";
 
     // Paint off: a further move adds nothing. Cleared: the picture is empty again.
-    show.Manager().OnLeftButtonUp(0.5f, 0);
+    show.Manager().Input.OnLeftButtonUp(0.5f, 0);
     Run("EnablePaint('S', 7, false)");
-    show.Manager().OnLeftButtonDown(0, 0.5f);
-    show.Manager().OnMouseMove(0.5f, 0.5f);
+    show.Manager().Input.OnLeftButtonDown(0, 0.5f);
+    show.Manager().Input.OnMouseMove(0.5f, 0.5f);
     show.Frame();
     EXPECT_EQ(TexelAt(panel, 0.25f, 0.5f), 0u);
     Run("ClearPanel('S', 7) ShowPanel('S', 7, false)");

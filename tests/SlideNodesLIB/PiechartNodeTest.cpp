@@ -86,7 +86,7 @@ TEST_F(PiechartNodeTest, TheMeshesShowTheBuiltSlicesAndPaintThePickColour)
 
     // Pick colour where the plate covers, nothing beside it.
     pie->SetPressAction("s", "Press");
-    app.Manager.PointerEvents.push_back({GAME::INPUT_EVENT::LEFT_DOWN, 0.9f, 0.9f});
+    app.Manager.Input.PointerEvents.push_back({GAME::INPUT_EVENT::LEFT_DOWN, 0.9f, 0.9f});
     app.RunFrame(0.0);
     EXPECT_EQ(PickAt(AtTexel(400, 400)), pie->PickId);
     EXPECT_EQ(PickAt(V3(3.5f, 0, 0)), kNoPick);

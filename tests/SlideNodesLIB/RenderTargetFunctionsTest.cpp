@@ -160,7 +160,7 @@ TEST_F(RenderTargetFunctions, TheTargetCameraLooksAtPointsAndAFieldOfViewResetsI
         EXPECT_EQ(log.Count("render target [rt]"), 1u) << fov;
     }
 
-    Manager().SetCameraPosition(V3(5, -6, 7));
+    Manager().Camera.SetCameraPosition(V3(5, -6, 7));
     Run("CopyMainCameraToRenderTarget('rt')");
     ExpectRow(camera, 3, V3(5, -6, 7), "a copy of the main camera");
 }

@@ -45,8 +45,8 @@ protected:
         button->SetPressAction("menu", "OnNext");
         button->ItemId = 7;
         slide->Link(button.get());
-        Manager().BindScenarioStartEvent("s", "Started");
-        Manager().BindScenarioStopEvent("s", "Stopped");
+        Manager().Scenario.BindScenarioStartEvent("s", "Started");
+        Manager().Scenario.BindScenarioStopEvent("s", "Stopped");
     }
     GAME::SLIDEMANAGER& Manager() { return app.Manager; }
     std::string ScenarioPath(const std::string& name)
@@ -60,15 +60,15 @@ protected:
     }
     void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
     {
-        Manager().StartRecordScenario(name); // makes the folder through the scenario's own save
-        Manager().StopRecordScenario();
+        Manager().Scenario.StartRecordScenario(name); // makes the folder through the scenario's own save
+        Manager().Scenario.StopRecordScenario();
         std::ofstream(ScenarioPath(name), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     void Click()
     {
-        Manager().OnLeftButtonDown(0.0f, 0.0f);
-        Manager().OnLeftButtonUp(0.0f, 0.0f);
+        Manager().Input.OnLeftButtonDown(0.0f, 0.0f);
+        Manager().Input.OnLeftButtonUp(0.0f, 0.0f);
     }
 
     TESTS::NODE_TEST_APP app;
@@ -77,16 +77,16 @@ protected:
 
 TEST_F(ScenarioTest, APressThroughRealInputIsRecordedIntoTheExactFile)
 {
-    Manager().StartRecordScenario("demo");
+    Manager().Scenario.StartRecordScenario("demo");
     app.RunFrame(2.0);
     Click();
     app.RunFrame(0.5);
     // Activation and deactivation, and kinds outside 1 to 18, are never recorded.
     for (const int kind : {6, 7, 0, 19, -1})
-        Manager().RecordScenarioAction(kind, "menu", "Other", 1);
+        Manager().Scenario.RecordScenarioAction(kind, "menu", "Other", 1);
     app.RunFrame(1.5);
-    Manager().StopRecordScenario();
-    EXPECT_EQ(Manager().Scenario.get(), nullptr);
+    Manager().Scenario.StopRecordScenario();
+    EXPECT_EQ(Manager().Scenario.GetCurrent(), nullptr);
     EXPECT_EQ(app.Scripts.Log(), (Log{"menu.OnNext 1 7"}));
     EXPECT_EQ(ReadFile(ScenarioPath("demo")), PressAndStopFile());
 }
@@ -95,7 +95,7 @@ TEST_F(ScenarioTest, AReplayCallsEachActionOnItsFrameThenTheStopEvent)
 {
     WriteFile("demo", PressAndStopFile());
     app.SetTime(10.0);
-    Manager().PlayScenario("demo");
+    Manager().Scenario.PlayScenario("demo");
     EXPECT_TRUE(Manager().IsScenarioPlaying());
     app.RunFrame(2.4);
     EXPECT_EQ(app.Scripts.Log(), (Log{"s.Started -1 -1"}));
@@ -107,15 +107,15 @@ TEST_F(ScenarioTest, AReplayCallsEachActionOnItsFrameThenTheStopEvent)
     EXPECT_EQ(app.Scripts.Log(), (Log{"s.Started -1 -1", "menu.OnNext -1 7"}));
     app.RunFrame(0.0);
     EXPECT_EQ(app.Scripts.Log(), (Log{"s.Started -1 -1", "menu.OnNext -1 7", "s.Stopped -1 -1"}));
-    EXPECT_EQ(Manager().Scenario.get(), nullptr);
+    EXPECT_EQ(Manager().Scenario.GetCurrent(), nullptr);
 
     // Both actions due at once land on consecutive frames.
     app.Scripts.ClearLog();
-    Manager().PlayScenario("demo");
+    Manager().Scenario.PlayScenario("demo");
     app.RunFrame(5.0);
     EXPECT_EQ(app.Scripts.Log(), (Log{"s.Started -1 -1", "menu.OnNext -1 7"}));
     app.RunFrame(0.0);
-    EXPECT_TRUE(Manager().Scenario->IsFinished());
+    EXPECT_TRUE(Manager().Scenario.GetCurrent()->IsFinished());
     app.RunFrame(0.0);
     EXPECT_EQ(app.Scripts.Log().back(), "s.Stopped -1 -1");
 }
@@ -124,12 +124,12 @@ TEST_F(ScenarioTest, AKeyOrAPressEndsAReplaySilently)
 {
     WriteFile("demo", PressAndStopFile());
     const std::function<void()> interruptions[] = {
-        [&] { Manager().SendKeyDownEvent(65); },
-        [&] { Manager().OnLeftButtonDown(0.9f, 0.9f); },
+        [&] { Manager().Input.SendKeyDownEvent(65); },
+        [&] { Manager().Input.OnLeftButtonDown(0.9f, 0.9f); },
     };
     for (const auto& interrupt : interruptions) {
         app.Scripts.ClearLog();
-        Manager().PlayScenario("demo");
+        Manager().Scenario.PlayScenario("demo");
         interrupt();
         app.RunFrame(0.1);
         EXPECT_FALSE(Manager().IsScenarioPlaying());
@@ -171,10 +171,10 @@ TEST_F(ScenarioTest, DamagedFilesAreRefusedWhole)
 
     WriteFile("damaged", damaged.back());
     TESTS::LOG_CAPTURE log;
-    Manager().PlayScenario("damaged");
+    Manager().Scenario.PlayScenario("damaged");
     EXPECT_FALSE(Manager().IsScenarioPlaying());
     EXPECT_THAT(log.Text(), HasSubstr("scenario: scenarios\\damaged is damaged; nothing is played\n"));
-    Manager().PlayScenario("absent");
+    Manager().Scenario.PlayScenario("absent");
     EXPECT_FALSE(Manager().IsScenarioPlaying());
     EXPECT_EQ(app.Scripts.Log(), (Log{"s.Started -1 -1", "s.Started -1 -1"}));
 }
@@ -186,10 +186,10 @@ TEST_F(ScenarioTest, NamesThatAreNotOneFileNameRecordAndPlayNothing)
     for (const std::string& name : names) {
         app.Scripts.ClearLog();
         TESTS::LOG_CAPTURE log;
-        Manager().StartRecordScenario(name);
-        EXPECT_FALSE(Manager().Scenario->IsRecording()) << name;
-        Manager().StopRecordScenario();
-        Manager().PlayScenario(name);
+        Manager().Scenario.StartRecordScenario(name);
+        EXPECT_FALSE(Manager().Scenario.GetCurrent()->IsRecording()) << name;
+        Manager().Scenario.StopRecordScenario();
+        Manager().Scenario.PlayScenario(name);
         EXPECT_FALSE(Manager().IsScenarioPlaying()) << name;
         EXPECT_EQ(app.Scripts.Log(), (Log{"s.Started -1 -1"})) << name;
         EXPECT_THAT(log.Text(), HasSubstr("is not a file name; nothing is played")) << name;
@@ -199,8 +199,8 @@ TEST_F(ScenarioTest, NamesThatAreNotOneFileNameRecordAndPlayNothing)
 TEST_F(ScenarioTest, AScenarioFolderThatIsAFileIsFatalNamingThePath)
 {
     std::ofstream(app.GetFileSystemRoot().GetFolder() + "/scenarios") << "in the way";
-    Manager().StartRecordScenario("demo");
-    const std::string message = TESTS::ExpectFatal([&] { Manager().StopRecordScenario(); });
+    Manager().Scenario.StartRecordScenario("demo");
+    const std::string message = TESTS::ExpectFatal([&] { Manager().Scenario.StopRecordScenario(); });
     EXPECT_THAT(message, HasSubstr(ScenarioPath("demo") + ": "));
 }
 

@@ -40,7 +40,7 @@ void SCRIPT_FUNCTION_TEST::StartDevice()
     script.app.VideoSettings.nHeight = SIZE;
     script.app.Initialize();
     bDeviceStarted = true;
-    Manager().InitializeCamera(1.0f, 90.0f);
+    Manager().Camera.InitializeCamera(1.0f, 90.0f);
 }
 
 void SCRIPT_FUNCTION_TEST::Step(double seconds, double step)

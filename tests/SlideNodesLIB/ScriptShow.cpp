@@ -22,7 +22,7 @@ SCRIPT_SHOW::SCRIPT_SHOW(const SCRIPT_FILES& files) : script(files)
         bFontsStarted = true;
     }
     Manager().Initialize();
-    GAME::PROJECTING_CAMERA& camera = Manager().MainCamera;
+    GAME::PROJECTING_CAMERA& camera = Manager().Camera.Main;
     PlaceTestCamera(camera);
     camera.Scale = 1.0f;
     camera.Aspect = 1.0f;
@@ -53,7 +53,7 @@ void SCRIPT_SHOW::Frame(double step)
 uint32_t SCRIPT_SHOW::RgbAt(const GEOMETRY::V3& point) const
 {
     float screen[2];
-    script.app.SlideManager.MainCamera.ProjectToScreen(screen, SIZE, SIZE, point);
+    script.app.SlideManager.Camera.Main.ProjectToScreen(screen, SIZE, SIZE, point);
     const auto x = static_cast<int32_t>(screen[0]), y = static_cast<int32_t>(screen[1]);
     if (x < 0 || y < 0 || x >= SIZE || y >= SIZE || pixels.size() < size_t(SIZE) * SIZE)
         return 0xFFFFFFFFu; // no colour a pixel has after the alpha is masked off
@@ -63,16 +63,16 @@ uint32_t SCRIPT_SHOW::RgbAt(const GEOMETRY::V3& point) const
 void SCRIPT_SHOW::PointerAt(const GEOMETRY::V3& point, float& x, float& y) const
 {
     float clip[2];
-    script.app.SlideManager.MainCamera.Project(clip, point);
+    script.app.SlideManager.Camera.Main.Project(clip, point);
     x = clip[0];
     y = clip[1];
 }
 
 void SCRIPT_SHOW::Click(float x, float y)
 {
-    Manager().OnLeftButtonDown(x, y);
+    Manager().Input.OnLeftButtonDown(x, y);
     Frame(0.0);
-    Manager().OnLeftButtonUp(x, y);
+    Manager().Input.OnLeftButtonUp(x, y);
     Frame(0.0);
 }
 

@@ -36,7 +36,7 @@ GAME::NODE_OFFSCREEN* SCRIPT_SHOW_TEST::FindOffScreen(const std::string& key)
 size_t SCRIPT_SHOW_TEST::PixelIndex(float x, float z)
 {
     float screen[2];
-    Manager().MainCamera.ProjectToScreen(screen, SCRIPT_SHOW::SIZE, SCRIPT_SHOW::SIZE, GEOMETRY::V3(x, 0.0f, z));
+    Manager().Camera.Main.ProjectToScreen(screen, SCRIPT_SHOW::SIZE, SCRIPT_SHOW::SIZE, GEOMETRY::V3(x, 0.0f, z));
     return static_cast<size_t>(screen[1]) * SCRIPT_SHOW::SIZE + static_cast<size_t>(screen[0]);
 }
 

@@ -40,7 +40,7 @@ protected:
         quad->SetPressAction("s", "Press");
         return quad;
     }
-    void Queue(int32_t kind, float x = 0, float y = 0) { Manager().PointerEvents.push_back({kind, x, y}); }
+    void Queue(int32_t kind, float x = 0, float y = 0) { Manager().Input.PointerEvents.push_back({kind, x, y}); }
     // A pointer position (-1 to 1, y up) of a point on the slide plane.
     void Pointer(const V3& point, float& x, float& y)
     {
@@ -68,8 +68,8 @@ TEST_F(SlideFrameTest, UpdateCallsScriptsInTheFrameOrder)
     SLIDE_NODE* a = Slide("A");
     a->SetUpdateFunction("Tick");
     linked->SetUpdateFunction("Tick");
-    Manager().StartTimer("T", "Fire", 0, 0);
-    Manager().StartIdleTimer("I", "Idle", 0);
+    Manager().Timers.StartTimer("T", "Fire", 0, 0);
+    Manager().Timers.StartIdleTimer("I", "Idle", 0);
     Manager().ActivateSlide("D", 0.5f);
     app.SetTime(1.0);
     Manager().Update(1.0, 1.0);
@@ -90,7 +90,7 @@ TEST_F(SlideFrameTest, PickPassAndTheColourUnderThePointer)
     app.RunFrame();
     EXPECT_EQ(PickAt(V3(-2, 0, 0)), 0u); // the cleared-to-nothing buffer was never filled
     EXPECT_TRUE(Manager().bPickOnClick);
-    Manager().PointerEvents.clear();
+    Manager().Input.PointerEvents.clear();
 
     Queue(1);
     app.RunFrame();
@@ -116,13 +116,13 @@ TEST_F(SlideFrameTest, PickPassAndTheColourUnderThePointer)
     // Mouse blocked, or video export: no pass.
     for (const bool videoMaker : {false, true}) {
         Queue(1);
-        Manager().bMouseBlocked = !videoMaker;
+        Manager().Input.bMouseBlocked = !videoMaker;
         GAME::SetVideoMakerMode(videoMaker);
         app.RunFrame();
         EXPECT_TRUE(Manager().bPickOnClick);
     }
     GAME::SetVideoMakerMode(false);
-    Manager().PointerEvents.clear();
+    Manager().Input.PointerEvents.clear();
 }
 
 // Slide 2's layer 0 covers slide 1's layer 2: each slide draws all its layers before the next.
@@ -184,26 +184,26 @@ TEST_F(SlideFrameTest, RenderTargetRequests)
 
 TEST_F(SlideFrameTest, SunAndAmbient)
 {
-    Manager().SetSunColor(1, FRGBA(1, 0, 0, 1), 0);
-    Manager().SetSunColor(0, FRGBA(0, 1, 0, 1), 0); // ignored while the task is held
+    Manager().Lights.SetSunColor(1, FRGBA(1, 0, 0, 1), 0);
+    Manager().Lights.SetSunColor(0, FRGBA(0, 1, 0, 1), 0); // ignored while the task is held
     app.SetTime(1);
     Manager().Update(1, 1);
-    EXPECT_EQ(Manager().SunColor.g, 0.0f);
-    EXPECT_EQ(Manager().SunColor.r, 1.0f);
-    EXPECT_EQ(Manager().pSunColorTask, nullptr);
+    EXPECT_EQ(Manager().Lights.SunColor.g, 0.0f);
+    EXPECT_EQ(Manager().Lights.SunColor.r, 1.0f);
+    EXPECT_EQ(Manager().Lights.GetSunColorTask(), nullptr);
 
-    Manager().RotateSun(0, PI / 2, 0, 0, 0);
-    const V3 once = Manager().SunDir;
-    Manager().RotateSun(0, PI / 2, 0, 0, 0); // the angle is reached already
-    EXPECT_NEAR(Manager().SunDir.y, once.y, 1e-6f);
+    Manager().Lights.RotateSun(0, PI / 2, 0, 0, 0);
+    const V3 once = Manager().Lights.SunDir;
+    Manager().Lights.RotateSun(0, PI / 2, 0, 0, 0); // the angle is reached already
+    EXPECT_NEAR(Manager().Lights.SunDir.y, once.y, 1e-6f);
 
-    Manager().SetSunDir(V3(0, 1, 0));
-    Manager().RotateSun(1, PI, 0, 0, 0);
+    Manager().Lights.SetSunDir(V3(0, 1, 0));
+    Manager().Lights.RotateSun(1, PI, 0, 0, 0);
     app.SetTime(2);
     Manager().Update(1, 2);
-    EXPECT_NEAR(Manager().SunDir.x, 0, 1e-5f);
-    EXPECT_NEAR(Manager().SunDir.y, -1, 1e-5f);
-    EXPECT_NEAR(Manager().SunDir.z, 0, 1e-5f);
+    EXPECT_NEAR(Manager().Lights.SunDir.x, 0, 1e-5f);
+    EXPECT_NEAR(Manager().Lights.SunDir.y, -1, 1e-5f);
+    EXPECT_NEAR(Manager().Lights.SunDir.z, 0, 1e-5f);
 }
 
 // A (2) then B (1): only B, after one second; an activation queued by an Activate body survives.
@@ -230,22 +230,22 @@ TEST_F(SlideFrameTest, TheLastMoveIsRepeatedInFramesWithoutPointerInput)
         item->SetPosition(V3(2, 0, 0)); // clip x 0.5
         item->SetEnterAction("s", "Enter");
         s->Link(item.get());
-        Manager().ProcessMouseMoveEveryFrame(everyFrame);
+        Manager().Input.ProcessMouseMoveEveryFrame(everyFrame);
         const auto frame = [&] {
             app.Advance(0.1);
             Manager().Update(0.1, app.Time);
-            const size_t queued = Manager().PointerEvents.size();
+            const size_t queued = Manager().Input.PointerEvents.size();
             Manager().ProcessMouseEvents();
             return queued;
         };
-        Manager().OnMouseMove(0, 0);
+        Manager().Input.OnMouseMove(0, 0);
         EXPECT_EQ(frame(), 1u);
         item->SetPosition(V3());
         EXPECT_EQ(frame(), everyFrame ? 1u : 0u);
         EXPECT_EQ(app.Scripts.Log(), everyFrame ? Log{"s.Enter 13 -1"} : Log{}) << everyFrame;
-        Manager().OnMouseMove(0.9f, 0.9f);
+        Manager().Input.OnMouseMove(0.9f, 0.9f);
         EXPECT_EQ(frame(), 1u);
-        EXPECT_EQ(Manager().LastMoveEvent.X, 0.9f);
+        EXPECT_EQ(Manager().Input.LastMoveEvent.X, 0.9f);
         Manager().DeleteSlideItem(s->GetName(), "");
         app.Scripts.ClearLog();
     }
@@ -261,39 +261,39 @@ TEST_F(SlideFrameTest, TimersMarkersAndIdleTimer)
     for (const CASE& c : cases) {
         app.SetTime(0);
         app.Scripts.ClearLog();
-        Manager().StartTimer("s", "f", c.Interval, c.Cycles);
+        Manager().Timers.StartTimer("s", "f", c.Interval, c.Cycles);
         for (int frame = 1; frame <= 20; ++frame) {
             app.SetTime(frame * 0.1);
             Manager().Update(0.1, frame * 0.1);
         }
         EXPECT_EQ(app.Scripts.Log().size(), static_cast<size_t>(c.Calls)) << c.Interval << " " << c.Cycles;
-        EXPECT_EQ(Manager().Timers.count("sf"), c.Cycles ? 0u : 1u);
-        Manager().StopTimer("s", "f");
+        EXPECT_EQ(Manager().Timers.GetTimers().count("sf"), c.Cycles ? 0u : 1u);
+        Manager().Timers.StopTimer("s", "f");
     }
 
     // A restart counts from the second start; a body stopping and restarting its own timer.
     app.SetTime(0);
     app.Scripts.ClearLog();
-    Manager().StartTimer("s", "g", 1, 0);
+    Manager().Timers.StartTimer("s", "g", 1, 0);
     app.SetTime(0.75);
-    Manager().StartTimer("s", "g", 1, 0);
+    Manager().Timers.StartTimer("s", "g", 1, 0);
     app.SetTime(1.25);
     Manager().Update(0.5, 1.25);
     EXPECT_TRUE(app.Scripts.Log().empty());
     app.Scripts.SetBody("s", "g", [&] {
-        Manager().StopTimer("s", "g");
-        Manager().StartTimer("s", "g", 1, 1);
+        Manager().Timers.StopTimer("s", "g");
+        Manager().Timers.StartTimer("s", "g", 1, 1);
     });
     app.SetTime(1.75);
     Manager().Update(0.5, 1.75);
     EXPECT_EQ(app.Scripts.Log().size(), 1u);
-    EXPECT_EQ(Manager().Timers.count("sg"), 1u); // the restarted one survives the erase
+    EXPECT_EQ(Manager().Timers.GetTimers().count("sg"), 1u); // the restarted one survives the erase
 
     // A daily timer fires once in its minute, on the injected clock.
     static GAME::TIME_OF_DAY now{9, 30};
-    Manager().pTimeOfDay = [] { return now; };
+    Manager().Timers.pTimeOfDay = [] { return now; };
     app.Scripts.ClearLog();
-    Manager().StartDailyTimer("s", "daily", 9, 31, 0);
+    Manager().Timers.StartDailyTimer("s", "daily", 9, 31, 0);
     for (const int minute : {30, 31, 31, 32, 31}) {
         now.Minute = minute;
         Manager().Update(0.1, 2);
@@ -301,78 +301,78 @@ TEST_F(SlideFrameTest, TimersMarkersAndIdleTimer)
     EXPECT_EQ(app.Scripts.Log(), (Log{"s.daily -1 -1", "s.daily -1 -1"})); // minute 31 entered twice
 
     // A marker with limit 2 answers -1 from the frame it reaches it.
-    Manager().StartTimeMarker("m", 2);
+    Manager().Timers.StartTimeMarker("m", 2);
     Manager().Update(1.5, 3);
-    EXPECT_EQ(Manager().GetTimeMarker("m"), 1.5f);
+    EXPECT_EQ(Manager().Timers.GetTimeMarker("m"), 1.5f);
     Manager().Update(0.5, 3.5);
-    EXPECT_EQ(Manager().GetTimeMarker("m"), -1.0f);
+    EXPECT_EQ(Manager().Timers.GetTimeMarker("m"), -1.0f);
 
     // An idle timer of 10 s reset every 5 s never fires.
-    Manager().StopTimer("s", "g");
-    Manager().StopTimer("s", "daily");
+    Manager().Timers.StopTimer("s", "g");
+    Manager().Timers.StopTimer("s", "daily");
     app.Scripts.ClearLog();
-    Manager().StartIdleTimer("s", "idle", 10);
+    Manager().Timers.StartIdleTimer("s", "idle", 10);
     for (int second = 1; second <= 30; ++second) {
         Manager().Update(1, 3.5 + second);
         if (second % 5 == 0)
-            Manager().ResetIdleTimer();
+            Manager().Timers.ResetIdleTimer();
     }
     EXPECT_TRUE(app.Scripts.Log().empty());
 }
 
 TEST_F(SlideFrameTest, CameraSettingsAndMoves)
 {
-    Manager().InitializeCamera(1920.0f / 1080.0f, 32.524f);
-    EXPECT_TRUE(Manager().IsCameraAspect169());
-    EXPECT_FALSE(Manager().IsCameraAspect43());
-    EXPECT_NEAR(Manager().MainCamera.Scale, 3.4282f, 0.0002f * 3.4282f * 10);
-    Manager().SetCameraFOV(90);
-    EXPECT_NEAR(Manager().MainCamera.Scale, 1.0f, 0.002f);
-    Manager().SetCameraFOV(0); // no cotangent: the scale stays
-    EXPECT_NEAR(Manager().MainCamera.Scale, 1.0f, 0.002f);
+    Manager().Camera.InitializeCamera(1920.0f / 1080.0f, 32.524f);
+    EXPECT_TRUE(Manager().Camera.IsCameraAspect169());
+    EXPECT_FALSE(Manager().Camera.IsCameraAspect43());
+    EXPECT_NEAR(Manager().Camera.Main.Scale, 3.4282f, 0.0002f * 3.4282f * 10);
+    Manager().Camera.SetCameraFOV(90);
+    EXPECT_NEAR(Manager().Camera.Main.Scale, 1.0f, 0.002f);
+    Manager().Camera.SetCameraFOV(0); // no cotangent: the scale stays
+    EXPECT_NEAR(Manager().Camera.Main.Scale, 1.0f, 0.002f);
 
     // Two moves of one second: the second runs its full second from where the first ended.
-    Manager().SetCameraPosition(V3(0, -10, 0));
-    Manager().MoveCameraToPoint(V3(4, -10, 0), 1);
-    Manager().MoveCameraToPoint(V3(4, -10, 4), 1);
+    Manager().Camera.SetCameraPosition(V3(0, -10, 0));
+    Manager().Camera.MoveCameraToPoint(V3(4, -10, 0), 1);
+    Manager().Camera.MoveCameraToPoint(V3(4, -10, 4), 1);
     for (const double time : {0.5, 1.0, 1.5}) {
         app.SetTime(time);
         Manager().Update(0.5, time);
     }
-    EXPECT_NEAR(Manager().GetCameraPosition().x, 4, 1e-4f);
-    EXPECT_NEAR(Manager().GetCameraPosition().z, 2, 1e-4f);
-    EXPECT_NEAR(Manager().MainCamera.m[2][1], 1, 1e-6f); // no turn
+    EXPECT_NEAR(Manager().Camera.GetCameraPosition().x, 4, 1e-4f);
+    EXPECT_NEAR(Manager().Camera.GetCameraPosition().z, 2, 1e-4f);
+    EXPECT_NEAR(Manager().Camera.Main.m[2][1], 1, 1e-6f); // no turn
     app.SetTime(2);
     Manager().Update(0.5, 2);
-    EXPECT_NEAR(Manager().GetCameraPosition().z, 4, 1e-4f);
+    EXPECT_NEAR(Manager().Camera.GetCameraPosition().z, 4, 1e-4f);
 
     // MoveCamera to where it stands with a new target: no position task, a turn over 2 s.
-    Manager().MoveCamera(V3(4, -10, 4), V3(4, 0, 0), 2, 0);
-    EXPECT_TRUE(Manager().CameraPositionQueue.empty());
+    Manager().Camera.MoveCamera(V3(4, -10, 4), V3(4, 0, 0), 2, 0);
+    EXPECT_TRUE(Manager().Camera.GetPositionQueue().empty());
     app.SetTime(4);
     Manager().Update(2, 4);
-    EXPECT_NEAR(Manager().MainCamera.m[2][2], -0.3714f, 1e-3f); // forward down towards the target
+    EXPECT_NEAR(Manager().Camera.Main.m[2][2], -0.3714f, 1e-3f); // forward down towards the target
 
     // Aiming along the up direction, or at the camera itself, keeps the orientation.
-    const GAME::PROJECTING_CAMERA before = Manager().MainCamera;
-    Manager().SetCameraTarget(V3(4, -10, 9), 0, 0);
-    Manager().SetCameraTarget(V3(4, -10, 4), 0, 0);
+    const GAME::PROJECTING_CAMERA before = Manager().Camera.Main;
+    Manager().Camera.SetCameraTarget(V3(4, -10, 9), 0, 0);
+    Manager().Camera.SetCameraTarget(V3(4, -10, 4), 0, 0);
     for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(Manager().MainCamera.m[2][c], before.m[2][c]);
+        EXPECT_EQ(Manager().Camera.Main.m[2][c], before.m[2][c]);
 
     // MoveCameraToSlide: the waypoint after half the time, the viewing place after all of it.
     SLIDE_NODE* slide = Slide("far");
     slide->SetPosition(V3(10, 0, 6));
-    Manager().SlideViewingDistance = 20;
+    Manager().Camera.SlideViewingDistance = 20;
     Manager().MoveCameraToSlide("far", 5, 2);
     app.SetTime(5);
     Manager().Update(1, 5);
-    EXPECT_NEAR(Manager().GetCameraPosition().x, 7, 1e-4f);
-    EXPECT_NEAR(Manager().GetCameraPosition().y, -15, 1e-4f);
+    EXPECT_NEAR(Manager().Camera.GetCameraPosition().x, 7, 1e-4f);
+    EXPECT_NEAR(Manager().Camera.GetCameraPosition().y, -15, 1e-4f);
     app.SetTime(6);
     Manager().Update(1, 6);
-    EXPECT_NEAR(Manager().GetCameraPosition().y, -20, 1e-4f);
-    EXPECT_NEAR(Manager().GetCameraPosition().z, 6, 1e-4f);
+    EXPECT_NEAR(Manager().Camera.GetCameraPosition().y, -20, 1e-4f);
+    EXPECT_NEAR(Manager().Camera.GetCameraPosition().z, 6, 1e-4f);
 }
 
 TEST_F(SlideFrameTest, ViewportFitsTheDesignSize)

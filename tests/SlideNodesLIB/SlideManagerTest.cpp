@@ -119,7 +119,7 @@ TEST_F(SlideManagerTest, InitializeAndDeinitialize)
     const size_t texturesBefore = app.Renderer->D9()->Textures.size();
     m.Deinitialize();
     EXPECT_TRUE(m.NodesHash.empty() && m.Slides.empty() && m.NumberVars.empty());
-    EXPECT_FALSE(m.EnvNode || m.StatisticsSlide || m.pDelayedActivationTask);
+    EXPECT_FALSE(m.EnvNode || m.StatisticsSlide || m.DelayedActivationTask);
     EXPECT_EQ(m.BackColor, 0u);
     EXPECT_EQ(m.CurrentSlideNumber, -1);
     EXPECT_EQ(m.NavigationMethod, 0);
@@ -159,11 +159,11 @@ TEST_F(SlideManagerTest, ActivationAtOnceOrDelayed)
     EXPECT_EQ(log.Count("====== ActivateSlide B\n"), 1u);
 
     Manager().ActivateSlide("C", 2.0f);
-    CORE::ATASK* first = Manager().pDelayedActivationTask;
+    CORE::ATASK* first = Manager().DelayedActivationTask.get();
     ASSERT_NE(first, nullptr);
     first->AddRef();
     Manager().ActivateSlide("D", 1.0f); // replaces the pending one, unfinished
-    EXPECT_NE(Manager().pDelayedActivationTask, first);
+    EXPECT_NE(Manager().DelayedActivationTask.get(), first);
     EXPECT_EQ(first->GetRefs(), 1u);
     EXPECT_FALSE(first->Finished);
     first->Release();

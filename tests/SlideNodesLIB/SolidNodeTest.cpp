@@ -76,7 +76,7 @@ protected:
     uint32_t PickedAt(const V3& point)
     {
         app.RunFrame();
-        app.Manager.OnLeftButtonDown(0, 0);
+        app.Manager.Input.OnLeftButtonDown(0, 0);
         app.RunFrame();
         float pointer[2];
         app.Camera.Project(pointer, point);

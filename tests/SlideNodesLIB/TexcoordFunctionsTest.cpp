@@ -19,7 +19,7 @@ protected:
         : show(TESTS::SCRIPT_FILES{{"pics\\halves.png", TESTS::TwoColourPng(16, 8, RED, BLUE)},
                                    {"scripts\\slides\\S.lua", "function CreateSlide(name) end"}})
     {
-        show.Manager().MainCamera.SetRow(3, GEOMETRY::V3(0, -960, 0), 1);
+        show.Manager().Camera.Main.SetRow(3, GEOMETRY::V3(0, -960, 0), 1);
         Run("CreateSlideR('S', 0, 0, 0) "
             "CreateImage('S', 'i', 'pics\\\\halves.png', '', 960, 540, 0, 0, 1, 1) Link('S', 'i', 'S')");
         image = show.Item<GAME::IMAGE_NODE>("Si");

@@ -46,9 +46,9 @@ protected:
     void Type(const std::vector<int32_t>& characters, const std::vector<int32_t>& keys = {})
     {
         for (const int32_t code : characters)
-            App->Manager.SendCharEvent(code);
+            App->Manager.Input.SendCharEvent(code);
         for (const int32_t code : keys)
-            App->Manager.SendKeyDownEvent(code);
+            App->Manager.Input.SendKeyDownEvent(code);
         App->RunFrame(0.0);
     }
 

@@ -35,7 +35,7 @@ protected:
 
     TextFunctions() : show(TESTS::SCRIPT_FILES{{"scripts\\slides\\S.lua", "function CreateSlide(name) end"}})
     {
-        show.Manager().MainCamera.SetRow(3, GEOMETRY::V3(0, -960, 0), 1);
+        show.Manager().Camera.Main.SetRow(3, GEOMETRY::V3(0, -960, 0), 1);
         Run("CreateSlideR('S', 0, 0, 0)");
     }
     // Registered as the creation functions register items, and linked to the slide, which gives

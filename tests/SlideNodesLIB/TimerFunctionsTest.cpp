@@ -37,7 +37,7 @@ class TimerFunctions : public TESTS::SCRIPT_FUNCTION_TEST {
 protected:
     TimerFunctions() : SCRIPT_FUNCTION_TEST({{"scripts\\slides\\S.lua", slideScript}})
     {
-        Manager().pTimeOfDay = TestClock;
+        Manager().Timers.pTimeOfDay = TestClock;
         clock = {};
     }
     // Takes the calls noted so far.
@@ -102,7 +102,7 @@ TEST_F(TimerFunctions, IntervalTimersCountTheirCyclesAndRestart)
     Run("StopTimer('S', 'Tick') StopTimer('S', 'None') StartTimerWithLimitedCirles('S', 'Tick', 1.5, 3)");
     Step(10.0);
     EXPECT_EQ(Calls(), "ttt");
-    EXPECT_TRUE(Manager().Timers.empty()) << "removed after its last cycle";
+    EXPECT_TRUE(Manager().Timers.GetTimers().empty()) << "removed after its last cycle";
 
     // Started again under the same key: replaced, the count from 0.
     Run("StartTimerWithLimitedCirles('S', 'Tick', 1, 2)");
@@ -136,8 +136,8 @@ TEST_F(TimerFunctions, ATimerThatStopsTimersAndStartsAnotherFiresNothingStopped)
     Step(1.0);
     const std::string calls = Calls();
     EXPECT_TRUE(calls == "s" || calls == "vs") << calls << ": the victim only when it came first";
-    ASSERT_EQ(Manager().Timers.size(), 1u);
-    EXPECT_EQ(Manager().Timers.count("STick"), 1u);
+    ASSERT_EQ(Manager().Timers.GetTimers().size(), 1u);
+    EXPECT_EQ(Manager().Timers.GetTimers().count("STick"), 1u);
     Step(1.0);
     EXPECT_EQ(Calls(), "t");
 }
@@ -158,7 +158,7 @@ TEST_F(TimerFunctions, TimeMarkersAndTheIdleTimer)
 
     Run("StartIdleTimer('S', 'Idle', 2)");
     Step(1.0);
-    Manager().ResetIdleTimer();
+    Manager().Timers.ResetIdleTimer();
     Step(1.875);
     EXPECT_EQ(Calls(), "");
     Step(0.25);
@@ -168,8 +168,8 @@ TEST_F(TimerFunctions, TimeMarkersAndTheIdleTimer)
     Run("StartIdleTimer('S', 'Idle', 1) StopIdleTimer()");
     Step(2.0);
     EXPECT_EQ(Calls(), "");
-    EXPECT_FALSE(Manager().IdleTimer.bArmed);
-    EXPECT_TRUE(Manager().IdleTimer.Slide.empty() && Manager().IdleTimer.Function.empty());
+    EXPECT_FALSE(Manager().Timers.IdleTimer.bArmed);
+    EXPECT_TRUE(Manager().Timers.IdleTimer.Slide.empty() && Manager().Timers.IdleTimer.Function.empty());
 }
 
 // Recorded from fired events, saved beside the package, replayed one due action a frame in
@@ -198,7 +198,7 @@ TEST_F(TimerFunctions, ARecordingReplaysItsActionsInOrderAndThenTheStopEvent)
     EXPECT_EQ(Calls(), "k");
     Step(1.5);
     EXPECT_EQ(Calls(), "p>");
-    EXPECT_FALSE(Manager().Scenario);
+    EXPECT_FALSE(Manager().Scenario.GetCurrent());
 
     Run("PlayScenario('rec')");
     Step(0.125);
@@ -261,7 +261,7 @@ TEST_F(TimerFunctions, ScenarioFilesAreNeverWrittenThroughALinkOrOutsideThePrese
         Run("StopRecordScenario()");
         EXPECT_EQ(log.Count("ERROR"), 1u) << log.Text();
         EXPECT_THAT(log.Text(), testing::HasSubstr("/show/scenarios/rec: not written: " + std::string(c.reason)));
-        EXPECT_FALSE(Manager().Scenario);
+        EXPECT_FALSE(Manager().Scenario.GetCurrent());
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / c.link)));
         EXPECT_EQ(TESTS::ReadFileText(secret), "secret");
         EXPECT_EQ(TESTS::ListEntries(folder / "outside"), std::vector<std::string>{"keep.txt"});

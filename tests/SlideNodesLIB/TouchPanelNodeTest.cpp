@@ -32,9 +32,9 @@ protected:
     // A press at `from`, the release at `to` `seconds` later; what the scripts were called with.
     Log Flick(float fromX, float fromY, float toX, float toY, double seconds = 0.2)
     {
-        app.Manager.OnLeftButtonDown(fromX, fromY);
+        app.Manager.Input.OnLeftButtonDown(fromX, fromY);
         app.RunFrame();
-        app.Manager.OnLeftButtonUp(toX, toY);
+        app.Manager.Input.OnLeftButtonUp(toX, toY);
         app.RunFrame(seconds);
         return app.Scripts.TakeLog();
     }

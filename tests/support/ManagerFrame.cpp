@@ -8,13 +8,15 @@ namespace TESTS {
 
 void RunManagerFrame(GAME::SLIDEMANAGER& manager, RENDER::RENDER_INTERFACE* render, double step, double time)
 {
-    const float sunColor[4] = {manager.SunColor.r, manager.SunColor.g, manager.SunColor.b, manager.SunColor.a};
-    render->SetLights({RENDER::MakeSunLight(sunColor, manager.SunDir)});
-    const float ambient[3] = {manager.AmbientColor.r, manager.AmbientColor.g, manager.AmbientColor.b};
+    const float sunColor[4] = {manager.Lights.SunColor.r, manager.Lights.SunColor.g, manager.Lights.SunColor.b,
+                               manager.Lights.SunColor.a};
+    render->SetLights({RENDER::MakeSunLight(sunColor, manager.Lights.SunDir)});
+    const float ambient[3] = {manager.Lights.AmbientColor.r, manager.Lights.AmbientColor.g,
+                              manager.Lights.AmbientColor.b};
     render->SetAmbient(ambient);
     manager.ProcessKeyEvents();
-    manager.MainCamera.ApplyToRender();
-    manager.MainCamera.UpdateFrustum();
+    manager.Camera.Main.ApplyToRender();
+    manager.Camera.Main.UpdateFrustum();
     manager.Update(step, time);
     manager.RenderPickPass();
     RENDER::CLEAR_COMMAND clear;

@@ -24,7 +24,7 @@ void ResetNodeCounters()
     statistics.Text.clear();
 }
 
-NODE_TEST_APP::NODE_TEST_APP() : Camera(Manager.MainCamera)
+NODE_TEST_APP::NODE_TEST_APP() : Camera(Manager.Camera.Main)
 {
     ResetNodeCounters();
     // The same adapter on every machine: a 1024 x 768 desktop.
@@ -34,7 +34,7 @@ NODE_TEST_APP::NODE_TEST_APP() : Camera(Manager.MainCamera)
     Renderer = std::make_unique<RENDER_OWNER>();
     Manager.SetApplication(this);
     Scripts.Recorder = [this](int kind, const std::string& slide, const std::string& function, int argument) {
-        Manager.RecordScenarioAction(kind, slide, function, argument);
+        Manager.Scenario.RecordScenarioAction(kind, slide, function, argument);
     };
 
     PlaceTestCamera(Camera);
@@ -178,8 +178,8 @@ GAME::SLIDE_NODE* NODE_TEST_APP::SlideAtOrigin(const std::string& name, bool lin
 
 void NODE_TEST_APP::Click(float x, float y)
 {
-    Manager.OnLeftButtonDown(x, y);
-    Manager.OnLeftButtonUp(x, y);
+    Manager.Input.OnLeftButtonDown(x, y);
+    Manager.Input.OnLeftButtonUp(x, y);
     RunFrame();
 }
 

@@ -71,7 +71,7 @@ void ResetNodeCounters();
 
 // The slide manager with a replay state settable besides its real scenarios (for input tests
 // that need a replay without a scenario file): stopping clears it and counts the stops. The stop
-// button is the manager's own StopScenarioButton.
+// button is the manager's own Scenario.StopButton.
 class TEST_SLIDEMANAGER : public GAME::SLIDEMANAGER {
 public:
     bool IsScenarioPlaying() override { return bScenarioPlaying || GAME::SLIDEMANAGER::IsScenarioPlaying(); }
@@ -81,7 +81,7 @@ public:
         if (bScenarioPlaying) {
             bScenarioPlaying = false;
             if (fireStopEvent)
-                FireScenarioStopEvent();
+                Scenario.FireScenarioStopEvent();
         }
         GAME::SLIDEMANAGER::StopScenario(fireStopEvent);
     }
@@ -170,7 +170,7 @@ public:
     RENDER::TEXDB_SECTION& GetTextureSection() override { return Renderer->Textures; }
     ANIMA::BLEND_BUFFER& GetBlendBuffer() override { return Blends; }
     double GetAnimationTime() override { return Time; }
-    GAME::CAMERA* GetCamera() override { return &Manager.MainCamera; }
+    GAME::CAMERA* GetCamera() override { return &Manager.Camera.Main; }
     GAME::CLIP_CONTEXT_STACK& GetClipContextStack() override { return ClipContexts; }
     int GetWindowWidth() override { return WindowWidth; }
     int GetWindowHeight() override { return WindowHeight; }

@@ -31,52 +31,52 @@ int PushVector(lua_State* L, const V3& vector)
 
 int EnableParallelCameraMode(lua_State* L)
 {
-    Manager(L).EnableParallelCameraMode(ReadBool(L, 1));
+    Manager(L).Camera.EnableParallelCameraMode(ReadBool(L, 1));
     return 0;
 }
 
 int SetParallelCameraArea(lua_State* L)
 {
-    Manager(L).SetParallelCameraArea(ReadFloat(L, 1), ReadFloat(L, 2));
+    Manager(L).Camera.SetParallelCameraArea(ReadFloat(L, 1), ReadFloat(L, 2));
     return 0;
 }
 
 int GetCameraAspect(lua_State* L)
 {
-    return PushNumber(L, Manager(L).GetCameraAspect());
+    return PushNumber(L, Manager(L).Camera.GetCameraAspect());
 }
 
 int SetCameraAspect(lua_State* L)
 {
-    Manager(L).SetCameraAspect(ReadFloat(L, 1));
+    Manager(L).Camera.SetCameraAspect(ReadFloat(L, 1));
     return 0;
 }
 
 int IsCameraAspect43(lua_State* L)
 {
-    return PushBool(L, Manager(L).IsCameraAspect43());
+    return PushBool(L, Manager(L).Camera.IsCameraAspect43());
 }
 
 int IsCameraAspect169(lua_State* L)
 {
-    return PushBool(L, Manager(L).IsCameraAspect169());
+    return PushBool(L, Manager(L).Camera.IsCameraAspect169());
 }
 
 int SetCameraFOV(lua_State* L)
 {
-    Manager(L).SetCameraFOV(ReadFloat(L, 1));
+    Manager(L).Camera.SetCameraFOV(ReadFloat(L, 1));
     return 0;
 }
 
 int SetCameraMaxDist(lua_State* L)
 {
-    Manager(L).SetCameraMaxDist(ReadFloat(L, 1));
+    Manager(L).Camera.SetCameraMaxDist(ReadFloat(L, 1));
     return 0;
 }
 
 int SetCameraMinDist(lua_State* L)
 {
-    Manager(L).SetCameraMinDist(ReadFloat(L, 1));
+    Manager(L).Camera.SetCameraMinDist(ReadFloat(L, 1));
     return 0;
 }
 
@@ -84,44 +84,44 @@ int SetCameraMinDist(lua_State* L)
 
 template <int COMPONENT> int GetCameraPosition(lua_State* L)
 {
-    return PushNumber(L, Manager(L).GetCameraPosition()[COMPONENT]);
+    return PushNumber(L, Manager(L).Camera.GetCameraPosition()[COMPONENT]);
 }
 
 // At once: no task, no re-aiming.
 int SetCameraPosition(lua_State* L)
 {
     TestArgumentTypes(L, {TYPE::NUMBER, TYPE::NUMBER, TYPE::NUMBER});
-    Manager(L).SetCameraPosition(ReadPoint(L, 1));
+    Manager(L).Camera.SetCameraPosition(ReadPoint(L, 1));
     return 0;
 }
 
 int GetCameraTarget(lua_State* L)
 {
-    return PushVector(L, Manager(L).CameraTarget);
+    return PushVector(L, Manager(L).Camera.Target);
 }
 
 template <int COMPONENT> int GetCameraTargetComponent(lua_State* L)
 {
-    return PushNumber(L, Manager(L).CameraTarget[COMPONENT]);
+    return PushNumber(L, Manager(L).Camera.Target[COMPONENT]);
 }
 
 // Without turning the camera.
 int InitCameraTarget(lua_State* L)
 {
-    Manager(L).CameraTarget = ReadPoint(L, 1);
+    Manager(L).Camera.Target = ReadPoint(L, 1);
     return 0;
 }
 
 int SetCameraTarget(lua_State* L)
 {
-    Manager(L).SetCameraTarget(ReadPoint(L, 1), ReadFloat(L, 4), ReadOptionalFloat(L, 5, 0.0f));
+    Manager(L).Camera.SetCameraTarget(ReadPoint(L, 1), ReadFloat(L, 4), ReadOptionalFloat(L, 5, 0.0f));
     return 0;
 }
 
 // Stored as given; the next aim uses it.
 int SetCameraUpDir(lua_State* L)
 {
-    Manager(L).CameraUpDir = ReadPoint(L, 1);
+    Manager(L).Camera.UpDir = ReadPoint(L, 1);
     return 0;
 }
 
@@ -129,19 +129,19 @@ int SetCameraUpDir(lua_State* L)
 
 int MoveCamera(lua_State* L)
 {
-    Manager(L).MoveCamera(ReadPoint(L, 1), ReadPoint(L, 4), ReadFloat(L, 7), ReadOptionalFloat(L, 8, 0.0f));
+    Manager(L).Camera.MoveCamera(ReadPoint(L, 1), ReadPoint(L, 4), ReadFloat(L, 7), ReadOptionalFloat(L, 8, 0.0f));
     return 0;
 }
 
 int MoveCameraToPoint(lua_State* L)
 {
-    Manager(L).MoveCameraToPoint(ReadPoint(L, 1), ReadFloat(L, 4));
+    Manager(L).Camera.MoveCameraToPoint(ReadPoint(L, 1), ReadFloat(L, 4));
     return 0;
 }
 
 int MoveTargetCamera(lua_State* L)
 {
-    Manager(L).MoveTargetCamera(ReadPoint(L, 1), ReadFloat(L, 4), ReadOptionalFloat(L, 5, 0.0f));
+    Manager(L).Camera.MoveTargetCamera(ReadPoint(L, 1), ReadFloat(L, 4), ReadOptionalFloat(L, 5, 0.0f));
     return 0;
 }
 
@@ -153,18 +153,18 @@ int MoveCameraToSlide(lua_State* L)
 
 int SetMinDYBetweenCamAndSlide(lua_State* L)
 {
-    Manager(L).SlideViewingDistance = ReadFloat(L, 1);
+    Manager(L).Camera.SlideViewingDistance = ReadFloat(L, 1);
     return 0;
 }
 
 // --- Lights ---
 
 // Channels divided by 255 without truncation or clamping, alpha 1; time and delay optional.
-template <void (GAME::SLIDEMANAGER::*SET)(float, const FRGBA&, float)> int SetLightColor(lua_State* L)
+template <void (GAME::SCENE_LIGHTS::*SET)(float, const FRGBA&, float)> int SetLightColor(lua_State* L)
 {
     const auto channel = [L](int index) { return NumberToFloat(lua_tonumber(L, index) / 255.0); };
     const FRGBA color(channel(1), channel(2), channel(3), 1.0f);
-    (Manager(L).*SET)(ReadOptionalFloat(L, 4, 0.0f), color, ReadOptionalFloat(L, 5, 0.0f));
+    (Manager(L).Lights.*SET)(ReadOptionalFloat(L, 4, 0.0f), color, ReadOptionalFloat(L, 5, 0.0f));
     return 0;
 }
 
@@ -178,7 +178,7 @@ int SetSunDir(lua_State* L)
                   static_cast<double>(direction.y), static_cast<double>(direction.z));
         return 0;
     }
-    Manager(L).SetSunDir(direction * (1.0f / length));
+    Manager(L).Lights.SetSunDir(direction * (1.0f / length));
     return 0;
 }
 
@@ -187,8 +187,8 @@ int RotateSun(lua_State* L)
     const auto radians = [L](int index) {
         return static_cast<float>(static_cast<double>(ReadFloat(L, index)) * DEGREES_TO_RADIANS);
     };
-    Manager(L).RotateSun(ReadOptionalFloat(L, 4, 0.0f), radians(1), radians(2), radians(3),
-                         ReadOptionalFloat(L, 5, 0.0f));
+    Manager(L).Lights.RotateSun(ReadOptionalFloat(L, 4, 0.0f), radians(1), radians(2), radians(3),
+                                ReadOptionalFloat(L, 5, 0.0f));
     return 0;
 }
 
@@ -224,7 +224,7 @@ const TABLE& CameraFunctions()
         Bind<MoveCameraToSlide>("MoveCameraToSlide"),
         Bind<MoveTargetCamera>("MoveTargetCamera"),
         Bind<RotateSun>("RotateSun"),
-        Bind<SetLightColor<&MANAGER::SetAmbient>>("SetAmbient"),
+        Bind<SetLightColor<&GAME::SCENE_LIGHTS::SetAmbient>>("SetAmbient"),
         Bind<SetCameraAspect>("SetCameraAspect"),
         Bind<SetCameraFOV>("SetCameraFOV"),
         Bind<SetCameraMaxDist>("SetCameraMaxDist"),
@@ -235,7 +235,7 @@ const TABLE& CameraFunctions()
         Bind<SetEnvObject>("SetEnvObject"),
         Bind<SetMinDYBetweenCamAndSlide>("SetMinDYBetweenCamAndSlide"),
         Bind<SetParallelCameraArea>("SetParallelCameraArea"),
-        Bind<SetLightColor<&MANAGER::SetSunColor>>("SetSunColor"),
+        Bind<SetLightColor<&GAME::SCENE_LIGHTS::SetSunColor>>("SetSunColor"),
         Bind<SetSunDir>("SetSunDir"),
     };
     return table;

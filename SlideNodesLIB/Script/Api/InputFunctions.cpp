@@ -35,9 +35,10 @@ int BindKey(lua_State* L)
     const bool onKeyDown = ReadOptionalBool(L, 4, false);
     GAME::SLIDEMANAGER& manager = Manager(L);
     const bool named = !IsNoName(L, 2) && !IsNoName(L, 3);
-    if (!onKeyDown && manager.KeyUpBindings.count(key))
+    if (!onKeyDown && manager.Input.GetBindings().KeyUp.count(key))
         LOG_INFO("UnbindKey: %d\n", key);
-    manager.BindKey(key, named ? ReadString(L, 2) : std::string(), named ? ReadString(L, 3) : std::string(), onKeyDown);
+    manager.Input.BindKey(key, named ? ReadString(L, 2) : std::string(), named ? ReadString(L, 3) : std::string(),
+                          onKeyDown);
     LOG_INFO("BindKey: %d\n", key);
     return 0;
 }
@@ -48,23 +49,23 @@ int UnbindKey(lua_State* L)
     const int32_t key = ReadInt(L, 1);
     const bool onKeyDown = ReadOptionalBool(L, 2, false);
     GAME::SLIDEMANAGER& manager = Manager(L);
-    if (!onKeyDown && manager.KeyUpBindings.count(key))
+    if (!onKeyDown && manager.Input.GetBindings().KeyUp.count(key))
         LOG_INFO("UnbindKey: %d\n", key);
-    manager.UnbindKey(key, onKeyDown);
+    manager.Input.UnbindKey(key, onKeyDown);
     return 0;
 }
 
 // --- Click and swipe bindings: (slide, function); the unbinding forms take nothing ---
 
-template <void (GAME::SLIDEMANAGER::*BIND)(const std::string&, const std::string&)> int BindPair(lua_State* L)
+template <void (GAME::SLIDE_INPUT::*BIND)(const std::string&, const std::string&)> int BindPair(lua_State* L)
 {
-    (Manager(L).*BIND)(ReadString(L, 1), ReadString(L, 2));
+    (Manager(L).Input.*BIND)(ReadString(L, 1), ReadString(L, 2));
     return 0;
 }
 
-template <void (GAME::SLIDEMANAGER::*UNBIND)()> int Unbind(lua_State* L)
+template <void (GAME::SLIDE_INPUT::*UNBIND)()> int Unbind(lua_State* L)
 {
-    (Manager(L).*UNBIND)();
+    (Manager(L).Input.*UNBIND)();
     return 0;
 }
 
@@ -72,14 +73,14 @@ template <void (GAME::SLIDEMANAGER::*UNBIND)()> int Unbind(lua_State* L)
 
 int BlockKeyboard(lua_State* L)
 {
-    Manager(L).BlockKeyboard(ReadFloat(L, 1), ReadFloat(L, 2));
+    Manager(L).Input.BlockKeyboard(ReadFloat(L, 1), ReadFloat(L, 2));
     LOG_INFO("     BlockKeyboard\n");
     return 0;
 }
 
 int BlockMouse(lua_State* L)
 {
-    Manager(L).BlockMouse(ReadFloat(L, 1), ReadFloat(L, 2));
+    Manager(L).Input.BlockMouse(ReadFloat(L, 1), ReadFloat(L, 2));
     return 0;
 }
 
@@ -101,9 +102,9 @@ template <void (GAME::NODE::*BLOCK)(float, float)> int BlockItem(lua_State* L)
 // --- Synthetic events ---
 
 // Queued as if the window had received them; dropped while the presentation loads.
-template <void (GAME::SLIDEMANAGER::*SEND)(int32_t)> int SendEvent(lua_State* L)
+template <void (GAME::SLIDE_INPUT::*SEND)(int32_t)> int SendEvent(lua_State* L)
 {
-    (Manager(L).*SEND)(ReadInt(L, 1));
+    (Manager(L).Input.*SEND)(ReadInt(L, 1));
     return 0;
 }
 
@@ -125,21 +126,21 @@ int EmulateMouseClick(lua_State* L)
 
 // --- Mouse and drag state ---
 
-template <bool (GAME::SLIDEMANAGER::*FLAG)() const> int PushFlag(lua_State* L)
+template <bool (GAME::SLIDE_INPUT::*FLAG)() const> int PushFlag(lua_State* L)
 {
-    return PushBool(L, (Manager(L).*FLAG)());
+    return PushBool(L, (Manager(L).Input.*FLAG)());
 }
 
 int GetLeftMousePressedFrameCount(lua_State* L)
 {
-    return PushNumber(L, Manager(L).GetLeftMousePressedFrameCount());
+    return PushNumber(L, Manager(L).Input.GetLeftMousePressedFrameCount());
 }
 
 // Target-screen pixels per second, from the end of the drag path back to its start.
 int GetSwipeVelocity(lua_State* L)
 {
     float vx = 0.0f, vy = 0.0f;
-    Manager(L).GetSwipeVelocity(vx, vy);
+    Manager(L).Input.GetSwipeVelocity(vx, vy);
     return PushNumber(L, vx) + PushNumber(L, vy);
 }
 
@@ -148,7 +149,7 @@ int GetSwipeVelocity(lua_State* L)
 int GetSavedMouseCoords(lua_State* L)
 {
     float x = 0.0f, y = 0.0f;
-    Manager(L).GetSavedMouseCoords(ReadInt(L, 1), x, y);
+    Manager(L).Input.GetSavedMouseCoords(ReadInt(L, 1), x, y);
     return PushNumber(L, x) + PushNumber(L, y);
 }
 
@@ -156,13 +157,13 @@ int GetSavedMouseCoords(lua_State* L)
 
 int SetMinSwipeDistance(lua_State* L)
 {
-    Manager(L).SetMinSwipeDistance(ReadFloat(L, 1));
+    Manager(L).Input.SetMinSwipeDistance(ReadFloat(L, 1));
     return 0;
 }
 
 int ProcessMouseMoveEveryFrame(lua_State* L)
 {
-    Manager(L).ProcessMouseMoveEveryFrame(ReadBool(L, 1));
+    Manager(L).Input.ProcessMouseMoveEveryFrame(ReadBool(L, 1));
     return 0;
 }
 
@@ -182,6 +183,7 @@ int SetDragEnable(lua_State* L)
 }
 
 using MANAGER = GAME::SLIDEMANAGER;
+using INPUT = GAME::SLIDE_INPUT;
 
 } // namespace
 
@@ -190,42 +192,42 @@ const TABLE& InputFunctions()
     // clang-format off
     static const TABLE table = {
         Bind<BindKey>("BindKey"),
-        Bind<BindPair<&MANAGER::BindLeftHandSwipe>>("BindLeftHandSwipe"),
-        Bind<BindPair<&MANAGER::BindMouseLeftClick>>("BindMouseLeftClick"),
-        Bind<BindPair<&MANAGER::BindMouseMidClick>>("BindMouseMidClick"),
-        Bind<BindPair<&MANAGER::BindMouseRightClick>>("BindMouseRightClick"),
-        Bind<BindPair<&MANAGER::BindRightHandSwipe>>("BindRightHandSwipe"),
+        Bind<BindPair<&INPUT::BindLeftHandSwipe>>("BindLeftHandSwipe"),
+        Bind<BindPair<&INPUT::BindMouseLeftClick>>("BindMouseLeftClick"),
+        Bind<BindPair<&INPUT::BindMouseMidClick>>("BindMouseMidClick"),
+        Bind<BindPair<&INPUT::BindMouseRightClick>>("BindMouseRightClick"),
+        Bind<BindPair<&INPUT::BindRightHandSwipe>>("BindRightHandSwipe"),
         Bind<BlockKeyboard>("BlockKeyboard"),
         Bind<BlockItem<&GAME::NODE::BlockKeyboard>>("BlockKeyboardItem"),
         Bind<BlockSlide<&GAME::NODE::BlockKeyboard>>("BlockKeyboardSlide"),
         Bind<BlockMouse>("BlockMouse"),
         Bind<BlockItem<&GAME::NODE::BlockMouse>>("BlockMouseItem"),
         Bind<BlockSlide<&GAME::NODE::BlockMouse>>("BlockMouseSlide"),
-        Bind<PushFlag<&MANAGER::DidLeftMouseSwipe>>("DidLeftMouseSwipe"),
+        Bind<PushFlag<&INPUT::DidLeftMouseSwipe>>("DidLeftMouseSwipe"),
         Bind<EmulateMouseClick>("EmulateMouseClick"),
         Bind<GetLeftMousePressedFrameCount>("GetLeftMousePressedFrameCount"),
         Bind<GetSavedMouseCoords>("GetSavedMouseCoords"),
         Bind<GetSwipeVelocity>("GetSwipeVelocity"),
-        Bind<PushFlag<&MANAGER::IsLeftMouseButtonDown>>("IsLeftMouseButtonDown"),
-        Bind<PushFlag<&MANAGER::IsLeftMouseDoingSwipe>>("IsLeftMouseDoingSwipe"),
-        Bind<PushFlag<&MANAGER::IsMouseMoving>>("IsMouseMoving"),
-        Bind<PushFlag<&MANAGER::IsRightMouseButtonDown>>("IsRightMouseButtonDown"),
+        Bind<PushFlag<&INPUT::IsLeftMouseButtonDown>>("IsLeftMouseButtonDown"),
+        Bind<PushFlag<&INPUT::IsLeftMouseDoingSwipe>>("IsLeftMouseDoingSwipe"),
+        Bind<PushFlag<&INPUT::IsMouseMoving>>("IsMouseMoving"),
+        Bind<PushFlag<&INPUT::IsRightMouseButtonDown>>("IsRightMouseButtonDown"),
         Bind<ProcessMouseMoveEveryFrame>("ProcessMouseMoveEveryFrame"),
-        Bind<SendEvent<&MANAGER::SendCharEvent>>("SendCharEvent"),
+        Bind<SendEvent<&INPUT::SendCharEvent>>("SendCharEvent"),
         Bind<SendEventToItem<&MANAGER::SendCharEventToItem>>("SendCharEventToItem"),
-        Bind<SendEvent<&MANAGER::SendKeyDownEvent>>("SendKeyDownEvent"),
+        Bind<SendEvent<&INPUT::SendKeyDownEvent>>("SendKeyDownEvent"),
         Bind<SendEventToItem<&MANAGER::SendKeyDownEventToItem>>("SendKeyDownEventToItem"),
-        Bind<SendEvent<&MANAGER::SendKeyUpEvent>>("SendKeyUpEvent"),
+        Bind<SendEvent<&INPUT::SendKeyUpEvent>>("SendKeyUpEvent"),
         Bind<SendEventToItem<&MANAGER::SendKeyUpEventToItem>>("SendKeyUpEventToItem"),
         Bind<SetDragEnable>("SetDragEnable"),
         Bind<SetMinSwipeDistance>("SetMinSwipeDistance"),
         Bind<SetMouseMoveCoef>("SetMouseMoveCoef"),
         Bind<UnbindKey>("UnbindKey"),
-        Bind<Unbind<&MANAGER::UnbindLeftHandSwipe>>("UnbindLeftHandSwipe"),
-        Bind<Unbind<&MANAGER::UnbindMouseLeftClick>>("UnbindMouseLeftClick"),
-        Bind<Unbind<&MANAGER::UnbindMouseMidClick>>("UnbindMouseMidClick"),
-        Bind<Unbind<&MANAGER::UnbindMouseRightClick>>("UnbindMouseRightClick"),
-        Bind<Unbind<&MANAGER::UnbindRightHandSwipe>>("UnbindRightHandSwipe"),
+        Bind<Unbind<&INPUT::UnbindLeftHandSwipe>>("UnbindLeftHandSwipe"),
+        Bind<Unbind<&INPUT::UnbindMouseLeftClick>>("UnbindMouseLeftClick"),
+        Bind<Unbind<&INPUT::UnbindMouseMidClick>>("UnbindMouseMidClick"),
+        Bind<Unbind<&INPUT::UnbindMouseRightClick>>("UnbindMouseRightClick"),
+        Bind<Unbind<&INPUT::UnbindRightHandSwipe>>("UnbindRightHandSwipe"),
     };
     // clang-format on
     return table;

@@ -22,9 +22,9 @@ int StartTimer(lua_State* L)
 {
     const std::string slide = ReadString(L, 1), function = ReadString(L, 2);
     if (ArgumentCount(L) < 4)
-        Manager(L).StartTimer(slide, function, ReadFloat(L, 3), 0);
+        Manager(L).Timers.StartTimer(slide, function, ReadFloat(L, 3), 0);
     else
-        Manager(L).StartDailyTimer(slide, function, ReadInt(L, 3), ReadInt(L, 4), 0);
+        Manager(L).Timers.StartDailyTimer(slide, function, ReadInt(L, 3), ReadInt(L, 4), 0);
     return 0;
 }
 
@@ -33,27 +33,27 @@ int StartTimerWithLimitedCirles(lua_State* L)
 {
     const std::string slide = ReadString(L, 1), function = ReadString(L, 2);
     if (ArgumentCount(L) > 4)
-        Manager(L).StartDailyTimer(slide, function, ReadInt(L, 3), ReadInt(L, 4), ReadInt(L, 5));
+        Manager(L).Timers.StartDailyTimer(slide, function, ReadInt(L, 3), ReadInt(L, 4), ReadInt(L, 5));
     else
-        Manager(L).StartTimer(slide, function, ReadFloat(L, 3), ReadInt(L, 4));
+        Manager(L).Timers.StartTimer(slide, function, ReadFloat(L, 3), ReadInt(L, 4));
     return 0;
 }
 
 int StopTimer(lua_State* L)
 {
-    Manager(L).StopTimer(ReadString(L, 1), ReadString(L, 2));
+    Manager(L).Timers.StopTimer(ReadString(L, 1), ReadString(L, 2));
     return 0;
 }
 
 int StartIdleTimer(lua_State* L)
 {
-    Manager(L).StartIdleTimer(ReadString(L, 1), ReadString(L, 2), ReadFloat(L, 3));
+    Manager(L).Timers.StartIdleTimer(ReadString(L, 1), ReadString(L, 2), ReadFloat(L, 3));
     return 0;
 }
 
 int StopIdleTimer(lua_State* L)
 {
-    Manager(L).StopIdleTimer();
+    Manager(L).Timers.StopIdleTimer();
     return 0;
 }
 
@@ -61,18 +61,18 @@ int StopIdleTimer(lua_State* L)
 
 int StartTimeMarker(lua_State* L)
 {
-    Manager(L).StartTimeMarker(ReadString(L, 1), ReadFloat(L, 2));
+    Manager(L).Timers.StartTimeMarker(ReadString(L, 1), ReadFloat(L, 2));
     return 0;
 }
 
 int GetTimeMarker(lua_State* L)
 {
-    return PushNumber(L, Manager(L).GetTimeMarker(ReadString(L, 1)));
+    return PushNumber(L, Manager(L).Timers.GetTimeMarker(ReadString(L, 1)));
 }
 
 int RemoveTimeMarker(lua_State* L)
 {
-    Manager(L).RemoveTimeMarker(ReadString(L, 1));
+    Manager(L).Timers.RemoveTimeMarker(ReadString(L, 1));
     return 0;
 }
 
@@ -80,19 +80,19 @@ int RemoveTimeMarker(lua_State* L)
 
 int StartRecordScenario(lua_State* L)
 {
-    Manager(L).StartRecordScenario(ReadString(L, 1));
+    Manager(L).Scenario.StartRecordScenario(ReadString(L, 1));
     return 0;
 }
 
 int StopRecordScenario(lua_State* L)
 {
-    Manager(L).StopRecordScenario();
+    Manager(L).Scenario.StopRecordScenario();
     return 0;
 }
 
 int PlayScenario(lua_State* L)
 {
-    Manager(L).PlayScenario(ReadString(L, 1));
+    Manager(L).Scenario.PlayScenario(ReadString(L, 1));
     return 0;
 }
 
@@ -108,15 +108,15 @@ int IsScenarioPlaying(lua_State* L)
     return PushBool(L, Manager(L).IsScenarioPlaying());
 }
 
-template <void (GAME::SLIDEMANAGER::*BIND)(const std::string&, const std::string&)> int BindPair(lua_State* L)
+template <void (GAME::SLIDE_SCENARIO::*BIND)(const std::string&, const std::string&)> int BindPair(lua_State* L)
 {
-    (Manager(L).*BIND)(ReadString(L, 1), ReadString(L, 2));
+    (Manager(L).Scenario.*BIND)(ReadString(L, 1), ReadString(L, 2));
     return 0;
 }
 
-template <void (GAME::SLIDEMANAGER::*UNBIND)()> int Unbind(lua_State* L)
+template <void (GAME::SLIDE_SCENARIO::*UNBIND)()> int Unbind(lua_State* L)
 {
-    (Manager(L).*UNBIND)();
+    (Manager(L).Scenario.*UNBIND)();
     return 0;
 }
 
@@ -124,15 +124,15 @@ template <void (GAME::SLIDEMANAGER::*UNBIND)()> int Unbind(lua_State* L)
 
 const TABLE& TimerFunctions()
 {
-    using MANAGER = GAME::SLIDEMANAGER;
+    using SLIDE_SCENARIO = GAME::SLIDE_SCENARIO;
     static const TABLE table = {
-        Bind<BindPair<&MANAGER::BindScenarioStartEvent>>("BindScenarioStartEvent"),
-        Bind<BindPair<&MANAGER::BindScenarioStopEvent>>("BindScenarioStopEvent"),
+        Bind<BindPair<&SLIDE_SCENARIO::BindScenarioStartEvent>>("BindScenarioStartEvent"),
+        Bind<BindPair<&SLIDE_SCENARIO::BindScenarioStopEvent>>("BindScenarioStopEvent"),
         Bind<GetTimeMarker>("GetTimeMarker"),
         Bind<IsScenarioPlaying>("IsScenarioPlaying"),
         Bind<PlayScenario>("PlayScenario"),
         Bind<RemoveTimeMarker>("RemoveTimeMarker"),
-        Bind<BindPair<&MANAGER::SetStopScenarioButton>>("SetStopScenarioButton"),
+        Bind<BindPair<&SLIDE_SCENARIO::SetStopScenarioButton>>("SetStopScenarioButton"),
         Bind<StartIdleTimer>("StartIdleTimer"),
         Bind<StartRecordScenario>("StartRecordScenario"),
         Bind<StartTimeMarker>("StartTimeMarker"),
@@ -142,8 +142,8 @@ const TABLE& TimerFunctions()
         Bind<StopRecordScenario>("StopRecordScenario"),
         Bind<StopScenario>("StopScenario"),
         Bind<StopTimer>("StopTimer"),
-        Bind<Unbind<&MANAGER::UnbindScenarioStartEvent>>("UnbindScenarioStartEvent"),
-        Bind<Unbind<&MANAGER::UnbindScenarioStopEvent>>("UnbindScenarioStopEvent"),
+        Bind<Unbind<&SLIDE_SCENARIO::UnbindScenarioStartEvent>>("UnbindScenarioStartEvent"),
+        Bind<Unbind<&SLIDE_SCENARIO::UnbindScenarioStopEvent>>("UnbindScenarioStopEvent"),
     };
     return table;
 }

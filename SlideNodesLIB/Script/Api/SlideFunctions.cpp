@@ -23,14 +23,6 @@ namespace {
 using TYPE = ARGUMENT_TYPE;
 using SLIDE_LIST = std::vector<REF_PTR<GAME::SLIDE_NODE>>;
 
-// A slide is found under its registry key (argument 1 written twice), where any item may stand
-// (item A of slide A shares the key AA): FindSlide takes what stands there, FindSlideOnly only a
-// slide.
-REF_PTR<GAME::SLIDE_NODE> FindSlideOnly(lua_State* L)
-{
-    return FindSlideOnly(L);
-}
-
 // Runs the slide's script and calls its global function without arguments.
 void CallSlideScript(lua_State* L, const std::string& slide, const char* function)
 {

@@ -108,16 +108,6 @@ void ASHADERDATA::RenderMesh(RENDER_INTERFACE* render, VBIB* geometry, const std
 
 // Standard kind -------------------------------------------------------------------------------
 
-SHADERDATA::~SHADERDATA()
-{
-    ReleaseRef(pMaskTexture);
-    ReleaseRef(pFifthFrame);
-    ReleaseRef(pLightMapFrame);
-    ReleaseRef(pBumpFrame);
-    ReleaseRef(pReflectionFrame);
-    ReleaseRef(pDiffuseFrame);
-}
-
 // The order of the steps fixes the order of the names, and so the keys.
 void SHADERDATA::BuildDefines()
 {
@@ -190,7 +180,7 @@ void SHADERDATA::SetTexMatrixFlag(bool value, bool mask)
 
 void SHADERDATA::SetMaskTexture(TEXTURE* texture)
 {
-    AssignRef(pMaskTexture, texture);
+    pMaskTexture.reset(texture);
     BuildDefines();
 }
 
@@ -214,11 +204,11 @@ void SHADERDATA::CopyTo(ASHADERDATA* target)
     copy->ReflectionAmount = ReflectionAmount;
     copy->ReservedFactor = ReservedFactor;
     copy->OpacityMultiplier = OpacityMultiplier;
-    AssignRef(copy->pDiffuseFrame, pDiffuseFrame);
-    AssignRef(copy->pReflectionFrame, pReflectionFrame);
-    AssignRef(copy->pBumpFrame, pBumpFrame);
-    AssignRef(copy->pLightMapFrame, pLightMapFrame);
-    AssignRef(copy->pFifthFrame, pFifthFrame);
+    copy->pDiffuseFrame = pDiffuseFrame;
+    copy->pReflectionFrame = pReflectionFrame;
+    copy->pBumpFrame = pBumpFrame;
+    copy->pLightMapFrame = pLightMapFrame;
+    copy->pFifthFrame = pFifthFrame;
     copy->Filter = Filter;
     copy->AddressU = AddressU;
     copy->AddressV = AddressV;
@@ -238,7 +228,7 @@ void SHADERDATA::CopyTo(ASHADERDATA* target)
     CopyArray(copy->ItemMultiplyColor, ItemMultiplyColor);
     copy->VertexDefines = VertexDefines;
     copy->PixelDefines = PixelDefines;
-    AssignRef(copy->pMaskTexture, pMaskTexture);
+    copy->pMaskTexture = pMaskTexture;
     copy->bTileDiffuseU = bTileDiffuseU;
     copy->bTileDiffuseV = bTileDiffuseV;
     copy->bTileMaskU = bTileMaskU;
@@ -256,11 +246,11 @@ void SHADERDATA::CopyTo(ASHADERDATA* target)
 
 void SHADERDATA::ReleaseTextures()
 {
-    for (ONE_FRAME** frame : {&pDiffuseFrame, &pReflectionFrame, &pBumpFrame, &pLightMapFrame, &pFifthFrame}) {
+    for (REF_PTR<ONE_FRAME>* frame : {&pDiffuseFrame, &pReflectionFrame, &pBumpFrame, &pLightMapFrame, &pFifthFrame}) {
         if (!*frame)
             continue;
         (*frame)->SetTexture(nullptr);
-        ReleaseRef(*frame);
+        frame->reset();
     }
 }
 
@@ -293,8 +283,6 @@ void SHADERDATA_HUD::BuildDefines()
 }
 
 // Selection kind ------------------------------------------------------------------------------
-
-SELECTION_SHADERDATA::~SELECTION_SHADERDATA() { ReleaseRef(pOpacityFrame); }
 
 void SELECTION_SHADERDATA::BuildDefines()
 {

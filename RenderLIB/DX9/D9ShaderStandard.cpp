@@ -81,13 +81,13 @@ void D9_SHADER_STANDARD::SetVertexConstants(const SHADERDATA& block, const SHADE
     REQUESTS requests;
     for (const std::string& define : block.VertexDefines) {
         if (define == DEFINE_TEXTURE) {
-            SetSampler(0, CurrentTexture(block.pDiffuseFrame), diffuseU, diffuseV, mag, min, mip);
+            SetSampler(0, CurrentTexture(block.pDiffuseFrame.get()), diffuseU, diffuseV, mag, min, mip);
         } else if (define == DEFINE_MASK_TEXTURE) {
             const D3DTEXTUREADDRESS maskU = Addressing(block.bForceMaskTiling, block.bTileMaskU, block.AddressU);
             const D3DTEXTUREADDRESS maskV = Addressing(block.bForceMaskTiling, block.bTileMaskV, block.AddressV);
-            SetSampler(bump ? 3 : 2, block.pMaskTexture, maskU, maskV, mag, min, mip);
+            SetSampler(bump ? 3 : 2, block.pMaskTexture.get(), maskU, maskV, mag, min, mip);
         } else if (define == DEFINE_REFLECTION2D) {
-            SetSampler(bump ? 2 : 1, CurrentTexture(block.pReflectionFrame), D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP,
+            SetSampler(bump ? 2 : 1, CurrentTexture(block.pReflectionFrame.get()), D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP,
                        D3DTEXF_LINEAR, D3DTEXF_LINEAR, kKeepMipFilter);
             requests.WorldView = true;
             requests.View = requests.View || bump;
@@ -114,7 +114,7 @@ void D9_SHADER_STANDARD::SetVertexConstants(const SHADERDATA& block, const SHADE
     // The bump programs sample the normal map whichever bump define the material has; it is
     // addressed as the diffuse texture and always filtered linearly.
     if (bump)
-        SetSampler(1, CurrentTexture(block.pBumpFrame), diffuseU, diffuseV, D3DTEXF_LINEAR, D3DTEXF_LINEAR,
+        SetSampler(1, CurrentTexture(block.pBumpFrame.get()), diffuseU, diffuseV, D3DTEXF_LINEAR, D3DTEXF_LINEAR,
                    D3DTEXF_LINEAR);
 
     if (requests.World) {

@@ -365,11 +365,11 @@ void LOADER::BuildMaterial(RENDER::MATMESH* mesh, const SLIM::XRMESH_GROUP& grou
     material->BuildDefines();
 }
 
-RENDER::ONE_FRAME* LOADER::BuildFrame(const XTEXTUREMAP& map, const char* label)
+REF_PTR<RENDER::ONE_FRAME> LOADER::BuildFrame(const XTEXTUREMAP& map, const char* label)
 {
     if (!map.IsPresent())
         return nullptr;
-    const REF_PTR<RENDER::ONE_FRAME> frame = new RENDER::ONE_FRAME(pOwner);
+    REF_PTR<RENDER::ONE_FRAME> frame = new RENDER::ONE_FRAME(pOwner);
     // A map with a frame list but no key has no texture of its own to load.
     if (!map.Key.empty()) {
         RENDER::TEXTURE* texture = nullptr;
@@ -377,7 +377,7 @@ RENDER::ONE_FRAME* LOADER::BuildFrame(const XTEXTUREMAP& map, const char* label)
         frame->SetTexture(texture);
         ReleaseRef(texture);
     }
-    return TakeRef(frame.get());
+    return frame;
 }
 
 REF_PTR<RENDER::ROBJECT> LOADER::BuildLight(const SLIM::XRLIGHT& record)
@@ -393,7 +393,7 @@ REF_PTR<RENDER::ROBJECT> LOADER::BuildLight(const SLIM::XRLIGHT& record)
     light->Hotspot = record.InnerCone;
     light->Falloff = record.OuterCone;
     light->ExtraFactor = record.ExtraFactor;
-    light->pProjectionFrame = BuildFrame(record.ProjectorMap, "PROJECTAMAP TEXA");
+    light->pProjectionFrame = TakeRef(BuildFrame(record.ProjectorMap, "PROJECTAMAP TEXA").get());
     return light;
 }
 

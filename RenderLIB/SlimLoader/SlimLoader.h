@@ -109,7 +109,7 @@ private:
     void BuildMaterial(RENDER::MATMESH* mesh, const SLIM::XRMESH_GROUP& group);
     // A texture slot for a map that is present: its texture from the texture section by the map's
     // key, none when the map has only a frame list.
-    RENDER::ONE_FRAME* BuildFrame(const XTEXTUREMAP& map, const char* label);
+    REF_PTR<RENDER::ONE_FRAME> BuildFrame(const XTEXTUREMAP& map, const char* label);
     REF_PTR<RENDER::ROBJECT> BuildLight(const SLIM::XRLIGHT& record);
     void BindBones();
 

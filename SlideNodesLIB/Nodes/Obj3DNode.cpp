@@ -81,7 +81,7 @@ void COPY_SHADERDATA::AddMeshes(const std::vector<RENDER::MATMESH*>& meshes)
         selection->DepthFunction = material->DepthFunction;
         selection->AlphaReference = material->AlphaReference;
         if (bOpacityMapAsSelectionMask && material->pDiffuseFrame && DiffuseAlphaIsOpacity(*material)) {
-            AssignRef(selection->pOpacityFrame, material->pDiffuseFrame);
+            selection->pOpacityFrame = material->pDiffuseFrame;
             selection->AddressU = material->AddressU;
             selection->AddressV = material->AddressV;
         }
@@ -361,7 +361,7 @@ void OBJ3D_NODE::SetUseForceTile(bool value, bool mask)
 void OBJ3D_NODE::SetMaterialMasks(RENDER::TEXTURE* mask)
 {
     for (const OBJ3D_MESH_RECORD& record : MeshRecords) {
-        RENDER::TEXTURE* held = TakeRef(record.Material->pMaskTexture);
+        RENDER::TEXTURE* held = TakeRef(record.Material->pMaskTexture.get());
         record.Material->SetMaskTexture(mask);
         RENDER::GiveBackTextureIfLast(pOwner, held);
     }

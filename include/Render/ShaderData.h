@@ -16,11 +16,12 @@
 
 #include "Core/NewBug/NewBug.h"
 #include "ReferenceHelper.h"
+#include "Render/OneFrame.h"
 #include "Render/RenderInterface.h"
+#include "Render/RenderTexture.h"
 
 namespace RENDER {
 
-class ONE_FRAME;
 class VBIB;
 struct LIGHT_SET;
 
@@ -92,8 +93,6 @@ protected:
 class SHADERDATA : public ASHADERDATA {
 public:
     SHADERDATA() = default;
-    // Releases the mask texture and the five frames (fifth, light map, bump, reflection, diffuse).
-    ~SHADERDATA() override;
     SHADERDATA(const SHADERDATA&) = delete;
     SHADERDATA& operator=(const SHADERDATA&) = delete;
 
@@ -122,11 +121,13 @@ public:
     float ReflectionAmount = 0.0f;     // "ReflectionAmount"
     float ReservedFactor = 0.0f;       // copied, never read
     float OpacityMultiplier = 1.0f;    // "OpacityMultiplierConst"
-    ONE_FRAME* pDiffuseFrame = nullptr;     // counted; diffuse texture and its alpha channel
-    ONE_FRAME* pReflectionFrame = nullptr;  // counted; sphere map
-    ONE_FRAME* pBumpFrame = nullptr;        // counted; normal map
-    ONE_FRAME* pLightMapFrame = nullptr;    // counted; kept, no program samples it
-    ONE_FRAME* pFifthFrame = nullptr;       // counted; kept
+    // The counted holders give their references back in reverse order of declaration: the mask
+    // first, then the fifth, light map, bump, reflection and diffuse frames.
+    REF_PTR<ONE_FRAME> pDiffuseFrame;     // diffuse texture and its alpha channel
+    REF_PTR<ONE_FRAME> pReflectionFrame;  // sphere map
+    REF_PTR<ONE_FRAME> pBumpFrame;        // normal map
+    REF_PTR<ONE_FRAME> pLightMapFrame;    // kept, no program samples it
+    REF_PTR<ONE_FRAME> pFifthFrame;       // kept
     int32_t Filter = 0;                // filter code 0 to 5 of the diffuse and mask textures
     int32_t AddressU = 1;              // 1 wrap, 3 clamp, 4 border, other wrap
     int32_t AddressV = 1;
@@ -154,7 +155,7 @@ public:
     bool bMaskMatrix = false;
     float DiffuseTexMatrix[8] = {};    // "mMainTexMatrix"
     float MaskTexMatrix[8] = {};       // "mMaskTexMatrix"
-    TEXTURE* pMaskTexture = nullptr;   // counted; opacity mask
+    REF_PTR<TEXTURE> pMaskTexture;     // opacity mask
 };
 
 // A quad of an item or of a 2D page. The block takes no references on its textures: the
@@ -213,8 +214,6 @@ public:
 class SELECTION_SHADERDATA : public ASHADERDATA {
 public:
     SELECTION_SHADERDATA() = default;
-    // Releases the opacity frame.
-    ~SELECTION_SHADERDATA() override;
     SELECTION_SHADERDATA(const SELECTION_SHADERDATA&) = delete;
     SELECTION_SHADERDATA& operator=(const SELECTION_SHADERDATA&) = delete;
 
@@ -227,7 +226,7 @@ public:
 
     std::string Name;
     float SelectionColor[3] = {};      // "SelectionColor", the item's pick colour
-    ONE_FRAME* pOpacityFrame = nullptr;  // counted; the material's diffuse frame when its alpha is opacity
+    REF_PTR<ONE_FRAME> pOpacityFrame;  // the material's diffuse frame when its alpha is opacity
     int32_t AddressU = 1;              // read only with an opacity frame
     int32_t AddressV = 1;
     int32_t DepthWriteMode = 0;

@@ -101,7 +101,7 @@ TEST_F(MeshDrawTest, ASunLitTexturedQuadMatchesTheCpuEvaluation)
 {
     RENDER::SHADERDATA* material = NewMaterial();
     const CpuTexture diffuse = MakeTexture(16, 16, Gradient);
-    material->pDiffuseFrame = TakeRef(MakeFrame(UploadTexture(diffuse)));
+    material->pDiffuseFrame = MakeFrame(UploadTexture(diffuse));
     material->Filter = 1;  // linear magnification
     const float specular[3] = {0.7f, 0.6f, 0.5f};
     std::copy(specular, specular + 3, material->SpecularColor);
@@ -153,7 +153,7 @@ TEST_F(MeshDrawTest, BumpAndPlainMaterialsNeverShareAProgram)
     for (int32_t kind : {2, 0}) {
         SCOPED_TRACE(kind);
         RENDER::SHADERDATA* bumped = NewMaterial();
-        bumped->pBumpFrame = TakeRef(normalMap);
+        bumped->pBumpFrame = normalMap;
         bumped->BumpKind = kind;
         bumped->BuildDefines();
         EXPECT_EQ(bumped->VertexKey == plain->VertexKey, kind == 2);
@@ -174,7 +174,7 @@ TEST_F(MeshDrawTest, BumpAndPlainMaterialsNeverShareAProgram)
 TEST_F(MeshDrawTest, AForbiddenDefinePairStopsWithTheCompilersMessage)
 {
     RENDER::SHADERDATA* material = NewMaterial();
-    material->pDiffuseFrame = TakeRef(MakeFrame(UploadTexture(MakeTexture(2, 2, Gradient))));
+    material->pDiffuseFrame = MakeFrame(UploadTexture(MakeTexture(2, 2, Gradient)));
     material->AlphaChannelUse = 1;  // opacity ...
     material->SecondAlphaUse = 2;   // ... and self-illumination from the same alpha
     material->BuildDefines();
@@ -283,7 +283,7 @@ TEST_F(MeshDrawTest, TheSelectionColourReadsBackExactly)
         RENDER::SELECTION_SHADERDATA* pick = Keep(new RENDER::SELECTION_SHADERDATA());
         const float color[3] = {0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f};
         std::copy(color, color + 3, pick->SelectionColor);
-        pick->pOpacityFrame = c.Opacity ? TakeRef(opacity) : nullptr;
+        pick->pOpacityFrame = c.Opacity ? opacity : nullptr;
         pick->AddressU = pick->AddressV = 3;
         pick->AlphaFunction = c.AlphaFunction;
         pick->AlphaReference = c.AlphaReference;

@@ -328,7 +328,7 @@ SHADERDATA* MakeMaterial(SCENE_OWNER* owner, TEXTURE* texture, float opacity = 1
     SHADERDATA* material = new SHADERDATA;
     material->Name = "steel";
     material->Opacity = opacity;
-    material->pDiffuseFrame = TakeRef(new ONE_FRAME(owner));
+    material->pDiffuseFrame = new ONE_FRAME(owner);
     material->pDiffuseFrame->SetTexture(texture);
     material->BuildDefines();
     return material;

@@ -30,7 +30,10 @@ public:
         for (RENDER::TEXTURE* texture : textures_)
             texture->Release();
     }
-    ONE_FRAME* Frame() { return TakeRef(new ONE_FRAME(&owner)); }
+    // A frame for a block's holder to keep.
+    REF_PTR<ONE_FRAME> Frame() { return new ONE_FRAME(&owner); }
+    // A frame the test holds on to and releases itself (count 1).
+    ONE_FRAME* HeldFrame() { return TakeRef(new ONE_FRAME(&owner)); }
     // A texture the test holds on to (count 1 before anyone else takes it).
     RENDER::TEXTURE* Texture()
     {
@@ -179,7 +182,7 @@ const DefinesCase kCases[] = {
          BumpFrame(d, m, 0);
          d.MeshMultiplyColor[1] = 0.5f;
          d.bDiffuseMatrix = d.bMaskMatrix = true;
-         d.pMaskTexture = TakeRef(m.Texture());
+         d.pMaskTexture = m.Texture();
      }),
      {"LIGHTING", "TEXTURE", "REFLECTION2D", "PHONG", "BUMP", "DIFFUSE_TEX_MATRIX", "MASK_TEXTURE", "MASK_TEX_MATRIX"},
      {"LIGHTING", "DIFFUSE_TEXTURE", "OPACITY_CONST", "SELFILLUME_CONST", "GLOSS_TEXTURE", "REFLECTION2D", "PHONG",
@@ -325,7 +328,7 @@ TEST(ShaderData, CopyToSharesFramesAndRebuildsTheKeys)
     // A new block, not yet held by anyone, as the mesh copy makes it.
     SHADERDATA* copy = new SHADERDATA;
     copy->pDiffuseFrame = materials.Frame();  // replaced by the source's
-    ONE_FRAME* replaced = TakeRef(copy->pDiffuseFrame);
+    ONE_FRAME* replaced = TakeRef(copy->pDiffuseFrame.get());
     source.CopyTo(copy);
     copy->AddRef();
     EXPECT_EQ(copy->Name, "brass");
@@ -396,14 +399,14 @@ TEST(ShaderData, ReleaseTexturesGivesBackTexturesOnlyTheFramesHold)
 TEST(ShaderData, DestructorsReleaseWhatTheBlocksHold)
 {
     Materials materials;
-    ONE_FRAME* frame = materials.Frame();
+    ONE_FRAME* frame = materials.HeldFrame();
     RENDER::TEXTURE* mask = materials.Texture();
     {
         SHADERDATA material;
-        material.pLightMapFrame = TakeRef(frame);
+        material.pLightMapFrame = frame;
         material.SetMaskTexture(mask);
         SELECTION_SHADERDATA selection;
-        selection.pOpacityFrame = TakeRef(frame);
+        selection.pOpacityFrame = frame;
         EXPECT_EQ(frame->GetRefs(), 3u);
     }
     EXPECT_EQ(frame->GetRefs(), 1u);
@@ -486,7 +489,7 @@ TEST(ShaderData, UnsupportedOperationsAreFatal)
 TEST(OneFrame, ReplacingATextureOnlyTheFrameHoldsGivesItBack)
 {
     Materials materials;
-    ONE_FRAME* frame = materials.Frame();
+    ONE_FRAME* frame = materials.HeldFrame();
     RENDER::TEXTURE* first = TakeRef<RENDER::TEXTURE>(new TEST_TEXTURE);
     RENDER::TEXTURE* second = materials.Texture();
     frame->SetTexture(first);
@@ -508,7 +511,7 @@ TEST(OneFrame, ReplacingATextureOnlyTheFrameHoldsGivesItBack)
 TEST(OneFrame, SettingTheSameTextureChangesNothing)
 {
     Materials materials;
-    ONE_FRAME* frame = materials.Frame();
+    ONE_FRAME* frame = materials.HeldFrame();
     RENDER::TEXTURE* texture = TakeRef<RENDER::TEXTURE>(new TEST_TEXTURE);
     frame->SetTexture(texture);
     texture->Release();
@@ -522,7 +525,7 @@ TEST(OneFrame, SettingTheSameTextureChangesNothing)
 TEST(OneFrame, SetTexturesReplacesTheListAndShowsItsFirstTexture)
 {
     Materials materials;
-    ONE_FRAME* frame = materials.Frame();
+    ONE_FRAME* frame = materials.HeldFrame();
     RENDER::TEXTURE* lonely = TakeRef<RENDER::TEXTURE>(new TEST_TEXTURE);
     RENDER::TEXTURE* kept = materials.Texture();
     frame->SetTextures({lonely, kept});

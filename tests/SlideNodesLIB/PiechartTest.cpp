@@ -192,7 +192,7 @@ TEST(PiechartFailures, WithoutATextureNothingIsDrawnButSlicesAreStillCleared)
         NO_TEXTURE_RENDERER Renderer;
     } app;
     REF_PTR<RENDER::SHADERDATA> material = new RENDER::SHADERDATA();
-    material->pDiffuseFrame = TakeRef(new RENDER::ONE_FRAME(&app));
+    material->pDiffuseFrame = new RENDER::ONE_FRAME(&app);
     PIECHART chart;
     chart.AddPie(50, 1, 0, 0);
     chart.SetUp(&app, {material.get()});

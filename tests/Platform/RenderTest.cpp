@@ -297,11 +297,16 @@ TEST_F(RenderTest, ResetTurnsTheClipPlanesOffForProgramsThatUsedThem) {
   EXPECT_EQ(Pixel(ReadBackBuffer(device_.get()), 5, 5), 0xFF00FF00u);
 }
 
-// Texel alphas 0..255 drawn 1:1 with the alpha test GREATER 128: exactly 129..255 remain.
-TEST_F(RenderTest, AlphaTestGreaterDiscardsExactlyTheTexelsAtOrBelowReference) {
-  auto texture = CreateFilledTexture(device_.get(), 16, 16, [](UINT x, UINT y) {
+// A 16 x 16 white texture whose texel (x, y) has alpha y * 16 + x.
+ComPtr<IDirect3DTexture9> AlphaRampTexture(IDirect3DDevice9* device) {
+  return CreateFilledTexture(device, 16, 16, [](UINT x, UINT y) {
     return (static_cast<DWORD>(y * 16 + x) << 24) | 0x00FFFFFF;
   });
+}
+
+// Texel alphas 0..255 drawn 1:1 with the alpha test GREATER 128: exactly 129..255 remain.
+TEST_F(RenderTest, AlphaTestGreaterDiscardsExactlyTheTexelsAtOrBelowReference) {
+  auto texture = AlphaRampTexture(device_.get());
   ASSERT_TRUE(texture);
   Program program = BuildProgram(device_.get(), kTexturedVertex, kTexturedPixel);
   Use(program);
@@ -319,9 +324,7 @@ TEST_F(RenderTest, AlphaTestGreaterDiscardsExactlyTheTexelsAtOrBelowReference) {
 // The same shaders drawn with the alpha test off, on, and off again: the test goes and comes
 // with its render state, not with the program first linked.
 TEST_F(RenderTest, AlphaTestFollowsItsEnableAcrossDrawsOfOneProgram) {
-  auto texture = CreateFilledTexture(device_.get(), 16, 16, [](UINT x, UINT y) {
-    return (static_cast<DWORD>(y * 16 + x) << 24) | 0x00FFFFFF;
-  });
+  auto texture = AlphaRampTexture(device_.get());
   ASSERT_TRUE(texture);
   Program program = BuildProgram(device_.get(), kTexturedVertex, kTexturedPixel);
   Use(program);

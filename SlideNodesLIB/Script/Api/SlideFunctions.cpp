@@ -49,9 +49,9 @@ GEOMETRY::V3 ReadVector(lua_State* L, int first)
 
 // The slide is made, listed and registered, then its script runs and its "CreateSlide" builds
 // its items. Reports no result.
+// The caller has type-tested the arguments.
 int CreateSlideOf(lua_State* L, bool linkToCamera)
 {
-    TestArgumentTypes(L, {TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT, TYPE::FLOAT});
     const std::string name = ReadString(L, 1);
     Manager(L).CreateSlide(name, ReadVector(L, 2), linkToCamera, [L, &name] { CallSlideCreate(L, name); });
     return 0;
@@ -66,6 +66,7 @@ int CreateSlideR(lua_State* L)
 
 int CreateSlideLinkToCam(lua_State* L)
 {
+    TestArgumentTypes(L, {TYPE::STRING, TYPE::FLOAT, TYPE::FLOAT, TYPE::FLOAT});
     return CreateSlideOf(L, true);
 }
 

@@ -391,15 +391,15 @@ void SLIDEMANAGER::UnloadSelectionTarget()
     RENDER::RENDER_INTERFACE* render = pApplication ? pApplication->GetRenderInterface() : nullptr;
     if (pSelectionTarget) {
         if (pSelectionTarget->GetRefs() == 1 && render) {
-            pApplication->GetTextureSection().ReleaseTexture(pSelectionTarget);
-            render->UnloadTexture(pSelectionTarget);
+            pApplication->GetTextureSection().ReleaseTexture(pSelectionTarget.get());
+            render->UnloadTexture(pSelectionTarget.Holder());
         }
-        ReleaseRef(pSelectionTarget);
+        pSelectionTarget.reset();
     }
     if (pSelectionBuffer) {
         if (render)
-            render->UnloadOffscreenBuffer(pSelectionBuffer);
-        ReleaseRef(pSelectionBuffer);
+            render->UnloadOffscreenBuffer(pSelectionBuffer.Holder());
+        pSelectionBuffer.reset();
     }
 }
 
@@ -416,7 +416,7 @@ void SLIDEMANAGER::CreateSelectionTarget(int height)
     const float width = windowWidth / windowHeight * static_cast<float>(h);
     // Compared as floats first: a huge or non-finite width never reaches an integer conversion.
     const int32_t w = width >= static_cast<float>(largest) ? largest : width >= 1.0f ? static_cast<int32_t>(width) : 1;
-    render->CreateOffscreenBuffer(pSelectionBuffer, static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+    render->CreateOffscreenBuffer(pSelectionBuffer.Holder(), static_cast<uint32_t>(w), static_cast<uint32_t>(h));
 
     RENDER::TEXTURE_DESC desc;
     desc.Type = RENDER::TEXTURE_TYPE_2D;
@@ -429,7 +429,7 @@ void SLIDEMANAGER::CreateSelectionTarget(int height)
     desc.Depth = static_cast<uint32_t>(-1);
     desc.RenderTarget = true;
     desc.Name = "select";
-    render->CreateTexture(pSelectionTarget, desc);
+    render->CreateTexture(pSelectionTarget.Holder(), desc);
     SelectionWidth = w;
     SelectionHeight = h;
 }

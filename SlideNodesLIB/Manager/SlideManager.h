@@ -303,8 +303,8 @@ public:
     std::vector<RENDER_TARGET_REQUEST> RenderTargetRequests;
     bool bPickOnMove = false;
     bool bPickOnClick = false;
-    RENDER::TEXTURE* pSelectionTarget = nullptr;          // counted; "select"
-    RENDER::OFFSCREEN_BUFFER* pSelectionBuffer = nullptr; // counted; the target read back
+    REF_PTR<RENDER::TEXTURE> pSelectionTarget;            // "select"
+    REF_PTR<RENDER::OFFSCREEN_BUFFER> pSelectionBuffer;   // the target read back
     int32_t SelectionWidth = 0;                           // of both
     int32_t SelectionHeight = 0;
     // The script timers, time markers and the idle timer.

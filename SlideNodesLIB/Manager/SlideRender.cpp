@@ -136,7 +136,7 @@ void SLIDEMANAGER::BeginPickPass()
 {
     RENDER::RENDER_INTERFACE* render = pApplication->GetRenderInterface();
     RENDER::RENDER_TARGET_COMMAND command;
-    command.pTexture = pSelectionTarget;
+    command.pTexture = pSelectionTarget.get();
     render->SetRenderTarget(&command);
     RENDER::CLEAR_COMMAND clear;
     clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
@@ -177,7 +177,7 @@ void SLIDEMANAGER::EndPickPass()
     if (pSelectionTarget == nullptr)
         return;
     pApplication->GetRenderInterface()->SetPrimaryRenderTarget(nullptr);
-    if (auto* target = dynamic_cast<RENDER::TEXTURE2D*>(pSelectionTarget); target && pSelectionBuffer)
+    if (auto* target = dynamic_cast<RENDER::TEXTURE2D*>(pSelectionTarget.get()); target && pSelectionBuffer)
         pSelectionBuffer->CaptureFrom(target);
 }
 

@@ -99,14 +99,14 @@ public:
             app.GetBlendBuffer().Reset();
         }
         RENDER::RENDER_TARGET_COMMAND selection;
-        selection.pTexture = app.Manager.pSelectionTarget.get();
+        selection.pTexture = app.Manager.Selection.GetTexture();
         render->SetRenderTarget(&selection);
         Clear(0);
         SwapMaterials(true);
         RenderAll();
         SwapMaterials(false);
         render->SetPrimaryRenderTarget(nullptr);
-        app.Manager.pSelectionBuffer->CaptureFrom(static_cast<RENDER::TEXTURE2D*>(app.Manager.pSelectionTarget.get()));
+        app.Manager.Selection.ReadBack();
         Clear(app.Manager.BackColor);
         RenderAll();
         render->EndFrame();

@@ -83,7 +83,7 @@ public:
     void DirectFrame()
     {
         RENDER::RENDER_TARGET_COMMAND selection;
-        selection.pTexture = app.Manager.pSelectionTarget.get();
+        selection.pTexture = app.Manager.Selection.GetTexture();
         render->SetRenderTarget(&selection);
         Clear(0);
         for (int layer = 0; layer < kLayers; ++layer)
@@ -91,7 +91,7 @@ public:
                 quads[i]->DrawPickSelf();
         render->Flush();
         render->SetPrimaryRenderTarget(nullptr);
-        app.Manager.pSelectionBuffer->CaptureFrom(static_cast<RENDER::TEXTURE2D*>(app.Manager.pSelectionTarget.get()));
+        app.Manager.Selection.ReadBack();
         Clear(app.Manager.BackColor);
         for (int layer = 0; layer < kLayers; ++layer)
             for (size_t i = layer; i < quads.size(); i += kLayers)

@@ -1,15 +1,11 @@
-// The slide manager's life cycle, registries, named values, caches, responders and selection
-// target.
+// The slide manager's life cycle, registries, named values, caches and responders.
 
 #include "SlideNodesLIB/Manager/SlideManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Core/NewBug/NewBug.h"
-#include "Render/RenderInterface.h"
 #include "Render/RenderObject.h"
-#include "Render/RenderSurfaces.h"
 #include "SlideNodesLIB/Fonts/Font.h"
 #include "SlideNodesLIB/Manager/XmlSafety.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
@@ -25,9 +21,6 @@
 
 namespace GAME {
 namespace {
-
-// The selection surface's height for the whole process.
-int selectionSurfaceHeight = 200;
 
 constexpr size_t REGISTRY_BUCKETS = 16;
 
@@ -78,7 +71,7 @@ SLIDEMANAGER::SLIDEMANAGER()
 // Members go in the reverse of their order; the pick registry, first of them, outlives every item.
 SLIDEMANAGER::~SLIDEMANAGER()
 {
-    UnloadSelectionTarget();
+    Selection.Unload();
 }
 
 void SLIDEMANAGER::SetApplication(NODE_OWNER* application)
@@ -89,6 +82,7 @@ void SLIDEMANAGER::SetApplication(NODE_OWNER* application)
     Timers.SetApplication(application);
     Scenario.SetApplication(application);
     Lights.SetApplication(application);
+    Selection.SetApplication(application);
     TextTables.SetFileSystemRoot(application ? &application->GetFileSystemRoot() : nullptr);
 }
 
@@ -99,7 +93,7 @@ void SLIDEMANAGER::Initialize()
     if (!XmlPlatform)
         XmlPlatform = std::make_unique<XML::XML_PLATFORM_SCOPE>();
     EnvNode.reset(new DUMMY_NODE("env_node", pApplication));
-    CreateSelectionTarget(selectionSurfaceHeight);
+    Selection.Create(SELECTION_TARGET::GetSelectionSurfHeight());
     StatisticsSlide.reset(new SLIDE_NODE("node_statistic", GEOMETRY::V3(), pApplication, NODE_TYPE_SLIDE));
     CreateStatisticsText();
     StatisticsSlide->ActivateAll();
@@ -169,7 +163,7 @@ void SLIDEMANAGER::Deinitialize()
     pAppResponder = nullptr;
     BackColor = 0;
 
-    UnloadSelectionTarget();
+    Selection.Unload();
     if (pApplication)
         pApplication->GetTextureSection().Clear();
 }
@@ -369,87 +363,6 @@ void SLIDEMANAGER::SetSlidesLoadCount(int count)
 {
     if (pCreateSlideResponder)
         pCreateSlideResponder->OnSetSlidesLoadCount(count);
-}
-
-// --- Selection target -----------------------------------------------------------------------------
-
-void SLIDEMANAGER::SetSelectionSurfHeight(int height)
-{
-    selectionSurfaceHeight = height;
-}
-
-int SLIDEMANAGER::GetSelectionSurfHeight()
-{
-    return selectionSurfaceHeight;
-}
-
-void SLIDEMANAGER::UnloadSelectionTarget()
-{
-    SelectionWidth = SelectionHeight = 0;
-    if (pSelectionTarget == nullptr && pSelectionBuffer == nullptr)
-        return;
-    RENDER::RENDER_INTERFACE* render = pApplication ? pApplication->GetRenderInterface() : nullptr;
-    if (pSelectionTarget) {
-        if (pSelectionTarget->GetRefs() == 1 && render) {
-            pApplication->GetTextureSection().ReleaseTexture(pSelectionTarget.get());
-            render->UnloadTexture(pSelectionTarget.Holder());
-        }
-        pSelectionTarget.reset();
-    }
-    if (pSelectionBuffer) {
-        if (render)
-            render->UnloadOffscreenBuffer(pSelectionBuffer.Holder());
-        pSelectionBuffer.reset();
-    }
-}
-
-void SLIDEMANAGER::CreateSelectionTarget(int height)
-{
-    UnloadSelectionTarget();
-    RENDER::RENDER_INTERFACE* render = pApplication ? pApplication->GetRenderInterface() : nullptr;
-    if (render == nullptr)
-        return;
-    const int32_t largest = LargestTextureSide(*render);
-    const int32_t h = std::clamp(height, 1, largest);
-    const float windowWidth = static_cast<float>(pApplication->GetWindowWidth());
-    const float windowHeight = static_cast<float>(std::max(pApplication->GetWindowHeight(), 1));
-    const float width = windowWidth / windowHeight * static_cast<float>(h);
-    // Compared as floats first: a huge or non-finite width never reaches an integer conversion.
-    const int32_t w = width >= static_cast<float>(largest) ? largest : width >= 1.0f ? static_cast<int32_t>(width) : 1;
-    render->CreateOffscreenBuffer(pSelectionBuffer.Holder(), static_cast<uint32_t>(w), static_cast<uint32_t>(h));
-
-    RENDER::TEXTURE_DESC desc;
-    desc.Type = RENDER::TEXTURE_TYPE_2D;
-    desc.Format = 7; // X8R8G8B8
-    desc.Usage = 0;
-    desc.Edge = static_cast<uint32_t>(-1);
-    desc.Width = static_cast<uint32_t>(w);
-    desc.Height = static_cast<uint32_t>(h);
-    desc.Levels = 1;
-    desc.Depth = static_cast<uint32_t>(-1);
-    desc.RenderTarget = true;
-    desc.Name = "select";
-    render->CreateTexture(pSelectionTarget.Holder(), desc);
-    SelectionWidth = w;
-    SelectionHeight = h;
-}
-
-// The buffer's own size places the pixel, clamped into it: a window resized after the target was
-// made, or a position outside -1 to 1, still reads a pixel of the image.
-uint32_t SLIDEMANAGER::GetPickColor(float x, float y)
-{
-    if (pSelectionBuffer == nullptr || SelectionWidth <= 0 || SelectionHeight <= 0)
-        return 0xFF000000u;
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return 0xFF000000u;
-    const float w = static_cast<float>(SelectionWidth), h = static_cast<float>(SelectionHeight);
-    const float rowF = std::clamp(h - (y + 1.0f) * 0.5f * h, 0.0f, h - 1.0f);
-    const float columnF = std::clamp((x + 1.0f) * 0.5f * w, 0.0f, w - 1.0f);
-    const size_t index = static_cast<size_t>(rowF) * static_cast<size_t>(SelectionWidth) + static_cast<size_t>(columnF);
-    const auto* pixels = static_cast<const uint32_t*>(pSelectionBuffer->Lock());
-    const uint32_t color = pixels ? (pixels[index] | 0xFF000000u) : 0u;
-    pSelectionBuffer->Unlock();
-    return color;
 }
 
 } // namespace GAME

@@ -30,6 +30,7 @@
 #include "SlideNodesLIB/Manager/CameraMoves.h"
 #include "SlideNodesLIB/Manager/ItemRegistry.h"
 #include "SlideNodesLIB/Manager/SceneLights.h"
+#include "SlideNodesLIB/Manager/SelectionTarget.h"
 #include "SlideNodesLIB/Manager/SlideFunction.h"
 #include "SlideNodesLIB/Manager/SlideInput.h"
 #include "SlideNodesLIB/Manager/SlideScenario.h"
@@ -42,10 +43,8 @@
 #include "SlideNodesLIB/Nodes/PickRegistry.h"
 
 namespace RENDER {
-class OFFSCREEN_BUFFER;
 class RENDEROBJECT;
-class TEXTURE;
-} // namespace RENDER
+}
 
 namespace VFS {
 class CHAR_ISTREAM;
@@ -181,15 +180,6 @@ public:
     void EndSlideCreation();
     void SetSlidesLoadCount(int count);
 
-    // --- Selection target ---
-    // The selection surface's height for the next CreateSelectionTarget (Initialize), for the
-    // whole process: 200 at start.
-    static void SetSelectionSurfHeight(int height);
-    static int GetSelectionSurfHeight();
-    // (Re)creates the "select" target and its read-back buffer: H = the height clamped to 1 to
-    // the largest texture side, W = window width / height x H (height at least 1) clamped alike.
-    void CreateSelectionTarget(int height);
-
     // --- Per frame (in the application's frame order) ---
     // Everything that changes with time: the synthetic move, the idle timer, the time markers,
     // the environment node, the off-screen items, the timers, the slides (camera-linked ones
@@ -199,7 +189,6 @@ public:
     // The pick pass into the selection target when a queued pointer event needs it (never in
     // video-export mode); only a pass clears the pick requests.
     void RenderPickPass();
-    bool IsPickPassNeeded(bool pickOnMove, bool pickOnClick) const;
     void BeginPickPass();
     void DrawPickPass();
     void EndPickPass();
@@ -241,9 +230,9 @@ public:
 
     // --- SLIDEMANAGER_SERVICES ---
     PICK_REGISTRY& GetPickRegistry() override { return PickRegistry; }
-    void RequestPickOnMove() override { bPickOnMove = true; }
-    void RequestPickOnClick() override { bPickOnClick = true; }
-    uint32_t GetPickColor(float x, float y) override;
+    void RequestPickOnMove() override { Selection.RequestPickOnMove(); }
+    void RequestPickOnClick() override { Selection.RequestPickOnClick(); }
+    uint32_t GetPickColor(float x, float y) override { return Selection.GetPickColor(x, y); }
     bool IsScenarioPlaying() override;
     const std::string& GetStopButtonName() override { return Scenario.StopButton.Function; }
     uint32_t GetBackColor() override { return BackColor; }
@@ -301,12 +290,8 @@ public:
     // The main camera and its moves.
     CAMERA_MOVES Camera;
     std::vector<RENDER_TARGET_REQUEST> RenderTargetRequests;
-    bool bPickOnMove = false;
-    bool bPickOnClick = false;
-    REF_PTR<RENDER::TEXTURE> pSelectionTarget;            // "select"
-    REF_PTR<RENDER::OFFSCREEN_BUFFER> pSelectionBuffer;   // the target read back
-    int32_t SelectionWidth = 0;                           // of both
-    int32_t SelectionHeight = 0;
+    // The pick target, its read-back buffer and the items' pick requests.
+    SELECTION_TARGET Selection;
     // The script timers, time markers and the idle timer.
     SLIDE_TIMERS Timers;
     // The application's window events and the key script functions queue into it; the frame's
@@ -322,7 +307,6 @@ private:
     SLIDE_NODE* FindSlideIn(const std::vector<REF_PTR<SLIDE_NODE>>& list, const std::string& name) const;
     void DeleteSlide(const std::string& name);
     void DeleteItem(const std::string& item, const std::string& slide);
-    void UnloadSelectionTarget();
     void UnloadEnvObject();
     // The scenario's replay step, or its stop with the stop event once it has finished.
     void UpdateScenario(double step, double time);

@@ -112,31 +112,21 @@ void SLIDEMANAGER::Render()
 
 // --- Pick pass ------------------------------------------------------------------------------------
 
-bool SLIDEMANAGER::IsPickPassNeeded(bool pickOnMove, bool pickOnClick) const
-{
-    if (Input.PointerEvents.empty() || Input.bMouseBlocked)
-        return false;
-    for (const INPUT_EVENT& event : Input.PointerEvents)
-        if (event.Kind == 0 ? pickOnMove : pickOnClick)
-            return true;
-    return false;
-}
-
 void SLIDEMANAGER::RenderPickPass()
 {
-    if (pSelectionTarget == nullptr || IsVideoMakerMode() || !IsPickPassNeeded(bPickOnMove, bPickOnClick))
+    if (Selection.GetTexture() == nullptr || IsVideoMakerMode() || !Selection.IsPickPassNeeded(Input))
         return;
     BeginPickPass();
     DrawPickPass();
     EndPickPass();
-    bPickOnMove = bPickOnClick = false;
+    Selection.ClearPickRequests();
 }
 
 void SLIDEMANAGER::BeginPickPass()
 {
     RENDER::RENDER_INTERFACE* render = pApplication->GetRenderInterface();
     RENDER::RENDER_TARGET_COMMAND command;
-    command.pTexture = pSelectionTarget.get();
+    command.pTexture = Selection.GetTexture();
     render->SetRenderTarget(&command);
     RENDER::CLEAR_COMMAND clear;
     clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
@@ -150,7 +140,7 @@ void SLIDEMANAGER::BeginPickPass()
 // met, which draw nothing of it.
 void SLIDEMANAGER::DrawPickPass()
 {
-    if (pSelectionTarget == nullptr)
+    if (Selection.GetTexture() == nullptr)
         return;
     RENDER::RENDER_INTERFACE* render = pApplication->GetRenderInterface();
     LAYER_MAP& layers = PassLayers();
@@ -174,11 +164,10 @@ void SLIDEMANAGER::DrawPickPass()
 
 void SLIDEMANAGER::EndPickPass()
 {
-    if (pSelectionTarget == nullptr)
+    if (Selection.GetTexture() == nullptr)
         return;
     pApplication->GetRenderInterface()->SetPrimaryRenderTarget(nullptr);
-    if (auto* target = dynamic_cast<RENDER::TEXTURE2D*>(pSelectionTarget.get()); target && pSelectionBuffer)
-        pSelectionBuffer->CaptureFrom(target);
+    Selection.ReadBack();
 }
 
 // --- Viewport -------------------------------------------------------------------------------------

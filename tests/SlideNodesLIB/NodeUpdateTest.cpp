@@ -282,12 +282,12 @@ TEST_F(NodeUpdateTest, ReadyToPickNeedsPolygonSelectionInterestActivityAndNoBloc
         item->SetPressAction("s", c.Press ? "OnPress" : "");
         item->SetEnterAction("s", c.Enter ? "OnEnter" : "");
         item->SetDragEnable(c.Drag);
-        app.Manager.bPickOnMove = app.Manager.bPickOnClick = false;
+        app.Manager.Selection.ClearPickRequests();
         Update(item.get());
         EXPECT_EQ(item->bReadyToDraw, c.Content);
         EXPECT_EQ(item->bReadyToPick, c.Ready);
-        EXPECT_EQ(app.Manager.bPickOnMove, c.OnMove);
-        EXPECT_EQ(app.Manager.bPickOnClick, c.OnClick);
+        EXPECT_EQ(app.Manager.Selection.IsPickOnMoveRequested(), c.OnMove);
+        EXPECT_EQ(app.Manager.Selection.IsPickOnClickRequested(), c.OnClick);
     }
 }
 

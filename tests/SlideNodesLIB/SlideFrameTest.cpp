@@ -89,18 +89,18 @@ TEST_F(SlideFrameTest, PickPassAndTheColourUnderThePointer)
     Queue(0);
     app.RunFrame();
     EXPECT_EQ(PickAt(V3(-2, 0, 0)), 0u); // the cleared-to-nothing buffer was never filled
-    EXPECT_TRUE(Manager().bPickOnClick);
+    EXPECT_TRUE(Manager().Selection.IsPickOnClickRequested());
     Manager().Input.PointerEvents.clear();
 
     Queue(1);
     app.RunFrame();
-    EXPECT_FALSE(Manager().bPickOnClick);
+    EXPECT_FALSE(Manager().Selection.IsPickOnClickRequested());
     EXPECT_EQ(PickAt(V3(-2, 0, 0)), left->PickId);
     EXPECT_EQ(PickAt(V3(2, 0, 0)), right->PickId);
     EXPECT_EQ(PickAt(V3(0, 0, 0)), over->PickId); // layer 1 over layer 0
     EXPECT_NE(PickAt(V3(0, 0, 0)), under->PickId);
     EXPECT_EQ(PickAt(V3(-3, 0, 1)), 0xFF000000u);
-    const uint32_t width = Manager().SelectionWidth, height = Manager().SelectionHeight;
+    const uint32_t width = Manager().Selection.GetWidth(), height = Manager().Selection.GetHeight();
     // The top quad lies in the top rows: (0, 1) reads row 0; (-1, 1) is the top-left pixel.
     EXPECT_EQ(Manager().GetPickColor(0, 0.99f), top->PickId);
     EXPECT_EQ(Manager().GetPickColor(0, 1.0f), top->PickId);
@@ -119,7 +119,7 @@ TEST_F(SlideFrameTest, PickPassAndTheColourUnderThePointer)
         Manager().Input.bMouseBlocked = !videoMaker;
         GAME::SetVideoMakerMode(videoMaker);
         app.RunFrame();
-        EXPECT_TRUE(Manager().bPickOnClick);
+        EXPECT_TRUE(Manager().Selection.IsPickOnClickRequested());
     }
     GAME::SetVideoMakerMode(false);
     Manager().Input.PointerEvents.clear();

@@ -104,10 +104,10 @@ TEST_F(SlideManagerTest, InitializeAndDeinitialize)
     EXPECT_EQ(m.EnvNode->GetName(), "env_node");
     EXPECT_EQ(m.StatisticsSlide->GetName(), "node_statistic");
     EXPECT_TRUE(m.NodesHash.empty() && m.Slides.empty() && m.CameraLinkedSlides.empty());
-    EXPECT_EQ(m.SelectionWidth, 355);
-    EXPECT_EQ(m.SelectionHeight, 200);
-    ASSERT_NE(m.pSelectionTarget, nullptr);
-    EXPECT_EQ(m.pSelectionTarget->GetPurpose(), "select");
+    EXPECT_EQ(m.Selection.GetWidth(), 355);
+    EXPECT_EQ(m.Selection.GetHeight(), 200);
+    ASSERT_NE(m.Selection.GetTexture(), nullptr);
+    EXPECT_EQ(m.Selection.GetTexture()->GetPurpose(), "select");
 
     Slide("s");
     m.CreateNumberVar("n", 1);
@@ -123,13 +123,13 @@ TEST_F(SlideManagerTest, InitializeAndDeinitialize)
     EXPECT_EQ(m.BackColor, 0u);
     EXPECT_EQ(m.CurrentSlideNumber, -1);
     EXPECT_EQ(m.NavigationMethod, 0);
-    EXPECT_EQ(m.pSelectionTarget, nullptr);
-    EXPECT_EQ(m.pSelectionBuffer, nullptr);
+    EXPECT_EQ(m.Selection.GetTexture(), nullptr);
+    EXPECT_EQ(m.Selection.GetReadBackBuffer(), nullptr);
     EXPECT_EQ(app.Renderer->D9()->Textures.size(), texturesBefore - 1); // "select" unloaded
     EXPECT_EQ(m.GetCommonUserData("k"), "kept");
 
     m.Initialize();
-    EXPECT_NE(m.pSelectionTarget, nullptr);
+    EXPECT_NE(m.Selection.GetTexture(), nullptr);
     EXPECT_TRUE(m.EnvNode && m.StatisticsSlide);
 }
 
@@ -143,9 +143,9 @@ TEST_F(SlideManagerTest, SelectionTargetSizeIsClamped)
     } cases[] = {{200, 32, 400, 200}, {0, 32, 2, 1}, {-5, 32, 2, 1}, {3, 0, 192, 3}};
     for (const CASE& c : cases) {
         app.WindowHeight = c.WindowHeight;
-        Manager().CreateSelectionTarget(c.Height);
-        EXPECT_EQ(Manager().SelectionWidth, c.W) << c.Height << " " << c.WindowHeight;
-        EXPECT_EQ(Manager().SelectionHeight, c.H) << c.Height << " " << c.WindowHeight;
+        Manager().Selection.Create(c.Height);
+        EXPECT_EQ(Manager().Selection.GetWidth(), c.W) << c.Height << " " << c.WindowHeight;
+        EXPECT_EQ(Manager().Selection.GetHeight(), c.H) << c.Height << " " << c.WindowHeight;
     }
 }
 

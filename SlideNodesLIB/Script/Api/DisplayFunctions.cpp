@@ -195,7 +195,7 @@ int SetQualityMiddleTexSizeLim(lua_State* L)
 
 int SetSelectionSurfHeight(lua_State* L)
 {
-    GAME::SLIDEMANAGER::SetSelectionSurfHeight(ReadInt(L, 1));
+    GAME::SELECTION_TARGET::SetSelectionSurfHeight(ReadInt(L, 1));
     return 0;
 }
 

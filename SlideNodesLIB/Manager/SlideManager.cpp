@@ -1,4 +1,4 @@
-// The slide manager's life cycle, registries, named values, caches and responders.
+// The slide manager's life cycle, registries, caches and responders.
 
 #include "SlideNodesLIB/Manager/SlideManager.h"
 
@@ -63,7 +63,7 @@ const char* const SLIDEMANAGER::RESERVED_NAMES[5] = {"Background", "Controls", "
                                                      "Opacity Groups"};
 
 SLIDEMANAGER::SLIDEMANAGER()
-    : NodesHash(REGISTRY_BUCKETS), NodesHashOffScreen(REGISTRY_BUCKETS), NumberVars(REGISTRY_BUCKETS),
+    : NodesHash(REGISTRY_BUCKETS), NodesHashOffScreen(REGISTRY_BUCKETS),
       Input(bLoading, Timers.IdleTimer)
 {
 }
@@ -131,7 +131,7 @@ void SLIDEMANAGER::Deinitialize()
         statistics->ReleaseResources();
     UnloadEnvObject();
 
-    EmptyMap(NumberVars);
+    Values.ClearNumberVars();
     ReleaseUnlinkedItems(NodesHash);
     EmptyMap(NodesHash);
 
@@ -281,37 +281,7 @@ void SLIDEMANAGER::AddRenderSlideRequest(RENDER_TARGET_NODE* target, const std::
     RenderTargetRequests.push_back({REF_PTR<RENDER_TARGET_NODE>(target), slide});
 }
 
-// --- Named values and caches ----------------------------------------------------------------------
-
-void SLIDEMANAGER::CreateNumberVar(const std::string& name, float value)
-{
-    NumberVars.emplace(name, value);
-}
-
-void SLIDEMANAGER::SetNumberVar(const std::string& name, float value)
-{
-    const auto found = NumberVars.find(name);
-    if (found != NumberVars.end())
-        found->second = value;
-}
-
-float SLIDEMANAGER::GetNumberVar(const std::string& name) const
-{
-    const auto found = NumberVars.find(name);
-    return found == NumberVars.end() ? 0.0f : found->second;
-}
-
-void SLIDEMANAGER::DeleteNumberVar(const std::string& name)
-{
-    NumberVars.erase(name);
-}
-
-const std::string& SLIDEMANAGER::GetCommonUserData(const std::string& key) const
-{
-    static const std::string empty;
-    const auto found = CommonUserData.find(key);
-    return found == CommonUserData.end() ? empty : found->second;
-}
+// --- Caches --------------------------------------------------------------------------------------
 
 VFS::CHAR_ISTREAM* SLIDEMANAGER::GetScriptData(const std::string& name)
 {

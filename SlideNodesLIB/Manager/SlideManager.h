@@ -29,6 +29,7 @@
 #include "ReferenceHelper.h"
 #include "SlideNodesLIB/Manager/CameraMoves.h"
 #include "SlideNodesLIB/Manager/ItemRegistry.h"
+#include "SlideNodesLIB/Manager/NamedValues.h"
 #include "SlideNodesLIB/Manager/SceneLights.h"
 #include "SlideNodesLIB/Manager/SelectionTarget.h"
 #include "SlideNodesLIB/Manager/SlideFunction.h"
@@ -156,15 +157,7 @@ public:
     // number stay as the caller set them.
     static void SplitTrailingDigits(const std::string& name, std::string& base, int64_t& number);
 
-    // --- Named values and caches ---
-    void CreateNumberVar(const std::string& name, float value);
-    void SetNumberVar(const std::string& name, float value);
-    // 0 for a name never created.
-    float GetNumberVar(const std::string& name) const;
-    void DeleteNumberVar(const std::string& name);
-    void AddCommonUserData(const std::string& key, const std::string& value) { CommonUserData[key] = value; }
-    // The stored value, or an empty string.
-    const std::string& GetCommonUserData(const std::string& key) const;
+    // --- Caches ---
     // A script file's bytes with one reference for the caller, never null: read once (package
     // entry, then the file beside the package) and kept; a name found nowhere keeps an empty
     // stream.
@@ -268,7 +261,6 @@ public:
     REF_PTR<RENDER::RENDEROBJECT> EnvObject; // drawn behind the slides; null until SetEnvObject
     OFFSCREEN_HASH NodesHashOffScreen;
     std::unordered_map<std::string, REF_PTR<VFS::DATA_ISTREAM>> ScriptCache;
-    std::unordered_map<std::string, float> NumberVars;
     TEXTDB TextTables;
     PROJECT_TEMPLATES ProjectTemplates; // nothing in the player fills it
     float ResolutionScaleCoef = 1.0f;
@@ -279,7 +271,8 @@ public:
     int32_t CurrentSlideNumber = -1;
     float ViewportWidth = 0.0f;
     float ViewportHeight = 0.0f;
-    std::unordered_map<std::string, std::string> CommonUserData;
+    // The scripts' number variables and common user data.
+    NAMED_VALUES Values;
     CREATE_SLIDE_RESPONSE* pCreateSlideResponder = nullptr;
     APP_RESPONSE* pAppResponder = nullptr;
     uint32_t BackColor = 0; // 0xAARRGGBB

@@ -96,7 +96,8 @@ void ExpectDefaults(SCRIPT_TEST_STATE& script, const std::vector<DEFAULTS_CASE>&
               "");
     GAME::SLIDEMANAGER& manager = script.app.SlideManager;
     const size_t items = manager.NodesHash.size(), offScreen = manager.NodesHashOffScreen.size();
-    const size_t variables = manager.NumberVars.size(), userData = manager.CommonUserData.size();
+    const size_t variables = manager.Values.AllNumberVars().size(),
+                 userData = manager.Values.AllCommonUserData().size();
     const int top = lua_gettop(script.L);
     for (const DEFAULTS_CASE& test : cases) {
         SCOPED_TRACE(test.call);
@@ -108,8 +109,8 @@ void ExpectDefaults(SCRIPT_TEST_STATE& script, const std::vector<DEFAULTS_CASE>&
     }
     EXPECT_EQ(manager.NodesHash.size(), items);
     EXPECT_EQ(manager.NodesHashOffScreen.size(), offScreen);
-    EXPECT_EQ(manager.NumberVars.size(), variables);
-    EXPECT_EQ(manager.CommonUserData.size(), userData);
+    EXPECT_EQ(manager.Values.AllNumberVars().size(), variables);
+    EXPECT_EQ(manager.Values.AllCommonUserData().size(), userData);
 }
 
 } // namespace TESTS

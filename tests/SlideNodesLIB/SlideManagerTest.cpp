@@ -83,17 +83,17 @@ TEST_F(SlideManagerTest, RegistryKeysReservedNamesAndFatalReports)
 
 TEST_F(SlideManagerTest, NumberVariablesAndCommonUserData)
 {
-    Manager().CreateNumberVar("n", 1.5f);
-    Manager().CreateNumberVar("n", 7.0f); // the first value stays
-    EXPECT_EQ(Manager().GetNumberVar("n"), 1.5f);
-    Manager().SetNumberVar("absent", 3.0f); // creates nothing
-    EXPECT_EQ(Manager().NumberVars.count("absent"), 0u);
-    EXPECT_EQ(Manager().GetNumberVar("absent"), 0.0f);
-    Manager().DeleteNumberVar("n");
-    EXPECT_EQ(Manager().GetNumberVar("n"), 0.0f);
-    EXPECT_EQ(Manager().GetCommonUserData("never"), "");
-    Manager().AddCommonUserData("k", "v");
-    EXPECT_EQ(Manager().GetCommonUserData("k"), "v");
+    Manager().Values.CreateNumberVar("n", 1.5f);
+    Manager().Values.CreateNumberVar("n", 7.0f); // the first value stays
+    EXPECT_EQ(Manager().Values.GetNumberVar("n"), 1.5f);
+    Manager().Values.SetNumberVar("absent", 3.0f); // creates nothing
+    EXPECT_EQ(Manager().Values.AllNumberVars().count("absent"), 0u);
+    EXPECT_EQ(Manager().Values.GetNumberVar("absent"), 0.0f);
+    Manager().Values.DeleteNumberVar("n");
+    EXPECT_EQ(Manager().Values.GetNumberVar("n"), 0.0f);
+    EXPECT_EQ(Manager().Values.GetCommonUserData("never"), "");
+    Manager().Values.AddCommonUserData("k", "v");
+    EXPECT_EQ(Manager().Values.GetCommonUserData("k"), "v");
 }
 
 TEST_F(SlideManagerTest, InitializeAndDeinitialize)
@@ -110,15 +110,15 @@ TEST_F(SlideManagerTest, InitializeAndDeinitialize)
     EXPECT_EQ(m.Selection.GetTexture()->GetPurpose(), "select");
 
     Slide("s");
-    m.CreateNumberVar("n", 1);
-    m.AddCommonUserData("k", "kept");
+    m.Values.CreateNumberVar("n", 1);
+    m.Values.AddCommonUserData("k", "kept");
     m.BackColor = 0xFF102030;
     m.CurrentSlideNumber = 4;
     m.NavigationMethod = 2;
     m.ActivateSlide("s", 3.0f);
     const size_t texturesBefore = app.Renderer->D9()->Textures.size();
     m.Deinitialize();
-    EXPECT_TRUE(m.NodesHash.empty() && m.Slides.empty() && m.NumberVars.empty());
+    EXPECT_TRUE(m.NodesHash.empty() && m.Slides.empty() && m.Values.AllNumberVars().empty());
     EXPECT_FALSE(m.EnvNode || m.StatisticsSlide || m.DelayedActivationTask);
     EXPECT_EQ(m.BackColor, 0u);
     EXPECT_EQ(m.CurrentSlideNumber, -1);
@@ -126,7 +126,7 @@ TEST_F(SlideManagerTest, InitializeAndDeinitialize)
     EXPECT_EQ(m.Selection.GetTexture(), nullptr);
     EXPECT_EQ(m.Selection.GetReadBackBuffer(), nullptr);
     EXPECT_EQ(app.Renderer->D9()->Textures.size(), texturesBefore - 1); // "select" unloaded
-    EXPECT_EQ(m.GetCommonUserData("k"), "kept");
+    EXPECT_EQ(m.Values.GetCommonUserData("k"), "kept");
 
     m.Initialize();
     EXPECT_NE(m.Selection.GetTexture(), nullptr);

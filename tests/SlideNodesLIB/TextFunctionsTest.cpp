@@ -285,10 +285,10 @@ TEST_F(TextFunctions, NumberVariablesAndTheAppearanceDelay)
         "SetNumberVar('v', 0.1) c = GetNumberVar('v') DeleteNumberVar('v') d = GetNumberVar('v')");
     EXPECT_EQ(show.script.Number("a"), 1.5) << "creating again keeps the value";
     EXPECT_EQ(show.script.Number("b"), 0.0);
-    EXPECT_EQ(show.Manager().NumberVars.count("w"), 0u) << "set and get create nothing";
+    EXPECT_EQ(show.Manager().Values.AllNumberVars().count("w"), 0u) << "set and get create nothing";
     EXPECT_EQ(show.script.Number("c"), double(0.1f));
     EXPECT_EQ(show.script.Number("d"), 0.0);
-    EXPECT_TRUE(show.Manager().NumberVars.empty());
+    EXPECT_TRUE(show.Manager().Values.AllNumberVars().empty());
 
     Run("SetAppearanceDelay('S', 0.1) e = GetAppearanceDelay('S')");
     EXPECT_EQ(show.script.Number("e"), double(0.1f)) << "a single-precision value";

@@ -188,13 +188,13 @@ using PUSH_VALUE = int (*)(lua_State* L, const std::string& value);
 
 int AddCommonUserData(lua_State* L)
 {
-    Manager(L).AddCommonUserData(ReadString(L, 1), ReadString(L, 2));
+    Manager(L).Values.AddCommonUserData(ReadString(L, 1), ReadString(L, 2));
     return 0;
 }
 
 int GetCommonUserData(lua_State* L)
 {
-    return PushString(L, Manager(L).GetCommonUserData(ReadString(L, 1)));
+    return PushString(L, Manager(L).Values.GetCommonUserData(ReadString(L, 1)));
 }
 
 int AddUserData(lua_State* L)

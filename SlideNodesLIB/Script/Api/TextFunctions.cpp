@@ -127,24 +127,24 @@ int SetNumberValue(lua_State* L)
 
 int CreateNumberVar(lua_State* L)
 {
-    Manager(L).CreateNumberVar(ReadString(L, 1), ReadFloat(L, 2));
+    Manager(L).Values.CreateNumberVar(ReadString(L, 1), ReadFloat(L, 2));
     return 0;
 }
 
 int DeleteNumberVar(lua_State* L)
 {
-    Manager(L).DeleteNumberVar(ReadString(L, 1));
+    Manager(L).Values.DeleteNumberVar(ReadString(L, 1));
     return 0;
 }
 
 int GetNumberVar(lua_State* L)
 {
-    return PushNumber(L, Manager(L).GetNumberVar(ReadString(L, 1)));
+    return PushNumber(L, Manager(L).Values.GetNumberVar(ReadString(L, 1)));
 }
 
 int SetNumberVar(lua_State* L)
 {
-    Manager(L).SetNumberVar(ReadString(L, 1), ReadFloat(L, 2));
+    Manager(L).Values.SetNumberVar(ReadString(L, 1), ReadFloat(L, 2));
     return 0;
 }
 

@@ -88,6 +88,23 @@ TEST(RenderObjects, FindByNameTakesTheLastMatchAndNeverLooksBelowOne)
     }
 }
 
+TEST(RenderObjects, ASubtreeKeptPastItsTreeBecomesARoot)
+{
+    TESTS::TEST_SCENE_OWNER app;
+    std::vector<OBJECT*> nodes;
+    HELD<OBJECT> root(BuildTree("root(arm(hand),leg)", &app, nodes));
+    const HELD<OBJECT> arm(nodes[1]);
+    OBJECT* hand = nodes[2];
+
+    root.reset();
+
+    EXPECT_EQ(arm->GetRefs(), 1u);
+    EXPECT_EQ(arm->pParent, nullptr);  // no pointer back into the freed tree
+    EXPECT_EQ(hand->Root(), arm.get());
+    arm->UpdateTransforms();           // a root again: its world is its local
+    ExpectMatrixNear(arm->World, arm->Local);
+}
+
 TEST(RenderObjects, WorldIsLocalTimesParentWorldDownTheTree)
 {
     TESTS::TEST_SCENE_OWNER app;

@@ -52,7 +52,6 @@ NODE::~NODE()
 {
     CountItem(Type, -1);
     pOwner->GetSlideManager().GetPickRegistry().Unregister(PickId, this);
-    ReleaseTasks(Tasks);
     for (CORE::CONTROLLER*& controller : Controllers)
         ReleaseRef(controller);
     // The remaining members (children, parent, loops, alpha source) give their references back

@@ -1,10 +1,11 @@
 // Animation tasks: each drives one value from a start value to an end value over a duration,
 // optionally after a delay, along an ease curve.
 //
-// Tasks live in task lists owned by an item or by the camera; the list holds its tasks. The owner
-// appends a new task to its list, calls Start, and then every frame calls Update on each task of
-// the list and drops the finished ones (UpdateTasks does both). Starting a task stops the other tasks of its list with the same id, so a new move
-// of an item replaces the running one from wherever that one stands.
+// Tasks live in task lists owned by an item, a transparency group or the camera; the list holds
+// its tasks. The owner appends a new task to its list, calls Start, and then every frame calls
+// Update on each task of the list and drops the finished ones (UpdateTasks does both). Starting a
+// task stops the other tasks of its list with the same id, so a new move of an item replaces the
+// running one from wherever that one stands.
 //
 // A duration or delay counts as zero when it is below 1e-5 in magnitude; any duration below
 // 1e-5, negative ones included, ends the task as soon as it begins.

@@ -54,8 +54,8 @@ NODE::~NODE()
     pOwner->GetSlideManager().GetPickRegistry().Unregister(PickId, this);
     for (CORE::CONTROLLER*& controller : Controllers)
         ReleaseRef(controller);
-    // The remaining members (children, parent, loops, alpha source) give their references back
-    // as they are destroyed.
+    // The remaining members (tasks, children, parent, loops, alpha source) give their references
+    // back as they are destroyed.
 }
 
 uint32_t NODE::DrawPickId()

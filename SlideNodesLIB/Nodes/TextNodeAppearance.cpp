@@ -96,7 +96,8 @@ void TEXT_NODE::StepAppearance()
         bBuffersDirty = true;
         record.bChanged = false;
     }
-    if (std::none_of(Tasks.begin(), Tasks.end(), [](const REF_PTR<CORE::ATASK>& task) { return IsAppearanceTask(*task); }))
+    if (std::none_of(Tasks.begin(), Tasks.end(),
+                     [](const REF_PTR<CORE::ATASK>& task) { return IsAppearanceTask(*task); }))
         bAppearanceRunning = false;
 }
 

@@ -277,7 +277,8 @@ private:
     LOG* log;
 };
 
-// Every removal keeps the others in order and lets a task go only once the list is whole again. Tasks 2 and 4 are finished and waiting at once, so each removal takes the same ones.
+// Every removal keeps the others in order and lets a task go only once the list is whole again.
+// Tasks 2 and 4 are finished and waiting at once, so each removal takes the same ones.
 TEST_F(TaskList, RemovalsKeepTheOrderAndReleaseOutsideTheList)
 {
     const struct {

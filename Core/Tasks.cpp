@@ -1,6 +1,5 @@
 #include "Core/Tasks.h"
 
-#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -20,8 +19,8 @@ void StopOthersWithId(const ATASK& task, CONDITION condition)
 {
     if (!task.pOwnerList)
         return;
-    for (ATASK* other : *task.pOwnerList)
-        if (other != &task && other->Id == task.Id && condition(*other))
+    for (const REF_PTR<ATASK>& other : *task.pOwnerList)
+        if (other.get() != &task && other->Id == task.Id && condition(*other))
             other->Stop();
 }
 
@@ -158,34 +157,16 @@ template class DISCRETE_TASK<bool>;
 using CORE::ATASK;
 using CORE::TASK_LIST;
 
-namespace {
-
-// Takes the tasks matching `condition` out of the list, keeping the order of the rest, and
-// releases them only afterwards, so that a task's destructor never sees a list that still
-// names it.
-template <class CONDITION>
-void RemoveAndRelease(TASK_LIST& list, CONDITION condition)
-{
-    auto firstRemoved = std::stable_partition(list.begin(), list.end(),
-                                              [&](const ATASK* task) { return !condition(*task); });
-    TASK_LIST removed(firstRemoved, list.end());
-    list.erase(firstRemoved, list.end());
-    for (ATASK* task : removed)
-        task->Release();
-}
-
-} // namespace
-
 void StopTasksWithId(TASK_LIST& list, const ATASK* pSpare, int id)
 {
-    for (ATASK* task : list)
-        if (task != pSpare && task->Id == id)
+    for (const REF_PTR<ATASK>& task : list)
+        if (task.get() != pSpare && task->Id == id)
             task->Stop();
 }
 
 void CancelDelayedTasks(TASK_LIST& list)
 {
-    RemoveAndRelease(list, [](const ATASK& task) { return task.Waiting; });
+    RemoveTasksWhere(list, [](const ATASK& task) { return task.Waiting; });
 }
 
 void UpdateTasks(TASK_LIST& list, float step, float time)
@@ -193,10 +174,12 @@ void UpdateTasks(TASK_LIST& list, float step, float time)
     // By index: the list must stay valid even if an update ever appends to it.
     for (size_t i = 0; i < list.size(); ++i)
         list[i]->Update(step, time);
-    RemoveAndRelease(list, [](const ATASK& task) { return task.Finished; });
+    RemoveTasksWhere(list, [](const ATASK& task) { return task.Finished; });
 }
 
 void ReleaseTasks(TASK_LIST& list)
 {
-    RemoveAndRelease(list, [](const ATASK&) { return true; });
+    // Emptied before any task goes, like every removal.
+    TASK_LIST removed;
+    removed.swap(list);
 }

@@ -1,16 +1,17 @@
 // Animation tasks: each drives one value from a start value to an end value over a duration,
 // optionally after a delay, along an ease curve.
 //
-// Tasks live in task lists (vectors of counted task pointers) owned by an item or by the slide
-// manager. The owner appends a new task to its list (taking a reference), calls Start, and then
-// every frame calls Update on each task of the list and drops the finished ones (UpdateTasks
-// does both). Starting a task stops the other tasks of its list with the same id, so a new move
-// of an item replaces the running one from wherever that one stands.
+// Tasks live in task lists owned by an item, a transparency group or the camera; the list holds
+// its tasks. The owner appends a new task to its list, calls Start, and then every frame calls
+// Update on each task of the list and drops the finished ones (UpdateTasks does both). Starting a
+// task stops the other tasks of its list with the same id, so a new move of an item replaces the
+// running one from wherever that one stands.
 //
 // A duration or delay counts as zero when it is below 1e-5 in magnitude; any duration below
 // 1e-5, negative ones included, ends the task as soon as it begins.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "Core/Geometry/Color.h"
@@ -21,8 +22,7 @@
 namespace CORE {
 
 class ATASK;
-// Each entry holds one reference to its task.
-using TASK_LIST = std::vector<ATASK*>;
+using TASK_LIST = std::vector<REF_PTR<ATASK>>;
 
 class ATASK : public REFERENCEABLE {
 public:
@@ -131,6 +131,22 @@ public:
 
 // Stop on every task of the list with the id except `pSpare` (may be null), in any state.
 void StopTasksWithId(CORE::TASK_LIST& list, const CORE::ATASK* pSpare, int id);
+// Takes the tasks for which `condition` (const ATASK&) holds out of the list, keeping the order of
+// the rest. They are let go only once the list no longer names them, so a task that goes never
+// sees a list that still holds it.
+template <class CONDITION>
+void RemoveTasksWhere(CORE::TASK_LIST& list, CONDITION condition)
+{
+    CORE::TASK_LIST removed;
+    auto kept = list.begin();
+    for (REF_PTR<CORE::ATASK>& task : list) {
+        if (condition(*task))
+            removed.push_back(std::move(task));
+        else
+            *kept++ = std::move(task);
+    }
+    list.erase(kept, list.end());
+}
 // Removes every waiting task from the list and releases it.
 void CancelDelayedTasks(CORE::TASK_LIST& list);
 // The owners' frame step: Update on every task, then every finished task is removed and released.

@@ -1,15 +1,11 @@
 #include "Render/RenderObjects.h"
 
-#include "Render/OneFrame.h"
-
 namespace RENDER {
 
 RLIGHT::RLIGHT(SCENE_OWNER* owner) : pOwner(owner) {}
 
-RLIGHT::~RLIGHT() { ReleaseRef(pProjectionFrame); }
+void RLIGHT::Unload() { pProjectionFrame.reset(); }
 
-void RLIGHT::Unload() { ReleaseRef(pProjectionFrame); }
-
-void RLIGHT::Instance(OBJECT*, ROBJECT*& out, const bool*) { AssignRef<ROBJECT>(out, this); }
+void RLIGHT::Instance(OBJECT*, REF_PTR<ROBJECT>& out, const bool*) { out = this; }
 
 } // namespace RENDER

@@ -4,18 +4,17 @@ namespace RENDER {
 
 namespace {
 
+// Each target's place stays in its list: the morph controllers index the lists by target.
 void ReleaseTargets(std::vector<MORPH_TARGET_LIST>& lists)
 {
     for (MORPH_TARGET_LIST& targets : lists)
-        for (VBIB*& target : targets)
-            ReleaseRef(target);
+        for (REF_PTR<VBIB>& target : targets)
+            target.reset();
 }
 
 } // namespace
 
 RMORPHMESH::RMORPHMESH(SCENE_OWNER* owner) : RMESH(owner) {}
-
-RMORPHMESH::~RMORPHMESH() { ReleaseTargets(MorphTargets); }
 
 void RMORPHMESH::Unload()
 {
@@ -24,8 +23,6 @@ void RMORPHMESH::Unload()
 }
 
 RMORPHSKINMESH::RMORPHSKINMESH(SCENE_OWNER* owner) : RSKINMESH(owner) {}
-
-RMORPHSKINMESH::~RMORPHSKINMESH() { ReleaseTargets(MorphTargets); }
 
 void RMORPHSKINMESH::Unload()
 {

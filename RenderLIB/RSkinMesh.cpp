@@ -43,12 +43,12 @@ GEOMETRY::MATRIX InverseWorld(const OBJECT* node)
 
 RSKINMESH::RSKINMESH(SCENE_OWNER* owner) : RMESH(owner) {}
 
-void RSKINMESH::Instance(OBJECT* target, ROBJECT*& out, const bool* unique)
+void RSKINMESH::Instance(OBJECT* target, REF_PTR<ROBJECT>& out, const bool* unique)
 {
     RSKINMESH* copy = new RSKINMESH(pOwner);
     copy->Meshes = InstanceMeshes(unique && *unique);
     copy->Skin = Skin.Rebound(target);
-    AssignRef<ROBJECT>(out, copy);
+    out = copy;
 }
 
 void RSKINMESH::ComputePalette(OBJECT* node)
@@ -65,16 +65,14 @@ void RSKINMESH::ComputePalette(OBJECT* node)
 
 RSKINMESH_SW::RSKINMESH_SW(SCENE_OWNER* owner) : pOwner(owner) {}
 
-RSKINMESH_SW::~RSKINMESH_SW() { ReleaseParts(Meshes); }
-
 void RSKINMESH_SW::Unload() { UnloadParts(Meshes); }
 
-void RSKINMESH_SW::Instance(OBJECT* target, ROBJECT*& out, const bool* unique)
+void RSKINMESH_SW::Instance(OBJECT* target, REF_PTR<ROBJECT>& out, const bool* unique)
 {
     RSKINMESH_SW* copy = new RSKINMESH_SW(pOwner);
     copy->Meshes = InstanceParts(Meshes, unique && *unique);
     copy->Skin = Skin.Rebound(target);
-    AssignRef<ROBJECT>(out, copy);
+    out = copy;
 }
 
 void RSKINMESH_SW::ComputePalette(OBJECT* node)

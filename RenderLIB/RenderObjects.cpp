@@ -6,24 +6,23 @@ namespace RENDER {
 
 OBJECT::OBJECT(SCENE_OWNER* owner) : pOwner(owner) {}
 
+// The holders then release the attributes, the children and the render object, in that order.
+// Any order would do: the composite boxes among the attributes hold nodes of this subtree as
+// the children do, and the bone table of a skinned render object points at nodes without
+// holding them and is not read while it is released.
 OBJECT::~OBJECT()
 {
-    ReleaseRef(pRenderObject);
-    for (OBJECT*& child : Children) {
-        // A child kept alive elsewhere must not point back at a freed parent.
+    // A child kept alive elsewhere must not point back at a freed parent.
+    for (const REF_PTR<OBJECT>& child : Children)
         if (child && child->pParent == this)
             child->pParent = nullptr;
-        ReleaseRef(child);
-    }
-    for (REFERENCEABLE*& attribute : Attributes)
-        ReleaseRef(attribute);
 }
 
-OBJECT* OBJECT::FindByName(const std::string& name)
+REF_PTR<OBJECT> OBJECT::FindByName(const std::string& name)
 {
     OBJECT* found = nullptr;
     FindByNameRaw(name, found);
-    return TakeRef(found);
+    return found;
 }
 
 void OBJECT::FindByNameRaw(const std::string& name, OBJECT*& out)
@@ -32,7 +31,7 @@ void OBJECT::FindByNameRaw(const std::string& name, OBJECT*& out)
         out = this;
         return;
     }
-    for (OBJECT* child : Children)
+    for (const REF_PTR<OBJECT>& child : Children)
         if (child)
             child->FindByNameRaw(name, out);
 }
@@ -51,7 +50,7 @@ void OBJECT::UpdateTransforms()
         PIII_ALGEBRA::pTable->Multiply(Local, pParent->World, World);
     else
         World = Local;
-    for (OBJECT* child : Children)
+    for (const REF_PTR<OBJECT>& child : Children)
         if (child)
             child->UpdateTransforms();
 }
@@ -60,25 +59,19 @@ void OBJECT::Unload()
 {
     if (pRenderObject)
         pRenderObject->Unload();
-    for (OBJECT* child : Children)
+    for (const REF_PTR<OBJECT>& child : Children)
         if (child)
             child->Unload();
 }
 
-void OBJECT::SetRenderObject(ROBJECT* renderObject) { AssignRef(pRenderObject, renderObject); }
+void OBJECT::SetRenderObject(ROBJECT* renderObject) { pRenderObject = renderObject; }
 
 void OBJECT::AddChild(OBJECT* child)
 {
     child->pParent = this;
-    Children.push_back(TakeRef(child));
+    Children.emplace_back(child);
 }
 
-void RDUMMY::Instance(OBJECT*, ROBJECT*& out, const bool*) { AssignRef<ROBJECT>(out, this); }
-
-COMPOSITEABB::~COMPOSITEABB()
-{
-    for (OBJECT*& object : Objects)
-        ReleaseRef(object);
-}
+void RDUMMY::Instance(OBJECT*, REF_PTR<ROBJECT>& out, const bool*) { out = this; }
 
 } // namespace RENDER

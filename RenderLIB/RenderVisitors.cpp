@@ -8,7 +8,7 @@ void OBJECT_WALKER::WalkInto(OBJECT* node)
 {
     if (node->pRenderObject)
         node->pRenderObject->Accept(this);
-    for (OBJECT* child : node->Children)
+    for (const REF_PTR<OBJECT>& child : node->Children)
         if (child)
             child->Accept(this);
 }
@@ -35,7 +35,7 @@ void PROCESS_OPACITY_MULT::Visit(OBJECT* node)
 
 void PROCESS_OPACITY_MULT::VisitRMesh(RMESH* mesh)
 {
-    for (MATMESH* part : mesh->Meshes)
+    for (const REF_PTR<MATMESH>& part : mesh->Meshes)
         if (SHADERDATA* material = part ? dynamic_cast<SHADERDATA*>(part->pMaterial.get()) : nullptr)
             material->OpacityMultiplier = Opacity;
 }

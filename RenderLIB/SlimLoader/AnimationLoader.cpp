@@ -267,7 +267,7 @@ void LOADER::BuildMorphController(ANIMA::ACONTROLLER_MORPH* controller, const SL
 
     const REF_PTR<RENDER::OBJECT> pO = TrackTarget(node);
     CORE_ASSERT(pO);
-    RENDER::ROBJECT* mesh = pO->pRenderObject;
+    RENDER::ROBJECT* mesh = pO->pRenderObject.get();
     if (pO->KindCode == RENDER::OBJECT_KIND_MORPHMESH && mesh)
         controller->pWeights = &static_cast<RENDER::RMORPHMESH*>(mesh)->Weights;
     else if (pO->KindCode == RENDER::OBJECT_KIND_MORPHSKINMESH && mesh)

@@ -11,7 +11,7 @@ RENDERATTRCREATOR::~RENDERATTRCREATOR() = default;
 
 void RENDERATTRCREATOR::Append(REFERENCEABLE* attribute)
 {
-    Object->Attributes.push_back(TakeRef(attribute));
+    Object->Attributes.emplace_back(attribute);
 }
 
 void RENDERATTRCREATOR::VisitCollisionOBB(SLIM::XCOLLISIONOBB* attribute)

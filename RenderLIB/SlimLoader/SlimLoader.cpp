@@ -229,7 +229,7 @@ void LOADER::BuildMaterialMeshes(RENDER::RMESH* mesh, const SLIM::XRMESH& record
 {
     for (const SLIM::XRMESH_GROUP& group : record.Groups) {
         const REF_PTR<RENDER::MATMESH> part = BuildMaterialGeometry(group);
-        mesh->Meshes.push_back(TakeRef(part.get()));
+        mesh->Meshes.push_back(part);
         BuildMaterial(part.get(), group);
     }
 }
@@ -275,7 +275,7 @@ void LOADER::BuildMorphTargets(std::vector<RENDER::MORPH_TARGET_LIST>& lists, co
                           target.Name.c_str(), static_cast<int>(g));
             const REF_PTR<RENDER::VBIB> geometry =
                 matches ? BuildGeometry(group.VertexFormat, target.Groups[g].Buffers[0].Vertices, {}) : nullptr;
-            lists[g].push_back(TakeRef(geometry.get()));
+            lists[g].push_back(geometry);
         }
     }
 }
@@ -393,7 +393,7 @@ REF_PTR<RENDER::ROBJECT> LOADER::BuildLight(const SLIM::XRLIGHT& record)
     light->Hotspot = record.InnerCone;
     light->Falloff = record.OuterCone;
     light->ExtraFactor = record.ExtraFactor;
-    light->pProjectionFrame = TakeRef(BuildFrame(record.ProjectorMap, "PROJECTAMAP TEXA").get());
+    light->pProjectionFrame = BuildFrame(record.ProjectorMap, "PROJECTAMAP TEXA");
     return light;
 }
 

@@ -99,7 +99,7 @@ private:
                      const GEOMETRY::MATRIX& parentWorld);
     REF_PTR<RENDER::ROBJECT> BuildRenderObject(SLIM::XROBJECT* record, const GEOMETRY::MATRIX& world);
     void BuildMaterialMeshes(RENDER::RMESH* mesh, const SLIM::XRMESH& record);
-    void BuildMorphTargets(std::vector<std::vector<RENDER::VBIB*>>& lists, const SLIM::XRMESH& record,
+    void BuildMorphTargets(std::vector<std::vector<REF_PTR<RENDER::VBIB>>>& lists, const SLIM::XRMESH& record,
                            const std::vector<SLIM::XMORPHTARGET>& targets);
     REF_PTR<RENDER::ROBJECT> BuildSkinMesh(const SLIM::XRSKINMESH& record, RENDER::RSKINMESH* mesh,
                                            const GEOMETRY::MATRIX& world);

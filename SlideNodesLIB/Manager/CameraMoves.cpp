@@ -37,10 +37,7 @@ CAMERA_MOVES::CAMERA_MOVES()
     Main.Aspect = 1.0f;
 }
 
-CAMERA_MOVES::~CAMERA_MOVES()
-{
-    ::ReleaseTasks(PositionQueue);
-}
+CAMERA_MOVES::~CAMERA_MOVES() = default;
 
 void CAMERA_MOVES::SetApplication(NODE_OWNER* application)
 {
@@ -138,7 +135,7 @@ void CAMERA_MOVES::QueueCameraPosition(const GEOMETRY::V3& position, float time,
 {
     Position = GetCameraPosition();
     CORE::ATASK* task = new CORE::TTASK<GEOMETRY::V3>(&Position, position, time, delay, changed, 0, 1.0f, 0, nullptr);
-    PositionQueue.push_back(TakeRef(task));
+    PositionQueue.emplace_back(task);
     task->Start(Now());
 }
 
@@ -190,16 +187,15 @@ void CAMERA_MOVES::UpdateTasks(float step, float time)
     if (PositionQueue.empty())
         return;
     // The tasks drive a copy of the camera's position row, which is then written back.
-    CORE::ATASK* first = PositionQueue.front();
+    CORE::ATASK& first = *PositionQueue.front();
     Position = GetCameraPosition();
-    first->Update(step, time);
+    first.Update(step, time);
     SetCameraPosition(Position);
-    if (!first->Finished)
+    if (!first.Finished)
         return;
     PositionQueue.erase(PositionQueue.begin());
-    first->Release();
     if (!PositionQueue.empty())
-        RestartFrom(PositionQueue.front(), Position, time);
+        RestartFrom(PositionQueue.front().get(), Position, time);
 }
 
 void CAMERA_MOVES::AimAfterMoves()

@@ -87,7 +87,7 @@ private:
     float Aspect = 1.0f;   // what the scripts set; the main camera's aspect from SetCameraFOV on
     GEOMETRY::V3 Position; // what the position tasks drive: the main camera's row 3
     REF_PTR<CORE::ATASK> TargetTask;
-    CORE::TASK_LIST PositionQueue; // counted
+    CORE::TASK_LIST PositionQueue;
     bool bPositionMoved = false;   // raised by the aiming position tasks
     bool bTargetChanged = false;
     bool bMovedNoAim = false; // raised by the position tasks that keep the orientation

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "Core/NewBug/NewBug.h"
@@ -36,12 +37,12 @@ FILE_VIDEOPLAYER* FILE_VIDEOPLAYER::Open(NODE_OWNER* owner, const std::string& f
         LOG_ERROR("video: %s: the file is too large\n", file.c_str());
         return nullptr;
     }
-    IMFSourceReader* reader = nullptr;
-    if (FAILED(MFCreateSourceReaderFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()), &reader))) {
+    REF_PTR<IMFSourceReader> reader;
+    if (FAILED(MFCreateSourceReaderFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()), &reader.Holder()))) {
         LOG_ERROR("video: %s: %s\n", file.c_str(), MediaFoundation::LastErrorText());
         return nullptr;
     }
-    auto* player = new FILE_VIDEOPLAYER(owner, reader, file);
+    auto* player = new FILE_VIDEOPLAYER(owner, std::move(reader), file);
     if (!player->Start()) {
         delete player;
         return nullptr;
@@ -49,8 +50,8 @@ FILE_VIDEOPLAYER* FILE_VIDEOPLAYER::Open(NODE_OWNER* owner, const std::string& f
     return player;
 }
 
-FILE_VIDEOPLAYER::FILE_VIDEOPLAYER(NODE_OWNER* owner, IMFSourceReader* reader, const std::string& file)
-    : pOwner(owner), File(file), pReader(reader)
+FILE_VIDEOPLAYER::FILE_VIDEOPLAYER(NODE_OWNER* owner, REF_PTR<IMFSourceReader> reader, const std::string& file)
+    : pOwner(owner), File(file), pReader(std::move(reader))
 {
 }
 
@@ -105,24 +106,22 @@ bool FILE_VIDEOPLAYER::ReadPending()
         return false;
     DWORD flags = 0;
     LONGLONG time = 0;
-    IMFSample* sample = nullptr;
-    if (FAILED(pReader->ReadSample(MF_SOURCE_READER_FIRST_VIDEO_STREAM, 0, nullptr, &flags, &time, &sample))) {
+    REF_PTR<IMFSample> sample;
+    if (FAILED(pReader->ReadSample(MF_SOURCE_READER_FIRST_VIDEO_STREAM, 0, nullptr, &flags, &time, &sample.Holder()))) {
         // A damaged rest of the file ends the video where it stands.
         LOG_ERROR("video: %s: %s\n", File.c_str(), MediaFoundation::LastErrorText());
         return false;
     }
     if (!sample)
         return false;
-    pPending = sample;
+    pPending = std::move(sample);
     PendingTime = time;
     return true;
 }
 
 void FILE_VIDEOPLAYER::DropPending()
 {
-    if (pPending)
-        pPending->Release();
-    pPending = nullptr;
+    pPending.reset();
 }
 
 void FILE_VIDEOPLAYER::Show(IMFSample* sample)
@@ -157,7 +156,7 @@ void FILE_VIDEOPLAYER::SeekTo(int64_t position)
     for (int i = 0; i < MAX_FRAMES_PER_SEEK && ReadPending(); ++i) {
         if (shown && PendingTime > position)
             break;
-        Show(pPending);
+        Show(pPending.get());
         DropPending();
         shown = true;
     }
@@ -181,7 +180,7 @@ void FILE_VIDEOPLAYER::Update(double step, double)
         }
         if (PendingTime > Clock)
             return;
-        Show(pPending);
+        Show(pPending.get());
         DropPending();
     }
 }
@@ -234,9 +233,7 @@ void FILE_VIDEOPLAYER::SetPlaybackPosition(int64_t position)
 void FILE_VIDEOPLAYER::Close()
 {
     DropPending();
-    if (pReader)
-        pReader->Release();
-    pReader = nullptr;
+    pReader.reset();
     if (pFrame) {
         RENDER::TEXTURE* frame = pFrame.get();
         pFrame.Holder() = nullptr; // the reference moves to the unload

@@ -59,7 +59,7 @@ public:
     bool IsMuted() const { return bMute; }
 
 private:
-    FILE_VIDEOPLAYER(NODE_OWNER* owner, IMFSourceReader* reader, const std::string& file);
+    FILE_VIDEOPLAYER(NODE_OWNER* owner, REF_PTR<IMFSourceReader> reader, const std::string& file);
     // The frame texture of the stream's size and the first frame in it.
     bool Start();
     // Shows the last frame at or before `position` (from the key frame the reader goes back to).
@@ -72,8 +72,10 @@ private:
 
     NODE_OWNER* pOwner;
     std::string File;
-    IMFSourceReader* pReader;      // counted (COM)
-    IMFSample* pPending = nullptr; // counted: the next frame, read but not yet due
+    // The platform's objects count through AddRef and Release like REFERENCEABLE; each creating
+    // call hands out one reference, which goes into the holder through Holder().
+    REF_PTR<IMFSourceReader> pReader;
+    REF_PTR<IMFSample> pPending; // the next frame, read but not yet due
     int64_t PendingTime = 0;
     REF_PTR<RENDER::TEXTURE2D> pFrame;
     bool bHasFrame = false;

@@ -52,11 +52,10 @@ NODE::~NODE()
 {
     CountItem(Type, -1);
     pOwner->GetSlideManager().GetPickRegistry().Unregister(PickId, this);
-    ReleaseTasks(Tasks);
     for (CORE::CONTROLLER*& controller : Controllers)
         ReleaseRef(controller);
-    // The remaining members (children, parent, loops, alpha source) give their references back
-    // as they are destroyed.
+    // The remaining members (tasks, children, parent, loops, alpha source) give their references
+    // back as they are destroyed.
 }
 
 uint32_t NODE::DrawPickId()

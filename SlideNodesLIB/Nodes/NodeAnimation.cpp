@@ -10,7 +10,7 @@ namespace GAME {
 
 void NODE::StartTask(CORE::ATASK* task)
 {
-    Tasks.push_back(TakeRef(task));
+    Tasks.emplace_back(task);
     task->Start(static_cast<float>(pOwner->GetAnimationTime()));
 }
 

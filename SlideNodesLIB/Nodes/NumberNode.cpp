@@ -55,7 +55,7 @@ void NUMBER_NODE::SetNumberValue(float target, float time, float delay)
     REF_PTR<CORE::TTASK<float>> task(
         new CORE::TTASK<float>(&Value, target, time, delay, &bValueChanged, 0, 1.0f, TASK_ID_VALUE, &Tasks));
     HeldValueTask.reset(RefreshesEveryChange() ? nullptr : task.get());
-    Tasks.push_back(TakeRef<CORE::ATASK>(task.get()));
+    Tasks.emplace_back(task);
     task->Start(float(pOwner->GetAnimationTime()));
 }
 

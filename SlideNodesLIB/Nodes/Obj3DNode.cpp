@@ -49,13 +49,13 @@ void COPY_SHADERDATA::Visit(RENDER::OBJECT* node)
     case RENDER::OBJECT_KIND_MESH:
     case RENDER::OBJECT_KIND_MORPHMESH:
     case RENDER::OBJECT_KIND_MORPHSKINMESH: {
-        auto* pRMesh = dynamic_cast<RENDER::RMESH*>(node->pRenderObject);
+        auto* pRMesh = dynamic_cast<RENDER::RMESH*>(node->pRenderObject.get());
         CORE_ASSERT(pRMesh);
         AddMeshes(pRMesh->Meshes);
         break;
     }
     case RENDER::OBJECT_KIND_SKINMESH: {
-        auto* pRMesh = dynamic_cast<RENDER::RSKINMESH*>(node->pRenderObject);
+        auto* pRMesh = dynamic_cast<RENDER::RSKINMESH*>(node->pRenderObject.get());
         CORE_ASSERT(pRMesh);
         AddMeshes(pRMesh->Meshes);
         break;
@@ -67,9 +67,9 @@ void COPY_SHADERDATA::Visit(RENDER::OBJECT* node)
         node->Children[i]->Accept(this);
 }
 
-void COPY_SHADERDATA::AddMeshes(const std::vector<RENDER::MATMESH*>& meshes)
+void COPY_SHADERDATA::AddMeshes(const std::vector<REF_PTR<RENDER::MATMESH>>& meshes)
 {
-    for (RENDER::MATMESH* mesh : meshes) {
+    for (const REF_PTR<RENDER::MATMESH>& mesh : meshes) {
         auto* material = dynamic_cast<RENDER::SHADERDATA*>(mesh->pMaterial.get());
         if (material == nullptr)
             continue;

@@ -49,7 +49,7 @@ public:
     void Visit(RENDER::OBJECT* node) override;
 
 private:
-    void AddMeshes(const std::vector<RENDER::MATMESH*>& meshes);
+    void AddMeshes(const std::vector<REF_PTR<RENDER::MATMESH>>& meshes);
 
     bool bOpacityMapAsSelectionMask;
     float PickColor[3];

@@ -321,7 +321,7 @@ void SLIDE_NODE::CallMouseUpFunc(float x, float y)
 
 void SLIDE_NODE::StartSlideTask(CORE::ATASK* task)
 {
-    Tasks.push_back(TakeRef(task));
+    Tasks.emplace_back(task);
     task->Start(static_cast<float>(pOwner->GetAnimationTime()));
 }
 

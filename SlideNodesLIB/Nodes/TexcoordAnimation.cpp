@@ -106,7 +106,7 @@ void TEXCOORD_ANIMATION::StartShift(float* target, bool* changed, float time, fl
         return;
     CORE::TASK_LIST& tasks = pOwnerItem->Tasks;
     auto* task = new CORE::TTASK<float>(target, value, time, delay, changed, 0, 1.0f, id, &tasks);
-    tasks.push_back(TakeRef(task));
+    tasks.emplace_back(task);
     task->Start(static_cast<float>(pApplication->GetAnimationTime()));
 }
 

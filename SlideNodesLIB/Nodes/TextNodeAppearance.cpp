@@ -16,9 +16,9 @@
 namespace GAME {
 namespace {
 
-bool IsAppearanceTask(const CORE::ATASK* task)
+bool IsAppearanceTask(const CORE::ATASK& task)
 {
-    return task->Id >= APPEARANCE_TASK_ID;
+    return task.Id >= APPEARANCE_TASK_ID;
 }
 
 uint32_t GlyphColor(const float color[3], float alpha)
@@ -68,7 +68,7 @@ void TEXT_NODE::TextAppearanceStart(float delay)
             auto* task =
                 new CORE::TTASK<float>(&record.Alpha, 1.0f, TimePerGlyph, float(slots[i]) * TimePerGlyph + delay,
                                        &record.bChanged, 0, 1.0f, APPEARANCE_TASK_ID + int(i), &Tasks);
-            Tasks.push_back(TakeRef<CORE::ATASK>(task));
+            Tasks.emplace_back(task);
             task->Start(now);
         }
     }
@@ -96,19 +96,15 @@ void TEXT_NODE::StepAppearance()
         bBuffersDirty = true;
         record.bChanged = false;
     }
-    if (std::none_of(Tasks.begin(), Tasks.end(), IsAppearanceTask))
+    if (std::none_of(Tasks.begin(), Tasks.end(),
+                     [](const REF_PTR<CORE::ATASK>& task) { return IsAppearanceTask(*task); }))
         bAppearanceRunning = false;
 }
 
 // The item's other tasks keep their order.
 void TEXT_NODE::RemoveAppearanceTasks()
 {
-    CORE::TASK_LIST removed;
-    const auto kept = std::stable_partition(Tasks.begin(), Tasks.end(),
-                                            [](const CORE::ATASK* task) { return !IsAppearanceTask(task); });
-    removed.assign(kept, Tasks.end());
-    Tasks.erase(kept, Tasks.end());
-    ReleaseTasks(removed);
+    RemoveTasksWhere(Tasks, IsAppearanceTask);
 }
 
 } // namespace GAME

@@ -10,10 +10,7 @@ namespace GAME {
 
 GROUPNODES::GROUPNODES(int32_t kind, const std::string& name, NODE_OWNER* owner) : NODE_OFFSCREEN(kind, name, owner) {}
 
-GROUPNODES::~GROUPNODES()
-{
-    ReleaseTasks(Tasks);
-}
+GROUPNODES::~GROUPNODES() = default;
 
 void GROUPNODES::Assign(NODE_BASE_STATES* source)
 {
@@ -89,7 +86,7 @@ void GROUPNODES_TRANSPARENCY::SetTransparencyGroup(float time, float delay, floa
 {
     CORE::ATASK* task =
         new CORE::TTASK<float>(&Alpha, alpha, time, delay, &bAlphaChanged, 0, 1.0f, TASK_ID_TRANSPARENCY, &Tasks);
-    Tasks.push_back(TakeRef(task));
+    Tasks.emplace_back(task);
     task->Start(static_cast<float>(pOwner->GetAnimationTime()));
 }
 

@@ -6,8 +6,9 @@
 // render object calls the operation of its kind on a render-object visitor. The renderer's own
 // walks (drawing, opacity, lights) are in "Render/RenderVisitors.h" and "Render/LightRegistry.h".
 //
-// Everything here is reference counted (REFERENCEABLE) with raw pointers: a member marked
-// "counted" holds one reference that the holder releases.
+// Everything here is reference counted (REFERENCEABLE). What a node or a render object keeps
+// alive sits in a REF_PTR; the raw pointers hold no reference (the parent back pointer, the bone
+// table).
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,9 @@
 #include "Core/Geometry/Matrix.h"
 #include "Core/NewBug/NewBug.h"
 #include "ReferenceHelper.h"
-#include "Render/SceneOwner.h"
+#include "Render/OneFrame.h"
 #include "Render/RenderMeshes.h"
+#include "Render/SceneOwner.h"
 
 namespace RENDER {
 
@@ -31,7 +33,6 @@ class RMORPHMESH;
 class RMORPHSKINMESH;
 class RLIGHT;
 class RDUMMY;
-class ONE_FRAME;
 
 class OBJECT_VISITOR {
 public:
@@ -79,9 +80,9 @@ public:
 
     // The node of that name (exact, case-sensitive) in this subtree, or null. Every match
     // replaces the previous one and a match is not searched below, so the last match in
-    // depth-first order wins. FindByName returns it with a reference taken for the caller;
-    // FindByNameRaw writes it into `out` without one and leaves `out` alone when nothing matches.
-    OBJECT* FindByName(const std::string& name);
+    // depth-first order wins. FindByName returns it held; FindByNameRaw writes it into `out`
+    // without a reference and leaves `out` alone when nothing matches.
+    REF_PTR<OBJECT> FindByName(const std::string& name);
     void FindByNameRaw(const std::string& name, OBJECT*& out);
 
     // The topmost node above this one (this node when it has no parent).
@@ -100,13 +101,13 @@ public:
     SCENE_OWNER* pOwner;
     std::string Name = "UNNAMED";
     int32_t KindCode = OBJECT_KIND_NOT_SET;
-    ROBJECT* pRenderObject = nullptr;         // counted
-    std::vector<OBJECT*> Children;            // counted, in file order
-    std::vector<REFERENCEABLE*> Attributes;   // counted, filled by the scene loader
-    OBJECT* pParent = nullptr;                // raw back pointer: the parent holds this node in Children
+    REF_PTR<ROBJECT> pRenderObject;
+    std::vector<REF_PTR<OBJECT>> Children;         // in file order
+    std::vector<REF_PTR<REFERENCEABLE>> Attributes; // filled by the scene loader
+    OBJECT* pParent = nullptr;                     // raw back pointer: the parent holds this node in Children
     GEOMETRY::MATRIX World = GEOMETRY::MATRIX::Identity;
     GEOMETRY::MATRIX Local = GEOMETRY::MATRIX::Identity;
-    uint32_t Visible = 1;                     // 0 hides the node and its subtree from drawing
+    uint32_t Visible = 1;                          // 0 hides the node and its subtree from drawing
 };
 
 class ROBJECT : public REFERENCEABLE {
@@ -115,9 +116,9 @@ public:
     virtual void Unload() = 0;
     // What the kind does when its node is drawn; the node gives the world matrix.
     virtual void Render(OBJECT* node) = 0;
-    // Writes into `out` (a counted holder) the render object that node `target` of another tree
-    // is to show: this object itself, or a copy when `unique` points at true.
-    virtual void Instance(OBJECT* target, ROBJECT*& out, const bool* unique) = 0;
+    // Puts into `out` the render object that node `target` of another tree is to show: this
+    // object itself, or a copy when `unique` points at true.
+    virtual void Instance(OBJECT* target, REF_PTR<ROBJECT>& out, const bool* unique) = 0;
     virtual void Accept(ROBJECT_VISITOR* visitor) = 0;
 };
 
@@ -125,7 +126,6 @@ public:
 class RMESH : public ROBJECT {
 public:
     explicit RMESH(SCENE_OWNER* owner);
-    ~RMESH() override;
     RMESH(const RMESH&) = delete;
     RMESH& operator=(const RMESH&) = delete;
 
@@ -133,7 +133,7 @@ public:
     void Render(OBJECT* node) override { Draw(node, pOwner); }
     // Unique: a new mesh whose material meshes share the geometry and carry copies of the
     // materials. Otherwise this mesh itself, shared.
-    void Instance(OBJECT* target, ROBJECT*& out, const bool* unique) override;
+    void Instance(OBJECT* target, REF_PTR<ROBJECT>& out, const bool* unique) override;
     void Accept(ROBJECT_VISITOR* visitor) override { visitor->VisitRMesh(this); }
 
     // Gives every material mesh the lights of the owner's registry, then submits the whole list
@@ -141,12 +141,12 @@ public:
     void Draw(OBJECT* node, SCENE_OWNER* owner);
 
     SCENE_OWNER* pOwner;
-    std::vector<MATMESH*> Meshes;  // counted
+    std::vector<REF_PTR<MATMESH>> Meshes;
 
 protected:
     // The material meshes of an instance: the same ones (shared) or copies that share the
     // geometry, the ranges and bone lists copied and the material copied.
-    std::vector<MATMESH*> InstanceMeshes(bool unique) const;
+    std::vector<REF_PTR<MATMESH>> InstanceMeshes(bool unique) const;
 };
 
 // The bone table of a skinned mesh: the node of each bone and the offset matrix that takes the
@@ -179,7 +179,7 @@ public:
     void Render(OBJECT* node) override { ComputePalette(node); }
     // Always a new skinned mesh: materials copied when unique, else the material meshes shared;
     // the bones are re-bound by name in the tree of `target`.
-    void Instance(OBJECT* target, ROBJECT*& out, const bool* unique) override;
+    void Instance(OBJECT* target, REF_PTR<ROBJECT>& out, const bool* unique) override;
     void Accept(ROBJECT_VISITOR* visitor) override { visitor->VisitRSkinMesh(this); }
 
     void ComputePalette(OBJECT* node);
@@ -192,19 +192,18 @@ public:
 class RSKINMESH_SW : public ROBJECT {
 public:
     explicit RSKINMESH_SW(SCENE_OWNER* owner);
-    ~RSKINMESH_SW() override;
     RSKINMESH_SW(const RSKINMESH_SW&) = delete;
     RSKINMESH_SW& operator=(const RSKINMESH_SW&) = delete;
 
     void Unload() override;
     void Render(OBJECT* node) override { ComputePalette(node); }
-    void Instance(OBJECT* target, ROBJECT*& out, const bool* unique) override;
+    void Instance(OBJECT* target, REF_PTR<ROBJECT>& out, const bool* unique) override;
     void Accept(ROBJECT_VISITOR* visitor) override { visitor->VisitRSkinMeshSW(this); }
 
     void ComputePalette(OBJECT* node);
 
     SCENE_OWNER* pOwner;
-    std::vector<MATMESH_SW*> Meshes;  // counted
+    std::vector<REF_PTR<MATMESH_SW>> Meshes;
     BONE_TABLE Skin;
     std::vector<GEOMETRY::MATRIX> Palette;
 };
@@ -216,19 +215,19 @@ struct MORPH_WEIGHTS {
     uint32_t TargetIds[4] = {0, 0, 0, 0};
 };
 
-// The morph targets of one material mesh, each an alternative geometry (counted).
-using MORPH_TARGET_LIST = std::vector<VBIB*>;
+// The morph targets of one material mesh, each an alternative geometry (null where a target
+// does not fit the part).
+using MORPH_TARGET_LIST = std::vector<REF_PTR<VBIB>>;
 
 // A mesh with morph targets; held for the morph controller, not drawn.
 class RMORPHMESH : public RMESH {
 public:
     explicit RMORPHMESH(SCENE_OWNER* owner);
-    ~RMORPHMESH() override;
 
     // Also gives back the morph targets' geometry.
     void Unload() override;
     void Render(OBJECT*) override {}
-    void Instance(OBJECT*, ROBJECT*&, const bool*) override { CORE_ASSERT(0); }
+    void Instance(OBJECT*, REF_PTR<ROBJECT>&, const bool*) override { CORE_ASSERT(0); }
     void Accept(ROBJECT_VISITOR* visitor) override { visitor->VisitRMorphMesh(this); }
 
     std::vector<MORPH_TARGET_LIST> MorphTargets;  // one list per material mesh
@@ -239,11 +238,10 @@ public:
 class RMORPHSKINMESH : public RSKINMESH {
 public:
     explicit RMORPHSKINMESH(SCENE_OWNER* owner);
-    ~RMORPHSKINMESH() override;
 
     void Unload() override;
 
-    void Instance(OBJECT*, ROBJECT*&, const bool*) override { CORE_ASSERT(0); }
+    void Instance(OBJECT*, REF_PTR<ROBJECT>&, const bool*) override { CORE_ASSERT(0); }
     void Accept(ROBJECT_VISITOR* visitor) override { visitor->VisitRMorphSkinMesh(this); }
 
     std::vector<MORPH_TARGET_LIST> MorphTargets;
@@ -255,7 +253,6 @@ public:
 class RLIGHT : public ROBJECT {
 public:
     explicit RLIGHT(SCENE_OWNER* owner);
-    ~RLIGHT() override;
     RLIGHT(const RLIGHT&) = delete;
     RLIGHT& operator=(const RLIGHT&) = delete;
 
@@ -263,7 +260,7 @@ public:
     void Unload() override;
     void Render(OBJECT*) override {}
     // Lights are shared between instances.
-    void Instance(OBJECT* target, ROBJECT*& out, const bool* unique) override;
+    void Instance(OBJECT* target, REF_PTR<ROBJECT>& out, const bool* unique) override;
     void Accept(ROBJECT_VISITOR* visitor) override { visitor->VisitRLight(this); }
 
     SCENE_OWNER* pOwner;
@@ -276,7 +273,7 @@ public:
     float ExtraFactor = 1.0f;
     float Hotspot = 0.0f;                 // full inner cone angle, radians
     float Falloff = 0.0f;                 // full outer cone angle, radians
-    ONE_FRAME* pProjectionFrame = nullptr;  // counted, may be null
+    REF_PTR<ONE_FRAME> pProjectionFrame;  // may be null
 };
 
 // An empty placeholder (dummies, sounds and cameras of the scene).
@@ -286,7 +283,7 @@ public:
 
     void Unload() override {}
     void Render(OBJECT*) override {}
-    void Instance(OBJECT* target, ROBJECT*& out, const bool* unique) override;
+    void Instance(OBJECT* target, REF_PTR<ROBJECT>& out, const bool* unique) override;
     void Accept(ROBJECT_VISITOR* visitor) override { visitor->VisitRDummy(this); }
 };
 
@@ -304,14 +301,13 @@ protected:
 class COMPOSITEABB : public REFERENCEABLE {
 public:
     COMPOSITEABB() = default;
-    ~COMPOSITEABB() override;
     COMPOSITEABB(const COMPOSITEABB&) = delete;
     COMPOSITEABB& operator=(const COMPOSITEABB&) = delete;
 
     void Accept(ATTRIBUTE_VISITOR* visitor) { visitor->VisitCompositeABB(this); }
 
     GEOMETRY::V3 Box[2][2];         // first and second box, each (minimum, maximum)
-    std::vector<OBJECT*> Objects;   // counted; null where a name was not found
+    std::vector<REF_PTR<OBJECT>> Objects;  // null where a name was not found
 };
 
 // The other attributes the scene loader keeps of a scene node: an axis-aligned collision box, an

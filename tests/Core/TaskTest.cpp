@@ -15,18 +15,11 @@ using GEOMETRY::V3;
 // own on every task so that tasks stay inspectable after the list has dropped them.
 class TaskList : public ::testing::Test {
 protected:
-    ~TaskList() override
-    {
-        ReleaseTasks(list);
-        for (ATASK* task : held)
-            task->Release();
-    }
-
     template <class TASK>
     TASK* Add(TASK* task, float time)
     {
-        held.push_back(TakeRef(task));
-        list.push_back(TakeRef(task));
+        held.emplace_back(task);
+        list.emplace_back(task);
         task->Start(time);
         return task;
     }
@@ -41,14 +34,14 @@ protected:
 
     bool InList(const ATASK* task) const
     {
-        for (const ATASK* entry : list)
-            if (entry == task)
+        for (const REF_PTR<ATASK>& entry : list)
+            if (entry.get() == task)
                 return true;
         return false;
     }
 
     CORE::TASK_LIST list;
-    std::vector<ATASK*> held;
+    std::vector<REF_PTR<ATASK>> held;
     bool changed = false;
 };
 
@@ -252,17 +245,71 @@ TEST_F(TaskList, CancelDelayedTasksRemovesAndReleasesOnlyWaitingOnes)
 
     CancelDelayedTasks(list);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0], running);
+    EXPECT_EQ(list[0].get(), running);
     EXPECT_EQ(waiting1->GetRefs(), 1u);  // only the fixture's own reference is left
     EXPECT_EQ(waiting2->GetRefs(), 1u);
     EXPECT_EQ(running->GetRefs(), 2u);
+}
+
+// A task that stays as it was made and, as it goes, notes its id and whether its owner list was
+// still in the middle of a removal: naming it, or holding an emptied entry.
+class PROBE_TASK : public ATASK {
+public:
+    struct LOG {
+        std::vector<int> gone;
+        bool sawListMidRemoval = false;
+    };
+
+    PROBE_TASK(int id, bool leaves, CORE::TASK_LIST* list, LOG* log_) : ATASK(1.0f, 0.0f, nullptr, id, list), log(log_)
+    {
+        Finished = Waiting = leaves;
+    }
+    ~PROBE_TASK() override
+    {
+        log->gone.push_back(Id);
+        for (const REF_PTR<ATASK>& entry : *pOwnerList)
+            log->sawListMidRemoval |= !entry || entry.get() == this;
+    }
+    void Update(float, float) override {}
+    void Finish() override {}
+
+private:
+    LOG* log;
+};
+
+// Every removal keeps the others in order and lets a task go only once the list is whole again.
+// Tasks 2 and 4 are finished and waiting at once, so each removal takes the same ones.
+TEST_F(TaskList, RemovalsKeepTheOrderAndReleaseOutsideTheList)
+{
+    const struct {
+        const char* name;
+        std::function<void(CORE::TASK_LIST&)> remove;
+        std::vector<int> kept;
+    } cases[] = {
+        {"update", [](CORE::TASK_LIST& l) { UpdateTasks(l, 0.02f, 0.0f); }, {1, 3, 5}},
+        {"cancel delayed", CancelDelayedTasks, {1, 3, 5}},
+        {"release all", ReleaseTasks, {}},
+    };
+    for (const auto& c : cases) {
+        PROBE_TASK::LOG log;
+        for (int id = 1; id <= 5; ++id)
+            list.emplace_back(new PROBE_TASK(id, id % 2 == 0, &list, &log));
+        c.remove(list);
+        std::vector<int> kept;
+        for (const REF_PTR<ATASK>& task : list)
+            kept.push_back(task->Id);
+        EXPECT_EQ(kept, c.kept) << c.name;
+        EXPECT_EQ(log.gone.size() + kept.size(), 5u) << c.name;
+        EXPECT_FALSE(log.sawListMidRemoval) << c.name;
+        ReleaseTasks(list);
+    }
 }
 
 TEST_F(TaskList, TaskNeverStartedDoesNothing)
 {
     float x = 2.0f;
     TTASK<float>* task = Tween(&x, 9.0f, 1.0f, 0.0f, 1);
-    held.push_back(TakeRef(task));
+    held.emplace_back(task);
     task->Update(0.02f, 5.0f);
     task->Finish();
     EXPECT_EQ(x, 2.0f);
@@ -283,7 +330,7 @@ void ExpectEasedPerComponent(T start, const T& end, const T& atThreeQuarters)
     bool changed = false;
     T value = start;
     auto* task = new TTASK<T>(&value, end, 2.0f, 0.0f, &changed, 0, 1.0f, 1, &list);
-    list.push_back(TakeRef(task));
+    list.emplace_back(task);
     task->Start(0.0f);
     UpdateTasks(list, 0.02f, 1.5f);
     const std::vector<float> actual = Components(value), expected = Components(atThreeQuarters);

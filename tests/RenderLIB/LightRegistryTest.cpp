@@ -200,7 +200,7 @@ TEST_F(LightRecordTest, AProjectedLightIsASpotWithoutAMapWhenItHasNoFrame)
 TEST_F(LightRecordTest, AProjectedLightShowsItsFramesCurrentTextureUntilItIsUnloaded)
 {
     HELD<TEXTURE> texture(new RenderTest::TEST_TEXTURE);
-    light->pProjectionFrame = TakeRef(new ONE_FRAME(&app));
+    light->pProjectionFrame = new ONE_FRAME(&app);
     light->pProjectionFrame->SetTexture(texture.get());
     const LIGHT& record = UpdateWith(LIGHT_PROJECTED, MATRIX::Identity);
     EXPECT_EQ(record.pProjectionMap.get(), texture.get());
@@ -217,7 +217,7 @@ TEST_F(LightRecordTest, AProjectedLightShowsItsFramesCurrentTextureUntilItIsUnlo
 TEST_F(LightRecordTest, RemovingALightReleasesItsRecordsMap)
 {
     HELD<TEXTURE> texture(new RenderTest::TEST_TEXTURE);
-    light->pProjectionFrame = TakeRef(new ONE_FRAME(&app));
+    light->pProjectionFrame = new ONE_FRAME(&app);
     light->pProjectionFrame->SetTexture(texture.get());
     UpdateWith(LIGHT_PROJECTED, MATRIX::Identity);
     EXPECT_EQ(texture->GetRefs(), 3u);
@@ -309,10 +309,9 @@ TEST(LightRegistry, LightsAreRegisteredPerTreeOnceAndRemovedPerTree)
     // A second tree showing the first tree's omni light, as an instanced copy does.
     HELD<OBJECT> second(new OBJECT(&app));
     OBJECT* copyNode = new OBJECT(&app);
-    ROBJECT* shared = nullptr;
+    HELD<ROBJECT> shared;
     first.root->Children[0]->pRenderObject->Instance(copyNode, shared, nullptr);
-    copyNode->SetRenderObject(shared);
-    ReleaseRef(shared);
+    copyNode->SetRenderObject(shared.get());
     second->AddChild(copyNode);
 
     app.Lights.AddLights(first.root.get());

@@ -46,7 +46,7 @@ REF_PTR<RENDER::OBJECT> MeshNode(RENDER::SCENE_OWNER* owner, RENDER::OBJECT* par
     REF_PTR<RENDER::RMESH> mesh = new RENDER::RMESH(owner);
     auto* part = new RENDER::MATMESH();
     part->pMaterial = new RENDER::SHADERDATA();
-    mesh->Meshes.push_back(TakeRef(part));
+    mesh->Meshes.emplace_back(part);
     node->SetRenderObject(mesh.get());
     if (parent)
         parent->AddChild(node.get());
@@ -55,7 +55,7 @@ REF_PTR<RENDER::OBJECT> MeshNode(RENDER::SCENE_OWNER* owner, RENDER::OBJECT* par
 
 float OpacityOf(RENDER::OBJECT* node)
 {
-    auto* mesh = static_cast<RENDER::RMESH*>(node->pRenderObject);
+    auto* mesh = static_cast<RENDER::RMESH*>(node->pRenderObject.get());
     return static_cast<RENDER::SHADERDATA*>(mesh->Meshes[0]->pMaterial.get())->OpacityMultiplier;
 }
 
@@ -157,7 +157,7 @@ TEST(Model, UnloadTakesLightsClipsAndTreeAndASecondUnloadFindsNothingLeft)
     EXPECT_TRUE(model->Clips.empty());
     EXPECT_EQ(model->GetRoot(), nullptr);
     EXPECT_TRUE(app.Lights.Records().empty());
-    EXPECT_EQ(static_cast<RENDER::RMESH*>(root->pRenderObject)->Meshes[0]->pMaterial.get(), nullptr);
+    EXPECT_EQ(static_cast<RENDER::RMESH*>(root->pRenderObject.get())->Meshes[0]->pMaterial.get(), nullptr);
     model->LoadState = 0;
     model->Unload();
     EXPECT_EQ(model->LoadState, RENDEROBJECT::LOAD_STATE_UNLOADED);

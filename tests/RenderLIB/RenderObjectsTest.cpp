@@ -81,13 +81,28 @@ TEST(RenderObjects, FindByNameTakesTheLastMatchAndNeverLooksBelowOne)
         root->FindByNameRaw(c.name, raw);
         EXPECT_EQ(raw, expected ? expected : sentinel);  // untouched when nothing matches
 
-        OBJECT* counted = root->FindByName(c.name);
-        EXPECT_EQ(counted, expected);
-        if (counted) {
-            EXPECT_EQ(counted->GetRefs(), 2u);  // the holder's and the caller's
-            counted->Release();
-        }
+        const HELD<OBJECT> held = root->FindByName(c.name);
+        EXPECT_EQ(held.get(), expected);
+        if (held)
+            EXPECT_EQ(held->GetRefs(), 2u);  // the tree's and the caller's
     }
+}
+
+TEST(RenderObjects, ASubtreeKeptPastItsTreeBecomesARoot)
+{
+    TESTS::TEST_SCENE_OWNER app;
+    std::vector<OBJECT*> nodes;
+    HELD<OBJECT> root(BuildTree("root(arm(hand),leg)", &app, nodes));
+    const HELD<OBJECT> arm(nodes[1]);
+    OBJECT* hand = nodes[2];
+
+    root.reset();
+
+    EXPECT_EQ(arm->GetRefs(), 1u);
+    EXPECT_EQ(arm->pParent, nullptr);  // no pointer back into the freed tree
+    EXPECT_EQ(hand->Root(), arm.get());
+    arm->UpdateTransforms();           // a root again: its world is its local
+    ExpectMatrixNear(arm->World, arm->Local);
 }
 
 TEST(RenderObjects, WorldIsLocalTimesParentWorldDownTheTree)
@@ -117,17 +132,17 @@ TEST(RenderObjects, WorldIsLocalTimesParentWorldDownTheTree)
     ExpectMatrixNear(hand->World, Translation(10, 2, 0));
 }
 
-// `count` counted material meshes, each with its own geometry (vertex buffers numbered from
+// `count` material meshes, each with its own geometry (vertex buffers numbered from
 // `firstBuffer`) and one range.
-std::vector<MATMESH*> MakeParts(SCENE_OWNER* owner, int count, uintptr_t firstBuffer = 1)
+std::vector<HELD<MATMESH>> MakeParts(SCENE_OWNER* owner, int count, uintptr_t firstBuffer = 1)
 {
-    std::vector<MATMESH*> parts;
+    std::vector<HELD<MATMESH>> parts;
     for (int i = 0; i < count; ++i) {
         MATMESH* part = new MATMESH;
         part->pGeometry = new VBIB(owner->GetRenderInterface());
         part->pGeometry->pVB = TESTS::FakeVertexBuffer(firstBuffer + i);
         part->Ranges.push_back(PRIMITIVE_RANGE{PRIM_TRIANGLELIST, uint32_t(i), 3});
-        parts.push_back(TakeRef(part));
+        parts.emplace_back(part);
     }
     return parts;
 }
@@ -164,7 +179,7 @@ TEST(RenderObjects, AMeshOfThreeMaterialsIsOneSubmitOfThreeEntriesWithTheirLight
     ASSERT_EQ(app.Render.Submissions.size(), 1u);
     const TESTS::SUBMISSION& submission = app.Render.Submissions[0];
     EXPECT_EQ(submission.pMatrix, &nodes[1]->World);
-    const RMESH* mesh = static_cast<RMESH*>(nodes[1]->pRenderObject);
+    const RMESH* mesh = static_cast<RMESH*>(nodes[1]->pRenderObject.get());
     ASSERT_EQ(submission.Meshes.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -291,18 +306,18 @@ TEST(RenderObjects, InstanceSharesOrCopiesAMesh)
     HELD<RMESH> mesh(MakeMesh(&app, 2));
     mesh->Meshes[1]->BoneLists.push_back(INDEX_LIST{7, {1, 2, 3}});
 
-    ROBJECT* shared = nullptr;
+    HELD<ROBJECT> shared;
     mesh->Instance(nullptr, shared, nullptr);
-    EXPECT_EQ(shared, mesh.get());
+    EXPECT_EQ(shared.get(), mesh.get());
     EXPECT_EQ(mesh->GetRefs(), 2u);
     const bool notUnique = false;
     mesh->Instance(nullptr, shared, &notUnique);  // the holder's previous reference is given back
     EXPECT_EQ(mesh->GetRefs(), 2u);
 
     const bool unique = true;
-    ROBJECT* copied = nullptr;
+    HELD<ROBJECT> copied;
     mesh->Instance(nullptr, copied, &unique);
-    RMESH* copy = dynamic_cast<RMESH*>(copied);
+    RMESH* copy = dynamic_cast<RMESH*>(copied.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, mesh.get());
     EXPECT_EQ(copy->pOwner, &app);
@@ -316,8 +331,8 @@ TEST(RenderObjects, InstanceSharesOrCopiesAMesh)
     ASSERT_EQ(copy->Meshes[1]->BoneLists.size(), 1u);
     EXPECT_EQ(copy->Meshes[1]->BoneLists[0].Indices, (std::vector<uint32_t>{1, 2, 3}));
 
-    ReleaseRef(shared);
-    ReleaseRef(copied);
+    shared.reset();
+    copied.reset();
     EXPECT_EQ(mesh->GetRefs(), 1u);
     EXPECT_EQ(mesh->Meshes[0]->pGeometry->GetRefs(), 1u);
 }
@@ -342,10 +357,10 @@ TEST(RenderObjects, AUniqueInstanceCopiesTheMaterialsAndSharesTheirFrames)
     mesh->Meshes[0]->pMaterial = MakeMaterial(&app, texture.get(), 0.5f);
 
     const bool unique = true;
-    ROBJECT* out = nullptr;
+    HELD<ROBJECT> out;
     mesh->Instance(nullptr, out, &unique);
     const SHADERDATA* source = static_cast<SHADERDATA*>(mesh->Meshes[0]->pMaterial.get());
-    const SHADERDATA* copy = dynamic_cast<SHADERDATA*>(static_cast<RMESH*>(out)->Meshes[0]->pMaterial.get());
+    const SHADERDATA* copy = dynamic_cast<SHADERDATA*>(static_cast<RMESH*>(out.get())->Meshes[0]->pMaterial.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, source);
     EXPECT_EQ(copy->GetRefs(), 1u);
@@ -353,7 +368,7 @@ TEST(RenderObjects, AUniqueInstanceCopiesTheMaterialsAndSharesTheirFrames)
     EXPECT_EQ(copy->Opacity, 0.5f);
     EXPECT_EQ(copy->pDiffuseFrame, source->pDiffuseFrame);
     EXPECT_EQ(copy->PixelDefines, source->PixelDefines);
-    ReleaseRef(out);
+    out.reset();
     EXPECT_EQ(source->pDiffuseFrame->GetRefs(), 1u);
 }
 
@@ -383,7 +398,7 @@ TEST(RenderObjects, OpacityReachesTheMaterialsOfVisibleStaticMeshesOnly)
     for (int i : {1, 2, 3, 4}) {
         RMESH* mesh = i == 4 ? new RSKINMESH(&app) : new RMESH(&app);
         mesh->Meshes = MakeParts(&app, 2);
-        for (MATMESH* part : mesh->Meshes) {
+        for (const HELD<MATMESH>& part : mesh->Meshes) {
             materials.push_back(MakeMaterial(&app, nullptr));
             part->pMaterial = materials.back();
         }
@@ -405,13 +420,12 @@ TEST(RenderObjects, LightsAndPlaceholdersInstanceAsThemselves)
     HELD<RLIGHT> light(MakeLight(&app, LIGHT_OMNI));
     HELD<RDUMMY> dummy(new RDUMMY(&app));
     const bool unique = true;
-    ROBJECT* out = nullptr;
+    HELD<ROBJECT> out;
     light->Instance(nullptr, out, &unique);
-    EXPECT_EQ(out, light.get());
+    EXPECT_EQ(out.get(), light.get());
     dummy->Instance(nullptr, out, &unique);
-    EXPECT_EQ(out, dummy.get());
+    EXPECT_EQ(out.get(), dummy.get());
     EXPECT_EQ(light->GetRefs(), 1u);
-    ReleaseRef(out);
 }
 
 TEST(RenderObjects, SkinnedInstancesRebindBonesByNameAndAMissingBoneStandsStill)
@@ -430,9 +444,9 @@ TEST(RenderObjects, SkinnedInstancesRebindBonesByNameAndAMissingBoneStandsStill)
     nodes[3]->Local = Translation(10, 0, 0);
     target->UpdateTransforms();
 
-    ROBJECT* out = nullptr;
+    HELD<ROBJECT> out;
     skin->Instance(nodes[3], out, nullptr);
-    RSKINMESH* copy = dynamic_cast<RSKINMESH*>(out);
+    RSKINMESH* copy = dynamic_cast<RSKINMESH*>(out.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, skin.get());  // always a new skinned mesh
     EXPECT_EQ(copy->Meshes, skin->Meshes);  // not unique: the material meshes are shared
@@ -451,16 +465,14 @@ TEST(RenderObjects, SkinnedInstancesRebindBonesByNameAndAMissingBoneStandsStill)
     EXPECT_NEAR(copy->Palette[1].Row[0][0], 1.0f, 1e-5f);
 
     // A copy of the copy: its missing bone has no name to look up and stays missing.
-    ROBJECT* second = nullptr;
+    HELD<ROBJECT> second;
     const bool unique = true;
     copy->Instance(nodes[3], second, &unique);
-    RSKINMESH* secondCopy = dynamic_cast<RSKINMESH*>(second);
+    RSKINMESH* secondCopy = dynamic_cast<RSKINMESH*>(second.get());
     ASSERT_NE(secondCopy, nullptr);
     EXPECT_EQ(secondCopy->Skin.Bones[0], nodes[1]);
     EXPECT_EQ(secondCopy->Skin.Bones[1], nullptr);
     EXPECT_NE(secondCopy->Meshes[0], skin->Meshes[0]);  // unique: new material meshes
-    ReleaseRef(second);
-    ReleaseRef(out);
 }
 
 TEST(RenderObjects, InstancingAMorphMeshIsFatalAtItsHeader)
@@ -468,7 +480,7 @@ TEST(RenderObjects, InstancingAMorphMeshIsFatalAtItsHeader)
     TESTS::TEST_SCENE_OWNER app;
     HELD<RMORPHMESH> morph(new RMORPHMESH(&app));
     HELD<RMORPHSKINMESH> morphSkin(new RMORPHSKINMESH(&app));
-    ROBJECT* out = nullptr;
+    HELD<ROBJECT> out;
     for (ROBJECT* kind : {static_cast<ROBJECT*>(morph.get()), static_cast<ROBJECT*>(morphSkin.get())}) {
         const TESTS::FATAL_REPORT report = TESTS::ExpectFatalReport([&] { kind->Instance(nullptr, out, nullptr); });
         EXPECT_EQ(report.message, "Assertion failed (0)");
@@ -485,11 +497,11 @@ TEST(RenderObjects, SharedGeometryIsUnloadedOnceByItsLastHolder)
     RMESH* original = MakeMesh(&app, 2, 1);
     original->Meshes[1]->pGeometry->pIB = TESTS::FakeIndexBuffer(9);  // one indexed geometry
     nodes[1]->SetRenderObject(original);
-    ROBJECT* copy = nullptr;
+    HELD<ROBJECT> copy;
     const bool unique = true;
     original->Instance(nodes[2], copy, &unique);
-    nodes[2]->SetRenderObject(copy);
-    ReleaseRef(copy);
+    nodes[2]->SetRenderObject(copy.get());
+    copy.reset();
     nodes[3]->Visible = 0;  // unloading walks invisible nodes too
     nodes[4]->SetRenderObject(MakeMesh(&app, 1, 5));
 
@@ -528,8 +540,8 @@ TEST(RenderObjects, SharedBuffersLeaveTheRenderersListsOnceAfterTheLastUnload)
     indices.IndexFormat = INDEX_FORMAT_16;
     indices.MaxIndices = 3;
     part->pGeometry->pIB = render->CreateIndexBuffer(&indices);
-    original->Meshes.push_back(TakeRef(part));
-    ROBJECT* copy = nullptr;
+    original->Meshes.emplace_back(part);
+    HELD<ROBJECT> copy;
     const bool unique = true;
     original->Instance(nullptr, copy, &unique);
 
@@ -541,7 +553,6 @@ TEST(RenderObjects, SharedBuffersLeaveTheRenderersListsOnceAfterTheLastUnload)
     EXPECT_EQ(render->IndexBuffers.size(), indexBuffers);
     original->Unload();
     copy->Unload();
-    ReleaseRef(copy);
 }
 
 TEST(RenderObjects, AGeometryDroppedWithoutUnloadStillGivesItsBuffersBack)
@@ -564,7 +575,7 @@ TEST(RenderObjects, SoftwareSkinUnloadGivesBackItsSecondGeometry)
     part->pGeometry[0]->pVB = TESTS::FakeVertexBuffer(1);
     part->pGeometry[1] = new VBIB(&app.Render);
     part->pGeometry[1]->pVB = TESTS::FakeVertexBuffer(2);
-    skin->Meshes.push_back(TakeRef(part));
+    skin->Meshes.emplace_back(part);
 
     skin->Unload();
     EXPECT_EQ(app.Render.UnloadedVertexBuffers, (std::vector<VERTEXBUFFER*>{TESTS::FakeVertexBuffer(2)}));

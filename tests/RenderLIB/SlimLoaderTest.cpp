@@ -42,9 +42,9 @@ std::vector<uint8_t> FlatPng(uint32_t color)
     return TESTS::WritePngOfPixels(4, 4, std::vector<uint32_t>(16, color), false);
 }
 
-template <class T> T* As(RENDER::ROBJECT* object)
+template <class T> T* As(const REF_PTR<RENDER::ROBJECT>& object)
 {
-    return dynamic_cast<T*>(object);
+    return dynamic_cast<T*>(object.get());
 }
 
 RENDER::SHADERDATA* MaterialOf(RENDER::OBJECT* node, size_t part = 0)
@@ -128,11 +128,11 @@ TEST_F(SlimLoaderTest, MeshesGetTheirBuffersMaterialsAndTexturesFromBesideTheMod
     EXPECT_EQ(tree->Name, "Root");
     EXPECT_EQ(tree->KindCode, 0);
     ASSERT_EQ(tree->Children.size(), 2u);
-    RENDER::OBJECT* cube = tree->Children[0];
+    RENDER::OBJECT* cube = tree->Children[0].get();
     EXPECT_EQ(cube->KindCode, RENDER::OBJECT_KIND_MESH);
     EXPECT_EQ(tree->Children[1]->Local.GetRow(3), GEOMETRY::V3(0, 2, 0));
 
-    RENDER::MATMESH* part = As<RENDER::RMESH>(cube->pRenderObject)->Meshes.at(0);
+    RENDER::MATMESH* part = As<RENDER::RMESH>(cube->pRenderObject)->Meshes.at(0).get();
     EXPECT_EQ(part->pGeometry->pVB->GetMaxVertices(), 24);
     EXPECT_EQ(part->pGeometry->pVB->GetFormat(), 1);
     EXPECT_EQ(part->pGeometry->pIB->GetMaxIndices(), 36);
@@ -151,7 +151,7 @@ TEST_F(SlimLoaderTest, MeshesGetTheirBuffersMaterialsAndTexturesFromBesideTheMod
     EXPECT_EQ(material->pLightMapFrame, nullptr);
     EXPECT_NE(material->PixelKey.find("DIFFUSE_TEXTURE"), std::string::npos); // defines built
 
-    RENDER::SHADERDATA* plate = MaterialOf(tree->Children[1]);
+    RENDER::SHADERDATA* plate = MaterialOf(tree->Children[1].get());
     EXPECT_EQ(plate->pDiffuseFrame, nullptr);
     ASSERT_NE(plate->pLightMapFrame, nullptr);
     EXPECT_NE(plate->pLightMapFrame->GetTexture(), nullptr);
@@ -206,7 +206,7 @@ TEST_F(SlimLoaderTest, SkinsAreBoundToTheirBonesWithOffsetsFromTheScene)
     OpenShow();
 
     RENDER::OBJECT* tree = Load("skin.slim")->GetRoot();
-    RENDER::OBJECT* skinNode = tree->Children[1];
+    RENDER::OBJECT* skinNode = tree->Children[1].get();
     EXPECT_EQ(skinNode->KindCode, RENDER::OBJECT_KIND_SKINMESH);
     auto* skin = As<RENDER::RSKINMESH>(skinNode->pRenderObject);
     ASSERT_NE(skin, nullptr);
@@ -276,14 +276,14 @@ TEST_F(SlimLoaderTest, AttributesBecomeRenderRecordsAndCompositeBoxesFindTheirNo
 
     RENDER::OBJECT* tree = Load("boxes.slim")->GetRoot();
     ASSERT_EQ(tree->Attributes.size(), 3u);
-    auto* box = dynamic_cast<RENDER::COMPOSITEABB*>(tree->Attributes[0]);
+    auto* box = dynamic_cast<RENDER::COMPOSITEABB*>(tree->Attributes[0].get());
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->Objects.size(), 2u);
     EXPECT_EQ(box->Objects[0], tree->Children[0]);
     EXPECT_EQ(box->Objects[1], nullptr);
     EXPECT_EQ(box->Box[1][1], GEOMETRY::V3(1, 2, 3));
-    EXPECT_EQ(dynamic_cast<RENDER::COLLISIONABB*>(tree->Attributes[1])->Name, "hit");
-    EXPECT_EQ(dynamic_cast<RENDER::IMESH*>(tree->Attributes[2])->Points.size(), 1u);
+    EXPECT_EQ(dynamic_cast<RENDER::COLLISIONABB*>(tree->Attributes[1].get())->Name, "hit");
+    EXPECT_EQ(dynamic_cast<RENDER::IMESH*>(tree->Attributes[2].get())->Points.size(), 1u);
 }
 
 // Keys a, a, a, b, b: the second key repeats both neighbours and is dropped; the last stays.

@@ -294,15 +294,14 @@ TEST_F(Obj3DNodeTest, AMeshNodeWithoutItsMeshIsFatal)
 {
     OpenScenes();
     REF_PTR<OBJ3D_NODE> object = Object("models/half.slim");
-    RENDER::OBJECT* plate = object->Model->GetRoot()->Children.at(0);
+    RENDER::OBJECT* plate = object->Model->GetRoot()->Children.at(0).get();
     for (const int32_t kind : {RENDER::OBJECT_KIND_MESH, RENDER::OBJECT_KIND_SKINMESH}) {
-        RENDER::ROBJECT* kept = TakeRef(plate->pRenderObject);
+        const REF_PTR<RENDER::ROBJECT> kept = plate->pRenderObject;
         plate->KindCode = kind;
         if (kind == RENDER::OBJECT_KIND_MESH)
-            AssignRef(plate->pRenderObject, static_cast<RENDER::ROBJECT*>(new RENDER::RDUMMY()));
+            plate->pRenderObject = new RENDER::RDUMMY();
         EXPECT_EQ(TESTS::ExpectFatal([&] { object->UpdateShaderData(); }), "Assertion failed (pRMesh)") << kind;
-        AssignRef(plate->pRenderObject, kept);
-        ReleaseRef(kept);
+        plate->pRenderObject = kept;
     }
     plate->KindCode = RENDER::OBJECT_KIND_MESH;
 }

@@ -225,12 +225,12 @@ public:
 // Every mesh material of a model, in the order of its tree.
 void CollectMaterials(RENDER::OBJECT* node, std::vector<RENDER::SHADERDATA*>& out)
 {
-    if (auto* mesh = dynamic_cast<RENDER::RMESH*>(node->pRenderObject)) {
-        for (RENDER::MATMESH* part : mesh->Meshes)
+    if (auto* mesh = dynamic_cast<RENDER::RMESH*>(node->pRenderObject.get())) {
+        for (const REF_PTR<RENDER::MATMESH>& part : mesh->Meshes)
             out.push_back(dynamic_cast<RENDER::SHADERDATA*>(part->pMaterial.get()));
     }
-    for (RENDER::OBJECT* child : node->Children)
-        CollectMaterials(child, out);
+    for (const REF_PTR<RENDER::OBJECT>& child : node->Children)
+        CollectMaterials(child.get(), out);
 }
 
 // A 6 x 6 plate in the slide plane, its texture's top at +z, shows the chart: the lower right

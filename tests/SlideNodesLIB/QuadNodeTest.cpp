@@ -85,7 +85,7 @@ TEST_F(QuadNodeTest, CornerMovesReplaceTheirOwnKindOnly)
     quad->MoveQuadVertexTexcoords(2, TEXCOORD2D(0.5f, 0.5f), 1.0f, 0.0f, 1, 2.0f);
     app.UpdateFrame({quad.get()}, 0.1);
     std::vector<int> running;
-    for (CORE::ATASK* task : quad->Tasks)
+    for (const REF_PTR<CORE::ATASK>& task : quad->Tasks)
         running.push_back(task->Id);
     EXPECT_EQ(running, (std::vector<int>{GAME::TASK_ID_QUAD_POSITION + 2, GAME::TASK_ID_QUAD_TEXCOORDS + 2}));
     app.UpdateFrame({quad.get()}, 1.0);

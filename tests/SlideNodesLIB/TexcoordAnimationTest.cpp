@@ -121,7 +121,7 @@ TEST_F(TexcoordAnimationTest, TheAnimationsRunAsTasksOfTheirIds)
         layer->ShiftV(1, 1, 0);
     }
     std::vector<int> ids;
-    for (CORE::ATASK* task : item->Tasks)
+    for (const REF_PTR<CORE::ATASK>& task : item->Tasks)
         ids.push_back(task->Id);
     EXPECT_EQ(ids, (std::vector<int>{2, 15, 16, 3, 17, 18}));
 }

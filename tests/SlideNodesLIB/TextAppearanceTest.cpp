@@ -44,7 +44,7 @@ protected:
     static std::vector<int> Slots(const TEXT_NODE& text, float startDelay = 0.0f)
     {
         std::vector<int> slots;
-        for (const CORE::ATASK* task : text.Tasks)
+        for (const REF_PTR<CORE::ATASK>& task : text.Tasks)
             if (task->Id >= GAME::APPEARANCE_TASK_ID)
                 slots.push_back(int(std::lround((task->Delay - startDelay) / text.TimePerGlyph)));
         return slots;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "ShowFrame.h"
 #include "Render/RenderInterface.h"
 #include "Render/RenderMeshes.h"
 #include "Render/RenderObject.h"
@@ -59,14 +60,12 @@ std::vector<uint8_t> BenchModel()
     return TESTS::SceneFileBytes(*root);
 }
 
-class OBJ3D_FRAME {
+class OBJ3D_FRAME : public BENCH_SUPPORT::SHOW_FRAME {
 public:
-    OBJ3D_FRAME()
+    OBJ3D_FRAME() : SHOW_FRAME(kWidth, kHeight)
     {
-        ok = app.StartShow(kWidth, kHeight);
         if (!ok)
             return;
-        render = app.Renderer->D9();
         TESTS::PACKAGE_WRITER package;
         package.Add("models\\bench.slim", BenchModel());
         app.OpenPackage(package);
@@ -83,12 +82,7 @@ public:
         ok = items.back()->Model.get() != nullptr;
     }
 
-    void ManagerFrame()
-    {
-        app.Manager.Input.OnLeftButtonUp(0.0f, 0.0f);
-        app.RunFrame(kStep);
-        render->EndFrame();
-    }
+    void ManagerFrame() { ClickedManagerFrame(kStep); }
 
     void DirectFrame()
     {
@@ -98,15 +92,11 @@ public:
             item->Model->Update(app.Time);
             app.GetBlendBuffer().Reset();
         }
-        RENDER::RENDER_TARGET_COMMAND selection;
-        selection.pTexture = app.Manager.pSelectionTarget.get();
-        render->SetRenderTarget(&selection);
-        Clear(0);
+        BeginPick();
         SwapMaterials(true);
         RenderAll();
         SwapMaterials(false);
-        render->SetPrimaryRenderTarget(nullptr);
-        app.Manager.pSelectionBuffer->CaptureFrom(static_cast<RENDER::TEXTURE2D*>(app.Manager.pSelectionTarget.get()));
+        EndPick();
         Clear(app.Manager.BackColor);
         RenderAll();
         render->EndFrame();
@@ -116,11 +106,8 @@ public:
     double RunSeconds(void (OBJ3D_FRAME::*frame)())
     {
         return BENCH_SUPPORT::SecondsPerCall(
-            kFramesPerRun, [&] { (this->*frame)(); }, [&] { render->ReadScreen(screen, 0, 0); });
+            kFramesPerRun, [&] { (this->*frame)(); }, [&] { Finish(); });
     }
-
-    bool ok = false;
-    RENDER::D9RENDER* render = nullptr;
 
 private:
     void RenderAll()
@@ -139,17 +126,7 @@ private:
                                                        : static_cast<RENDER::ASHADERDATA*>(record.Material.get()));
     }
 
-    void Clear(uint32_t color)
-    {
-        RENDER::CLEAR_COMMAND clear;
-        clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
-        clear.Color = color;
-        render->Clear(&clear);
-    }
-
-    TESTS::NODE_TEST_APP app;
     std::vector<GAME::OBJ3D_NODE*> items;
-    std::vector<uint32_t> screen = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight);
 };
 
 void BM_Obj3DItemFrame(benchmark::State& state)

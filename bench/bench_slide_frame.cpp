@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "ShowFrame.h"
 #include "Platform/D3D9/Device.h"
 #include "Render/RenderInterface.h"
 #include "Render/RenderSurfaces.h"
@@ -51,14 +52,12 @@ constexpr const char* kImageFile = "images\\bench.dds";
 
 enum class ITEMS { QUADS, IMAGES };
 
-class SLIDE_FRAME {
+class SLIDE_FRAME : public BENCH_SUPPORT::SHOW_FRAME {
 public:
-    explicit SLIDE_FRAME(ITEMS kind)
+    explicit SLIDE_FRAME(ITEMS kind) : SHOW_FRAME(kWidth, kHeight)
     {
-        ok = app.StartShow(kWidth, kHeight);
         if (!ok)
             return;
-        render = app.Renderer->D9();
         if (kind == ITEMS::IMAGES)
             OpenImagePackage();
         GAME::SLIDE_NODE* slide = app.Manager.CreateSlide("bench", GEOMETRY::V3(), false, nullptr);
@@ -73,25 +72,16 @@ public:
         }
     }
 
-    void ManagerFrame()
-    {
-        app.Manager.Input.OnLeftButtonUp(0.0f, 0.0f);
-        app.RunFrame(1.0 / 60.0);
-        render->EndFrame();
-    }
+    void ManagerFrame() { ClickedManagerFrame(1.0 / 60.0); }
 
     void DirectFrame()
     {
-        RENDER::RENDER_TARGET_COMMAND selection;
-        selection.pTexture = app.Manager.pSelectionTarget.get();
-        render->SetRenderTarget(&selection);
-        Clear(0);
+        BeginPick();
         for (int layer = 0; layer < kLayers; ++layer)
             for (size_t i = layer; i < quads.size(); i += kLayers)
                 quads[i]->DrawPickSelf();
         render->Flush();
-        render->SetPrimaryRenderTarget(nullptr);
-        app.Manager.pSelectionBuffer->CaptureFrom(static_cast<RENDER::TEXTURE2D*>(app.Manager.pSelectionTarget.get()));
+        EndPick();
         Clear(app.Manager.BackColor);
         for (int layer = 0; layer < kLayers; ++layer)
             for (size_t i = layer; i < quads.size(); i += kLayers)
@@ -100,21 +90,7 @@ public:
         render->EndFrame();
     }
 
-    // Waits for the renderer to finish the frames drawn so far.
-    void Finish() { render->ReadScreen(screen, 0, 0); }
-
-    bool ok = false;
-    RENDER::D9RENDER* render = nullptr;
-
 private:
-    void Clear(uint32_t color)
-    {
-        RENDER::CLEAR_COMMAND clear;
-        clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
-        clear.Color = color;
-        render->Clear(&clear);
-    }
-
     REF_PTR<GAME::NODE> MakeQuad(int i)
     {
         const uint32_t color = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8 & 0xFFFFFF);
@@ -146,20 +122,16 @@ private:
         app.OpenPackage(package);
     }
 
-    TESTS::NODE_TEST_APP app;
     std::vector<GAME::NODE*> quads;
-    std::vector<uint32_t> screen = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight);
 };
 
 // The text slide, and the same glyph quads drawn straight through the renderer.
-class TEXT_FRAME {
+class TEXT_FRAME : public BENCH_SUPPORT::SHOW_FRAME {
 public:
-    TEXT_FRAME()
+    TEXT_FRAME() : SHOW_FRAME(kWidth, kHeight)
     {
-        ok = app.StartShow(kWidth, kHeight);
         if (!ok)
             return;
-        render = app.Renderer->D9();
         // The camera stands 4 units behind y = 0 with a 90-degree view across 1280 pixels.
         GAME::SLIDE_NODE* slide = app.Manager.CreateSlide("text", GEOMETRY::V3(0, kWidth / 2 - 4, 0), false, nullptr);
         const float white[3] = {1.0f, 1.0f, 1.0f};
@@ -213,20 +185,12 @@ public:
 
     void DirectFrame()
     {
-        RENDER::CLEAR_COMMAND clear;
-        clear.bClearColor = clear.bClearDepth = clear.bClearStencil = true;
-        clear.Color = app.Manager.BackColor;
-        render->Clear(&clear);
+        Clear(app.Manager.BackColor);
         for (const LINE& line : lines)
             render->Draw(&line.request);
         render->Flush();
         render->EndFrame();
     }
-
-    void Finish() { render->ReadScreen(screen, 0, 0); }
-
-    bool ok = false;
-    RENDER::D9RENDER* render = nullptr;
 
 private:
     struct LINE {
@@ -237,10 +201,8 @@ private:
 
     static std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-    TESTS::NODE_TEST_APP app;
     std::vector<GAME::TEXT_NODE*> texts;
     std::vector<LINE> lines;
-    std::vector<uint32_t> screen = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight);
 };
 
 template <void (SLIDE_FRAME::*FRAME)(), ITEMS KIND> void RunFrames(benchmark::State& state)

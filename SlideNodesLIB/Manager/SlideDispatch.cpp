@@ -260,17 +260,17 @@ template <class EVENT> void SendToItem(NODE* item, EVENT&& event)
 
 void SLIDEMANAGER::SendKeyDownEventToItem(const std::string& slide, const std::string& item, int32_t code)
 {
-    SendToItem(FindItem(slide, item), [&](NODE& node) { node.OnKeyDown(code); });
+    SendToItem(Registries.FindItem(slide, item), [&](NODE& node) { node.OnKeyDown(code); });
 }
 
 void SLIDEMANAGER::SendKeyUpEventToItem(const std::string& slide, const std::string& item, int32_t code)
 {
-    SendToItem(FindItem(slide, item), [&](NODE& node) { node.OnKeyUp(code); });
+    SendToItem(Registries.FindItem(slide, item), [&](NODE& node) { node.OnKeyUp(code); });
 }
 
 void SLIDEMANAGER::SendCharEventToItem(const std::string& slide, const std::string& item, int32_t code)
 {
-    SendToItem(FindItem(slide, item), [&](NODE& node) { node.OnChar(code); });
+    SendToItem(Registries.FindItem(slide, item), [&](NODE& node) { node.OnChar(code); });
 }
 
 // --- Scenario ----------------------------------------------------------------------------------

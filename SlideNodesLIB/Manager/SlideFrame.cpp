@@ -43,11 +43,12 @@ void SLIDEMANAGER::UpdateScenario(double step, double time)
 
 void SLIDEMANAGER::UpdateOffscreenItems(double step, double time)
 {
-    if (NodesHashOffScreen.empty())
+    const SLIDE_REGISTRIES::OFFSCREEN_HASH& registry = Registries.OffScreenItems();
+    if (registry.empty())
         return;
     std::vector<REF_PTR<NODE_OFFSCREEN>> items;
-    items.reserve(NodesHashOffScreen.size());
-    for (const auto& entry : NodesHashOffScreen)
+    items.reserve(registry.size());
+    for (const auto& entry : registry)
         items.push_back(entry.second);
     for (const REF_PTR<NODE_OFFSCREEN>& item : items)
         item->Update(step, time);

@@ -1,5 +1,5 @@
 // Slides coming and going: creation around the slide script, activation at once or after a
-// delay, deletion of slides and items with their subtrees, shifts, and free names for copies.
+// delay, deletion of slides and items with their subtrees, and shifts.
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +14,6 @@
 
 namespace GAME {
 namespace {
-
-constexpr size_t MAX_NUMBER_DIGITS = 18; // a 64-bit number always holds them, and one more count
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // The first occurrence of the item among the children goes; false when it was not there.
 bool RemoveChild(NODE& parent, NODE* item)
@@ -63,7 +56,7 @@ void CollectSubtree(NODE& item, std::unordered_set<const NODE*>& subtree)
 // A second Link leaves an item in its earlier parent's list as well. Before the subtree is
 // released, every registered item outside it lets go of the subtree's items, so that no released
 // item stays in a tree that is drawn or walked.
-void RemoveFromOtherLists(const SLIDEMANAGER::NODES_HASH& items, NODE& item)
+void RemoveFromOtherLists(const SLIDE_REGISTRIES::NODES_HASH& items, NODE& item)
 {
     std::unordered_set<const NODE*> subtree;
     CollectSubtree(item, subtree);
@@ -113,7 +106,7 @@ void SLIDEMANAGER::ActivateSlide(const std::string& name, float delay)
 
 void SLIDEMANAGER::DeleteSlideItem(const std::string& item, const std::string& slide)
 {
-    if (IsSlideExists(item))
+    if (Registries.IsSlideExists(item))
         DeleteSlide(item);
     else
         DeleteItem(item, slide);
@@ -121,7 +114,7 @@ void SLIDEMANAGER::DeleteSlideItem(const std::string& item, const std::string& s
 
 void SLIDEMANAGER::DeleteSlide(const std::string& name)
 {
-    EraseItemKey(name + name);
+    Registries.EraseItemKey(name + name);
     REF_PTR<SLIDE_NODE> slide(FindSlideIn(Slides, name));
     std::vector<REF_PTR<SLIDE_NODE>>* list = &Slides;
     if (!slide) {
@@ -146,16 +139,15 @@ void SLIDEMANAGER::DeleteSlide(const std::string& name)
 
 void SLIDEMANAGER::DeleteItem(const std::string& itemName, const std::string& slideName)
 {
-    const auto found = NodesHash.find(slideName + itemName);
-    if (found == NodesHash.end() || !found->second)
+    const REF_PTR<NODE> item(Registries.FindItem(slideName, itemName));
+    if (!item)
         return;
-    const REF_PTR<NODE> item = found->second;
     NODE* parent = item->GetParent();
     REF_PTR<NODE> root(parent ? GetRootItem(parent) : nullptr);
     if (parent && !RemoveChild(*parent, item.get()) && !RemoveContainer(*parent, item.get()))
         LOG_ERROR("slidemanager: [%s] of slide [%s] is not among its parent's children\n", itemName.c_str(),
                   slideName.c_str());
-    RemoveFromOtherLists(NodesHash, *item);
+    RemoveFromOtherLists(Registries.Items(), *item);
     // An item never linked (no parent) only leaves the registry and is released.
     VISITOR_REMOVE_ITEM remove(*this, slideName);
     item->Accept(remove);
@@ -175,45 +167,6 @@ void SLIDEMANAGER::ShiftAllSlides(const GEOMETRY::V3& offset, float time)
     const std::vector<REF_PTR<SLIDE_NODE>> slides = Slides;
     for (const REF_PTR<SLIDE_NODE>& slide : slides)
         slide->Move(time, slide->GetPosition() + offset, 0.0f, 0, 1.0f);
-}
-
-// --- Free names -----------------------------------------------------------------------------------
-
-void SLIDEMANAGER::SplitTrailingDigits(const std::string& name, std::string& base, int64_t& number)
-{
-    size_t start = name.size();
-    while (start > 0 && IsDigit(name[start - 1]))
-        --start;
-    if (start == name.size())
-        return;
-    const auto skipLeadingZeros = [&](size_t from) {
-        while (from < name.size() && name[from] == '0')
-            ++from;
-        return from;
-    };
-    // Leading zeros stay in the base (a run of zeros only goes there whole), so the base and the
-    // number spell the name again; digits beyond what 64 bits hold stay in the base as well.
-    if (name.size() - start >= 2)
-        start = skipLeadingZeros(start);
-    if (name.size() - start > MAX_NUMBER_DIGITS)
-        start = skipLeadingZeros(name.size() - MAX_NUMBER_DIGITS);
-    base = name.substr(0, start);
-    number = 0;
-    for (size_t i = start; i < name.size(); ++i)
-        number = number * 10 + (name[i] - '0');
-}
-
-std::string SLIDEMANAGER::UniqueItemName(const std::string& slide, const std::string& name)
-{
-    if (IsItemNameFree(slide, name))
-        return name;
-    std::string base = name;
-    int64_t number = 0;
-    SplitTrailingDigits(name, base, number);
-    std::string candidate = base + std::to_string(number);
-    while (!IsItemNameFree(slide, candidate))
-        candidate = base + std::to_string(++number);
-    return candidate;
 }
 
 void SLIDEMANAGER::MoveCameraToSlide(const std::string& name, float pullBack, float time)

@@ -1,4 +1,4 @@
-// The slide manager's life cycle, registries, caches and responders.
+// The slide manager's life cycle, item registration, caches and responders.
 
 #include "SlideNodesLIB/Manager/SlideManager.h"
 
@@ -22,16 +22,6 @@
 namespace GAME {
 namespace {
 
-constexpr size_t REGISTRY_BUCKETS = 16;
-
-// Empties a map whose values may, as they go, reach back into the map's owner: the entries leave
-// the member first and are released from a local copy.
-template <class MAP> void EmptyMap(MAP& map)
-{
-    MAP released(REGISTRY_BUCKETS);
-    released.swap(map);
-    released.clear();
-}
 
 // An item that scripts made but never linked hangs under no slide, so no slide gives its
 // resources back.
@@ -47,7 +37,7 @@ bool HasChildren(const NODE& item)
 }
 
 // Unlinked items give their resources back here, before the registry lets them go.
-void ReleaseUnlinkedItems(const SLIDEMANAGER::NODES_HASH& items)
+void ReleaseUnlinkedItems(const SLIDE_REGISTRIES::NODES_HASH& items)
 {
     std::vector<REF_PTR<NODE>> unlinked;
     for (const auto& entry : items)
@@ -59,14 +49,7 @@ void ReleaseUnlinkedItems(const SLIDEMANAGER::NODES_HASH& items)
 
 } // namespace
 
-const char* const SLIDEMANAGER::RESERVED_NAMES[5] = {"Background", "Controls", "Content", "Sound Players",
-                                                     "Opacity Groups"};
-
-SLIDEMANAGER::SLIDEMANAGER()
-    : NodesHash(REGISTRY_BUCKETS), NodesHashOffScreen(REGISTRY_BUCKETS),
-      Input(bLoading, Timers.IdleTimer)
-{
-}
+SLIDEMANAGER::SLIDEMANAGER() : Input(bLoading, Timers.IdleTimer) {}
 
 // Members go in the reverse of their order; the pick registry, first of them, outlives every item.
 SLIDEMANAGER::~SLIDEMANAGER()
@@ -132,8 +115,8 @@ void SLIDEMANAGER::Deinitialize()
     UnloadEnvObject();
 
     Values.ClearNumberVars();
-    ReleaseUnlinkedItems(NodesHash);
-    EmptyMap(NodesHash);
+    ReleaseUnlinkedItems(Registries.Items());
+    Registries.ClearItems();
 
     if (const REF_PTR<NODE> env = std::move(EnvNode))
         env->ReleaseResources();
@@ -142,8 +125,7 @@ void SLIDEMANAGER::Deinitialize()
     FontCache.clear();
     ReleaseSlides();
 
-    OFFSCREEN_HASH offscreen(REGISTRY_BUCKETS);
-    offscreen.swap(NodesHashOffScreen);
+    SLIDE_REGISTRIES::OFFSCREEN_HASH offscreen = Registries.TakeOffScreenItems();
     for (auto& entry : offscreen)
         entry.second->ReleaseResources();
     offscreen.clear();
@@ -168,21 +150,7 @@ void SLIDEMANAGER::Deinitialize()
         pApplication->GetTextureSection().Clear();
 }
 
-// --- Registry -------------------------------------------------------------------------------------
-
-bool SLIDEMANAGER::IsItemNameFree(const std::string& slide, const std::string& name) const
-{
-    for (const char* reserved : RESERVED_NAMES)
-        if (name == reserved)
-            return false;
-    const std::string key = slide + name;
-    return NodesHash.count(key) == 0 && NodesHashOffScreen.count(key) == 0;
-}
-
-bool SLIDEMANAGER::IsSlideExists(const std::string& name) const
-{
-    return NodesHash.count(name + name) != 0;
-}
+// --- Slides and items ----------------------------------------------------------------------------
 
 SLIDE_NODE* SLIDEMANAGER::FindSlideIn(const std::vector<REF_PTR<SLIDE_NODE>>& list, const std::string& name) const
 {
@@ -210,23 +178,9 @@ NODE* SLIDEMANAGER::GetRootItem(NODE* item)
     return item;
 }
 
-NODE* SLIDEMANAGER::FindItem(const std::string& slide, const std::string& name) const
-{
-    const auto found = NodesHash.find(slide + name);
-    return found == NodesHash.end() ? nullptr : found->second.get();
-}
-
-NODE_OFFSCREEN* SLIDEMANAGER::FindOffScreenItem(const std::string& slide, const std::string& name) const
-{
-    const auto found = NodesHashOffScreen.find(slide + name);
-    return found == NodesHashOffScreen.end() ? nullptr : found->second.get();
-}
-
 void SLIDEMANAGER::RegisterItem(NODE* item, const std::string& slide, const std::string& name)
 {
-    REF_PTR<NODE>& entry = NodesHash[slide + name];
-    const REF_PTR<NODE> replaced = std::move(entry); // released after the entry holds the item
-    entry.reset(item);
+    const REF_PTR<NODE> replaced = Registries.StoreItem(item, slide, name); // released after the entry holds the item
     // An unlinked item that nothing else holds and that has no children can no longer be drawn:
     // it gives its resources back now. Otherwise whoever still holds it may still draw it.
     if (replaced && replaced.get() != item && IsUnlinkedItem(*replaced) && replaced->GetRefs() == 1 &&
@@ -234,41 +188,24 @@ void SLIDEMANAGER::RegisterItem(NODE* item, const std::string& slide, const std:
         replaced->ReleaseResources();
 }
 
-void SLIDEMANAGER::EraseItemKey(const std::string& key)
-{
-    const auto found = NodesHash.find(key);
-    if (found == NodesHash.end())
-        return;
-    const REF_PTR<NODE> released = std::move(found->second); // goes after the erase
-    NodesHash.erase(found);
-}
-
 void SLIDEMANAGER::AddItem(NODE* item, const std::string& slide, const std::string& name)
 {
-    const std::string hname = slide + name;
-    // The expression is the text of the fatal report: kept as written.
-    // clang-format off
-    CORE_ASSERT(NodesHash.find(hname)==NodesHash.end());
-    // clang-format on
-    NodesHash.emplace(hname, REF_PTR<NODE>(item));
+    Registries.AddItem(item, slide, name);
 }
 
 void SLIDEMANAGER::AddOffScreenItem(NODE_OFFSCREEN* item, const std::string& slide, const std::string& name)
 {
-    const std::string hname = slide + name;
-    CORE_ASSERT(NodesHashOffScreen.find(hname) == NodesHashOffScreen.end());
-    NodesHashOffScreen.emplace(hname, REF_PTR<NODE_OFFSCREEN>(item));
+    Registries.AddOffScreenItem(item, slide, name);
 }
 
 void SLIDEMANAGER::DestroyTransparencyGroup(const std::string& slide, const std::string& name)
 {
-    const auto found = NodesHashOffScreen.find(slide + name);
-    if (found == NodesHashOffScreen.end()) {
-        LOG_ERROR("slidemanager: no off-screen item [%s] on slide [%s] to remove\n", name.c_str(), slide.c_str());
-        return;
-    }
-    const REF_PTR<NODE_OFFSCREEN> released = std::move(found->second);
-    NodesHashOffScreen.erase(found);
+    Registries.EraseOffScreenItem(slide, name);
+}
+
+std::string SLIDEMANAGER::UniqueItemName(const std::string& slide, const std::string& name)
+{
+    return Registries.UniqueItemName(slide, name);
 }
 
 void SLIDEMANAGER::AddRenderAllSlidesRequest(RENDER_TARGET_NODE* target)

@@ -1,16 +1,12 @@
-// GAME::SLIDEMANAGER: the one object that owns the presentation's slides and the name registry of
-// every item, and drives them each frame. The application embeds one, gives it the application
-// pointer from its own constructor and reaches it from every script function.
+// GAME::SLIDEMANAGER: the one object that owns the presentation's slides and the name registries
+// of every item (Registries), and drives them each frame. The application embeds one, gives it
+// the application pointer from its own constructor and reaches it from every script function.
 //
 //   GAME::SLIDEMANAGER manager;                 // a member of the application
 //   manager.SetApplication(application);       // in the application's constructor
 //   manager.Initialize();                      // when the main window exists (renderer started)
 //   ... loading, then the frames ...
 //   manager.Deinitialize();                    // when the main window closes
-//
-// Registry keys are the slide name followed directly by the item name; a slide is registered
-// under its name written twice. Off-screen items (render targets, transparency groups, players)
-// have a registry of their own with the same key rule.
 //
 // The manager serves the items (SLIDEMANAGER_SERVICES) and the script host (the script cache and
 // scenario recording, which the application forwards).
@@ -28,12 +24,13 @@
 #include "Core/Tasks.h"
 #include "ReferenceHelper.h"
 #include "SlideNodesLIB/Manager/CameraMoves.h"
-#include "SlideNodesLIB/Manager/ItemRegistry.h"
 #include "SlideNodesLIB/Manager/NamedValues.h"
 #include "SlideNodesLIB/Manager/SceneLights.h"
 #include "SlideNodesLIB/Manager/SelectionTarget.h"
 #include "SlideNodesLIB/Manager/SlideFunction.h"
 #include "SlideNodesLIB/Manager/SlideInput.h"
+#include "SlideNodesLIB/Manager/SlideRegistries.h"
+#include "SlideNodesLIB/Manager/SlideResponders.h"
 #include "SlideNodesLIB/Manager/SlideScenario.h"
 #include "SlideNodesLIB/Manager/TemplateStore.h"
 #include "SlideNodesLIB/Manager/TextDb.h"
@@ -65,40 +62,14 @@ class RENDER_TARGET_NODE;
 class SLIDE_NODE;
 class TEXT_NODE;
 
-// Set by the application as the slide manager's responders.
-class CREATE_SLIDE_RESPONSE {
-public:
-    virtual void OnCreateSlideBegin(const std::string& slide) = 0;
-    virtual void OnCreateSlideEnd() = 0;
-    virtual void OnSetSlidesLoadCount(int count) = 0;
-
-protected:
-    ~CREATE_SLIDE_RESPONSE() = default;
-};
-
-class APP_RESPONSE {
-public:
-    // Closes the main window.
-    virtual void Exit() = 0;
-
-protected:
-    ~APP_RESPONSE() = default;
-};
-
-// A render-target request: all slides (empty name) or the slide named, drawn into the target by
-// the next render pass.
-struct RENDER_TARGET_REQUEST {
-    REF_PTR<RENDER_TARGET_NODE> Target;
-    std::string Slide;
-};
-
 class SLIDEMANAGER : public SLIDEMANAGER_SERVICES {
 public:
-    using NODES_HASH = ITEM_REGISTRY<REF_PTR<NODE>>;
-    using OFFSCREEN_HASH = ITEM_REGISTRY<REF_PTR<NODE_OFFSCREEN>>;
-
-    // The reserved item names: taken on every slide.
-    static const char* const RESERVED_NAMES[5];
+    // A render-target request: all slides (empty name) or the slide named, drawn into the target by
+    // the next render pass.
+    struct RENDER_TARGET_REQUEST {
+        REF_PTR<RENDER_TARGET_NODE> Target;
+        std::string Slide;
+    };
 
     SLIDEMANAGER();
     virtual ~SLIDEMANAGER();
@@ -118,23 +89,16 @@ public:
     // common user data, the text tables and the pointer path stay. Initialize may follow again.
     void Deinitialize();
 
-    // --- Registry ---
-    bool IsItemNameFree(const std::string& slide, const std::string& name) const;
-    bool IsSlideExists(const std::string& name) const;
+    // --- Slides and items ---
     bool IsCameraLinkedSlide(const std::string& name) const;
     // The first slide of the slide list, then of the camera-linked list, of that name; or null.
     SLIDE_NODE* FindSlide(const std::string& name) const;
     // The item at the top of the item's parent chain.
     static NODE* GetRootItem(NODE* item);
-    // The item registered under slide + name, or null.
-    NODE* FindItem(const std::string& slide, const std::string& name) const;
-    NODE_OFFSCREEN* FindOffScreenItem(const std::string& slide, const std::string& name) const;
     // Stores the item under slide + name, replacing what the key held (the item-creating script
     // functions and slide creation): a slide A and its item A share the key AA. A replaced item
     // that was never linked, has no children and is held by nothing else gives its resources back.
     void RegisterItem(NODE* item, const std::string& slide, const std::string& name);
-    // Erases one key of the item registry (the remove visitor's step).
-    void EraseItemKey(const std::string& key);
 
     // --- Slide lifecycle ---
     // The steps around the slide script's "CreateSlide": the begin responder, the slide made at
@@ -152,10 +116,6 @@ public:
     void ShiftSlide(const std::string& name, const GEOMETRY::V3& offset, float time);
     // Every slide of the slide list; camera-linked slides stay.
     void ShiftAllSlides(const GEOMETRY::V3& offset, float time);
-    // The trailing decimal digits of a name: up to 18 of them (after their leading zeros, which
-    // stay in the base) become the number, the rest of the name the base. Without digits base and
-    // number stay as the caller set them.
-    static void SplitTrailingDigits(const std::string& name, std::string& base, int64_t& number);
 
     // --- Caches ---
     // A script file's bytes with one reference for the caller, never null: read once (package
@@ -231,10 +191,10 @@ public:
     uint32_t GetBackColor() override { return BackColor; }
     void AddRenderAllSlidesRequest(RENDER_TARGET_NODE* target) override;
     void AddRenderSlideRequest(RENDER_TARGET_NODE* target, const std::string& slide) override;
-    // A key that is present is the fatal assertion of the registry.
+    // Through the registries (SLIDE_REGISTRIES): a key that is present is fatal to AddItem and
+    // AddOffScreenItem; an absent one is logged by DestroyTransparencyGroup.
     void AddItem(NODE* item, const std::string& slide, const std::string& name) override;
     void AddOffScreenItem(NODE_OFFSCREEN* item, const std::string& slide, const std::string& name) override;
-    // Erases slide + name from the off-screen registry; an absent key is logged.
     void DestroyTransparencyGroup(const std::string& slide, const std::string& name) override;
     std::string UniqueItemName(const std::string& slide, const std::string& name) override;
     float GetResolutionScaleCoef() override { return ResolutionScaleCoef; }
@@ -256,10 +216,10 @@ public:
     std::string DelayedActivationSlide;
     std::vector<REF_PTR<FONT>> FontCache;
     NODE_OWNER* pApplication = nullptr;
-    NODES_HASH NodesHash;
+    // The items and off-screen items by slide + name.
+    SLIDE_REGISTRIES Registries;
     REF_PTR<NODE> EnvNode;
     REF_PTR<RENDER::RENDEROBJECT> EnvObject; // drawn behind the slides; null until SetEnvObject
-    OFFSCREEN_HASH NodesHashOffScreen;
     std::unordered_map<std::string, REF_PTR<VFS::DATA_ISTREAM>> ScriptCache;
     TEXTDB TextTables;
     PROJECT_TEMPLATES ProjectTemplates; // nothing in the player fills it

@@ -18,7 +18,7 @@ void VISITOR_REMOVE_ITEM::VisitNode(NODE* node)
 {
     if (Slide)
         Slide->RemoveFromTransparencyGroups(node);
-    Manager.EraseItemKey(SlideName + node->GetName());
+    Manager.Registries.EraseItemKey(SlideName + node->GetName());
 }
 
 VISITOR_COPY_ITEM::VISITOR_COPY_ITEM(const std::string& newSlideName, bool copyChildren, bool secondFlag,

@@ -13,7 +13,7 @@ GAME::SLIDEMANAGER& Manager(lua_State* L)
     return GetScriptOwner(L)->GetSlideManager();
 }
 
-ITEMS& Items(lua_State* L)
+const ITEMS& Items(lua_State* L)
 {
     return GetScriptOwner(L)->GetNodesHash();
 }

@@ -154,7 +154,7 @@ template <class REGISTRY> auto FindSlideArgument(lua_State* L, const REGISTRY& r
 
 // The slide manager's registry of slides and items: the one that script functions find items in.
 using ITEMS = GAME::ITEM_REGISTRY<REF_PTR<GAME::NODE>>;
-ITEMS& Items(lua_State* L);
+const ITEMS& Items(lua_State* L);
 
 // The item named by the slide and item name arguments (1 and 2 as a rule), held; empty when there
 // is none.

@@ -40,8 +40,11 @@ public:
 
     // The slide manager's registries, through which script functions find slides and items
     // (ScriptLookup.h): on-screen items and slides, and off-screen items.
-    SLIDEMANAGER::NODES_HASH& GetNodesHash() { return GetSlideManager().NodesHash; }
-    SLIDEMANAGER::OFFSCREEN_HASH& GetNodesHashOffScreen() { return GetSlideManager().NodesHashOffScreen; }
+    const SLIDE_REGISTRIES::NODES_HASH& GetNodesHash() { return GetSlideManager().Registries.Items(); }
+    const SLIDE_REGISTRIES::OFFSCREEN_HASH& GetNodesHashOffScreen()
+    {
+        return GetSlideManager().Registries.OffScreenItems();
+    }
 
 protected:
     ~SCRIPT_OWNER() = default;

@@ -267,7 +267,7 @@ TEST_F(OrvantaTest, TheRunningShowDrawsTheScriptsSlidesAndAClickActivatesTheNext
     Frames(100);
     ASSERT_FALSE(app->SlideManager.bLoading);
     // The camera stands at the origin looking along +y; the slides lie 1000 units ahead.
-    auto& items = app->SlideManager.NodesHash;
+    const auto& items = app->SlideManager.Registries.Items();
     ASSERT_EQ(app->SlideManager.Slides.size(), 2u);
     for (const char* slide : {"A", "B"})
         items.at(std::string(slide) + slide)->Link(items.at(std::string(slide) + "picture").get());

@@ -33,7 +33,7 @@ protected:
 
     void Run(const std::string& text) { ASSERT_EQ(script.Run(text), "") << text; }
     GAME::SLIDEMANAGER& Manager() { return script.app.SlideManager; }
-    GAME::NODE* Item(const std::string& key) { return Manager().NodesHash.at(key).get(); }
+    GAME::NODE* Item(const std::string& key) { return Manager().Registries.Items().at(key).get(); }
     GAME::SLIDE_NODE* Slide() { return Manager().FindSlide("S"); }
     std::string Calls()
     {
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ActionFunctions, MissingItemsOrSlidesChangeNothingAndPushNothing)
 {
-    const auto items = TESTS::Entries(Manager().NodesHash);
+    const auto items = TESTS::Entries(Manager().Registries.Items());
     const char* const calls[] = {
         "SetActivateAction('S', 'x', 'f')",  "SetDeactivateAction('X', 'a', 'f')", "SetEnterAction('S', 'x', 'f')",
         "SetLeaveAction('S', 'x', 'f')",     "SetPressAction('S', 'x', 'f')",      "SetVideoStartAction('S', 'x', 'f')",
@@ -60,8 +60,8 @@ TEST_F(ActionFunctions, MissingItemsOrSlidesChangeNothingAndPushNothing)
         EXPECT_EQ(script.Number("n"), 0) << call;
         EXPECT_EQ(lua_gettop(script.L), top) << call;
     }
-    EXPECT_EQ(TESTS::Entries(Manager().NodesHash), items);
-    EXPECT_EQ(TESTS::Entries(Manager().NodesHashOffScreen), decltype(items)());
+    EXPECT_EQ(TESTS::Entries(Manager().Registries.Items()), items);
+    EXPECT_EQ(TESTS::Entries(Manager().Registries.OffScreenItems()), decltype(items)());
     EXPECT_FALSE(Item("Sa")->HasMouseInterest());
 
     // A number as a name: item 12 of slide S, and the function named 7.

@@ -69,7 +69,8 @@ TEST_F(ChartFunctions, MissingItemsAndOtherClassesGiveTheirDefaults)
         {"AddLinePointSource(S, I, 'd')", 0},
         {"AddLinePoint(S, I, 'd')", 0},
     };
-    const size_t items = show.Manager().NodesHash.size(), offScreen = show.Manager().NodesHashOffScreen.size();
+    const size_t items = show.Manager().Registries.Items().size(),
+                 offScreen = show.Manager().Registries.OffScreenItems().size();
     for (const char* item : {"'missing'", "'d'"}) {
         for (const auto& [call, results] : calls) {
             SCOPED_TRACE(std::string(call) + " on " + item);
@@ -80,8 +81,8 @@ TEST_F(ChartFunctions, MissingItemsAndOtherClassesGiveTheirDefaults)
             }
         }
     }
-    EXPECT_EQ(show.Manager().NodesHash.size(), items);
-    EXPECT_EQ(show.Manager().NodesHashOffScreen.size(), offScreen);
+    EXPECT_EQ(show.Manager().Registries.Items().size(), items);
+    EXPECT_EQ(show.Manager().Registries.OffScreenItems().size(), offScreen);
     EXPECT_EQ(show.Item("Smissing"), nullptr);
     // The pie and the timeline were not touched by the calls on the dummy.
     EXPECT_TRUE(dynamic_cast<GAME::PIECHART_NODE&>(*show.Item("Spie")).GetChart().GetSlices().empty());

@@ -48,8 +48,8 @@ protected:
     GAME::SLIDEMANAGER& Manager() { return script.app.SlideManager; }
     template <class T> T* Item(const std::string& key)
     {
-        const auto found = Manager().NodesHash.find(key);
-        return found == Manager().NodesHash.end() ? nullptr : dynamic_cast<T*>(found->second.get());
+        const auto found = Manager().Registries.Items().find(key);
+        return found == Manager().Registries.Items().end() ? nullptr : dynamic_cast<T*>(found->second.get());
     }
 
     TESTS::SCRIPT_TEST_STATE script;
@@ -101,7 +101,7 @@ TEST_F(CreateFunctions, EveryItemClassIsRegisteredUnderItsKeyWithItsTypeName)
         "CreateOffScreenVideo('offvideo', 'videos\\\\none.wmv', 'alpha_in_r_channel') "
         "CreateSound('S', 'sound', 'sounds\\\\none.wav', 0, 0, 1, false, true) "
         "CreateSound('Nobody', 'sound', 'sounds\\\\none.wav', 0, 0, 1, false, true)");
-    auto& offScreen = Manager().NodesHashOffScreen;
+    const auto& offScreen = Manager().Registries.OffScreenItems();
     ASSERT_EQ(offScreen.count("target"), 1u) << "keyed by its name alone";
     EXPECT_EQ(offScreen.at("target")->GetKind(), 2);
     ASSERT_EQ(offScreen.count("offvideo"), 1u);
@@ -119,10 +119,10 @@ TEST_F(CreateFunctions, RenderTargetSizesAreTruncated)
 {
     Run("CreateRenderTarget('target', 512.9, 256.2) CreateRenderTarget('flagged', 16, 16, true)");
     for (const char* name : {"target", "flagged"}) {
-        auto* target = dynamic_cast<GAME::RENDER_TARGET_NODE*>(Manager().NodesHashOffScreen.at(name).get());
+        auto* target = dynamic_cast<GAME::RENDER_TARGET_NODE*>(Manager().Registries.OffScreenItems().at(name).get());
         ASSERT_TRUE(target && target->HasRenderTarget()) << name;
     }
-    auto* target = dynamic_cast<GAME::RENDER_TARGET_NODE*>(Manager().NodesHashOffScreen.at("target").get());
+    auto* target = dynamic_cast<GAME::RENDER_TARGET_NODE*>(Manager().Registries.OffScreenItems().at("target").get());
     RENDER::TEXTURE2D* texture = nullptr;
     target->pRenderTarget->GetTexture(texture);
     ASSERT_NE(texture, nullptr);
@@ -150,16 +150,16 @@ TEST_F(CreateFunctions, ImagesByFileOrByTextureKeyAndPicturesPackedUnlessTold)
 TEST_F(CreateFunctions, ASecondItemUnderAKeyReplacesTheFirstWithoutASlideBeingNeeded)
 {
     Run("CreateDummy('Nobody', 'd')");
-    const REF_PTR<GAME::NODE> first = Manager().NodesHash.at("Nobodyd");
+    const REF_PTR<GAME::NODE> first = Manager().Registries.Items().at("Nobodyd");
     EXPECT_EQ(first->GetRefs(), 2u);
     Run("CreateDummy('Nobody', 'd') CreateDummy('Nobod', 'yd')");
-    EXPECT_NE(Manager().NodesHash.at("Nobodyd").get(), first.get());
-    EXPECT_EQ(GAME::NodeTypeName(Manager().NodesHash.at("Nobodyd")->Type), "Dummy");
+    EXPECT_NE(Manager().Registries.Items().at("Nobodyd").get(), first.get());
+    EXPECT_EQ(GAME::NodeTypeName(Manager().Registries.Items().at("Nobodyd")->Type), "Dummy");
     EXPECT_EQ(first->GetRefs(), 1u) << "the registry let the first one go";
 
     Run("n = select('#', CreateTransparencyGroup('Nobody', 'g'))");
     EXPECT_EQ(script.Number("n"), 0);
-    EXPECT_TRUE(Manager().NodesHashOffScreen.empty()) << "a group needs its slide";
+    EXPECT_TRUE(Manager().Registries.OffScreenItems().empty()) << "a group needs its slide";
 }
 
 // A replaced image that was never linked gives its quad buffer back; one linked under its slide,
@@ -173,7 +173,7 @@ TEST_F(CreateFunctions, AReplacedUnlinkedItemGivesItsBuffersBackUnlessSomethingM
     Run(create + create);
     EXPECT_EQ(buffers.size(), one) << "the replaced images gave their buffers back";
 
-    const REF_PTR<GAME::NODE> held = Manager().NodesHash.at("Si");
+    const REF_PTR<GAME::NODE> held = Manager().Registries.Items().at("Si");
     Run(create);
     EXPECT_EQ(buffers.size(), one + 1) << "a held image keeps its buffer";
     held->ReleaseResources();
@@ -188,8 +188,8 @@ TEST_F(CreateFunctions, AReplacedUnlinkedItemGivesItsBuffersBackUnlessSomethingM
 TEST_F(CreateFunctions, LinkHangsTheItemUnderItsSlideAndAPressActionMakesItCatchClicks)
 {
     Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'd') CreateDummy('S', 'e')");
-    GAME::NODE* slide = Manager().NodesHash.at("SS").get();
-    GAME::NODE* item = Manager().NodesHash.at("Sd").get();
+    GAME::NODE* slide = Manager().Registries.Items().at("SS").get();
+    GAME::NODE* item = Manager().Registries.Items().at("Sd").get();
     EXPECT_EQ(item->GetParent(), nullptr);
     Run("Link('S', 'd', 'S') Link('S', 'd', 'missing') Link('S', 'missing', 'S')");
     EXPECT_EQ(item->GetParent(), slide) << "a missing parent or item changes nothing";

@@ -84,7 +84,7 @@ TEST_F(DataFunctions, MissingDataAndItemsGiveTheirDefaults)
     EXPECT_TRUE(manager.XmlData.Tables.empty());
     EXPECT_TRUE(manager.XmlData.Trees.empty());
     EXPECT_TRUE(manager.XmlData.Documents.empty());
-    EXPECT_TRUE(manager.NodesHash.at("SS")->UserData.empty());
+    EXPECT_TRUE(manager.Registries.Items().at("SS")->UserData.empty());
 }
 
 // Rows of different lengths, a cell without text, indices compared unsigned, the extremes.

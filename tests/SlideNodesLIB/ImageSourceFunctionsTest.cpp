@@ -206,7 +206,7 @@ TEST_F(ImageSourceFunctions, ASkinChangeAfterItsResetConsumerWasDeletedIsSafe)
     Run("SetImageSourceFromImage('S', 'ws', 'S', 'img') ResetImageSource('S', 'ws') DeleteItem('S', 'ws') "
         "ChangeImageSkin('S', 'img', 1)");
     EXPECT_EQ(image->Consumers.size(), 1u);
-    EXPECT_EQ(Manager().NodesHash.count("Sws"), 0u);
+    EXPECT_EQ(Manager().Registries.Items().count("Sws"), 0u);
     RunFrame();
     Run("ChangeImageSkin('S', 'img', 0)");
 }

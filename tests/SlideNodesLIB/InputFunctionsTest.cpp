@@ -31,7 +31,7 @@ protected:
 
     void Run(const std::string& text) { ASSERT_EQ(script.Run(text), "") << text; }
     GAME::SLIDEMANAGER& Manager() { return script.app.SlideManager; }
-    GAME::NODE* Item(const std::string& key) { return Manager().NodesHash.at(key).get(); }
+    GAME::NODE* Item(const std::string& key) { return Manager().Registries.Items().at(key).get(); }
 
     TESTS::SCRIPT_TEST_STATE script;
 };
@@ -40,7 +40,7 @@ protected:
 // and for a missing slide or item no effect.
 TEST_F(InputFunctions, EveryNameGivesItsResultsAndMissingItemsChangeNothing)
 {
-    const auto items = TESTS::Entries(Manager().NodesHash);
+    const auto items = TESTS::Entries(Manager().Registries.Items());
     const std::pair<const char*, int> calls[] = {
         {"BindKey(65, 'S', 'f')", 0},
         {"BindLeftHandSwipe('S', 'f')", 0},
@@ -87,8 +87,8 @@ TEST_F(InputFunctions, EveryNameGivesItsResultsAndMissingItemsChangeNothing)
         EXPECT_EQ(script.Number("n"), results) << call;
         EXPECT_EQ(lua_gettop(script.L), top) << call;
     }
-    EXPECT_EQ(TESTS::Entries(Manager().NodesHash), items);
-    EXPECT_TRUE(Manager().NodesHashOffScreen.empty());
+    EXPECT_EQ(TESTS::Entries(Manager().Registries.Items()), items);
+    EXPECT_TRUE(Manager().Registries.OffScreenItems().empty());
     EXPECT_FALSE(Item("Sa")->bMouseBlocked || Item("Sa")->bKeyboardBlocked || Item("Sa")->bDragEnabled);
     EXPECT_EQ(Manager().Input.KeyEvents.size(), 3u) << "the events without an item are queued";
 

@@ -249,13 +249,13 @@ TEST_F(InputQueuesTest, KeyEventsSentToOneItemArriveAtOnce)
     REF_PTR<KEY_NODE> item = app.Make<KEY_NODE>("k", &keys);
     a->Link(item.get());
     Manager().RegisterItem(item.get(), "A", "k");
-    const size_t registered = Manager().NodesHash.size();
+    const size_t registered = Manager().Registries.Items().size();
     Manager().SendKeyDownEventToItem("A", "k", 1);
     Manager().SendKeyUpEventToItem("A", "k", 2);
     Manager().SendCharEventToItem("A", "k", 3);
     Manager().SendKeyDownEventToItem("A", "nobody", 4);
     EXPECT_EQ(keys, (Log{"k down 1", "k up 2", "k char 3"}));
-    EXPECT_EQ(Manager().NodesHash.size(), registered);
+    EXPECT_EQ(Manager().Registries.Items().size(), registered);
     EXPECT_TRUE(Manager().Input.KeyEvents.empty());
 }
 

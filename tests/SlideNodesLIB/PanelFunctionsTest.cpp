@@ -100,7 +100,7 @@ TEST_F(PanelFunctions, MissingItemsAndPanelsOfTheOtherKindAreLeftAlone)
         "SetTouchPanelDownFlick(S, I, 'OnDown')",
         "SetTouchPanelSettings(2, 0.5)",
     };
-    const size_t items = show.Manager().NodesHash.size();
+    const size_t items = show.Manager().Registries.Items().size();
     for (const char* item : {"'missing'", "'paint'", "'touch'"}) {
         for (const char* call : calls) {
             if (std::string(call).find("Touch") != std::string::npos && std::string(item) == "'touch'")
@@ -111,7 +111,7 @@ TEST_F(PanelFunctions, MissingItemsAndPanelsOfTheOtherKindAreLeftAlone)
             EXPECT_EQ(show.script.Number("n"), 0) << call << " on " << item;
         }
     }
-    EXPECT_EQ(show.Manager().NodesHash.size(), items);
+    EXPECT_EQ(show.Manager().Registries.Items().size(), items);
     EXPECT_EQ(show.Item("Smissing"), nullptr);
     EXPECT_TRUE(Paint("Spaint").Brushes.empty());
     EXPECT_FALSE(Paint("Spaint").bShown);

@@ -180,12 +180,12 @@ TEST_F(RenderTargetFunctions, GroupAlphasMultiplyIntoTheirMembersDrawing)
     EXPECT_TRUE(TESTS::ColorNear(ColorAt(0), 0x666666u, 2)) << std::hex << ColorAt(0);
 
     Run("DestroyTransparencyGroup('S', 'most')");
-    EXPECT_EQ(Manager().NodesHashOffScreen.count("Smost"), 0u);
+    EXPECT_EQ(Manager().Registries.OffScreenItems().count("Smost"), 0u);
     EXPECT_EQ(Group("S", "most"), nullptr);
     RunFrame();
     EXPECT_EQ(ColorAt(0), 0xFFFFFFu);
     Run("DestroyTransparencyGroup('S', 'most')");
-    EXPECT_EQ(Manager().NodesHashOffScreen.count("Shalf"), 1u);
+    EXPECT_EQ(Manager().Registries.OffScreenItems().count("Shalf"), 1u);
 }
 
 // Alpha 0 over 2 seconds after a delay of 1: the fifth argument is the delay. (A delayed task

@@ -30,8 +30,8 @@ SCRIPT_FUNCTION_TEST::~SCRIPT_FUNCTION_TEST()
 
 GAME::NODE* SCRIPT_FUNCTION_TEST::Item(const std::string& key)
 {
-    const auto found = Manager().NodesHash.find(key);
-    return found == Manager().NodesHash.end() ? nullptr : found->second.get();
+    const auto found = Manager().Registries.Items().find(key);
+    return found == Manager().Registries.Items().end() ? nullptr : found->second.get();
 }
 
 void SCRIPT_FUNCTION_TEST::StartDevice()
@@ -65,8 +65,8 @@ uint32_t SCRIPT_FUNCTION_TEST::ColorAt(const PIXELS& pixels, float x, float z)
 
 void SCRIPT_FUNCTION_TEST::ExpectResults(const std::vector<std::pair<std::string, int>>& calls, bool defaults)
 {
-    const auto items = Entries(Manager().NodesHash);
-    const auto offScreen = Entries(Manager().NodesHashOffScreen);
+    const auto items = Entries(Manager().Registries.Items());
+    const auto offScreen = Entries(Manager().Registries.OffScreenItems());
     for (const auto& [call, count] : calls) {
         const int top = lua_gettop(script.L);
         Run("local results = {" + call + "} n = select('#', " + call + ") defaults = true " +
@@ -77,8 +77,8 @@ void SCRIPT_FUNCTION_TEST::ExpectResults(const std::vector<std::pair<std::string
         }
         EXPECT_EQ(lua_gettop(script.L), top) << call;
     }
-    EXPECT_EQ(Entries(Manager().NodesHash), items);
-    EXPECT_EQ(Entries(Manager().NodesHashOffScreen), offScreen);
+    EXPECT_EQ(Entries(Manager().Registries.Items()), items);
+    EXPECT_EQ(Entries(Manager().Registries.OffScreenItems()), offScreen);
 }
 
 } // namespace TESTS

@@ -62,7 +62,7 @@ int HoldAndCall(lua_State* L)
 
 int Remove(lua_State* L)
 {
-    Items(L).erase(ItemKey(ReadString(L, 1), ReadString(L, 2)));
+    Manager(L).Registries.EraseItemKey(ItemKey(ReadString(L, 1), ReadString(L, 2)));
     return 0;
 }
 
@@ -89,10 +89,10 @@ protected:
           item(new COUNTED_NODE("bc", &script.app))
     {
         COUNTED_NODE::destroyed = 0;
-        GAME::SLIDEMANAGER& manager = script.app.SlideManager;
-        manager.NodesHash.emplace("Abc", item.get());
-        manager.NodesHash.emplace("AA", new GAME::DUMMY_NODE("A", &script.app));
-        manager.NodesHashOffScreen.emplace("Target", new GAME::GROUPNODES_TRANSPARENCY("Target", &script.app));
+        GAME::SLIDE_REGISTRIES& registries = script.app.SlideManager.Registries;
+        registries.AddItem(item.get(), "A", "bc");
+        registries.AddItem(new GAME::DUMMY_NODE("A", &script.app), "A", "A");
+        registries.AddOffScreenItem(new GAME::GROUPNODES_TRANSPARENCY("Target", &script.app), "", "Target");
         RegisterScriptFunctions(script.L, probes);
     }
 
@@ -115,10 +115,10 @@ TEST_F(ScriptLookup, SlideAndItemNamesJoinWithoutSeparator)
 // zero byte, and longer than the joining buffer; the same through the type-tested path.
 TEST_F(ScriptLookup, KeysJoinNumbersZeroBytesAndLongNames)
 {
-    GAME::SLIDEMANAGER& manager = script.app.SlideManager;
+    GAME::SLIDE_REGISTRIES& registries = script.app.SlideManager.Registries;
     const std::string longSlide(40, 's'), longItem(50, 'i');
-    manager.NodesHash.emplace("12.5", new GAME::DUMMY_NODE("number", &script.app));
-    manager.NodesHash.emplace(longSlide + longItem, new GAME::DUMMY_NODE("long", &script.app));
+    registries.AddItem(new GAME::DUMMY_NODE("number", &script.app), "1", "2.5");
+    registries.AddItem(new GAME::DUMMY_NODE("long", &script.app), longSlide, longItem);
     const std::string setup = "S = string.rep('s', 40) I = string.rep('i', 50) ";
     ASSERT_EQ(script.Run(setup + "n = GetName(1, 2.5) z = GetName('A\\0x', 'bc\\0y') "
                                  "l = GetName(S, I) m = GetName(S, I .. 'j') "
@@ -138,7 +138,8 @@ TEST_F(ScriptLookup, KeysJoinNumbersZeroBytesAndLongNames)
 // registry holds a key equal to the uncut texts.
 TEST_F(ScriptLookup, RepeatedLookupsOfCutKeysFindTheCutKey)
 {
-    script.app.SlideManager.NodesHash.emplace(std::string("A\0xbc\0y", 7), new GAME::DUMMY_NODE("uncut", &script.app));
+    script.app.SlideManager.Registries.AddItem(new GAME::DUMMY_NODE("uncut", &script.app), std::string("A\0x", 3),
+                                               std::string("bc\0y", 4));
     ASSERT_EQ(script.Run("z = '' for i = 1, 3 do z = z .. GetName('A\\0x', 'bc\\0y') .. ';' end"), "");
     EXPECT_EQ(script.String("z"), "bc;bc;bc;");
 }
@@ -154,7 +155,7 @@ TEST_F(ScriptLookup, RememberedLookupsFollowRemovalAndReplacement)
     EXPECT_EQ(script.String("b"), "bc");
     EXPECT_EQ(COUNTED_NODE::destroyed, 1);
     EXPECT_EQ(script.String("c"), "");
-    script.app.SlideManager.NodesHash.emplace("Abc", new COUNTED_NODE("again", &script.app));
+    script.app.SlideManager.Registries.AddItem(new COUNTED_NODE("again", &script.app), "A", "bc");
     ASSERT_EQ(script.Run("d = GetName('A', 'bc') e = GetName('Ab', 'c') f = GetName('A', 'bc')"), "");
     EXPECT_EQ(script.String("d"), "again");
     EXPECT_EQ(script.String("e"), "again");
@@ -179,7 +180,7 @@ TEST_F(ScriptLookup, RememberedLookupsFollowScriptDeletionsAndRecreation)
     EXPECT_FALSE(script.Boolean("after"));
     EXPECT_EQ(script.Number("x"), 0);
     EXPECT_EQ(script.Number("y"), 4);
-    EXPECT_EQ(script.app.SlideManager.NodesHash.at("Sd")->Position.x, 4.0f);
+    EXPECT_EQ(script.app.SlideManager.Registries.Items().at("Sd")->Position.x, 4.0f);
     // The whole slide deleted with its (linked) items, then made again.
     ASSERT_EQ(script.Run("Link('S', 'd', 'S') SetPosition('S', 'd', 5, 0, 0) DeleteSlide('S') gone = IsItemExists('S', 'd') or IsItemExists('S', 'S') "
                          "SetPosition('S', 'd', 6, 0, 0) w = GetPositionX('S', 'd') "
@@ -197,10 +198,10 @@ TEST_F(ScriptLookup, RememberedLookupsFollowScriptDeletionsAndRecreation)
 // finds its own item. A memo trusting addresses alone would hand each name its predecessor's.
 TEST_F(ScriptLookup, ReusedStringAddressesFindTheirOwnItems)
 {
-    GAME::SLIDEMANAGER& manager = script.app.SlideManager;
+    GAME::SLIDE_REGISTRIES& registries = script.app.SlideManager.Registries;
     for (int i = 1; i <= 40; ++i)
-        manager.NodesHash.emplace("Aitem" + std::to_string(i),
-                                  new GAME::DUMMY_NODE("item" + std::to_string(i), &script.app));
+        registries.AddItem(new GAME::DUMMY_NODE("item" + std::to_string(i), &script.app), "A",
+                           "item" + std::to_string(i));
     ASSERT_EQ(script.Run("wrong, reused, seen = '', 0, {} "
                          "for i = 1, 40 do local name = 'it' .. 'em' .. i "
                          "  if GetName('A', name) ~= name or GetName('A', name) ~= name then "
@@ -219,17 +220,17 @@ TEST_F(ScriptLookup, ReusedStringAddressesFindTheirOwnItems)
 // under the new ones, and an item that takes over the old key is the one found there.
 TEST_F(ScriptLookup, RememberedLookupsFollowRenamedItems)
 {
-    GAME::SLIDEMANAGER::NODES_HASH& items = script.app.SlideManager.NodesHash;
+    GAME::SLIDE_REGISTRIES& registries = script.app.SlideManager.Registries;
     ASSERT_EQ(script.Run("function Names() return GetName('A', 'bc') .. '/' .. GetName('A', 'xy') end "
                          "before = Names() before = Names()"),
               "");
     EXPECT_EQ(script.String("before"), "bc/");
-    const REF_PTR<GAME::NODE> moved = items.at("Abc");
-    items.erase("Abc");
-    items.emplace("Axy", moved);
+    const REF_PTR<GAME::NODE> moved(registries.FindItem("A", "bc"));
+    registries.EraseItemKey("Abc");
+    registries.AddItem(moved.get(), "A", "xy");
     ASSERT_EQ(script.Run("renamed = Names() renamed = Names()"), "");
     EXPECT_EQ(script.String("renamed"), "/bc");
-    items.emplace("Abc", new GAME::DUMMY_NODE("newcomer", &script.app));
+    registries.AddItem(new GAME::DUMMY_NODE("newcomer", &script.app), "A", "bc");
     ASSERT_EQ(script.Run("taken = Names() taken = Names()"), "");
     EXPECT_EQ(script.String("taken"), "newcomer/bc");
 }
@@ -256,10 +257,10 @@ TEST_F(ScriptLookup, MissingItemsGiveDefaultsAndAddNothing)
     EXPECT_EQ(script.String("o"), "");
     EXPECT_FALSE(script.Boolean("there"));
     const GAME::SLIDEMANAGER& manager = script.app.SlideManager;
-    EXPECT_EQ(manager.NodesHash.size(), 2u);
-    EXPECT_EQ(manager.NodesHash.count("Azz"), 0u);
-    EXPECT_EQ(manager.NodesHash.count(""), 0u);
-    EXPECT_EQ(manager.NodesHashOffScreen.size(), 1u);
+    EXPECT_EQ(manager.Registries.Items().size(), 2u);
+    EXPECT_EQ(manager.Registries.Items().count("Azz"), 0u);
+    EXPECT_EQ(manager.Registries.Items().count(""), 0u);
+    EXPECT_EQ(manager.Registries.OffScreenItems().size(), 1u);
     EXPECT_EQ(log.Count("Can't find node zz in slide A\n"), 1u);
 }
 
@@ -271,7 +272,7 @@ TEST_F(ScriptLookup, FoundItemStaysValidUntilTheFunctionReturns)
     ASSERT_EQ(script.Run("v = HoldAndCall('A', 'bc', function() Remove('A', 'bc') end)"), "");
     // Removed while the function ran, and still read after: the function's hold kept it.
     EXPECT_EQ(script.String("v"), "bc");
-    EXPECT_EQ(script.app.SlideManager.NodesHash.count("Abc"), 0u);
+    EXPECT_EQ(script.app.SlideManager.Registries.Items().count("Abc"), 0u);
     EXPECT_EQ(COUNTED_NODE::destroyed, 1);
 }
 

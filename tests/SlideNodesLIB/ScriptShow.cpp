@@ -38,8 +38,8 @@ SCRIPT_SHOW::~SCRIPT_SHOW()
 
 GAME::NODE* SCRIPT_SHOW::Item(const std::string& key)
 {
-    const auto found = Manager().NodesHash.find(key);
-    return found == Manager().NodesHash.end() ? nullptr : found->second.get();
+    const auto found = Manager().Registries.Items().find(key);
+    return found == Manager().Registries.Items().end() ? nullptr : found->second.get();
 }
 
 void SCRIPT_SHOW::Frame(double step)
@@ -95,7 +95,7 @@ void ExpectDefaults(SCRIPT_TEST_STATE& script, const std::vector<DEFAULTS_CASE>&
                          "end"),
               "");
     GAME::SLIDEMANAGER& manager = script.app.SlideManager;
-    const size_t items = manager.NodesHash.size(), offScreen = manager.NodesHashOffScreen.size();
+    const size_t items = manager.Registries.Items().size(), offScreen = manager.Registries.OffScreenItems().size();
     const size_t variables = manager.Values.AllNumberVars().size(),
                  userData = manager.Values.AllCommonUserData().size();
     const int top = lua_gettop(script.L);
@@ -107,8 +107,8 @@ void ExpectDefaults(SCRIPT_TEST_STATE& script, const std::vector<DEFAULTS_CASE>&
         EXPECT_TRUE(script.Boolean("same"));
         EXPECT_EQ(lua_gettop(script.L), top);
     }
-    EXPECT_EQ(manager.NodesHash.size(), items);
-    EXPECT_EQ(manager.NodesHashOffScreen.size(), offScreen);
+    EXPECT_EQ(manager.Registries.Items().size(), items);
+    EXPECT_EQ(manager.Registries.OffScreenItems().size(), offScreen);
     EXPECT_EQ(manager.Values.AllNumberVars().size(), variables);
     EXPECT_EQ(manager.Values.AllCommonUserData().size(), userData);
 }

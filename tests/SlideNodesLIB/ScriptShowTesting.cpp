@@ -29,8 +29,8 @@ void SCRIPT_SHOW_TEST::RegisterDeleteItem()
 
 GAME::NODE_OFFSCREEN* SCRIPT_SHOW_TEST::FindOffScreen(const std::string& key)
 {
-    const auto found = Manager().NodesHashOffScreen.find(key);
-    return found == Manager().NodesHashOffScreen.end() ? nullptr : found->second.get();
+    const auto found = Manager().Registries.OffScreenItems().find(key);
+    return found == Manager().Registries.OffScreenItems().end() ? nullptr : found->second.get();
 }
 
 size_t SCRIPT_SHOW_TEST::PixelIndex(float x, float z)
@@ -55,9 +55,9 @@ std::vector<uint32_t> SCRIPT_SHOW_TEST::ReadTarget(const std::string& name)
 std::vector<std::string> SCRIPT_SHOW_TEST::RegistryKeys()
 {
     std::vector<std::string> keys;
-    for (const auto& entry : Manager().NodesHash)
+    for (const auto& entry : Manager().Registries.Items())
         keys.push_back("item " + entry.first);
-    for (const auto& entry : Manager().NodesHashOffScreen)
+    for (const auto& entry : Manager().Registries.OffScreenItems())
         keys.push_back("off-screen " + entry.first);
     std::sort(keys.begin(), keys.end());
     return keys;

@@ -64,8 +64,8 @@ TEST_F(SlideFunctions, CreatingASlideListsRegistersAndBuildsItThroughItsScript)
     EXPECT_EQ(script.Number("results"), 0) << "no stray result";
     ASSERT_EQ(Manager().Slides.size(), 1u);
     ASSERT_EQ(Manager().CameraLinkedSlides.size(), 1u);
-    EXPECT_EQ(Manager().NodesHash.at("AA").get(), Manager().Slides[0].get());
-    EXPECT_EQ(Manager().NodesHash.at("KK").get(), Manager().CameraLinkedSlides[0].get());
+    EXPECT_EQ(Manager().Registries.Items().at("AA").get(), Manager().Slides[0].get());
+    EXPECT_EQ(Manager().Registries.Items().at("KK").get(), Manager().CameraLinkedSlides[0].get());
 
     Run("x, y, z = GetSlidePositionX('A'), GetSlidePositionY('A'), GetSlidePositionZ('A')");
     EXPECT_EQ(script.Number("x"), 1);
@@ -77,7 +77,7 @@ TEST_F(SlideFunctions, ASlideOfTheSameNameIsListedAgainAndTakesTheKey)
 {
     Run("CreateSlideR('A', 0, 0, 0) CreateSlideR('A', 5, 0, 0)");
     ASSERT_EQ(Manager().Slides.size(), 2u);
-    EXPECT_EQ(Manager().NodesHash.at("AA").get(), Manager().Slides[1].get());
+    EXPECT_EQ(Manager().Registries.Items().at("AA").get(), Manager().Slides[1].get());
     Run("x = GetSlidePositionX('A')");
     EXPECT_EQ(script.Number("x"), 5);
 }
@@ -113,8 +113,8 @@ TEST_F(SlideFunctionsDeleting, ADeactivateDeletingTheFollowingSlidesEndsTheLoop)
     Run("DeactivateAllSlides()");
     EXPECT_EQ(Calls(), "Deactivate:A;");
     ASSERT_EQ(Manager().Slides.size(), 1u);
-    EXPECT_EQ(Manager().NodesHash.count("BB"), 0u);
-    EXPECT_EQ(Manager().NodesHash.count("CC"), 0u);
+    EXPECT_EQ(Manager().Registries.Items().count("BB"), 0u);
+    EXPECT_EQ(Manager().Registries.Items().count("CC"), 0u);
 }
 
 TEST_F(SlideFunctions, ActivationAtOnceOrAfterADelayThatALaterOneReplaces)
@@ -173,8 +173,8 @@ TEST_F(SlideFunctions, FreezingDropsTasksAndUnfreezingKeepsThemDropped)
 {
     MakeSlides();
     Run("CreateDummy('A', 'd')");
-    GAME::NODE* item = Manager().NodesHash.at("Ad").get();
-    GAME::NODE* slide = Manager().NodesHash.at("AA").get();
+    GAME::NODE* item = Manager().Registries.Items().at("Ad").get();
+    GAME::NODE* slide = Manager().Registries.Items().at("AA").get();
     item->SetTransparency(0.0f, 5.0f, 0.0f);
     ASSERT_FALSE(item->Tasks.empty());
     Run("Freeze('A', 'd') FreezeSlide('A')");
@@ -233,16 +233,16 @@ TEST_F(SlideFunctions, AMissingSlideOrItemChangesNothingAndGettersGiveDefaults)
         {"WasSaved('X')", 1, "0"},
         {"ShiftSlide('X', 1, 1, 1, 0)", 0, "nil"},
     };
-    const auto items = TESTS::Entries(Manager().NodesHash);
-    const auto offscreen = TESTS::Entries(Manager().NodesHashOffScreen);
+    const auto items = TESTS::Entries(Manager().Registries.Items());
+    const auto offscreen = TESTS::Entries(Manager().Registries.OffScreenItems());
     for (const CASE& c : cases) {
         const int top = lua_gettop(script.L);
         Run(std::string("n = select('#', ") + c.call + ") first = tostring((" + c.call + "))");
         EXPECT_EQ(script.Number("n"), c.results) << c.call;
         EXPECT_EQ(script.String("first"), c.first) << c.call;
         EXPECT_EQ(lua_gettop(script.L), top) << c.call;
-        EXPECT_EQ(TESTS::Entries(Manager().NodesHash), items) << c.call;
-        EXPECT_EQ(TESTS::Entries(Manager().NodesHashOffScreen), offscreen) << c.call;
+        EXPECT_EQ(TESTS::Entries(Manager().Registries.Items()), items) << c.call;
+        EXPECT_EQ(TESTS::Entries(Manager().Registries.OffScreenItems()), offscreen) << c.call;
     }
 }
 

@@ -47,30 +47,30 @@ protected:
 TEST_F(SlideManagerTest, RegistryKeysReservedNamesAndFatalReports)
 {
     for (const char* reserved : {"Background", "Controls", "Content", "Sound Players", "Opacity Groups"})
-        EXPECT_FALSE(Manager().IsItemNameFree("no such slide", reserved)) << reserved;
-    EXPECT_TRUE(Manager().IsItemNameFree("s", "Contents"));
+        EXPECT_FALSE(Manager().Registries.IsItemNameFree("no such slide", reserved)) << reserved;
+    EXPECT_TRUE(Manager().Registries.IsItemNameFree("s", "Contents"));
 
     // Slide A and its item A share the key AA: the item takes it, the slide still "exists".
     SLIDE_NODE* a = Slide("A");
-    EXPECT_TRUE(Manager().IsSlideExists("A"));
+    EXPECT_TRUE(Manager().Registries.IsSlideExists("A"));
     REF_PTR<TEST_NODE> item(new TEST_NODE("A", GAME::NODE_TYPE_DUMMY, &app));
     Manager().RegisterItem(item.get(), "A", "A");
-    EXPECT_TRUE(Manager().IsSlideExists("A"));
-    EXPECT_EQ(Manager().FindItem("A", "A"), item.get());
+    EXPECT_TRUE(Manager().Registries.IsSlideExists("A"));
+    EXPECT_EQ(Manager().Registries.FindItem("A", "A"), item.get());
     EXPECT_EQ(Manager().FindSlide("A"), a);
-    EXPECT_FALSE(Manager().IsItemNameFree("A", "A"));
+    EXPECT_FALSE(Manager().Registries.IsItemNameFree("A", "A"));
 
     // Joined keys: (ab, c) and (a, bc) are one entry; the later wins.
     REF_PTR<TEST_NODE> other(new TEST_NODE("bc", GAME::NODE_TYPE_DUMMY, &app));
     Manager().RegisterItem(item.get(), "ab", "c");
     Manager().RegisterItem(other.get(), "a", "bc");
-    EXPECT_EQ(Manager().FindItem("ab", "c"), other.get());
+    EXPECT_EQ(Manager().Registries.FindItem("ab", "c"), other.get());
 
     EXPECT_EQ(TESTS::ExpectFatal([&] { Manager().AddItem(item.get(), "a", "bc"); }),
               "Assertion failed (NodesHash.find(hname)==NodesHash.end())");
     REF_PTR<GAME::GROUPNODES_TRANSPARENCY> group(new GAME::GROUPNODES_TRANSPARENCY("g", &app));
     Manager().AddOffScreenItem(group.get(), "s", "g");
-    EXPECT_FALSE(Manager().IsItemNameFree("s", "g"));
+    EXPECT_FALSE(Manager().Registries.IsItemNameFree("s", "g"));
     EXPECT_EQ(TESTS::ExpectFatal([&] { Manager().AddOffScreenItem(group.get(), "s", "g"); }),
               "Assertion failed (NodesHashOffScreen.find(hname) == NodesHashOffScreen.end())");
 
@@ -103,7 +103,7 @@ TEST_F(SlideManagerTest, InitializeAndDeinitialize)
     ASSERT_TRUE(m.EnvNode && m.StatisticsSlide);
     EXPECT_EQ(m.EnvNode->GetName(), "env_node");
     EXPECT_EQ(m.StatisticsSlide->GetName(), "node_statistic");
-    EXPECT_TRUE(m.NodesHash.empty() && m.Slides.empty() && m.CameraLinkedSlides.empty());
+    EXPECT_TRUE(m.Registries.Items().empty() && m.Slides.empty() && m.CameraLinkedSlides.empty());
     EXPECT_EQ(m.Selection.GetWidth(), 355);
     EXPECT_EQ(m.Selection.GetHeight(), 200);
     ASSERT_NE(m.Selection.GetTexture(), nullptr);
@@ -118,7 +118,7 @@ TEST_F(SlideManagerTest, InitializeAndDeinitialize)
     m.ActivateSlide("s", 3.0f);
     const size_t texturesBefore = app.Renderer->D9()->Textures.size();
     m.Deinitialize();
-    EXPECT_TRUE(m.NodesHash.empty() && m.Slides.empty() && m.Values.AllNumberVars().empty());
+    EXPECT_TRUE(m.Registries.Items().empty() && m.Slides.empty() && m.Values.AllNumberVars().empty());
     EXPECT_FALSE(m.EnvNode || m.StatisticsSlide || m.DelayedActivationTask);
     EXPECT_EQ(m.BackColor, 0u);
     EXPECT_EQ(m.CurrentSlideNumber, -1);
@@ -178,12 +178,12 @@ TEST_F(SlideManagerTest, DeletingANameThatIsASlideDeletesTheSlide)
     Slide("T");
     TEST_NODE* item = Item("S", "T", s);
     Manager().DeleteSlideItem("T", "S");
-    EXPECT_FALSE(Manager().IsSlideExists("T"));
+    EXPECT_FALSE(Manager().Registries.IsSlideExists("T"));
     EXPECT_EQ(Manager().FindSlide("T"), nullptr);
     EXPECT_EQ(Manager().Slides.size(), 1u);
-    EXPECT_EQ(Manager().FindItem("S", "T"), item);
+    EXPECT_EQ(Manager().Registries.FindItem("S", "T"), item);
     Manager().DeleteSlideItem("nothing", "S"); // neither a slide nor an item: nothing
-    EXPECT_EQ(Manager().NodesHash.size(), 2u);
+    EXPECT_EQ(Manager().Registries.Items().size(), 2u);
 }
 
 // Deleting a group item takes its whole subtree out of the registry, the slide's transparency
@@ -204,8 +204,8 @@ TEST_F(SlideManagerTest, DeletingAnItemDropsItsSubtreeEverywhere)
 
     Manager().DeleteSlideItem("group", "S");
     for (const char* name : {"group", "a", "b"})
-        EXPECT_EQ(Manager().FindItem("S", name), nullptr) << name;
-    EXPECT_EQ(Manager().FindItem("S", "kept"), kept);
+        EXPECT_EQ(Manager().Registries.FindItem("S", name), nullptr) << name;
+    EXPECT_EQ(Manager().Registries.FindItem("S", "kept"), kept);
     ASSERT_EQ(g->Members.size(), 1u);
     EXPECT_EQ(g->Members[0].get(), kept);
     EXPECT_TRUE(a->OpacityGroups.empty());
@@ -234,7 +234,7 @@ TEST_F(SlideManagerTest, DeletingAnUnlinkedItem)
     SLIDE_NODE* s = Slide("S");
     REF_PTR<TEST_NODE> loose(Item("S", "loose", nullptr));
     Manager().DeleteSlideItem("loose", "S");
-    EXPECT_EQ(Manager().FindItem("S", "loose"), nullptr);
+    EXPECT_EQ(Manager().Registries.FindItem("S", "loose"), nullptr);
     EXPECT_EQ(loose->GetRefs(), 1u);
 
     REF_PTR<TEST_NODE> stray(Item("S", "stray", s));
@@ -242,7 +242,7 @@ TEST_F(SlideManagerTest, DeletingAnUnlinkedItem)
     TESTS::LOG_CAPTURE log;
     Manager().DeleteSlideItem("stray", "S");
     EXPECT_EQ(log.Count("[stray] of slide [S] is not among its parent's children"), 1u);
-    EXPECT_EQ(Manager().FindItem("S", "stray"), nullptr);
+    EXPECT_EQ(Manager().Registries.FindItem("S", "stray"), nullptr);
     EXPECT_EQ(stray->GetParent(), nullptr);
 }
 
@@ -274,7 +274,7 @@ TEST_F(SlideManagerTest, TrailingDigitsAndUniqueNames)
     for (const SPLIT& c : splits) {
         std::string base = "set";
         int64_t number = -1;
-        GAME::SLIDEMANAGER::SplitTrailingDigits(c.Name, base, number);
+        GAME::SLIDE_REGISTRIES::SplitTrailingDigits(c.Name, base, number);
         EXPECT_EQ(base, c.Base) << c.Name;
         EXPECT_EQ(number, c.Number) << c.Name;
     }
@@ -317,12 +317,12 @@ TEST_F(SlideManagerTest, SlideCopyRegistersUniqueNamesAndCopiesGroups)
     s->AcceptSelf(visitor);
 
     EXPECT_EQ(copy->GetName(), "S2");
-    EXPECT_EQ(Manager().FindItem("S2", "S2"), copy.get());
-    NODE* captionCopy = Manager().FindItem("S2", "caption");
+    EXPECT_EQ(Manager().Registries.FindItem("S2", "S2"), copy.get());
+    NODE* captionCopy = Manager().Registries.FindItem("S2", "caption");
     ASSERT_NE(captionCopy, nullptr);
     EXPECT_NE(captionCopy, caption);
     EXPECT_EQ(captionCopy->GetParent(), copy.get());
-    NODE* pictureCopy = Manager().FindItem("S2", "picture0");
+    NODE* pictureCopy = Manager().Registries.FindItem("S2", "picture0");
     ASSERT_NE(pictureCopy, nullptr);
     auto* slideCopy = static_cast<SLIDE_NODE*>(copy.get());
     EXPECT_EQ(pictureCopy->GetParent(), slideCopy->Content.get());
@@ -330,7 +330,7 @@ TEST_F(SlideManagerTest, SlideCopyRegistersUniqueNamesAndCopiesGroups)
     ASSERT_NE(groupCopy, nullptr);
     EXPECT_EQ(groupCopy->Alpha, 0.25f);
     EXPECT_TRUE(groupCopy->Members.empty());
-    EXPECT_EQ(Manager().FindOffScreenItem("S2", "g"), groupCopy);
+    EXPECT_EQ(Manager().Registries.FindOffScreenItem("S2", "g"), groupCopy);
     copy->ReleaseResources();
 }
 

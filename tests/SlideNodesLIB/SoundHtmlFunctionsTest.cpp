@@ -27,7 +27,7 @@ protected:
     double Number(const char* name) { return show.script.Number(name); }
     GAME::NODE_SOUND_PLAYER& Sound()
     {
-        return dynamic_cast<GAME::NODE_SOUND_PLAYER&>(*show.Manager().NodesHashOffScreen.at("Ssnd"));
+        return dynamic_cast<GAME::NODE_SOUND_PLAYER&>(*show.Manager().Registries.OffScreenItems().at("Ssnd"));
     }
     GAME::SOUND3D_NODE& Sound3D() { return dynamic_cast<GAME::SOUND3D_NODE&>(*show.Item("Ssnd3")); }
     GAME::IMAGE_HTML_NODE& Html() { return dynamic_cast<GAME::IMAGE_HTML_NODE&>(*show.Item("S5")); }
@@ -75,7 +75,8 @@ TEST_F(SoundHtmlFunctions, MissingItemsAndOtherClassesGiveTheirDefaults)
         {"SetHTMLZoom(S, I)", 0, 0},
         {"SetAllowHTMLUpdate(S, I, false)", 0, 0},
     };
-    const size_t items = show.Manager().NodesHash.size(), offScreen = show.Manager().NodesHashOffScreen.size();
+    const size_t items = show.Manager().Registries.Items().size(),
+                 offScreen = show.Manager().Registries.OffScreenItems().size();
     for (const char* item : {"'missing'", "'snd3'", "'snd'"}) {
         for (const CASE& c : cases) {
             const bool threeD = std::string(c.call).find("3DSound") != std::string::npos;
@@ -87,8 +88,8 @@ TEST_F(SoundHtmlFunctions, MissingItemsAndOtherClassesGiveTheirDefaults)
             EXPECT_EQ(Number("v"), c.value);
         }
     }
-    EXPECT_EQ(show.Manager().NodesHash.size(), items);
-    EXPECT_EQ(show.Manager().NodesHashOffScreen.size(), offScreen);
+    EXPECT_EQ(show.Manager().Registries.Items().size(), items);
+    EXPECT_EQ(show.Manager().Registries.OffScreenItems().size(), offScreen);
     EXPECT_FALSE(Sound().bWaiting || Sound3D().bPlayRequested || Sound().bLoop);
     EXPECT_TRUE(Html().bAllowUpdate);
 }

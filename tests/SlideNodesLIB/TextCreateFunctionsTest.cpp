@@ -117,8 +117,8 @@ protected:
     GAME::SLIDEMANAGER& Manager() { return script->app.SlideManager; }
     template <class T = GAME::TEXT_NODE> T* Item(const std::string& key)
     {
-        const auto found = Manager().NodesHash.find(key);
-        return found == Manager().NodesHash.end() ? nullptr : dynamic_cast<T*>(found->second.get());
+        const auto found = Manager().Registries.Items().find(key);
+        return found == Manager().Registries.Items().end() ? nullptr : dynamic_cast<T*>(found->second.get());
     }
 
     std::unique_ptr<TESTS::SCRIPT_TEST_STATE> script;

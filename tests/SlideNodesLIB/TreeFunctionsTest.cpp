@@ -40,8 +40,8 @@ protected:
     GAME::SLIDEMANAGER& Manager() { return script.app.SlideManager; }
     GAME::NODE* Item(const std::string& key)
     {
-        const auto found = Manager().NodesHash.find(key);
-        return found == Manager().NodesHash.end() ? nullptr : found->second.get();
+        const auto found = Manager().Registries.Items().find(key);
+        return found == Manager().Registries.Items().end() ? nullptr : found->second.get();
     }
     // The names of the item's children in order, joined by commas.
     std::string Children(const std::string& key)
@@ -72,8 +72,8 @@ protected:
 TEST_F(TreeFunctions, MissingItemsGiveDefaultsAndLeaveTheRegistriesAlone)
 {
     MakeTree();
-    const auto items = TESTS::Entries(Manager().NodesHash);
-    const auto offScreen = TESTS::Entries(Manager().NodesHashOffScreen);
+    const auto items = TESTS::Entries(Manager().Registries.Items());
+    const auto offScreen = TESTS::Entries(Manager().Registries.OffScreenItems());
     const std::pair<const char*, const char*> calls[] = {
         {"ActivateAllSlideItems('X')", ""},   {"ActivateSlideItem('S', 'x')", ""},
         {"DeactivateAllSlideItems('X')", ""}, {"DeactivateSlideItem('S', 'x')", ""},
@@ -98,8 +98,8 @@ TEST_F(TreeFunctions, MissingItemsGiveDefaultsAndLeaveTheRegistriesAlone)
         EXPECT_EQ(script.Number("n"), *results ? 1 : 0) << call;
         EXPECT_TRUE(script.Boolean("same")) << call;
     }
-    EXPECT_EQ(TESTS::Entries(Manager().NodesHash), items);
-    EXPECT_EQ(TESTS::Entries(Manager().NodesHashOffScreen), offScreen);
+    EXPECT_EQ(TESTS::Entries(Manager().Registries.Items()), items);
+    EXPECT_EQ(TESTS::Entries(Manager().Registries.OffScreenItems()), offScreen);
     EXPECT_EQ(Children("SS"), "a,b,c,p");
 
     // A number as a name, numeric strings as numbers.

@@ -225,7 +225,7 @@ TEST_F(VideoFunctions, StopActionsMayDeleteVideoItemsWhileTheyRun)
     Attach();
     video->SetVideoStopAction("S", "DeleteV");
     Run("Stop('S', 'v')");
-    EXPECT_EQ(Manager().NodesHash.count("Sv"), 0u);
+    EXPECT_EQ(Manager().Registries.Items().count("Sv"), 0u);
     EXPECT_EQ(script.Number("stops"), 1);
 
     // Two videos whose stop actions delete each other: the first reset fires and deletes the
@@ -237,7 +237,7 @@ TEST_F(VideoFunctions, StopActionsMayDeleteVideoItemsWhileTheyRun)
     const REF_PTR<GAME::SLIDE_NODE> slide(Item<GAME::SLIDE_NODE>("SS"));
     slide->ResetAnimation();
     EXPECT_EQ(script.Number("stops"), 2);
-    EXPECT_EQ(Manager().NodesHash.count("Sv") + Manager().NodesHash.count("Sw"), 1u);
+    EXPECT_EQ(Manager().Registries.Items().count("Sv") + Manager().Registries.Items().count("Sw"), 1u);
 
     // Without deletions, each video of the slide goes to its start and fires its stop once.
     Run("stops = 0 CreateVideo('S', 'x', 'videos\\\\none.wmv', 2, 2, '') Link('S', 'x', 'S') "

@@ -62,9 +62,7 @@ int RegisterItem(lua_State* L, GAME::NODE* item)
 int RegisterOffScreen(lua_State* L, GAME::NODE_OFFSCREEN* item, const std::string& key)
 {
     const REF_PTR<GAME::NODE_OFFSCREEN> held(item);
-    REF_PTR<GAME::NODE_OFFSCREEN>& entry = Manager(L).NodesHashOffScreen[key];
-    const REF_PTR<GAME::NODE_OFFSCREEN> replaced = std::move(entry);
-    entry = held;
+    Manager(L).Registries.StoreOffScreenItem(item, key);
     return 0;
 }
 

@@ -154,7 +154,7 @@ int AddOffScreenAlphaSource(lua_State* L)
     const auto item = FindItem(L);
     if (!item)
         return 0;
-    const REF_PTR<GAME::NODE_OFFSCREEN> source = FindHeld(Manager(L).NodesHashOffScreen, ReadString(L, 3));
+    const REF_PTR<GAME::NODE_OFFSCREEN> source = FindHeld(Manager(L).Registries.OffScreenItems(), ReadString(L, 3));
     item->AddOffScreenAlphaSource(source.get());
     return 0;
 }

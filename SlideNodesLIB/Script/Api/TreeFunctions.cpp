@@ -78,7 +78,7 @@ int IsActive(lua_State* L)
 // True for the reserved names on any slide, and for a key of either registry.
 int IsItemExists(lua_State* L)
 {
-    return PushBool(L, !Manager(L).IsItemNameFree(ReadString(L, 1), ReadString(L, 2)));
+    return PushBool(L, !Manager(L).Registries.IsItemNameFree(ReadString(L, 1), ReadString(L, 2)));
 }
 
 int GetType(lua_State* L)

@@ -1,0 +1,170 @@
+#include "SlideNodesLIB/Manager/SlideRegistries.h"
+
+#include <utility>
+
+#include "Core/NewBug/NewBug.h"
+#include "SlideNodesLIB/Nodes/Node.h"
+#include "SlideNodesLIB/Nodes/NodeOffscreen.h"
+
+namespace GAME {
+namespace {
+
+// Few presentations hold many items; the walks over a registry go in bucket order, so the count a
+// registry starts with is part of that order.
+constexpr size_t REGISTRY_BUCKETS = 16;
+
+constexpr size_t MAX_NUMBER_DIGITS = 18; // a 64-bit number always holds them, and one more count
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The registry's entries, leaving it empty and as it was first made.
+template <class REGISTRY> REGISTRY Take(REGISTRY& registry)
+{
+    REGISTRY taken(REGISTRY_BUCKETS);
+    taken.swap(registry);
+    return taken;
+}
+
+// The value stored under the key, and what the key held before.
+template <class REGISTRY, class ITEM>
+typename REGISTRY::mapped_type Store(REGISTRY& registry, const std::string& key, ITEM* item)
+{
+    typename REGISTRY::mapped_type& entry = registry[key];
+    typename REGISTRY::mapped_type replaced = std::move(entry);
+    entry.reset(item);
+    return replaced;
+}
+
+} // namespace
+
+const char* const SLIDE_REGISTRIES::RESERVED_NAMES[5] = {"Background", "Controls", "Content", "Sound Players",
+                                                         "Opacity Groups"};
+
+SLIDE_REGISTRIES::SLIDE_REGISTRIES() : NodesHash(REGISTRY_BUCKETS), NodesHashOffScreen(REGISTRY_BUCKETS) {}
+
+SLIDE_REGISTRIES::~SLIDE_REGISTRIES() = default;
+
+bool SLIDE_REGISTRIES::IsItemNameFree(const std::string& slide, const std::string& name) const
+{
+    for (const char* reserved : RESERVED_NAMES)
+        if (name == reserved)
+            return false;
+    const std::string key = slide + name;
+    return NodesHash.count(key) == 0 && NodesHashOffScreen.count(key) == 0;
+}
+
+bool SLIDE_REGISTRIES::IsSlideExists(const std::string& name) const
+{
+    return NodesHash.count(name + name) != 0;
+}
+
+NODE* SLIDE_REGISTRIES::FindItem(const std::string& slide, const std::string& name) const
+{
+    const auto found = NodesHash.find(slide + name);
+    return found == NodesHash.end() ? nullptr : found->second.get();
+}
+
+NODE_OFFSCREEN* SLIDE_REGISTRIES::FindOffScreenItem(const std::string& slide, const std::string& name) const
+{
+    const auto found = NodesHashOffScreen.find(slide + name);
+    return found == NodesHashOffScreen.end() ? nullptr : found->second.get();
+}
+
+void SLIDE_REGISTRIES::SplitTrailingDigits(const std::string& name, std::string& base, int64_t& number)
+{
+    size_t start = name.size();
+    while (start > 0 && IsDigit(name[start - 1]))
+        --start;
+    if (start == name.size())
+        return;
+    const auto skipLeadingZeros = [&](size_t from) {
+        while (from < name.size() && name[from] == '0')
+            ++from;
+        return from;
+    };
+    // Leading zeros stay in the base (a run of zeros only goes there whole), so the base and the
+    // number spell the name again; digits beyond what 64 bits hold stay in the base as well.
+    if (name.size() - start >= 2)
+        start = skipLeadingZeros(start);
+    if (name.size() - start > MAX_NUMBER_DIGITS)
+        start = skipLeadingZeros(name.size() - MAX_NUMBER_DIGITS);
+    base = name.substr(0, start);
+    number = 0;
+    for (size_t i = start; i < name.size(); ++i)
+        number = number * 10 + (name[i] - '0');
+}
+
+std::string SLIDE_REGISTRIES::UniqueItemName(const std::string& slide, const std::string& name) const
+{
+    if (IsItemNameFree(slide, name))
+        return name;
+    std::string base = name;
+    int64_t number = 0;
+    SplitTrailingDigits(name, base, number);
+    std::string candidate = base + std::to_string(number);
+    while (!IsItemNameFree(slide, candidate))
+        candidate = base + std::to_string(++number);
+    return candidate;
+}
+
+REF_PTR<NODE> SLIDE_REGISTRIES::StoreItem(NODE* item, const std::string& slide, const std::string& name)
+{
+    return Store(NodesHash, slide + name, item);
+}
+
+REF_PTR<NODE_OFFSCREEN> SLIDE_REGISTRIES::StoreOffScreenItem(NODE_OFFSCREEN* item, const std::string& key)
+{
+    return Store(NodesHashOffScreen, key, item);
+}
+
+void SLIDE_REGISTRIES::AddItem(NODE* item, const std::string& slide, const std::string& name)
+{
+    const std::string hname = slide + name;
+    // The expression is the text of the fatal report: kept as written.
+    // clang-format off
+    CORE_ASSERT(NodesHash.find(hname)==NodesHash.end());
+    // clang-format on
+    NodesHash.emplace(hname, REF_PTR<NODE>(item));
+}
+
+void SLIDE_REGISTRIES::AddOffScreenItem(NODE_OFFSCREEN* item, const std::string& slide, const std::string& name)
+{
+    const std::string hname = slide + name;
+    CORE_ASSERT(NodesHashOffScreen.find(hname) == NodesHashOffScreen.end());
+    NodesHashOffScreen.emplace(hname, REF_PTR<NODE_OFFSCREEN>(item));
+}
+
+void SLIDE_REGISTRIES::EraseItemKey(const std::string& key)
+{
+    const auto found = NodesHash.find(key);
+    if (found == NodesHash.end())
+        return;
+    const REF_PTR<NODE> released = std::move(found->second); // goes after the erase
+    NodesHash.erase(found);
+}
+
+void SLIDE_REGISTRIES::EraseOffScreenItem(const std::string& slide, const std::string& name)
+{
+    const auto found = NodesHashOffScreen.find(slide + name);
+    if (found == NodesHashOffScreen.end()) {
+        LOG_ERROR("slidemanager: no off-screen item [%s] on slide [%s] to remove\n", name.c_str(), slide.c_str());
+        return;
+    }
+    const REF_PTR<NODE_OFFSCREEN> released = std::move(found->second);
+    NodesHashOffScreen.erase(found);
+}
+
+void SLIDE_REGISTRIES::ClearItems()
+{
+    Take(NodesHash).clear();
+}
+
+SLIDE_REGISTRIES::OFFSCREEN_HASH SLIDE_REGISTRIES::TakeOffScreenItems()
+{
+    return Take(NodesHashOffScreen);
+}
+
+} // namespace GAME

@@ -23,7 +23,7 @@ constexpr uint32_t NO_PICK = OPAQUE_ALPHA;
 
 SELECTION_TARGET::~SELECTION_TARGET()
 {
-    Unload();
+    UnloadSelectionTarget();
 }
 
 void SELECTION_TARGET::SetSelectionSurfHeight(int height)
@@ -36,7 +36,7 @@ int SELECTION_TARGET::GetSelectionSurfHeight()
     return selectionSurfaceHeight;
 }
 
-void SELECTION_TARGET::Unload()
+void SELECTION_TARGET::UnloadSelectionTarget()
 {
     SelectionWidth = SelectionHeight = 0;
     if (pSelectionTarget == nullptr && pSelectionBuffer == nullptr)
@@ -56,9 +56,9 @@ void SELECTION_TARGET::Unload()
     }
 }
 
-void SELECTION_TARGET::Create(int height)
+void SELECTION_TARGET::CreateSelectionTarget(int height)
 {
-    Unload();
+    UnloadSelectionTarget();
     RENDER::RENDER_INTERFACE* render = pApplication ? pApplication->GetRenderInterface() : nullptr;
     if (render == nullptr)
         return;

@@ -3,7 +3,7 @@
 // back into a buffer; the items' hit tests then read the colour under the pointer. Items raise
 // the pick requests while they update; the pass runs only when a queued pointer event needs one.
 //
-//   manager.Selection.Create(SELECTION_TARGET::GetSelectionSurfHeight());   // at Initialize
+//   manager.Selection.CreateSelectionTarget(SELECTION_TARGET::GetSelectionSurfHeight());   // at Initialize
 //   if (manager.Selection.IsPickPassNeeded(manager.Input)) ...              // draw into GetTexture()
 //   manager.Selection.ReadBack();
 //   manager.Selection.GetPickColor(x, y);                                   // x and y -1 to 1, y up
@@ -33,16 +33,16 @@ public:
     // The renderer, the texture section and the window size.
     void SetApplication(NODE_OWNER* application) { pApplication = application; }
 
-    // The surface's height for the next Create, for the whole process: 200 at start.
+    // The surface's height for the next CreateSelectionTarget, for the whole process: 200 at start.
     static void SetSelectionSurfHeight(int height);
     static int GetSelectionSurfHeight();
 
     // (Re)creates the "select" target and its read-back buffer: H = the height clamped to 1 to
     // the largest texture side, W = window width / height x H (height at least 1) clamped alike.
     // Nothing without a renderer.
-    void Create(int height);
+    void CreateSelectionTarget(int height);
     // Gives the target and the buffer back to the renderer; both sizes become 0.
-    void Unload();
+    void UnloadSelectionTarget();
 
     // --- Pick requests: raised by the items' updates, cleared by each pass ---
     void RequestPickOnMove() { bPickOnMove = true; }

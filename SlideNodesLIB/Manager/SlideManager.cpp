@@ -54,7 +54,7 @@ SLIDEMANAGER::SLIDEMANAGER() : Input(bLoading, Timers.IdleTimer) {}
 // Members go in the reverse of their order; the pick registry, first of them, outlives every item.
 SLIDEMANAGER::~SLIDEMANAGER()
 {
-    Selection.Unload();
+    Selection.UnloadSelectionTarget();
 }
 
 void SLIDEMANAGER::SetApplication(NODE_OWNER* application)
@@ -76,7 +76,7 @@ void SLIDEMANAGER::Initialize()
     if (!XmlPlatform)
         XmlPlatform = std::make_unique<XML::XML_PLATFORM_SCOPE>();
     EnvNode.reset(new DUMMY_NODE("env_node", pApplication));
-    Selection.Create(SELECTION_TARGET::GetSelectionSurfHeight());
+    Selection.CreateSelectionTarget(SELECTION_TARGET::GetSelectionSurfHeight());
     StatisticsSlide.reset(new SLIDE_NODE("node_statistic", GEOMETRY::V3(), pApplication, NODE_TYPE_SLIDE));
     CreateStatisticsText();
     StatisticsSlide->ActivateAll();
@@ -145,7 +145,7 @@ void SLIDEMANAGER::Deinitialize()
     pAppResponder = nullptr;
     BackColor = 0;
 
-    Selection.Unload();
+    Selection.UnloadSelectionTarget();
     if (pApplication)
         pApplication->GetTextureSection().Clear();
 }

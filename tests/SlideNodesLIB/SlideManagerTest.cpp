@@ -143,7 +143,7 @@ TEST_F(SlideManagerTest, SelectionTargetSizeIsClamped)
     } cases[] = {{200, 32, 400, 200}, {0, 32, 2, 1}, {-5, 32, 2, 1}, {3, 0, 192, 3}};
     for (const CASE& c : cases) {
         app.WindowHeight = c.WindowHeight;
-        Manager().Selection.Create(c.Height);
+        Manager().Selection.CreateSelectionTarget(c.Height);
         EXPECT_EQ(Manager().Selection.GetWidth(), c.W) << c.Height << " " << c.WindowHeight;
         EXPECT_EQ(Manager().Selection.GetHeight(), c.H) << c.Height << " " << c.WindowHeight;
     }

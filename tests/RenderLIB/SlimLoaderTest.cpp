@@ -237,7 +237,8 @@ TEST_F(SlimLoaderTest, LightsKeepTheirRecordAndProjectorMapAndJoinTheRegistry)
     OpenShow();
 
     RENDEROBJECT* model = Load("lamp.slim");
-    auto* light = As<RENDER::RLIGHT>(model->GetRoot()->pRenderObject);
+    // Held here: unloading lets the model's tree, and with it the light, go.
+    const REF_PTR<RENDER::RLIGHT> light = As<RENDER::RLIGHT>(model->GetRoot()->pRenderObject);
     ASSERT_NE(light, nullptr);
     EXPECT_EQ(light->LightType, 3);
     EXPECT_EQ(light->Color[1], 0.5f);

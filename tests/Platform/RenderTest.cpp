@@ -26,6 +26,14 @@ class RenderTest : public DrawingTest {
   std::vector<QuadVertex> FullQuad(float z, DWORD color) { return PixelQuad(0, 0, kSize, kSize, kSize, kSize, z, color); }
 
   uint32_t Pixel(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[y * kSize + x]; }
+
+  // What the alpha-test cases draw: the ramp texture through the textured program, the alpha test
+  // set to GREATER 128 (its enable is each case's own). Both stay alive with the result.
+  struct AlphaRampDraw {
+    ComPtr<IDirect3DTexture9> texture;
+    Program program;
+  };
+  AlphaRampDraw UseAlphaRampAboveHalf();
 };
 
 TEST_F(RenderTest, TexturedAlphaBlendedQuadMatchesCpuBlend) { CheckTexturedBlendedQuad(device_.get(), kSize); }
@@ -304,16 +312,20 @@ ComPtr<IDirect3DTexture9> AlphaRampTexture(IDirect3DDevice9* device) {
   });
 }
 
-// Texel alphas 0..255 drawn 1:1 with the alpha test GREATER 128: exactly 129..255 remain.
-TEST_F(RenderTest, AlphaTestGreaterDiscardsExactlyTheTexelsAtOrBelowReference) {
-  auto texture = AlphaRampTexture(device_.get());
-  ASSERT_TRUE(texture);
-  Program program = BuildProgram(device_.get(), kTexturedVertex, kTexturedPixel);
-  Use(program);
-  device_->SetTexture(0, texture.get());
-  device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+RenderTest::AlphaRampDraw RenderTest::UseAlphaRampAboveHalf() {
+  AlphaRampDraw ramp{AlphaRampTexture(device_.get()), BuildProgram(device_.get(), kTexturedVertex, kTexturedPixel)};
+  Use(ramp.program);
+  device_->SetTexture(0, ramp.texture.get());
   device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
   device_->SetRenderState(D3DRS_ALPHAREF, 128);
+  return ramp;
+}
+
+// Texel alphas 0..255 drawn 1:1 with the alpha test GREATER 128: exactly 129..255 remain.
+TEST_F(RenderTest, AlphaTestGreaterDiscardsExactlyTheTexelsAtOrBelowReference) {
+  const AlphaRampDraw ramp = UseAlphaRampAboveHalf();
+  ASSERT_TRUE(ramp.texture);
+  device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
   ASSERT_EQ(Draw(PixelQuad(0, 0, 16, 16, kSize, kSize)), D3D_OK) << LastDeviceError(device_.get());
   const auto pixels = ReadBackBuffer(device_.get());
   for (UINT y = 0; y < 16; ++y)
@@ -324,13 +336,8 @@ TEST_F(RenderTest, AlphaTestGreaterDiscardsExactlyTheTexelsAtOrBelowReference) {
 // The same shaders drawn with the alpha test off, on, and off again: the test goes and comes
 // with its render state, not with the program first linked.
 TEST_F(RenderTest, AlphaTestFollowsItsEnableAcrossDrawsOfOneProgram) {
-  auto texture = AlphaRampTexture(device_.get());
-  ASSERT_TRUE(texture);
-  Program program = BuildProgram(device_.get(), kTexturedVertex, kTexturedPixel);
-  Use(program);
-  device_->SetTexture(0, texture.get());
-  device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
-  device_->SetRenderState(D3DRS_ALPHAREF, 128);
+  const AlphaRampDraw ramp = UseAlphaRampAboveHalf();
+  ASSERT_TRUE(ramp.texture);
   const DWORD enables[3] = {FALSE, TRUE, FALSE};
   for (DWORD enable : enables) {
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), D3D_OK);

@@ -9,6 +9,7 @@
 #include "Orvanta/MainDlg.h"
 #include "Orvanta/MessageLoop.h"
 #include "Platform/Win32/WinUser.h"
+#include "Render/OwnerApplication.h"
 #include "Render/RenderSurfaces.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
@@ -155,10 +156,8 @@ void ORVANTA::ReleaseLoadingScreen()
         *quad = nullptr;
     }
     for (REF_PTR<RENDER::TEXTURE>* texture : {&pSplashTexture, &pLoadBarTexture, &pLoadBarBgTexture}) {
-        if (*texture && (*texture)->GetRefs() == 1 && render) {
-            TextureSection.ReleaseTexture(texture->get());
-            render->UnloadTexture(texture->Holder());
-        }
+        if (render)
+            RENDER::GiveBackTextureIfLast(this, texture->Holder());
         texture->reset();
     }
 }

@@ -29,14 +29,12 @@ void ONE_FRAME::SetTexture(TEXTURE* texture)
 void ONE_FRAME::SetTextures(const std::vector<TEXTURE*>& textures)
 {
     SetTexture(nullptr);
-    for (REF_PTR<TEXTURE>& texture : Textures) {
-        if (texture && texture->GetRefs() == 1)
-            GiveBackIfLast(texture.Holder());
-    }
-    // Every new reference is taken before the old list lets go of its own.
-    std::vector<REF_PTR<TEXTURE>> taken(textures.begin(), textures.end());
-    Textures.swap(taken);
-    taken.clear();
+    // Every new reference is taken before the old list gives its own back, so a texture in both
+    // lists stays.
+    std::vector<REF_PTR<TEXTURE>> given(textures.begin(), textures.end());
+    Textures.swap(given);
+    for (REF_PTR<TEXTURE>& texture : given)
+        GiveBackIfLast(texture.Holder());
     if (!Textures.empty())
         SetTexture(Textures.front().get());
 }

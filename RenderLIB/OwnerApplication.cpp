@@ -6,10 +6,12 @@ namespace RENDER {
 
 void GiveBackTextureIfLast(OWNER_APPLICATION* owner, TEXTURE*& texture)
 {
-    if (texture && texture->GetRefs() == 1) {
-        owner->ReleaseSectionTexture(texture);
+    if (!texture)
+        return;
+    // The section keeps a reference of its own: it lets it go first when ours is the last other.
+    owner->ReleaseSectionTexture(texture);
+    if (texture->GetRefs() == 1)
         owner->GetRenderInterface()->UnloadTexture(texture); // clears the holder
-    }
     ReleaseRef(texture);
 }
 

@@ -50,7 +50,7 @@ VFS::ROOT& TEXDB_SECTION::Root() const
 TEXTURE* TEXDB_SECTION::Loaded(const std::string& key) const
 {
     const auto found = TextureMap.find(key);
-    return found == TextureMap.end() ? nullptr : found->second;
+    return found == TextureMap.end() ? nullptr : found->second.get();
 }
 
 void TEXDB_SECTION::LoadPicture(TEXTURE*& texture, const std::string& path, uint32_t* width, uint32_t* height,
@@ -142,7 +142,8 @@ std::string TEXDB_SECTION::FindInFolders(const std::string& path)
 
 void TEXDB_SECTION::ReleaseTexture(TEXTURE* texture)
 {
-    if (!texture || texture->GetRefs() != 1)
+    // The caller's reference and the map's: nobody else holds it.
+    if (!texture || texture->GetRefs() != 2)
         return;
     for (auto entry = TextureMap.begin(); entry != TextureMap.end(); ++entry) {
         if (entry->second == texture) {
@@ -161,7 +162,7 @@ const std::string& TEXDB_SECTION::GetTextureKey(const TEXTURE* texture) const
 {
     static const std::string unknown;
     for (const auto& entry : TextureMap) {
-        if (entry.second == texture)
+        if (entry.second.get() == texture)
             return entry.first;
     }
     return unknown;
@@ -171,7 +172,7 @@ TEXTURE* TEXDB_SECTION::FindByKeyPart(const std::string& part) const
 {
     for (const auto& entry : TextureMap) {
         if (entry.first.find(part) != std::string::npos)
-            return entry.second;
+            return entry.second.get();
     }
     return nullptr;
 }
@@ -220,7 +221,7 @@ void TEXDB_SECTION::CreateAndRegister(TEXTURE*& texture, const std::string& key,
         return;
     }
     Upload(made, image);
-    TextureMap[key] = made;
+    TextureMap[key].reset(made);
 }
 
 void TEXDB_SECTION::Upload(TEXTURE* texture, const TEXTURE_IMAGE& image)

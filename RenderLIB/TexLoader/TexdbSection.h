@@ -4,10 +4,13 @@
 // levels from the package's texture cache, from a DDS file or from the texture builder, creates a
 // renderer texture, uploads the levels and remembers the texture under its key.
 //
-// The map of loaded textures holds no references: a texture's count is raised only for the
-// callers that receive it. Whoever gives a texture back calls ReleaseTexture first (which forgets
-// the key when the caller holds the last reference) and then the render interface's
-// UnloadTexture.
+// The map of loaded textures holds one reference to each, so that a texture it names can never
+// be freed under it (a holder that goes without telling the section leaves the texture alive in
+// the map, where the next request of its key finds it). Each texture stands under one key at
+// most. Whoever gives a texture back calls ReleaseTexture first (which lets the key and the map's
+// reference go when the caller's reference is the last one outside the map) and then, when its
+// own reference is the last one, the render interface's UnloadTexture; GiveBackTextureIfLast
+// (Render/OwnerApplication.h) does both.
 //
 // Out holders ("TEXTURE*& texture") are overwritten with the texture and one reference for the
 // caller, as the render interface's create operations do: pass an empty holder.
@@ -22,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ReferenceHelper.h"
 #include "Render/OwnerApplication.h"
 #include "TexdatabaseLIB/Texdatabase.h"
 
@@ -55,7 +59,8 @@ public:
 
     void SetOwner(TEXDB_SECTION_OWNER* owner) { pOwner = owner; }
 
-    // Forgets every loaded texture; the textures themselves are neither released nor unloaded.
+    // Forgets every loaded texture and lets go of the map's references: a texture that nothing
+    // else holds goes with it.
     void Clear();
 
     // The picture of one file in its own format (key 2A?AKDS||path, '?' = 'C' with compression,
@@ -76,8 +81,9 @@ public:
     // files are looked for in the folder list (last folder first) and the texture is built with
     // one level; it is entered under the key as given. The label has no effect.
     void LoadTextureByKey(TEXTURE*& texture, const std::string& label, const std::string& key, bool skipBleed);
-    // Forgets the texture's key when the caller holds its only reference; the caller then
-    // unloads it through the render interface.
+    // A holder is about to give its reference back: when it is the last one outside the map, the
+    // texture's key and the map's reference go, and the caller then unloads the texture through
+    // the render interface. Nothing happens for a texture the section does not hold.
     void ReleaseTexture(TEXTURE* texture);
     // Whether the open package holds an entry of this name (the disk is not consulted).
     bool FileExists(const std::string& name);
@@ -115,7 +121,7 @@ public:
     static constexpr uint32_t MIP_LIMIT = 13;
 
 private:
-    using TEXTURE_MAP = std::unordered_map<std::string, TEXTURE*>;
+    using TEXTURE_MAP = std::unordered_map<std::string, REF_PTR<TEXTURE>>;
 
     RENDER_INTERFACE* Render() const;
     VFS::ROOT& Root() const;

@@ -100,7 +100,7 @@ void TEXDB_SECTION::ReloadPicture(const std::string& path, uint32_t* width, uint
         return;
     for (const auto& entry : TextureMap) {
         if (Contains(entry.first, canonical))
-            Rebuild(entry.second, entry.first, path, width, height);
+            Rebuild(entry.second.get(), entry.first, path, width, height);
     }
 }
 
@@ -118,7 +118,7 @@ void TEXDB_SECTION::ReloadTexture(const std::string& rgbPath, const std::string&
     TryCanonifyPath(alphaPath, alpha);
     for (const auto& entry : TextureMap) {
         if (Contains(entry.first, alpha) || Contains(entry.first, rgb))
-            Rebuild(entry.second, entry.first, rgbPath, nullptr, nullptr);
+            Rebuild(entry.second.get(), entry.first, rgbPath, nullptr, nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Render/RenderInterface.h"
+#include "Render/OwnerApplication.h"
 #include "Render/RenderSurfaces.h"
 #include "SlideNodesLIB/Manager/SlideInput.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
@@ -43,10 +44,8 @@ void SELECTION_TARGET::UnloadSelectionTarget()
         return;
     RENDER::RENDER_INTERFACE* render = pApplication ? pApplication->GetRenderInterface() : nullptr;
     if (pSelectionTarget) {
-        if (pSelectionTarget->GetRefs() == 1 && render) {
-            pApplication->GetTextureSection().ReleaseTexture(pSelectionTarget.get());
-            render->UnloadTexture(pSelectionTarget.Holder());
-        }
+        if (render)
+            RENDER::GiveBackTextureIfLast(pApplication, pSelectionTarget.Holder());
         pSelectionTarget.reset();
     }
     if (pSelectionBuffer) {

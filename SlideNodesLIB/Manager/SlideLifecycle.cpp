@@ -43,37 +43,52 @@ bool RemoveContainer(NODE& parent, NODE* item)
     return false;
 }
 
-// The item and every item below it.
-void CollectSubtree(NODE& item, std::unordered_set<const NODE*>& subtree)
+// The items and every item below them, through every child list; the slides' containers count as
+// the slides' children. Without recursion: an item reached twice is taken once.
+std::unordered_set<NODE*> CollectTrees(const std::vector<NODE*>& tops)
 {
-    if (!subtree.insert(&item).second)
-        return;
-    for (const REF_PTR<NODE>& child : item.Children)
-        if (child)
-            CollectSubtree(*child, subtree);
+    std::unordered_set<NODE*> found;
+    std::vector<NODE*> pending(tops.begin(), tops.end());
+    while (!pending.empty()) {
+        NODE* item = pending.back();
+        pending.pop_back();
+        if (!item || !found.insert(item).second)
+            continue;
+        for (const REF_PTR<NODE>& child : item->Children)
+            pending.push_back(child.get());
+        if (const auto* slide = dynamic_cast<const SLIDE_NODE*>(item))
+            for (const REF_PTR<NODE>& container : {slide->Background, slide->Content, slide->Controls})
+                pending.push_back(container.get());
+    }
+    return found;
 }
 
-// A second Link leaves an item in its earlier parent's list as well. Before the subtree is
-// released, every registered item outside it lets go of the subtree's items, so that no released
-// item stays in a tree that is drawn or walked.
-void RemoveFromOtherLists(const SLIDE_REGISTRIES::NODES_HASH& items, NODE& item)
+} // namespace
+
+// A second Link leaves an item in its earlier parent's list as well. Before a subtree is
+// released, every item the show can still reach (the slides' trees, the registered items' trees)
+// lets go of the subtree's items, so that no released item stays in a list that is drawn, walked
+// or linked again.
+void SLIDEMANAGER::RemoveFromOtherLists(NODE& item)
 {
-    std::unordered_set<const NODE*> subtree;
-    CollectSubtree(item, subtree);
-    for (const auto& entry : items) {
-        NODE* other = entry.second.get();
-        if (!other || subtree.count(other))
+    const std::unordered_set<NODE*> subtree = CollectTrees({&item});
+    std::vector<NODE*> tops;
+    for (const std::vector<REF_PTR<SLIDE_NODE>>* list : {&Slides, &CameraLinkedSlides})
+        for (const REF_PTR<SLIDE_NODE>& slide : *list)
+            tops.push_back(slide.get());
+    for (const auto& entry : Registries.Items())
+        tops.push_back(entry.second.get());
+    const auto inSubtree = [&](const REF_PTR<NODE>& child) { return child && subtree.count(child.get()); };
+    for (NODE* other : CollectTrees(tops)) {
+        if (subtree.count(other))
             continue;
         auto& children = other->Children;
-        const auto inSubtree = [&](const REF_PTR<NODE>& child) { return child && subtree.count(child.get()); };
         if (std::none_of(children.begin(), children.end(), inSubtree))
             continue;
         const std::vector<REF_PTR<NODE>> removed = children; // released after the list has closed up
         children.erase(std::remove_if(children.begin(), children.end(), inSubtree), children.end());
     }
 }
-
-} // namespace
 
 SLIDE_NODE* SLIDEMANAGER::CreateSlide(const std::string& name, const GEOMETRY::V3& position, bool linkToCamera,
                                       const std::function<void()>& createSlide)
@@ -114,13 +129,17 @@ void SLIDEMANAGER::DeleteSlideItem(const std::string& item, const std::string& s
 
 void SLIDEMANAGER::DeleteSlide(const std::string& name)
 {
-    Registries.EraseItemKey(name + name);
     REF_PTR<SLIDE_NODE> slide(FindSlideIn(Slides, name));
     std::vector<REF_PTR<SLIDE_NODE>>* list = &Slides;
     if (!slide) {
         slide.reset(FindSlideIn(CameraLinkedSlides, name));
         list = &CameraLinkedSlides;
     }
+    // The key name + name goes, unless it went to a newer slide of the name (a slide made twice),
+    // which stays registered and can be deleted in its turn.
+    const NODE* keyed = Registries.FindItem(name, name);
+    if (keyed && (keyed == slide.get() || !dynamic_cast<const SLIDE_NODE*>(keyed)))
+        Registries.EraseItemKey(name + name);
     if (!slide)
         return;
     VISITOR_REMOVE_ITEM remove(*this, name);
@@ -134,6 +153,7 @@ void SLIDEMANAGER::DeleteSlide(const std::string& name)
                                     [&](const REF_PTR<SLIDE_NODE>& entry) { return entry.get() == slide.get(); });
     if (found != list->end())
         list->erase(found);
+    RemoveFromOtherLists(*slide);
     slide->ReleaseResources();
 }
 
@@ -147,7 +167,7 @@ void SLIDEMANAGER::DeleteItem(const std::string& itemName, const std::string& sl
     if (parent && !RemoveChild(*parent, item.get()) && !RemoveContainer(*parent, item.get()))
         LOG_ERROR("slidemanager: [%s] of slide [%s] is not among its parent's children\n", itemName.c_str(),
                   slideName.c_str());
-    RemoveFromOtherLists(Registries.Items(), *item);
+    RemoveFromOtherLists(*item);
     // An item never linked (no parent) only leaves the registry and is released.
     VISITOR_REMOVE_ITEM remove(*this, slideName);
     item->Accept(remove);

@@ -30,12 +30,6 @@ bool IsUnlinkedItem(const NODE& item)
     return !item.GetParent() && item.Type != NODE_TYPE_SLIDE;
 }
 
-bool HasChildren(const NODE& item)
-{
-    const auto present = [](const REF_PTR<NODE>& child) { return bool(child); };
-    return std::any_of(item.Children.begin(), item.Children.end(), present);
-}
-
 // Unlinked items give their resources back here, before the registry lets them go.
 void ReleaseUnlinkedItems(const SLIDE_REGISTRIES::NODES_HASH& items)
 {
@@ -173,7 +167,7 @@ SLIDE_NODE* SLIDEMANAGER::FindSlide(const std::string& name) const
 
 NODE* SLIDEMANAGER::GetRootItem(NODE* item)
 {
-    while (item && item->GetParent())
+    for (size_t steps = 0; item && item->GetParent() && steps < TREE_WALK_LEVEL::MAX_WALK_DEPTH; ++steps)
         item = item->GetParent();
     return item;
 }
@@ -181,11 +175,6 @@ NODE* SLIDEMANAGER::GetRootItem(NODE* item)
 void SLIDEMANAGER::RegisterItem(NODE* item, const std::string& slide, const std::string& name)
 {
     const REF_PTR<NODE> replaced = Registries.StoreItem(item, slide, name); // released after the entry holds the item
-    // An unlinked item that nothing else holds and that has no children can no longer be drawn:
-    // it gives its resources back now. Otherwise whoever still holds it may still draw it.
-    if (replaced && replaced.get() != item && IsUnlinkedItem(*replaced) && replaced->GetRefs() == 1 &&
-        !HasChildren(*replaced))
-        replaced->ReleaseResources();
 }
 
 void SLIDEMANAGER::AddItem(NODE* item, const std::string& slide, const std::string& name)
@@ -198,9 +187,9 @@ void SLIDEMANAGER::AddOffScreenItem(NODE_OFFSCREEN* item, const std::string& sli
     Registries.AddOffScreenItem(item, slide, name);
 }
 
-void SLIDEMANAGER::DestroyTransparencyGroup(const std::string& slide, const std::string& name)
+void SLIDEMANAGER::DestroyTransparencyGroup(const std::string& slide, const NODE_OFFSCREEN* item)
 {
-    Registries.EraseOffScreenItem(slide, name);
+    Registries.EraseOffScreenItem(slide, item);
 }
 
 std::string SLIDEMANAGER::UniqueItemName(const std::string& slide, const std::string& name)

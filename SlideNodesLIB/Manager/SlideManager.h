@@ -93,11 +93,13 @@ public:
     bool IsCameraLinkedSlide(const std::string& name) const;
     // The first slide of the slide list, then of the camera-linked list, of that name; or null.
     SLIDE_NODE* FindSlide(const std::string& name) const;
-    // The item at the top of the item's parent chain.
+    // The item at the top of the item's parent chain (which Link keeps short and free of cycles;
+    // the walk stops at the bound of the tree walks all the same).
     static NODE* GetRootItem(NODE* item);
     // Stores the item under slide + name, replacing what the key held (the item-creating script
     // functions and slide creation): a slide A and its item A share the key AA. A replaced item
-    // that was never linked, has no children and is held by nothing else gives its resources back.
+    // that nothing else holds (never linked, no children) goes, and gives its resources back as it
+    // goes; one still held may still be drawn, and stays as it is.
     void RegisterItem(NODE* item, const std::string& slide, const std::string& name);
 
     // --- Slide lifecycle ---
@@ -195,7 +197,7 @@ public:
     // AddOffScreenItem; an absent one is logged by DestroyTransparencyGroup.
     void AddItem(NODE* item, const std::string& slide, const std::string& name) override;
     void AddOffScreenItem(NODE_OFFSCREEN* item, const std::string& slide, const std::string& name) override;
-    void DestroyTransparencyGroup(const std::string& slide, const std::string& name) override;
+    void DestroyTransparencyGroup(const std::string& slide, const NODE_OFFSCREEN* item) override;
     std::string UniqueItemName(const std::string& slide, const std::string& name) override;
     float GetResolutionScaleCoef() override { return ResolutionScaleCoef; }
 
@@ -260,6 +262,9 @@ private:
     SLIDE_NODE* FindSlideIn(const std::vector<REF_PTR<SLIDE_NODE>>& list, const std::string& name) const;
     void DeleteSlide(const std::string& name);
     void DeleteItem(const std::string& item, const std::string& slide);
+    // Takes the item's subtree out of the child lists of every item outside it that the show can
+    // still reach, before the subtree is released.
+    void RemoveFromOtherLists(NODE& item);
     void UnloadEnvObject();
     // The scenario's replay step, or its stop with the stop event once it has finished.
     void UpdateScenario(double step, double time);

@@ -1,6 +1,7 @@
 #include "SlideNodesLIB/Manager/SlideRegistries.h"
 
 #include <utility>
+#include <vector>
 
 #include "Core/NewBug/NewBug.h"
 #include "SlideNodesLIB/Nodes/Node.h"
@@ -112,7 +113,13 @@ std::string SLIDE_REGISTRIES::UniqueItemName(const std::string& slide, const std
 
 REF_PTR<NODE> SLIDE_REGISTRIES::StoreItem(NODE* item, const std::string& slide, const std::string& name)
 {
-    return Store(NodesHash, slide + name, item);
+    const std::string key = slide + name;
+    REF_PTR<NODE> replaced = Store(NodesHash, key, item);
+    if (replaced)
+        ForgetKey(replaced.get(), key);
+    if (item)
+        ItemKeys.emplace(item, key);
+    return replaced;
 }
 
 REF_PTR<NODE_OFFSCREEN> SLIDE_REGISTRIES::StoreOffScreenItem(NODE_OFFSCREEN* item, const std::string& key)
@@ -128,6 +135,8 @@ void SLIDE_REGISTRIES::AddItem(NODE* item, const std::string& slide, const std::
     CORE_ASSERT(NodesHash.find(hname)==NodesHash.end());
     // clang-format on
     NodesHash.emplace(hname, REF_PTR<NODE>(item));
+    if (item)
+        ItemKeys.emplace(item, hname);
 }
 
 void SLIDE_REGISTRIES::AddOffScreenItem(NODE_OFFSCREEN* item, const std::string& slide, const std::string& name)
@@ -137,28 +146,62 @@ void SLIDE_REGISTRIES::AddOffScreenItem(NODE_OFFSCREEN* item, const std::string&
     NodesHashOffScreen.emplace(hname, REF_PTR<NODE_OFFSCREEN>(item));
 }
 
+void SLIDE_REGISTRIES::ForgetKey(const NODE* item, const std::string& key)
+{
+    auto [first, last] = ItemKeys.equal_range(item);
+    for (; first != last; ++first) {
+        if (first->second == key) {
+            ItemKeys.erase(first);
+            return;
+        }
+    }
+}
+
+REF_PTR<NODE> SLIDE_REGISTRIES::TakeItemEntry(NODES_HASH::iterator entry)
+{
+    REF_PTR<NODE> taken = std::move(entry->second);
+    if (taken)
+        ForgetKey(taken.get(), entry->first);
+    NodesHash.erase(entry);
+    return taken;
+}
+
 void SLIDE_REGISTRIES::EraseItemKey(const std::string& key)
 {
     const auto found = NodesHash.find(key);
-    if (found == NodesHash.end())
-        return;
-    const REF_PTR<NODE> released = std::move(found->second); // goes after the erase
-    NodesHash.erase(found);
+    if (found != NodesHash.end())
+        TakeItemEntry(found); // released after the erase
 }
 
-void SLIDE_REGISTRIES::EraseOffScreenItem(const std::string& slide, const std::string& name)
+void SLIDE_REGISTRIES::EraseItem(const NODE* item)
 {
+    if (!item)
+        return;
+    // The keys first: erasing an entry may release the last reference to the item.
+    std::vector<std::string> keys;
+    for (auto [first, last] = ItemKeys.equal_range(item); first != last; ++first)
+        keys.push_back(first->second);
+    for (const std::string& key : keys)
+        EraseItemKey(key);
+}
+
+void SLIDE_REGISTRIES::EraseOffScreenItem(const std::string& slide, const NODE_OFFSCREEN* item)
+{
+    const std::string& name = item->GetName();
     const auto found = NodesHashOffScreen.find(slide + name);
     if (found == NodesHashOffScreen.end()) {
         LOG_ERROR("slidemanager: no off-screen item [%s] on slide [%s] to remove\n", name.c_str(), slide.c_str());
         return;
     }
+    if (found->second.get() != item)
+        return; // the key went to a newer item, which stays
     const REF_PTR<NODE_OFFSCREEN> released = std::move(found->second);
     NodesHashOffScreen.erase(found);
 }
 
 void SLIDE_REGISTRIES::ClearItems()
 {
+    ItemKeys.clear();
     Take(NodesHash).clear();
 }
 

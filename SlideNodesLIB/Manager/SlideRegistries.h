@@ -11,13 +11,19 @@
 // an item gives back when it leaves (its resources) is the manager's business: the calls that
 // take an entry out hand it back to the caller, or release it only after the registry has let go.
 //
+// An item that leaves takes out the entry that holds it, never whatever entry its name spells
+// now: a key may have gone to a newer item (made under the same name, or under another slide
+// and item name that join to the same key), and the item's own entry may be under a key that its
+// slide and name no longer spell. So the registry knows the key of each item it holds.
+//
 //   manager.Registries.AddItem(item, "Intro", "title");        // key "Introtitle"
 //   NODE* title = manager.Registries.FindItem("Intro", "title");
-//   manager.Registries.EraseItemKey("Introtitle");
+//   manager.Registries.EraseItem(title);
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "ReferenceHelper.h"
 #include "SlideNodesLIB/Manager/ItemRegistry.h"
@@ -69,8 +75,12 @@ public:
     void AddOffScreenItem(NODE_OFFSCREEN* item, const std::string& slide, const std::string& name);
     // Erases one key of the item registry; the entry is released after the erase.
     void EraseItemKey(const std::string& key);
-    // Erases slide + name from the off-screen registry; an absent key is logged.
-    void EraseOffScreenItem(const std::string& slide, const std::string& name);
+    // Erases the entry that holds the item, whatever its key; nothing when none does. The entry
+    // is released after the erase.
+    void EraseItem(const NODE* item);
+    // Erases slide + the item's name from the off-screen registry when that entry holds the item;
+    // an absent key is logged, a key that holds another item is left alone.
+    void EraseOffScreenItem(const std::string& slide, const NODE_OFFSCREEN* item);
 
     // Every entry leaves its registry, which is empty when its entries are released: a value may
     // reach back into the registries as it goes.
@@ -78,7 +88,16 @@ public:
     OFFSCREEN_HASH TakeOffScreenItems();
 
 private:
+    // The keys of the item registry's entries, by the item each holds (an item is registered
+    // under one key; the multimap keeps the registry right should one be stored twice).
+    using ITEM_KEYS = std::unordered_multimap<const NODE*, std::string>;
+
+    // Takes the entry of the key out of the registry and the key index; the entry is handed back.
+    REF_PTR<NODE> TakeItemEntry(NODES_HASH::iterator entry);
+    void ForgetKey(const NODE* item, const std::string& key);
+
     NODES_HASH NodesHash;
+    ITEM_KEYS ItemKeys;
     OFFSCREEN_HASH NodesHashOffScreen;
 };
 

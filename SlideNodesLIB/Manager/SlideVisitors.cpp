@@ -18,7 +18,7 @@ void VISITOR_REMOVE_ITEM::VisitNode(NODE* node)
 {
     if (Slide)
         Slide->RemoveFromTransparencyGroups(node);
-    Manager.Registries.EraseItemKey(SlideName + node->GetName());
+    Manager.Registries.EraseItem(node);
 }
 
 VISITOR_COPY_ITEM::VISITOR_COPY_ITEM(const std::string& newSlideName, bool copyChildren, bool secondFlag,
@@ -37,7 +37,8 @@ void VISITOR_COPY_ITEM::VisitNode(NODE* source)
     const bool namedAfterSlide = Target->Type == NODE_TYPE_SLIDE || Target->Type == NODE_TYPE_TRANSITION;
     Target->SetName(namedAfterSlide ? NewSlideName : manager.UniqueItemName(NewSlideName, source->GetName()));
     manager.AddItem(Target.get(), NewSlideName, Target->GetName());
-    if (!bCopyChildren)
+    const TREE_WALK_LEVEL level;
+    if (!bCopyChildren || !level.Entered())
         return;
     // Released children of the source (null entries) have nothing to copy.
     const std::vector<REF_PTR<NODE>> children = source->Children;

@@ -24,7 +24,8 @@ class SLIDE_NODE;
 class SLIDEMANAGER;
 
 // For the deleted item and each item below it: it leaves every transparency group of the slide
-// and its key slide + name leaves the item registry.
+// and the item registry (the entry that holds it, which is not always slide + name: the key may
+// have gone to a newer item, or be spelt by another slide and name).
 class VISITOR_REMOVE_ITEM : public NODE_VISITOR {
 public:
     VISITOR_REMOVE_ITEM(SLIDEMANAGER& manager, const std::string& slideName);

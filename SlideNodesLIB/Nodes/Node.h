@@ -60,7 +60,13 @@ class NODE_OWNER;
 class NODE_VISITOR;
 
 // The base of the items and of the off-screen items. Its operations: Assign (copy from another
-// object of the same class; empty here), GetName, SetName, RemoveTextureConsumer (empty here).
+// object of the same class; empty here), GetName, SetName, RemoveTextureConsumer (empty here),
+// ReleaseResources.
+//
+// Whoever lets an item go normally calls ReleaseResources first. When the last reference goes
+// without that (an unlinked item whose registry entry was replaced or erased, a copy dropped
+// half made), the item gives its resources back then, before it is deleted: a texture, buffer or
+// font never outlives its item in a renderer or cache that still counts it as held.
 class NODE_BASE_STATES : public REFERENCEABLE {
 public:
     virtual void Assign(NODE_BASE_STATES* source);
@@ -68,6 +74,14 @@ public:
     virtual void SetName(const std::string& name) = 0;
     // A texture source forgets a consumer; only sources override it.
     virtual void RemoveTextureConsumer(NODE* consumer);
+    // Gives back what the item holds. Called again on an item that gave everything back, it
+    // finds nothing to give.
+    virtual void ReleaseResources() = 0;
+
+    void DeleteSelf() override;
+
+private:
+    bool bLastReferenceGone = false;
 };
 
 // A script call of an item: the global function of a slide's script. Set only when both names
@@ -109,8 +123,47 @@ struct NODE_CHANGED_FLAGS {
     bool DrawLayer = false;
 };
 
+// One level of a walk down an item tree (update, drawing, picking, events, visiting, release,
+// copy). The passes recurse once per level, so their depth is bounded here for the whole program
+// (everything runs on the GUI thread): Link refuses cycles and trees deeper than MAX_TREE_DEPTH,
+// but an item listed by two parents may still stand deeper through one of them than Link could
+// see, and a script called from inside a walk may start another. A level past MAX_WALK_DEPTH is
+// not entered (with one error line per walk that meets the bound), so no walk runs out of stack.
+class TREE_WALK_LEVEL {
+public:
+    static constexpr size_t MAX_WALK_DEPTH = 512;
+
+    TREE_WALK_LEVEL() : bEntered(Depth < MAX_WALK_DEPTH)
+    {
+        if (bEntered)
+            ++Depth;
+        else
+            ReportTooDeep();
+    }
+    ~TREE_WALK_LEVEL()
+    {
+        if (bEntered && --Depth == 0)
+            bReported = false;
+    }
+    TREE_WALK_LEVEL(const TREE_WALK_LEVEL&) = delete;
+    TREE_WALK_LEVEL& operator=(const TREE_WALK_LEVEL&) = delete;
+
+    bool Entered() const { return bEntered; }
+
+private:
+    static void ReportTooDeep();
+
+    static inline size_t Depth = 0;
+    static inline bool bReported = false;
+    bool bEntered;
+};
+
 class NODE : public NODE_BASE_STATES {
 public:
+    // The deepest chain of items Link builds: an item is never linked where it would stand more
+    // than this many levels below a root, or hold more than this many below itself.
+    static constexpr size_t MAX_TREE_DEPTH = 200;
+
     // Below this, a duration, a delay, an alpha or a change counts as zero.
     static constexpr float EPSILON = 0.00001f;
 
@@ -225,7 +278,7 @@ public:
     // --- Lifetime, copies and visitors ---
     // Drops the parent, then releases every child's subtree and the child, leaving null
     // entries. Item classes give back their own resources first and then call this.
-    virtual void ReleaseResources();
+    void ReleaseResources() override;
     // A new blank item of the same class ("temp") with the same owner, one reference in `out`.
     virtual void CreateInstance(REF_PTR<NODE>& out) = 0;
     // Makes this blank item (from CreateInstance) a copy of the source, under the new parent.
@@ -242,9 +295,11 @@ public:
     void UpdateWorldMatrices(const GEOMETRY::MATRIX& parentWorld);
 
     // --- Tree ---
-    // The child's parent becomes this item and the child is appended. A child that is this item
-    // or one of its ancestors is refused with a log line: the passes would recurse without end.
-    // An item that has a parent may be linked again (it then stands in both child lists).
+    // The child's parent becomes this item and the child is appended. An item that has a parent
+    // may be linked again (it then stands in both child lists). Refused with an error line, and
+    // nothing changed: a child that would reach this item again through any child list below it,
+    // or that is this item or one of its ancestors (the passes would recurse without end), and a
+    // link that would make a chain deeper than MAX_TREE_DEPTH.
     void Link(NODE* child);
     // The same with the child inserted at `index` of the children (their count at most); false
     // when the child was refused.
@@ -445,8 +500,12 @@ protected:
     // after the place where the child now stands, or from its old place when it has left the
     // list, so deleting the child or a sibling skips no other child. Null entries are skipped;
     // nothing outside the list is ever read.
+    // A walk that stands MAX_WALK_DEPTH levels deep goes no further down (TREE_WALK_LEVEL).
     template <class ACTION> void ForEachChild(ACTION&& action)
     {
+        const TREE_WALK_LEVEL level;
+        if (!level.Entered())
+            return;
         size_t next = 0;
         while (next < Children.size()) {
             const size_t at = next;
@@ -460,6 +519,9 @@ protected:
     // The same from the last child to the first, as long as action(child) returns true.
     template <class ACTION> void ForEachChildReversed(ACTION&& action)
     {
+        const TREE_WALK_LEVEL level;
+        if (!level.Entered())
+            return;
         size_t end = Children.size(); // the children before `end` are still to be visited
         while (end > 0) {
             const size_t at = std::min(end, Children.size()) - 1;
@@ -512,6 +574,19 @@ private:
     // Where the pointer ray meets the horizontal plane through the item's world position.
     bool PointerOnDragPlane(float x, float y, GEOMETRY::V3& hit);
     bool IsSelfOrAncestor(const NODE* node) const;
+
+    // What Link needs to know of the items below a child.
+    struct SUBTREE_SHAPE {
+        size_t Height = 0;     // levels below the item, at most MAX_TREE_DEPTH + 1
+        bool bReaches = false; // the target (or a cycle) is among them
+    };
+    static SUBTREE_SHAPE ShapeBelow(const NODE& top, const NODE* target);
+    // The parent chain's length, counted up to one more than `limit`.
+    size_t CountAncestors(size_t limit) const;
+    // Why the child cannot be linked under this item; null when it can.
+    const char* WhyNotLinkable(const NODE& child) const;
+    // ReleaseResources of the subtree once the walks' bound is reached.
+    void ReleaseSubtreeFlat();
 };
 
 // Whether the point lies in the quadrilateral q0, q1, q2, q3 (x, y pairs, taken in that order

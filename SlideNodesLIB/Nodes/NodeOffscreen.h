@@ -61,7 +61,7 @@ public:
     virtual void OnActivate() = 0;
     virtual void OnDeactivate() = 0;
     // Gives back what the item holds.
-    virtual void ReleaseResources() = 0;
+    void ReleaseResources() override = 0;
     // Per frame, for every item of the off-screen registry.
     virtual void Update(double step, double time);
     // The item's texture (a new reference in the holder), or null.

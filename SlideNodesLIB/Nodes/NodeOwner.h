@@ -60,10 +60,12 @@ public:
     virtual void AddRenderAllSlidesRequest(RENDER_TARGET_NODE* target) = 0;
     virtual void AddRenderSlideRequest(RENDER_TARGET_NODE* target, const std::string& slide) = 0;
     // The registries, keyed by slide name + item name joined directly. Entering a key that is
-    // present is a fatal error; erasing an off-screen key that is absent is logged.
+    // present is a fatal error. DestroyTransparencyGroup erases slide + the item's name from the
+    // off-screen registry when that entry holds the item (a group or a sound player of the
+    // slide); an absent key is logged, one that went to a newer item stays.
     virtual void AddItem(NODE* item, const std::string& slide, const std::string& name) = 0;
     virtual void AddOffScreenItem(NODE_OFFSCREEN* item, const std::string& slide, const std::string& name) = 0;
-    virtual void DestroyTransparencyGroup(const std::string& slide, const std::string& name) = 0;
+    virtual void DestroyTransparencyGroup(const std::string& slide, const NODE_OFFSCREEN* item) = 0;
     // The name itself when free on the slide, else the first free name made from it by counting
     // up its trailing number (or appending 0, 1, ...).
     virtual std::string UniqueItemName(const std::string& slide, const std::string& name) = 0;

@@ -378,13 +378,13 @@ void SLIDE_NODE::ReleaseResources()
     SLIDEMANAGER_SERVICES& manager = pOwner->GetSlideManager();
     const std::vector<REF_PTR<GROUPNODES_TRANSPARENCY>> groups = TransparencyGroups;
     for (const REF_PTR<GROUPNODES_TRANSPARENCY>& group : groups) {
-        manager.DestroyTransparencyGroup(Name, group->GetName());
+        manager.DestroyTransparencyGroup(Name, group.get());
         group->ReleaseResources();
     }
     std::unordered_map<std::string, REF_PTR<NODE_OFFSCREEN>> players;
     players.swap(SoundPlayers);
     for (auto& player : players) {
-        manager.DestroyTransparencyGroup(Name, player.second->GetName());
+        manager.DestroyTransparencyGroup(Name, player.second.get());
         player.second->ReleaseResources();
     }
     players.clear();

@@ -14,17 +14,18 @@ class TEXTURE;
 class OWNER_APPLICATION {
 public:
     virtual RENDER_INTERFACE* GetRenderInterface() = 0;
-    // The texture section forgets the key of a texture it loaded (TEXDB_SECTION::ReleaseTexture);
-    // the texture itself is left to the caller.
+    // A holder is about to give back its reference to a texture: when it is the last one outside
+    // the texture section, the section forgets the texture's key and lets go of its own reference
+    // (TEXDB_SECTION::ReleaseTexture). The holder's reference is left to the caller.
     virtual void ReleaseSectionTexture(TEXTURE* texture) = 0;
 
 protected:
     ~OWNER_APPLICATION() = default;
 };
 
-// Drops the holder's reference on a texture. When that reference is the last one, nobody wants
-// the texture any more: the texture section forgets its key and the renderer unloads it first.
-// The holder is null afterwards either way.
+// Drops the holder's reference on a texture. When no other holder is left, nobody wants the
+// texture any more: the texture section lets it go and the renderer unloads it first. The holder
+// is null afterwards either way.
 void GiveBackTextureIfLast(OWNER_APPLICATION* owner, TEXTURE*& texture);
 
 } // namespace RENDER

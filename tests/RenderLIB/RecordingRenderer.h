@@ -105,7 +105,12 @@ public:
 class RECORDING_OWNER : public RENDER::OWNER_APPLICATION {
 public:
     RENDER::RENDER_INTERFACE* GetRenderInterface() override { return &Renderer; }
-    void ReleaseSectionTexture(RENDER::TEXTURE* texture) override { Forgotten.push_back(texture); }
+    // Holds no section of its own: the give-backs of the last holders.
+    void ReleaseSectionTexture(RENDER::TEXTURE* texture) override
+    {
+        if (texture->GetRefs() == 1)
+            Forgotten.push_back(texture);
+    }
 
     RECORDING_RENDERER Renderer;
     std::vector<RENDER::TEXTURE*> Forgotten;

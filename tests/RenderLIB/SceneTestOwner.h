@@ -40,7 +40,13 @@ public:
 class TEST_SCENE_OWNER : public RENDER::MODEL_OWNER {
 public:
     RENDER::RENDER_INTERFACE* GetRenderInterface() override { return &Render; }
-    void ReleaseSectionTexture(RENDER::TEXTURE* texture) override { Forgotten.push_back(texture); }
+    // The give-backs of the last holders, after the section has let go of its own reference.
+    void ReleaseSectionTexture(RENDER::TEXTURE* texture) override
+    {
+        Textures.ReleaseTexture(texture);
+        if (texture->GetRefs() == 1)
+            Forgotten.push_back(texture);
+    }
     RENDER::LIGHT_REGISTRY* GetLightRegistry() override { return &Lights; }
     ANIMA::BLEND_BUFFER& GetBlendBuffer() override { return Blend; }
     RENDER::TEXDB_SECTION& GetTextureSection() override { return Textures; }

@@ -64,11 +64,12 @@ TEST_F(TexdbSection, EachLoadingOperationEntersItsOwnKey)
         RENDER::TEXTURE* texture = c.load();
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(Section().GetTextureKey(texture), c.key);
-        EXPECT_EQ(texture->GetRefs(), 1u);
+        EXPECT_EQ(texture->GetRefs(), 2u); // the caller's and the map's
         EXPECT_EQ(texture->GetPurpose(), "2d");
         // Every case starts from an empty map, so that no colour file is shared between them.
         Section().Clear();
         EXPECT_EQ(Section().GetTextureKey(texture), "");
+        EXPECT_EQ(texture->GetRefs(), 1u);
     }
 }
 
@@ -83,7 +84,7 @@ TEST_F(TexdbSection, LoadingTwiceGivesTheSameTextureWithTheIndexSize)
     width = height = 7;
     RENDER::TEXTURE* second = LoadTexture("pics/photo.png", "", &width, &height);
     EXPECT_EQ(second, first);
-    EXPECT_EQ(first->GetRefs(), 2u);
+    EXPECT_EQ(first->GetRefs(), 3u);
     // The second answer is the cache index's, which lacks the key.
     EXPECT_EQ(width, 0u);
     EXPECT_EQ(height, 0u);
@@ -92,7 +93,7 @@ TEST_F(TexdbSection, LoadingTwiceGivesTheSameTextureWithTheIndexSize)
     Section().Clear();
     RENDER::TEXTURE* third = LoadTexture("pics/photo.png", "", &width, &height);
     EXPECT_NE(third, first);
-    EXPECT_EQ(third->GetRefs(), 1u);
+    EXPECT_EQ(third->GetRefs(), 2u);
     EXPECT_EQ(width, 6u);
 }
 
@@ -129,7 +130,7 @@ TEST_F(TexdbSection, ReleaseForgetsAKeyOnlyForItsLastHolder)
     Section().ReleaseTexture(first);  // two holders: nothing happens
     EXPECT_EQ(Section().GetTextureKey(first), "2XCLKDS||pics\\photo.png");
     GiveBack(first);
-    EXPECT_EQ(second->GetRefs(), 1u);
+    EXPECT_EQ(second->GetRefs(), 2u);
     EXPECT_EQ(LoadTexture("pics/photo.png", ""), second) << "a later load finds the entry";
     GiveBack(second);
 
@@ -165,7 +166,7 @@ TEST_F(TexdbSection, FindTextureGivesTheLoadedTextureItsPathsAndTheIndexSize)
     Section().FindTexture(found, key, &rgb, &alpha, &width, &height);
     Keep(found);
     EXPECT_EQ(found, loaded);
-    EXPECT_EQ(loaded->GetRefs(), 2u);
+    EXPECT_EQ(loaded->GetRefs(), 3u);
     EXPECT_EQ(rgb, "pics\\photo.png");
     EXPECT_EQ(alpha, "pics\\mask.png");
     EXPECT_EQ(width, 40u);
@@ -312,7 +313,7 @@ TEST_F(TexdbSection, ReloadTextureRebuildsFromFilesBesideThePackageOnly)
     Section().ReloadTexture("pics/live.png", "");
     EXPECT_TRUE(ColorNear(TopLeftColour(live), kGreen, kDxtTolerance));
     EXPECT_EQ(static_cast<RENDER::TEXTURE2D*>(live)->GetWidth(), 8);
-    EXPECT_EQ(live->GetRefs(), 1u);
+    EXPECT_EQ(live->GetRefs(), 2u);
     EXPECT_EQ(Section().GetTextureKey(live), "2XCLKDS||pics\\live.png");
 }
 

@@ -147,7 +147,7 @@ TEST_F(ImageNodeTest, TheMaskSwitchesTheVertexFormatAndLoadsOnce)
     image->SetMaskEnable(true);
     EXPECT_EQ(image->MaskChanges, 1);
     ASSERT_NE(image->pMaskTexture, nullptr);
-    EXPECT_EQ(image->pMaskTexture->GetRefs(), 1u);
+    EXPECT_EQ(image->pMaskTexture->GetRefs(), 2u); // the image's and the texture section's
     EXPECT_EQ(image->Quad.DrawBlock().pMaskTexture, image->pMaskTexture);
     EXPECT_EQ(image->Quad.PickBlock().pMaskTexture, nullptr);
     RENDER::VERTEXBUFFER* buffer = image->Quad.GetBuffer();

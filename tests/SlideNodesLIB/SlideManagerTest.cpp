@@ -74,10 +74,15 @@ TEST_F(SlideManagerTest, RegistryKeysReservedNamesAndFatalReports)
     EXPECT_EQ(TESTS::ExpectFatal([&] { Manager().AddOffScreenItem(group.get(), "s", "g"); }),
               "Assertion failed (NodesHashOffScreen.find(hname) == NodesHashOffScreen.end())");
 
-    // Removing an off-screen key that is not there is logged, not fatal.
-    Manager().DestroyTransparencyGroup("s", "g");
+    // Removing an off-screen key that is not there is logged, not fatal; a key that went to
+    // another item keeps it.
+    REF_PTR<GAME::GROUPNODES_TRANSPARENCY> newer(new GAME::GROUPNODES_TRANSPARENCY("g", &app));
+    Manager().Registries.StoreOffScreenItem(newer.get(), "sg");
+    Manager().DestroyTransparencyGroup("s", group.get());
+    EXPECT_EQ(Manager().Registries.FindOffScreenItem("s", "g"), newer.get());
+    Manager().DestroyTransparencyGroup("s", newer.get());
     TESTS::LOG_CAPTURE log;
-    Manager().DestroyTransparencyGroup("s", "g");
+    Manager().DestroyTransparencyGroup("s", newer.get());
     EXPECT_EQ(log.Count("no off-screen item [g] on slide [s]"), 1u);
 }
 
@@ -380,7 +385,7 @@ TEST_F(OffscreenItemTest, ARenderTargetReplacedByNameLivesWhileHeld)
     ASSERT_EQ(Manager().RenderTargetRequests.size(), 1u);
     GAME::RENDER_TARGET_NODE* held = first.get();
     first.reset();
-    Manager().DestroyTransparencyGroup("", "rt");
+    Manager().DestroyTransparencyGroup("", held);
     Manager().AddOffScreenItem(new GAME::RENDER_TARGET_NODE("rt", 16, 16, true, false, &app), "", "rt");
     EXPECT_EQ(DeviceTargets(), before + 2);
     EXPECT_EQ(Manager().RenderTargetRequests[0].Target.get(), held);

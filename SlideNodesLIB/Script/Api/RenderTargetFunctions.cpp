@@ -138,9 +138,10 @@ int DestroyTransparencyGroup(lua_State* L)
 {
     const auto slide = FindSlideOnly(L);
     const std::string name = ReadString(L, 2);
-    if (!slide || !slide->GetTransparencyGroup(name))
+    const REF_PTR<GAME::GROUPNODES_TRANSPARENCY> group(slide ? slide->GetTransparencyGroup(name) : nullptr);
+    if (!group)
         return 0;
-    Manager(L).DestroyTransparencyGroup(ReadString(L, 1), name);
+    Manager(L).DestroyTransparencyGroup(ReadString(L, 1), group.get());
     slide->DestroyTransparencyGroup(name);
     return 0;
 }

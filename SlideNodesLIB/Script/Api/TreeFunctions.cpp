@@ -177,8 +177,9 @@ int ReLinking(lua_State* L)
     const size_t oldPlace = TakeOut(*oldParent, item.get());
     if (oldPlace == NOT_LISTED)
         return 0;
+    // Refused: the item goes back where it stood, as it stood.
     if (!newParent->InsertChild(item.get(), PlaceAmong(ReadInt(L, 4), newParent->Children.size())))
-        oldParent->InsertChild(item.get(), oldPlace);
+        oldParent->Children.emplace(oldParent->Children.begin() + oldPlace, item.get());
     return 0;
 }
 

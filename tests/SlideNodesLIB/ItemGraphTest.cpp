@@ -1,0 +1,377 @@
+// What a script can do to the item tree, the item registry and the texture section without taking
+// the player down: links that would close a cycle or grow a tree without bound are refused, every
+// walk of a tree ends even over a cycle made behind Link's back, a registry erase takes out the
+// entry that holds the item (not whatever its name spells), and no texture, buffer or cache entry
+// outlives the item or holder it belongs to. Run under AddressSanitizer in the sanitizer build.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "RenderLIB/DX9/D9Render.h"
+#include "ScriptShowTesting.h"
+#include "SlideNodesLIB/Manager/SlideVisitors.h"
+#include "SlideNodesLIB/Nodes/DummyNode.h"
+#include "SlideNodesLIB/Nodes/PictureNode.h"
+#include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "support/ImageWriters.h"
+#include "support/LogCapture.h"
+#include "support/SceneWriter.h"
+#include "support/ShowPackage.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000;
+
+// "models\\plate.slim": one 1 x 1 plate facing the camera whose material shows the red picture
+// beside it.
+std::string TexturedPlate()
+{
+    REF_PTR<SLIM::XSHADER_BASE> material = TESTS::UnlitMaterial("Paint", "2XCLRDS||red.jpg");
+    material->CullMode = 0;
+    GEOMETRY::MATRIX facing = GEOMETRY::MATRIX::Identity;
+    facing.SetRow(1, GEOMETRY::V3(0, 0, -1), 0);
+    facing.SetRow(2, GEOMETRY::V3(0, 1, 0), 0);
+    REF_PTR<SLIM::XOBJECT> root = TESTS::SceneNode("Root");
+    root->Children.push_back(TESTS::Node(TESTS::PlateMesh("Plate", 1, 1, material), facing));
+    const std::vector<uint8_t> scene = TESTS::SceneFileBytes(*root);
+    return std::string(scene.begin(), scene.end());
+}
+
+TESTS::SCRIPT_FILES Files()
+{
+    const std::vector<uint8_t> jpeg = TESTS::SolidJpeg({16, 8, kRed});
+    TESTS::SCRIPT_FILES files{{"pics\\red.jpg", std::string(jpeg.begin(), jpeg.end())},
+                              {"red.jpg", std::string(jpeg.begin(), jpeg.end())},
+                              {"models\\plate.slim", TexturedPlate()}};
+    for (const char* slide : {"S", "T", "A", "Ab"})
+        files[std::string("scripts\\slides\\") + slide + ".lua"] = "function CreateSlide(name) end function Press() end";
+    return files;
+}
+
+// Whether some item reaches itself again through the child lists below the tops.
+bool HasCycle(const std::vector<GAME::NODE*>& tops)
+{
+    std::unordered_set<const GAME::NODE*> done, onPath;
+    struct STEP {
+        const GAME::NODE* node;
+        size_t next;
+    };
+    for (const GAME::NODE* top : tops) {
+        std::vector<STEP> path{{top, 0}};
+        onPath = {top};
+        while (!path.empty()) {
+            STEP& step = path.back();
+            if (step.next == step.node->Children.size()) {
+                onPath.erase(step.node);
+                done.insert(step.node);
+                path.pop_back();
+                continue;
+            }
+            const GAME::NODE* child = step.node->Children[step.next++].get();
+            if (!child || done.count(child))
+                continue;
+            if (!onPath.insert(child).second)
+                return true;
+            path.push_back({child, 0});
+        }
+    }
+    return false;
+}
+
+class ItemGraph : public TESTS::SCRIPT_SHOW_TEST {
+protected:
+    ItemGraph() : SCRIPT_SHOW_TEST(Files()) {}
+
+    GAME::NODE* Find(const std::string& slide, const std::string& item)
+    {
+        return Manager().Registries.FindItem(slide, item);
+    }
+    bool Exists(const std::string& slide, const std::string& item)
+    {
+        return script.Run("exists = IsItemExists('" + slide + "', '" + item + "')").empty() && script.Boolean("exists");
+    }
+    std::vector<GAME::NODE*> Slides()
+    {
+        std::vector<GAME::NODE*> slides;
+        for (const auto& slide : Manager().Slides)
+            slides.push_back(slide.get());
+        return slides;
+    }
+    size_t Textures() { return static_cast<RENDER::D9RENDER*>(script.app.GetRenderInterface())->Textures.size(); }
+    // Every walk a show makes of its trees: update and drawing, the pick pass and the pointer and
+    // key events (a click on an item with polygon selection), saving and restoring the active
+    // states, and visiting (a copy of the slide; the release at the end of the test).
+    void RunEveryWalk(const std::string& item)
+    {
+        Run("UsePolygonSelection('S', '" + item + "', true) SetPressAction('S', '" + item + "', 'Press') "
+            "SaveSlide('S') LoadSlide('S')");
+        RunFrame(0.02);
+        float x = 0.0f, y = 0.0f;
+        show.PointerAt(GEOMETRY::V3(0.0f, 0.0f, 0.0f), x, y);
+        show.Click(x, y);
+        Manager().Input.SendKeyDownEvent(65);
+        RunFrame(0.02);
+        REF_PTR<GAME::NODE> copy;
+        GAME::SLIDE_NODE* slide = Manager().FindSlide("S");
+        slide->CreateInstance(copy);
+        const std::string name = "Copy" + std::to_string(++copies);
+        GAME::VISITOR_COPY_ITEM visitor(name, true, true, &script.app, copy.get(), nullptr);
+        slide->AcceptSelf(visitor);
+        GAME::VISITOR_REMOVE_ITEM remove(Manager(), name);
+        copy->Accept(remove);
+        auto* copied = dynamic_cast<GAME::SLIDE_NODE*>(copy.get());
+        for (const REF_PTR<GAME::NODE>& container : {copied->Background, copied->Content, copied->Controls})
+            container->Accept(remove);
+        copy->ReleaseResources();
+    }
+
+    int copies = 0;
+};
+
+struct LINK_CASE {
+    const char* name;
+    const char* setUp;   // items A, B, C (dummies) on slide S, linked as the case needs
+    const char* refused; // the call that must be refused
+};
+
+TEST_F(ItemGraph, LinksThatWouldCloseACycleAreRefusedAndEveryWalkEnds)
+{
+    const LINK_CASE cases[] = {
+        {"an item under itself", "Link('S', 'A', 'S')", "Link('S', 'A', 'A')"},
+        {"under its own child", "Link('S', 'A', 'S') Link('S', 'B', 'A')", "Link('S', 'A', 'B')"},
+        {"through a second parent's list", "Link('S', 'A', 'B') Link('S', 'A', 'S')", "Link('S', 'B', 'A')"},
+        {"the slide under its item", "Link('S', 'A', 'S')", "Link('S', 'S', 'A')"},
+        {"a longer cycle through a shared item", "Link('S', 'C', 'B') Link('S', 'B', 'A') Link('S', 'C', 'S')",
+         "Link('S', 'A', 'C')"},
+        {"moved below its own child", "Link('S', 'A', 'S') Link('S', 'B', 'A')", "ReLinking('S', 'A', 'B', 0)"},
+        {"moved below an item that lists it",
+         "Link('S', 'A', 'B') Link('S', 'A', 'S') Link('S', 'B', 'S')", "ReLinking('S', 'B', 'A', 0)"},
+    };
+    for (const LINK_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("DeleteSlide('S') CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'A') CreateDummy('S', 'B') "
+            "CreateDummy('S', 'C') CreateSolid('S', 'red', 2, 2, 255, 0, 0) Link('S', 'red', 'A')");
+        Run(c.setUp);
+        const size_t childrenBefore = Find("S", "A")->Children.size() + Find("S", "B")->Children.size() +
+                                      Find("S", "C")->Children.size() + Find("S", "S")->Children.size();
+        TESTS::LOG_CAPTURE log;
+        Run(c.refused);
+        EXPECT_EQ(log.Count("cannot link"), 1u);
+        EXPECT_EQ(log.Count("it would contain itself"), 1u);
+        EXPECT_EQ(Find("S", "A")->Children.size() + Find("S", "B")->Children.size() +
+                      Find("S", "C")->Children.size() + Find("S", "S")->Children.size(),
+                  childrenBefore);
+        EXPECT_FALSE(HasCycle(Slides()));
+        RunEveryWalk("red");
+    }
+    // A re-link refused puts the item back where it stood.
+    EXPECT_EQ(Find("S", "B")->GetParent(), Find("S", "S"));
+    EXPECT_EQ(Find("S", "S")->Children.back().get(), Find("S", "B"));
+    RunFrame(0.02);
+    EXPECT_EQ(ColorAt(0.0f), kRed);
+}
+
+// A cycle or a chain too deep made behind Link's back (by code, not by scripts): every walk stops
+// at its bound with one error line a walk, and nothing runs out of stack.
+TEST_F(ItemGraph, WalksStopAtTheirBoundOverACycleOrAChainTooDeep)
+{
+    Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'A') CreateDummy('S', 'B') Link('S', 'A', 'S') "
+        "Link('S', 'B', 'A') CreateSolid('S', 'red', 2, 2, 255, 0, 0) Link('S', 'red', 'B')");
+    GAME::NODE* a = Find("S", "A");
+    Find("S", "B")->Children.emplace_back(a);
+    {
+        TESTS::LOG_CAPTURE log;
+        RunEveryWalk("red");
+        EXPECT_GE(log.Count("a walk of the item tree stops 512 levels deep"), 1u);
+    }
+    EXPECT_EQ(ColorAt(0.0f), kRed);
+
+    // A chain deeper than the bound, on a second slide.
+    Run("CreateSlideR('T', 0, 0, 0) CreateDummy('T', 'top') Link('T', 'top', 'T')");
+    GAME::NODE* below = Find("T", "top");
+    for (size_t i = 0; i < GAME::TREE_WALK_LEVEL::MAX_WALK_DEPTH + 100; ++i) {
+        REF_PTR<GAME::NODE> next(new GAME::DUMMY_NODE("d", &script.app));
+        below->Children.push_back(next);
+        next->Parent.reset(below);
+        below = next.get();
+    }
+    TESTS::LOG_CAPTURE log;
+    RunEveryWalk("red");
+    Run("DeleteSlide('S') DeleteSlide('T')");
+    EXPECT_GE(log.Count("a walk of the item tree stops"), 1u);
+}
+
+TEST_F(ItemGraph, LinksThatWouldMakeATreeTooDeepAreRefused)
+{
+    // A chain of MAX_TREE_DEPTH items below the slide: the slide and every item of it can be linked,
+    // one more level anywhere cannot.
+    std::string text = "CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'i1') Link('S', 'i1', 'S') ";
+    for (size_t i = 2; i <= GAME::NODE::MAX_TREE_DEPTH; ++i)
+        text += "CreateDummy('S', 'i" + std::to_string(i) + "') Link('S', 'i" + std::to_string(i) + "', 'i" +
+                std::to_string(i - 1) + "') ";
+    Run(text);
+    const std::string last = "i" + std::to_string(GAME::NODE::MAX_TREE_DEPTH);
+    ASSERT_EQ(Find("S", last)->GetParent(), Find("S", "i" + std::to_string(GAME::NODE::MAX_TREE_DEPTH - 1)));
+    TESTS::LOG_CAPTURE log;
+    Run("CreateDummy('S', 'more') Link('S', 'more', '" + last + "')");
+    Run("CreateDummy('S', 'top') Link('S', 'top', 'S') Link('S', 'i1', 'top')");
+    EXPECT_EQ(log.Count("the tree would grow too deep"), 2u);
+    EXPECT_EQ(Find("S", last)->Children.size(), 0u);
+    EXPECT_EQ(Find("S", "top")->Children.size(), 0u);
+    Run("Link('S', 'i2', 'top')"); // one level less below: it fits
+    EXPECT_EQ(Find("S", "top")->Children.size(), 1u);
+    Run("Link('S', 'more', 'i2')"); // a shallow place takes it
+    EXPECT_EQ(Find("S", "more")->GetParent(), Find("S", "i2"));
+    RunFrame(0.02);
+}
+
+// An item listed by a second parent under another slide stands in both trees; deleting either
+// slide takes it out of the other one's lists too, so no released item is drawn or linked again.
+TEST_F(ItemGraph, DeletingASlideTakesItsItemsOutOfOtherSlidesLists)
+{
+    // Slide '' spells both keys: Sp (the picture of S) under Tholder (the holder of T).
+    Run("CreateSlideR('S', 0, 0, 0) CreateSlideR('T', 0, 0, 0) CreateDummy('T', 'holder') Link('T', 'holder', 'T') "
+        "CreatePicture('S', 'p', 'pics\\\\red.jpg', 2, 2) Link('S', 'p', 'S') Link('', 'Sp', 'Tholder')");
+    ASSERT_EQ(Find("T", "holder")->Children.size(), 1u);
+    RunFrame(0.02);
+    Run("DeleteSlide('S')");
+    EXPECT_FALSE(Exists("S", "p"));
+    EXPECT_TRUE(Find("T", "holder")->Children.empty());
+    RunFrame(0.02);
+    Run("CreatePicture('T', 'q', 'pics\\\\red.jpg', 2, 2) Link('T', 'q', 'T')");
+    RunFrame(0.02);
+    EXPECT_EQ(ColorAt(0.0f), kRed);
+}
+
+struct RESOURCE_CASE {
+    const char* kind;
+    const char* create; // $S: slide, $I: item
+    bool cached;        // its texture stays in a cache until the show ends (a font's atlas)
+};
+
+std::string Format(const char* pattern, const std::string& slide, const std::string& item)
+{
+    std::string text = pattern;
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"$S", slide}, {"$I", item}})
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+            text.replace(at, mark.size(), value);
+    return text;
+}
+
+// An unlinked item takes the key of a linked one; the slide goes, and the item of each kind is made
+// again on another slide: every texture, model and font it reaches must still be alive (the
+// sanitizer build reads freed memory otherwise), and the show draws.
+TEST_F(ItemGraph, AnItemReplacedUnderALinkedItemsKeyThenItsSlideDeletedLeavesNoStaleResource)
+{
+    const RESOURCE_CASE cases[] = {
+        {"picture", "CreatePicture('$S', '$I', 'pics\\\\red.jpg', 2, 2)", false},
+        {"image", "CreateImage('$S', '$I', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1)", false},
+        {"masked image",
+         "CreateImage('$S', '$I', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1) LoadMask('$S', '$I', 'pics\\\\red.jpg') "
+         "SetMaskEnable('$S', '$I', true)",
+         false},
+        {"button", "CreateButton('$S', '$I', 'pics\\\\red.jpg', '', 2, 2)", false},
+        {"3D object", "Create3DObject('$S', '$I', 'models\\\\plate.slim')", false},
+        {"text", "CreateText('$S', '$I', 'Arial', true, false, false, 40, 'regular', 0, 0, 'center', 'center', "
+                 "'A', 255, 0, 0)",
+         true},
+    };
+    for (const RESOURCE_CASE& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const size_t textures = Textures();
+        Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'k') Link('S', 'k', 'S')");
+        Run(Format(c.create, "S", "k"));
+        ASSERT_NE(Find("S", "k"), nullptr);
+        Run("DeleteSlide('S')");
+        // The unlinked item keeps its key: deleting the dummy must not have taken it.
+        EXPECT_TRUE(Exists("S", "k"));
+        Run("CreateSlideR('T', 0, 0, 0)" + Format(c.create, "T", "p") + " Link('T', 'p', 'T')");
+        RunFrame(0.02);
+        RunFrame(0.02);
+        Run("DeleteSlideItem('S', 'k') DeleteSlide('T')");
+        RunFrame(0.02);
+        EXPECT_FALSE(Exists("S", "k"));
+        EXPECT_FALSE(Exists("T", "p"));
+        if (!c.cached) {
+            EXPECT_EQ(Textures(), textures);
+        }
+    }
+}
+
+// Slide A's item bc and slide Ab's item c share the key Abc; deleting the item through either
+// spelling takes out its own entry, and the item can no longer be found.
+TEST_F(ItemGraph, DeletingAnItemThroughTheOtherSpellingOfItsKeyUnregistersIt)
+{
+    struct CASE {
+        const char* create;
+        const char* remove;
+    };
+    const CASE cases[] = {
+        {"CreatePicture('A', 'bc', 'pics\\\\red.jpg', 2, 2) Link('A', 'bc', 'A')", "DeleteSlideItem('Ab', 'c')"},
+        {"CreatePicture('Ab', 'c', 'pics\\\\red.jpg', 2, 2) Link('Ab', 'c', 'Ab')", "DeleteSlideItem('A', 'bc')"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.remove);
+        Run("CreateSlideR('A', 0, 0, 0) CreateSlideR('Ab', 0, 0, 0)");
+        Run(c.create);
+        RunFrame(0.02);
+        Run(c.remove);
+        EXPECT_FALSE(Exists("A", "bc"));
+        EXPECT_FALSE(Exists("Ab", "c"));
+        Run("SetPosition('A', 'bc', 1, 0, 0) DeleteSlideItem('A', 'bc')");
+        RunFrame(0.02);
+        // The slides' own keys and their children are as they were.
+        EXPECT_TRUE(Find("A", "A") && Find("A", "A")->Children.empty());
+        EXPECT_TRUE(Find("Ab", "Ab") && Find("Ab", "Ab")->Children.empty());
+        Run("DeleteSlide('A') DeleteSlide('Ab')");
+    }
+}
+
+// A slide made twice under one name: the registry holds the newer one, and each DeleteSlide takes
+// one of them (the older first), each leaving the other registered if it is.
+TEST_F(ItemGraph, ASlideMadeTwiceIsDeletedOneAtATime)
+{
+    Run("CreateSlideR('S', 0, 0, 0) CreateSolid('S', 'old', 2, 2, 0, 255, 0) Link('S', 'old', 'S') "
+        "CreateSlideR('S', 0, 0, 0) CreateSolid('S', 'new', 2, 2, 255, 0, 0) Link('S', 'new', 'S')");
+    ASSERT_EQ(Manager().Slides.size(), 2u);
+    GAME::NODE* newer = Find("S", "S");
+    Run("DeleteSlide('S')");
+    ASSERT_EQ(Manager().Slides.size(), 1u);
+    EXPECT_EQ(Manager().Slides[0].get(), newer);
+    EXPECT_EQ(Find("S", "S"), newer);
+    EXPECT_FALSE(Exists("S", "old"));
+    RunFrame(0.02);
+    EXPECT_EQ(ColorAt(0.0f), kRed);
+    Run("DeleteSlide('S')");
+    EXPECT_TRUE(Manager().Slides.empty());
+    EXPECT_FALSE(Exists("S", "S"));
+    EXPECT_FALSE(Exists("S", "new"));
+}
+
+// The texture section holds a reference of its own to every texture it names: a holder that goes
+// without telling it leaves the texture alive in the section, and the next request of the key gets
+// that live texture. Clear lets the section's references go.
+TEST_F(ItemGraph, TheTextureSectionNeverHandsOutATextureItDoesNotHold)
+{
+    RENDER::TEXDB_SECTION& section = script.app.GetTextureSection();
+    RENDER::TEXTURE* first = nullptr;
+    section.LoadPicture(first, "pics\\red.jpg", nullptr, nullptr, true);
+    ASSERT_NE(first, nullptr);
+    const std::string key = section.GetTextureKey(first);
+    EXPECT_EQ(first->GetRefs(), 2u);
+    ReleaseRef(first); // gone without ReleaseTexture
+    RENDER::TEXTURE* again = nullptr;
+    section.LoadPicture(again, "pics\\red.jpg", nullptr, nullptr, true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(section.GetTextureKey(again), key);
+    EXPECT_EQ(again->GetRefs(), 2u);
+    // The last holder outside gives it back: the section forgets it and the renderer unloads it.
+    const size_t textures = Textures();
+    RENDER::GiveBackTextureIfLast(&script.app, again);
+    EXPECT_EQ(Textures(), textures - 1);
+    EXPECT_EQ(section.GetTextureKey(again), "");
+}
+
+} // namespace

@@ -167,8 +167,7 @@ float FONT::MeasureText(std::u16string_view text, float spacing) const
                       Utf16ToUtf8(std::u16string(1, unit)).c_str(), Family.c_str(), double(Size), 400, 0, Flag1, Flag2);
             return 0.0f;
         }
-        line += (unit == u' ' ? SpaceAdvance : glyph->Advance) + spacing +
-                (previous != 0 ? GetKerning(previous, glyph->GlyphIndex) : 0.0f);
+        line += LineAdvance(unit, *glyph, spacing, previous);
         previous = glyph->GlyphIndex;
     }
     return std::max(width, line);

@@ -102,10 +102,21 @@ public:
             return pair.Pixels;
         return AskKerning(left, right);
     }
-    // The width of the widest line: per code unit its advance (the space advance for a space),
-    // the spacing and the kerning with the previous one. A code unit without a glyph is logged
-    // and makes the width 0.
+    // The width of the widest line: per code unit its LineAdvance after the code unit before it
+    // in the line. A code unit without a glyph is logged and makes the width 0.
     float MeasureText(std::u16string_view text, float spacing) const;
+    // What a code unit with this glyph adds to a measured line after the glyph `previous` (0 at
+    // the start of a line, or after a glyph of index 0): its advance (the space advance for a
+    // space), the spacing and the kerning of the pair. Every measurement adds up these steps.
+    float LineAdvance(char16_t unit, const FONT_GLYPH& glyph, float spacing, uint32_t previous) const
+    {
+        ++MeasuredUnits;
+        return (unit == u' ' ? SpaceAdvance : glyph.Advance) + spacing +
+               (previous != 0 ? GetKerning(previous, glyph.GlyphIndex) : 0.0f);
+    }
+    // The code units measured so far (LineAdvance calls): the work of measuring, which text
+    // layout keeps in proportion to the length of the text.
+    uint64_t GetMeasuredUnits() const { return MeasuredUnits; }
     // lines x line height + (lines - 1) x line spacing; an empty text is one line.
     float TextHeight(const std::u16string& text, float lineSpacing) const;
 
@@ -179,6 +190,7 @@ private:
     mutable std::vector<KERNING_PAIR> Kernings;
     std::vector<bool*> Users;
     bool bAtlasFailureLogged = false;
+    mutable uint64_t MeasuredUnits = 0;
 };
 
 } // namespace GAME

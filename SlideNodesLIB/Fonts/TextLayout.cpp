@@ -469,47 +469,122 @@ void TEXT_LAYOUT::TrimOverflow(TEXT_LINE& line)
     TrimBack(line);
 }
 
+// The words before the first one that reaches into the window (or has one character) lie wholly
+// left of it and go; the one across the edge loses the characters left of it.
 void TEXT_LAYOUT::TrimFront(TEXT_LINE& line)
 {
-    for (size_t i = 0; i < line.size();) {
-        TEXT_TOKEN& token = line[i];
-        if (token.Kind != TOKEN_WORD) {
-            ++i;
+    size_t stop = 0;
+    for (; stop < line.size(); ++stop) {
+        TEXT_TOKEN& token = line[stop];
+        if (token.Kind != TOKEN_WORD)
             continue;
-        }
         if (token.X >= 0.0f || token.Length() == 1)
-            return;
-        if (token.X + token.Width < 0.0f) {
-            line.erase(line.begin() + std::ptrdiff_t(i));
+            break;
+        if (token.X + token.Width < 0.0f)
             continue;
-        }
-        while (token.Length() > 1 && token.X + MeasureWord(token.First, token.First + 1) < 0.0f) {
-            const float before = token.Width;
-            ++token.First;
-            token.Width = MeasureWord(token.First, token.End);
-            token.X += before - token.Width;
-        }
-        return;
+        CutFront(token);
+        break;
     }
+    EraseWords(line, 0, stop);
 }
 
+// From the back: the words beyond the window's right edge go, the one across it loses the
+// characters beyond it.
 void TEXT_LAYOUT::TrimBack(TEXT_LINE& line)
 {
+    size_t keep = 0; // the tokens before this one stay
     for (size_t i = line.size(); i-- > 0;) {
         TEXT_TOKEN& token = line[i];
         if (token.Kind != TOKEN_WORD)
             continue;
-        if (token.X + token.Width <= WindowWidth || token.Length() == 1)
-            return;
-        if (token.X > WindowWidth) {
-            line.erase(line.begin() + std::ptrdiff_t(i));
+        if (token.X + token.Width <= WindowWidth || token.Length() == 1) {
+            keep = i + 1;
+            break;
+        }
+        if (token.X > WindowWidth)
             continue;
+        CutBack(token);
+        keep = i + 1;
+        break;
+    }
+    EraseWords(line, keep, line.size());
+}
+
+// One pass for all the words of the range: taken out one at a time, each would move the spaces
+// and tabs passed over before it.
+void TEXT_LAYOUT::EraseWords(TEXT_LINE& line, size_t from, size_t to)
+{
+    const auto first = line.begin() + std::ptrdiff_t(from);
+    const auto last = line.begin() + std::ptrdiff_t(to);
+    line.erase(std::remove_if(first, last, [](const TEXT_TOKEN& token) { return token.Kind == TOKEN_WORD; }), last);
+}
+
+const FONT_GLYPH* TEXT_LAYOUT::GlyphAt(int32_t i) const
+{
+    return i >= 0 && size_t(i) < Text.size() ? pFont->FindGlyph(Text[size_t(i)]) : nullptr;
+}
+
+float TEXT_LAYOUT::StepAfter(int32_t i) const
+{
+    const FONT_GLYPH* previous = GlyphAt(i - 1);
+    const FONT_GLYPH* glyph = GlyphAt(i);
+    return previous && glyph ? pFont->LineAdvance(Text[size_t(i)], *glyph, LetterSpacing, previous->GlyphIndex) : 0.0f;
+}
+
+// While the word's first character ends left of the window it goes, and the word's x moves by
+// the width it lost, so that its other characters stay where they were. The width of what is
+// left is its first character alone plus the steps of the characters after it, which one walk
+// adds up once and each cut takes one step from; in double, so that these sums are the ones
+// MeasureText makes whenever single precision holds them exactly (glyph metrics are whole 64ths
+// of a pixel).
+void TEXT_LAYOUT::CutFront(TEXT_TOKEN& token) const
+{
+    double rest = 0.0; // the steps of the characters after the first
+    int32_t lastMissing = -1;
+    for (int32_t i = token.First; i < token.End; ++i) {
+        if (!GlyphAt(i))
+            lastMissing = i;
+        if (i > token.First)
+            rest += double(StepAfter(i));
+    }
+    const auto alone = [&](int32_t i) {
+        const FONT_GLYPH* glyph = GlyphAt(i);
+        return glyph ? pFont->LineAdvance(Text[size_t(i)], *glyph, LetterSpacing, 0) : 0.0f;
+    };
+    float first = alone(token.First);
+    while (token.Length() > 1 && token.X + std::max(0.0f, first) < 0.0f) {
+        const float before = token.Width;
+        ++token.First;
+        rest -= double(StepAfter(token.First));
+        first = alone(token.First);
+        token.Width = lastMissing >= token.First ? 0.0f : std::max(0.0f, float(double(first) + rest));
+        token.X += before - token.Width;
+    }
+}
+
+// The word keeps the longest beginning whose part without its last character does not reach past
+// the window's right edge (one character at least). The widths of its beginnings are the running
+// sums of one walk over it, added up exactly as MeasureText adds them.
+void TEXT_LAYOUT::CutBack(TEXT_TOKEN& token) const
+{
+    int32_t end = token.First + 1;
+    float line = 0.0f;
+    bool missing = false;
+    uint32_t previous = 0;
+    for (int32_t i = token.First; i + 1 < token.End; ++i) {
+        const FONT_GLYPH* glyph = GlyphAt(i);
+        missing = missing || !glyph;
+        if (!missing) {
+            line += pFont->LineAdvance(Text[size_t(i)], *glyph, LetterSpacing, previous);
+            previous = glyph->GlyphIndex;
         }
-        while (token.Length() > 1 && token.X + MeasureWord(token.First, token.End - 1) > WindowWidth) {
-            --token.End;
-            token.Width = MeasureWord(token.First, token.End);
-        }
-        return;
+        const float width = missing ? 0.0f : std::max(0.0f, line); // of [First, i + 1)
+        if (!(token.X + width > WindowWidth))
+            end = i + 2;
+    }
+    if (end < token.End) {
+        token.End = end;
+        token.Width = MeasureWord(token.First, end);
     }
 }
 

@@ -173,6 +173,18 @@ private:
     void TrimOverflow(TEXT_LINE& line);
     void TrimFront(TEXT_LINE& line);
     void TrimBack(TEXT_LINE& line);
+    // The characters of a word across the window's left (right) edge that lie beyond it go, one
+    // walk over the word for all of them: measuring the rest of the word again for every
+    // character would make a long word cost the square of its length.
+    void CutFront(TEXT_TOKEN& token) const;
+    void CutBack(TEXT_TOKEN& token) const;
+    // Takes the words of tokens [from, to) out of the line, the other tokens keeping their order.
+    static void EraseWords(TEXT_LINE& line, size_t from, size_t to);
+    // The glyph of the text's code unit `i`, or null.
+    const FONT_GLYPH* GlyphAt(int32_t i) const;
+    // What code unit `i` adds to a measured word after code unit i - 1 (0 when either has no
+    // glyph: such a word measures 0 anyway).
+    float StepAfter(int32_t i) const;
     // Calls quad(q) for every character of every word of every line, in glyph order: the quad
     // as Layout writes it (clipped in window mode), or an empty transparent one for a character
     // without a glyph.

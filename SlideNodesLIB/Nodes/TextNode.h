@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "Core/OriginalRand.h"
+#include "Core/Tasks.h"
 #include "ReferenceHelper.h"
 #include "Render/RenderInterface.h"
 #include "SlideNodesLIB/Fonts/TextLayout.h"
@@ -73,6 +74,11 @@ struct APPEARANCE_GLYPH {
     float Color[3] = {0.0f, 0.0f, 0.0f}; // the text colour when the animation was prepared
     int32_t GlyphIndex = 0;
     bool bChanged = false;
+    // The tasks started for this glyph (all of them of its id, and in the item's task list until
+    // they finish), the owner list they name: starting and beginning, a task stops the other
+    // tasks of its id, and looking for them here rather than through the item's whole list keeps
+    // a text of n glyphs from costing n x n.
+    CORE::TASK_LIST Tasks;
 };
 
 class TEXT_NODE : public MASK_BASE_NODE {

@@ -65,9 +65,12 @@ void TEXT_NODE::TextAppearanceStart(float delay)
         const float now = float(pOwner->GetAnimationTime());
         for (size_t i = 0; i < count; ++i) {
             APPEARANCE_GLYPH& record = AppearanceGlyphs[i];
+            // Finished tasks have left the item's list; a task of an earlier start may still run.
+            RemoveTasksWhere(record.Tasks, [](const CORE::ATASK& task) { return task.Finished; });
             auto* task =
                 new CORE::TTASK<float>(&record.Alpha, 1.0f, TimePerGlyph, float(slots[i]) * TimePerGlyph + delay,
-                                       &record.bChanged, 0, 1.0f, APPEARANCE_TASK_ID + int(i), &Tasks);
+                                       &record.bChanged, 0, 1.0f, APPEARANCE_TASK_ID + int(i), &record.Tasks);
+            record.Tasks.emplace_back(task);
             Tasks.emplace_back(task);
             task->Start(now);
         }
@@ -105,6 +108,8 @@ void TEXT_NODE::StepAppearance()
 void TEXT_NODE::RemoveAppearanceTasks()
 {
     RemoveTasksWhere(Tasks, IsAppearanceTask);
+    for (APPEARANCE_GLYPH& record : AppearanceGlyphs)
+        record.Tasks.clear();
 }
 
 } // namespace GAME

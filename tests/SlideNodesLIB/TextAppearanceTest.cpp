@@ -211,5 +211,37 @@ TEST_F(TextAppearanceTest, PreparingAgainAndRelayoutDuringARun)
     EXPECT_EQ(QuadAlphas(*text), (std::vector<int>{255, 255}));
 }
 
+// Started again without preparing again, each glyph's new task stops its old one: at once when the
+// old one would begin later, else when the new one begins. The other glyphs' tasks stay.
+TEST_F(TextAppearanceTest, StartingAgainStopsEachGlyphsEarlierTask)
+{
+    TEXT_NODE* text = Text(u"abc");
+    text->TextAppearanceInit(GAME::APPEARANCE_IN_ORDER, 3.0f); // one second per glyph
+    App->SetTime(0.0);
+    text->TextAppearanceStart(5.0f);
+    std::vector<REF_PTR<CORE::ATASK>> first(text->Tasks.begin(), text->Tasks.end());
+    text->TextAppearanceStart(0.0f);
+    ASSERT_EQ(first.size(), 3u);
+    for (const REF_PTR<CORE::ATASK>& task : first)
+        EXPECT_TRUE(task->Finished) << task->Id;
+
+    // The other way round: the earlier tasks run until the later ones begin (each glyph's would
+    // run for a second from its slot).
+    text->TextAppearanceInit(GAME::APPEARANCE_IN_ORDER, 3.0f);
+    text->TextAppearanceStart(0.0f);
+    first.assign(text->Tasks.begin(), text->Tasks.end());
+    text->TextAppearanceStart(0.5f);
+    for (const REF_PTR<CORE::ATASK>& task : first)
+        EXPECT_FALSE(task->Finished) << task->Id;
+    App->UpdateFrame({text}, 0.75); // glyph 0's new task began at 0.5
+    EXPECT_TRUE(first[0]->Finished);
+    EXPECT_TRUE(first[1]->Waiting);
+    App->UpdateFrame({text}, 0.5); // 1.25: glyph 1's old task began at 1.0, its new one waits for 1.5
+    EXPECT_TRUE(first[1]->Running);
+    App->UpdateFrame({text}, 0.5); // 1.75
+    EXPECT_TRUE(first[1]->Finished);
+    EXPECT_TRUE(first[2]->Waiting);
+}
+
 } // namespace
 } // namespace FONT_TESTS

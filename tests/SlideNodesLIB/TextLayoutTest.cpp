@@ -452,5 +452,84 @@ TEST_F(TextLayoutTest, EditFieldScrollsToTheCaret)
     EXPECT_THAT(Describe(layout), ElementsAre("efghijklmno@-9 |"));
 }
 
+// Cutting a long word at the window's edges keeps what measuring the rest of the word again for
+// every character cut keeps, on a face with kerning, with and without letter spacing: centred
+// and left-aligned lone words, and an edit field scrolled to its caret at the end. With a letter
+// spacing of whole 64ths of a pixel (as glyph metrics are) every sum is exact in single precision
+// and the places are the same to the bit; with another spacing, measuring again for every cut
+// adds up its own rounding, and the places agree to a small part of a pixel.
+TEST_F(TextLayoutTest, CuttingALongWordAgreesWithMeasuringItAgain)
+{
+    GAME::FONT* sans = Make("DejaVu Sans", 36.0f);
+    std::u16string word;
+    for (int i = 0; i < 60; ++i)
+        word += u"AVATAR";
+    const int32_t length = int32_t(word.size());
+    const float window = 301.0f;
+    struct CASE {
+        int32_t align;
+        float spacing;
+        bool editing;
+        bool exact = true;
+    };
+    const CASE cases[] = {
+        {GAME::HALIGN_CENTER, 0.0f, false},      {GAME::HALIGN_CENTER, 2.5f, false},
+        {GAME::HALIGN_CENTER, -1.0f, false},     {GAME::HALIGN_LEFT, 2.5f, false},
+        {GAME::HALIGN_LEFT, 0.0f, true},         {GAME::HALIGN_LEFT, 2.5f, true},
+        {GAME::HALIGN_LEFT, -1.0f, true},        {GAME::HALIGN_CENTER, 0.3f, false, false},
+        {GAME::HALIGN_LEFT, 0.3f, false, false}, {GAME::HALIGN_LEFT, 0.3f, true, false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << "align " << c.align << ", spacing " << c.spacing << ", editing "
+                                        << c.editing);
+        TEXT_LAYOUT layout = Window(word, window, 100.0f, sans);
+        layout.HAlign = c.align;
+        layout.LetterSpacing = c.spacing;
+        if (c.editing) {
+            layout.bMultiLine = false;
+            layout.bEditable = layout.bFocused = true;
+            layout.Cursor = length;
+        }
+        ASSERT_EQ(Run(layout), TEXT_LAYOUT::LAID_OUT);
+
+        const auto measure = [&](int32_t first, int32_t end) {
+            return sans->MeasureText(std::u16string_view(word).substr(size_t(first), size_t(end - first)), c.spacing);
+        };
+        // Both kinds of line run past the window's right edge: the field before it scrolls.
+        float width = measure(0, length);
+        float x = c.editing                        ? 0.0f - (width - 1.0f - window)
+                  : c.align == GAME::HALIGN_CENTER ? (window - width) * 0.5f
+                                                   : 0.0f;
+        int32_t first = 0, end = length;
+        if (x < 0.0f && x + width >= 0.0f) {
+            while (end - first > 1 && x + measure(first, first + 1) < 0.0f) {
+                const float before = width;
+                ++first;
+                width = measure(first, end);
+                x += before - width;
+            }
+        }
+        if (!(x + width <= window)) {
+            while (end - first > 1 && x + measure(first, end - 1) > window) {
+                --end;
+                width = measure(first, end);
+            }
+        }
+        ASSERT_FALSE(layout.Lines.empty());
+        const GAME::TEXT_TOKEN& token = layout.Lines.front().front();
+        ASSERT_EQ(token.Kind, GAME::TOKEN_WORD);
+        EXPECT_GT(first + (length - end), 0); // the case does cut
+        EXPECT_EQ(token.First, first);
+        EXPECT_EQ(token.End, end);
+        if (c.exact) {
+            EXPECT_EQ(token.X, x);
+            EXPECT_EQ(token.Width, width);
+        } else {
+            EXPECT_NEAR(token.X, x, 0.01f);
+            EXPECT_NEAR(token.Width, width, 0.01f);
+        }
+    }
+}
+
 } // namespace
 } // namespace FONT_TESTS

@@ -1,7 +1,5 @@
 #include "SlideNodesLIB/Script/Api/TextConversions.h"
 
-#include <algorithm>
-
 #include "Core/NewBug/NewBug.h"
 #include "Platform/Win32/CodePage.h"
 #include "SlideNodesLIB/Fonts/TextLayout.h"
@@ -35,19 +33,39 @@ template <size_t N> int32_t FindKeyword(const KEYWORD (&table)[N], const std::st
     return -1;
 }
 
-// The same replacement with a text in place of the one character.
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.back() == tail.back() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The same replacement with a text in place of the one character, in one walk that writes the
+// result: replacing in place and searching again would move the rest of the text for every
+// occurrence, and a text full of them would cost the square of its length. What is written never
+// holds the sequence, so an occurrence can only end at the character just written, and it is
+// then the first one a search from the start would find; its replacement is read next as if it
+// stood in the text, so an occurrence it completes is replaced too.
 void ReplaceAllWith(std::string& text, const std::string& sequence, const std::string& replacement)
 {
-    if (sequence.empty())
+    if (sequence.empty() || text.find(sequence) == std::string::npos)
         return;
-    size_t found = text.find(sequence);
-    while (found != std::string::npos) {
-        text.replace(found, sequence.size(), replacement);
-        // Nothing before the replaced occurrence matched, so a new occurrence can only start where
-        // it overlaps the replacement.
-        const size_t overlap = std::min(found, sequence.size() - 1);
-        found = text.find(sequence, found - overlap);
+    std::string result;
+    result.reserve(text.size());
+    std::string pending; // replacement characters still to read, the next one last
+    size_t next = 0;
+    while (next < text.size() || !pending.empty()) {
+        if (pending.empty()) {
+            result += text[next++];
+        } else {
+            result += pending.back();
+            pending.pop_back();
+        }
+        if (EndsWith(result, sequence)) {
+            result.resize(result.size() - sequence.size());
+            pending.append(replacement.rbegin(), replacement.rend());
+        }
     }
+    text.swap(result);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ std::string FontStyleName(const std::string& style);
 
 // Replaces every occurrence of `sequence` in `text` by the one character. The result is that of
 // searching again from the start after each replacement (a replacement that completes a new
-// occurrence is replaced too), without rescanning the text before it.
+// occurrence is replaced too), in one walk over the text.
 void ReplaceAll(std::string& text, const std::string& sequence, char replacement);
 
 // The entities of a script text, in this order: "#xA;" (an ampersand before it stays) to a line

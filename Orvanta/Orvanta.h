@@ -132,6 +132,8 @@ private:
     void DrawLoadingQuads();
     void WriteLoadBar();
     void EndLoading();
+    // Video mode: fixed stepping at 1 / fps (single precision).
+    void StepByVideoFrames();
     void CaptureVideoFrame();
     // Draws a full-screen or loading quad with its texture, opaque white, blended by alpha.
     void DrawQuad(RENDER::VERTEXBUFFER* quad, RENDER::TEXTURE* texture);

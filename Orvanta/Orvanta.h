@@ -6,9 +6,10 @@
 // fonts, the device and the loading screen. FrameHook then runs the loading phase, exactly 100
 // frames in which "scripts\init.lua" builds the slides through Initialize(0) .. Initialize(99)
 // under a splash and a growing load bar, and after it the running phase: lights, key input,
-// camera, update, pick pass, clear, slides, pointer input. In video mode every running frame is
-// drawn into an off-screen target, captured, handed to the video exporter and shown in the
-// window; no input reaches the slides. When the window closes the exporter finalizes the video,
+// camera, update, pick pass, clear, slides, pointer input. In video mode the clock steps by one
+// video frame from the first loading frame on, and every running frame is drawn into an
+// off-screen target, captured, handed to the video exporter and shown in the window; no input
+// reaches the slides. When the window closes the exporter finalizes the video,
 // or discards it when the export failed.
 //
 //   GAME::ORVANTA application;

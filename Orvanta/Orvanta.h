@@ -6,9 +6,10 @@
 // fonts, the device and the loading screen. FrameHook then runs the loading phase, exactly 100
 // frames in which "scripts\init.lua" builds the slides through Initialize(0) .. Initialize(99)
 // under a splash and a growing load bar, and after it the running phase: lights, key input,
-// camera, update, pick pass, clear, slides, pointer input. In video mode every running frame is
-// drawn into an off-screen target, captured, handed to the video exporter and shown in the
-// window; no input reaches the slides. When the window closes the exporter finalizes the video,
+// camera, update, pick pass, clear, slides, pointer input. In video mode the clock steps by one
+// video frame from the first loading frame on, and every running frame is drawn into an
+// off-screen target, captured, handed to the video exporter and shown in the window; no input
+// reaches the slides. When the window closes the exporter finalizes the video,
 // or discards it when the export failed.
 //
 //   GAME::ORVANTA application;
@@ -132,6 +133,8 @@ private:
     void DrawLoadingQuads();
     void WriteLoadBar();
     void EndLoading();
+    // Video mode: fixed stepping at 1 / fps (single precision).
+    void StepByVideoFrames();
     void CaptureVideoFrame();
     // Draws a full-screen or loading quad with its texture, opaque white, blended by alpha.
     void DrawQuad(RENDER::VERTEXBUFFER* quad, RENDER::TEXTURE* texture);

@@ -82,6 +82,7 @@ void ORVANTA::Initialize()
     if (CmdLineSettings.bVideo)
         pPreviewQuad = CreateFixedQuad(pRender, -1.0f, -1.0f, 1.0f, 1.0f);
     CreateLoadingScreen();
+    StepByVideoFrames();
     SlideManager.bLoading = true;
     SlideManager.Initialize();
     SlideManager.Camera.InitializeCamera(fCameraAspect, fCameraFov);
@@ -235,10 +236,19 @@ void ORVANTA::EndLoading()
     ReleaseLoadingScreen();
     SlideManager.bLoading = false;
     nLoadStep = 0;
-    if (CmdLineSettings.bVideo && CmdLineSettings.nVideoFps > 0) {
-        SetFixedFPSEnable(true);
-        SetFixedFrameTime(1.0f / float(CmdLineSettings.nVideoFps));
-    }
+    StepByVideoFrames();
+}
+
+// A video advances the show's clock by exactly one video frame a frame, from the first loading
+// frame on: were the loading frames timed by the real clock, the show would stand wherever the
+// machine's speed left it when its first video frame is drawn, and no two exports would agree.
+// Interactive play keeps the real clock while it loads.
+void ORVANTA::StepByVideoFrames()
+{
+    if (!CmdLineSettings.bVideo || CmdLineSettings.nVideoFps <= 0)
+        return;
+    SetFixedFPSEnable(true);
+    SetFixedFrameTime(1.0f / float(CmdLineSettings.nVideoFps));
 }
 
 void ORVANTA::RunningFrame(double step, double time)

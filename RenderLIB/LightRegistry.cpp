@@ -146,22 +146,23 @@ void LIGHT_REGISTRY::RemoveLights(OBJECT* root)
 
 void LIGHT_REGISTRY::Clear()
 {
+    Registered.clear();
     MAP fresh(INITIAL_BUCKETS);
     Lights.swap(fresh);
 }
 
 void LIGHT_REGISTRY::Update()
 {
-    for (auto& entry : Lights)
-        UpdateRecord(entry.first, entry.second);
+    for (MAP::value_type* entry : Registered)
+        UpdateRecord(entry->first, entry->second);
 }
 
 void LIGHT_REGISTRY::CollectLights(OBJECT*, MATMESH* mesh)
 {
     LIGHT_SET& set = mesh->Lights;
     set.NumOmni = set.NumProjected = set.NumSpot = 0;
-    for (const auto& entry : Lights) {
-        const LIGHT& record = entry.second;
+    for (const MAP::value_type* entry : Registered) {
+        const LIGHT& record = entry->second;
         if (record.Type == LIGHT_OMNI)
             Take(set.Omni, set.NumOmni, record);
         else if (record.Type == LIGHT_PROJECTED)
@@ -180,10 +181,18 @@ void LIGHT_REGISTRY::Register(const LIGHT_KEY& key)
     record.Hotspot = key.pLight->Hotspot;
     record.Falloff = key.pLight->Falloff;
     record.bEnabled = true;
-    Lights.emplace(key, record);
+    // The map's entries keep their place in memory when it grows.
+    Registered.push_back(&*Lights.emplace(key, record).first);
 }
 
-void LIGHT_REGISTRY::Unregister(const LIGHT_KEY& key) { Lights.erase(key); }
+void LIGHT_REGISTRY::Unregister(const LIGHT_KEY& key)
+{
+    const auto found = Lights.find(key);
+    if (found == Lights.end())
+        return;
+    Registered.erase(std::find(Registered.begin(), Registered.end(), &*found));
+    Lights.erase(found);
+}
 
 void LIGHT_WALKER::Visit(OBJECT* node)
 {

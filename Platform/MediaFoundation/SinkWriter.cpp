@@ -27,6 +27,12 @@ namespace {
 constexpr AVRational HUNDRED_NANOSECONDS = {1, 10000000};
 // The buffer FFmpeg's own file output uses; its size changes when bytes reach the disk, not which.
 constexpr int OUTPUT_BUFFER_SIZE = 32768;
+// The encoder's threads, the same number on every machine. The H.264 encoder's pictures depend on
+// how many threads share its work (never on how they are scheduled): with FFmpeg's automatic
+// count, which follows the cores the player may use, one show would make another video on another
+// machine, or when the player is held to fewer cores. Eight keep the encoder ahead of the
+// software renderer that draws the frames.
+constexpr int ENCODER_THREADS = 8;
 
 // The output's callbacks over the file's descriptor (the opaque pointer). FFmpeg writes a buffer
 // once and takes a short count as the end: the loop writes it whole.
@@ -202,8 +208,7 @@ HRESULT SinkWriter::OpenEncoder(const GUID& subtype, int width, int height, int 
   if (bitRate) encoder->bit_rate = bitRate;
   // An ASF payload carries one time; reordered B-frames would lose theirs.
   encoder->max_b_frames = 0;
-  // As many threads as the encoder finds useful, as the ffmpeg command line does.
-  encoder->thread_count = 0;
+  encoder->thread_count = ENCODER_THREADS;
   if (format_->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   ClearFFmpegLog();
   int error = avcodec_open2(encoder, codec, nullptr);

@@ -1,11 +1,14 @@
 #include "SlideNodesLIB/Script/ScriptLibraries.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <lua.hpp>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "Core/OriginalRand.h"
 #include "SlideNodesLIB/Script/PatternGuard.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptOwner.h"
@@ -132,6 +135,61 @@ int Unpack(lua_State* L)
     return int(count);
 }
 
+// math.random and math.randomseed draw on a generator of the state's own. The library's pair uses
+// the C library's rand, whose one state serves the whole process: any other caller of rand, on any
+// thread, would move a show's sequence, and two exports of the show would differ. The numbers are
+// the original platform's: its generator, from seed 1.
+CORE::ORIGINAL_RAND& Generator(lua_State* L)
+{
+    return *static_cast<CORE::ORIGINAL_RAND*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+// random(): a number from 0 up to 1; random(u): an integer from 1 to u; random(l, u): from l to u.
+int Random(lua_State* L)
+{
+    constexpr uint32_t largest = 0x7FFF; // the generator's numbers run from 0 to this
+    // The remainder keeps 1 itself out of reach.
+    const lua_Number r = lua_Number(Generator(L).Next() % largest) / lua_Number(largest);
+    switch (lua_gettop(L)) {
+    case 0:
+        lua_pushnumber(L, r);
+        return 1;
+    case 1: {
+        const int upper = luaL_checkint(L, 1);
+        luaL_argcheck(L, 1 <= upper, 1, "interval is empty");
+        lua_pushnumber(L, std::floor(r * upper) + 1);
+        return 1;
+    }
+    case 2: {
+        const int lower = luaL_checkint(L, 1), upper = luaL_checkint(L, 2);
+        luaL_argcheck(L, lower <= upper, 2, "interval is empty");
+        // In floating point: upper - lower + 1 overflows an int for the widest intervals.
+        lua_pushnumber(L, std::floor(r * (lua_Number(upper) - lower + 1)) + lower);
+        return 1;
+    }
+    default:
+        return luaL_error(L, "wrong number of arguments");
+    }
+}
+
+int RandomSeed(lua_State* L)
+{
+    Generator(L) = CORE::ORIGINAL_RAND(uint32_t(luaL_checkint(L, 1)));
+    return 0;
+}
+
+void ReplaceRandomFunctions(lua_State* L)
+{
+    lua_getglobal(L, "math");
+    new (lua_newuserdata(L, sizeof(CORE::ORIGINAL_RAND))) CORE::ORIGINAL_RAND();
+    lua_pushvalue(L, -1);
+    lua_pushcclosure(L, &Guarded<Random>, 1);
+    lua_setfield(L, -3, "random");
+    lua_pushcclosure(L, &Guarded<RandomSeed>, 1);
+    lua_setfield(L, -2, "randomseed");
+    lua_pop(L, 1);
+}
+
 const luaL_Reg replacedGlobals[] = {
     {"loadstring", &Guarded<LoadString>},
     {"load", &Guarded<Load>},
@@ -157,6 +215,7 @@ void OpenScriptLibraries(lua_State* L)
     OpenLibrary(L, luaopen_base);
     OpenLibrary(L, luaopen_string);
     OpenLibrary(L, luaopen_math);
+    ReplaceRandomFunctions(L);
     for (const luaL_Reg& global : replacedGlobals) {
         lua_pushcfunction(L, global.func);
         lua_setglobal(L, global.name);

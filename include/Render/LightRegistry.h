@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "Render/RenderLight.h"
 #include "Render/RenderVisitors.h"
@@ -65,8 +66,8 @@ public:
     void Clear();
     // Recomputes every record from its node's current world matrix.
     void Update();
-    // Fills the mesh's light set with the first lights of each kind in the registry's order:
-    // up to 6 omni, 2 projected and 2 spot lights. `object` is not used.
+    // Fills the mesh's light set with the first lights of each kind in the order they were
+    // registered: up to 6 omni, 2 projected and 2 spot lights. `object` is not used.
     void CollectLights(OBJECT* object, MATMESH* mesh);
 
     // For the tree walkers.
@@ -77,6 +78,11 @@ public:
 
 private:
     MAP Lights;
+    // The map's entries in the order they were registered, which Update and CollectLights follow.
+    // The map's own order comes from the hashes of the keys' addresses, which change from run to
+    // run: which lights a mesh gets, and the order its program adds them up in, would change with
+    // them, and two runs of one show would not draw the same pictures.
+    std::vector<MAP::value_type*> Registered;
 };
 
 // The tree walkers behind AddLights and RemoveLights: every node, visible or not, in depth-first

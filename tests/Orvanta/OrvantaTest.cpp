@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
+#include "Core/Timer.h"
 #include "Orvanta/CommandLine.h"
 #include "Orvanta/Orvanta.h"
 #include "Orvanta/VideoExport/MmfVideoCreator.h"
@@ -15,6 +16,7 @@
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "support/ColorCompare.h"
+#include "support/FakeTimerClock.h"
 #include "support/FatalCapture.h"
 #include "support/LogCapture.h"
 #include "support/ShowPackage.h"
@@ -26,10 +28,18 @@ namespace {
 using testing::HasSubstr;
 
 // The application with its window's close request recorded instead of posted.
+// The application with its window's close request recorded instead of posted, and the steps of
+// its frames kept.
 class TEST_ORVANTA : public GAME::ORVANTA {
 public:
     void Close() override { ++closes; }
+    void FrameHook(double step, double time) override
+    {
+        steps.push_back(step);
+        ORVANTA::FrameHook(step, time);
+    }
     int closes = 0;
+    std::vector<double> steps;
 };
 
 // A video exporter that keeps what it is given.
@@ -157,6 +167,22 @@ protected:
         for (int i = 0; i < count; ++i)
             app->FrameHook(step, app->dAnimationTime += step);
     }
+    // Whole frames through the application's clock, on a millisecond clock the test moves by
+    // `milliseconds` before each frame.
+    void ClockedFrames(int count, uint32_t milliseconds)
+    {
+        for (int i = 0; i < count; ++i) {
+            clock.milliseconds += milliseconds;
+            app->Frame();
+        }
+    }
+    // Makes the clock the application's frame timer; after Start.
+    void UseTestClock()
+    {
+        timer.Init(false);
+        app->SetFrameTimer(&timer);
+        app->ResetClock();
+    }
     std::vector<uint32_t> Screen()
     {
         std::vector<uint32_t> pixels(size_t(app->GetWindowWidth()) * app->GetWindowHeight());
@@ -180,6 +206,8 @@ protected:
     std::unique_ptr<TESTS::LOG_CAPTURE> log;
     lua_State* script = nullptr;
     std::unique_ptr<TEST_ORVANTA> app;
+    TESTS::FAKE_TIMER_CLOCK clock;
+    CORE::FRAME_TIMER timer{clock};
 };
 
 std::string StepList(int from, int to)
@@ -474,6 +502,160 @@ TEST_F(OrvantaTest, VideoModeHandsEveryRunningFrameToTheExporter)
     app->Deinitialize();
     EXPECT_EQ(creator->finalizes, 1);
     EXPECT_EQ(app->closes, 0);
+}
+
+// The loading frames step by the real clock in interactive play, as the show's frames do, and by
+// one video frame each in a video, from the first one on, however long the machine takes for them.
+TEST_F(OrvantaTest, LoadingStepsByTheRealClockInPlayAndByOneVideoFrameInAVideo)
+{
+    struct ROW {
+        bool video;
+        uint32_t milliseconds; // between two frames
+        float step;            // of every loading frame
+    };
+    const ROW rows[] = {{false, 70, 0.07f}, {false, 4, 0.004f}, {true, 70, 1.0f / 25.0f}, {true, 4, 1.0f / 25.0f}};
+    TESTS::SHOW_PACKAGE show;
+    show.VideoSettings = "SetScreenSize(32, 16)";
+    const std::string package = show.Write();
+    for (const ROW& row : rows) {
+        SCOPED_TRACE(std::string(row.video ? "video, " : "play, ") + std::to_string(row.milliseconds) + " ms");
+        CmdLineSettings = CMDLINE_SETTINGS();
+        GAME::SetVideoMakerMode(false);
+        if (row.video)
+            VideoMode(32, 16);
+        Start(package);
+        UseTestClock();
+        ClockedFrames(GAME::ORVANTA::LOAD_STEPS, row.milliseconds);
+        ASSERT_FALSE(app->SlideManager.bLoading);
+        ASSERT_EQ(app->steps.size(), size_t(GAME::ORVANTA::LOAD_STEPS));
+        for (size_t frame = 0; frame < app->steps.size(); ++frame)
+            ASSERT_FLOAT_EQ(float(app->steps[frame]), row.step) << "loading frame " << frame;
+        if (row.video) {
+            // Summed in double, as the clock sums its steps.
+            EXPECT_EQ(app->dAnimationTime, 100.0 * double(1.0f / 25.0f));
+            EXPECT_TRUE(app->bFixedFPS);
+        } else {
+            EXPECT_FALSE(app->bFixedFPS);
+        }
+        app->Deinitialize();
+        app->AttachScriptState(nullptr);
+        app.reset();
+    }
+}
+
+// A show of two solids that move, spin, jump and change colour: its tasks, spins, delayed slide
+// activations and timers start while it loads and after it. It ends itself about two and a half
+// seconds after loading.
+std::string WriteMovingShow(TESTS::SHOW_PACKAGE& show)
+{
+    show.InitScript = R"(
+function Initialize(s)
+    if s == 0 then
+        SetBackColor(20, 30, 60)
+        CreateSlideR('A', 0, 1000, 0)
+        CreateSlideR('End', 0, 1000, 0)
+    elseif s == 10 then
+        Move('A', 'bar', 120, 0, 40, 3.0)
+        RotateLoopYStart('A', 'bar', 2.0)
+        StartTimer('A', 'Jump', 0.3)
+    elseif s == 60 then
+        ActivateSlide('B', 4.3)
+    elseif s == 99 then
+        ActivateSlide('A', 0.2)
+    end
+end)";
+    show.Files["scripts\\slides\\A.lua"] = TESTS::BytesOf(R"(
+function CreateSlide(n)
+    CreateSolid(n, 'bar', 220, 50, 255, 200, 0)
+    Link(n, 'bar', n)
+    SetPosition(n, 'bar', -120, 0, 40)
+    CreateSolid(n, 'dot', 60, 60, 0, 220, 90)
+    Link(n, 'dot', n)
+    SetPosition(n, 'dot', -150, 0, -120)
+    CreateSolid(n, 'box', 70, 70, 230, 60, 60)
+    Link(n, 'box', n)
+    SetPosition(n, 'box', 150, 0, -100)
+end
+function Jump()
+    jumps = (jumps or 0) + 1
+    SetPosition('A', 'dot', -150 + (jumps % 5) * 60, 0, -120)
+end
+function Activate()
+    Move('A', 'box', 150, 0, 120, 1.5, 0.4)
+    RotateLoopYStart('A', 'box', 1.3)
+    StartTimer('A', 'Flash', 0.45)
+    ActivateSlide('B', 1.1)
+end
+function Flash()
+    flashes = (flashes or 0) + 1
+    SetTransparency('A', 'box', (flashes % 2) * 0.6 + 0.4, 0.2)
+end)");
+    show.Files["scripts\\slides\\B.lua"] = TESTS::BytesOf(R"(
+function CreateSlide(n) end
+function Activate()
+    Scale('A', 'dot', 1.8, 1.8, 1.8, 0.9, 0.2)
+    ActivateSlide('End', 1.2)
+end)");
+    show.Files["scripts\\slides\\End.lua"] =
+        TESTS::BytesOf("function CreateSlide(n) end function Activate() Exit() end");
+    return show.Write();
+}
+
+// The same show exported twice, once loading a hundred times faster than the other and drawing
+// its later frames at other speeds, is the same video, frame for frame and byte for byte: the
+// show's clock counts video frames from the first loading frame on, and the encoder turns equal
+// frames into equal files.
+TEST_F(OrvantaTest, AnExportIsTheSameVideoHoweverFastTheMachineLoadsAndDrawsTheShow)
+{
+    constexpr int W = 96, H = 64;
+    TESTS::SHOW_PACKAGE show;
+    const std::string package = WriteMovingShow(show);
+    struct SPEED {
+        uint32_t loading, running; // milliseconds between frames
+    };
+    const SPEED speeds[] = {{1, 90}, {100, 3}};
+    for (int32_t codec : {0, 2}) {
+        SCOPED_TRACE(codec == 0 ? "Windows Media Video 8" : "H.264");
+        TESTS::TEMP_FOLDER folder;
+        std::vector<std::string> files;
+        for (const SPEED& speed : speeds) {
+            files.push_back(folder / ("show" + std::to_string(files.size()) + ".wmv"));
+            // A fresh script state: nothing the first export's scripts left behind.
+            DestroyScriptState(script);
+            script = CreateScriptState();
+            VideoMode(W, H);
+            app = std::make_unique<TEST_ORVANTA>();
+            app->SlideManager.SetResponders(app.get(), app.get());
+            app->SetVideoCreator(new MMFVIDEOCREATOR(files.back().substr(0, files.back().size() - 4), codec, W, H,
+                                                     25, 1000000));
+            app->AttachScriptState(script);
+            app->OnOpen(package);
+            app->Initialize();
+            UseTestClock();
+            ClockedFrames(GAME::ORVANTA::LOAD_STEPS, speed.loading);
+            for (int frame = 0; frame < 25 * 10 && app->closes == 0; ++frame)
+                ClockedFrames(1, speed.running);
+            ASSERT_EQ(app->closes, 1) << "the show did not end itself";
+            app->Deinitialize();
+            ASSERT_EQ(app->GetVideoFailure(), "");
+            app->AttachScriptState(nullptr);
+            app.reset();
+        }
+        const std::vector<uint32_t> first = TESTS::DecodeVideoFrames(files[0]);
+        const std::vector<uint32_t> second = TESTS::DecodeVideoFrames(files[1]);
+        const size_t frameSize = size_t(W) * H;
+        ASSERT_EQ(first.size(), second.size()) << "frames: " << first.size() / frameSize << ", "
+                                               << second.size() / frameSize;
+        const auto differ = std::mismatch(first.begin(), first.end(), second.begin());
+        EXPECT_TRUE(differ.first == first.end())
+            << "frame " << (differ.first - first.begin()) / frameSize << " differs first";
+        EXPECT_TRUE(TESTS::ReadFileText(files[0]) == TESTS::ReadFileText(files[1])) << "the files differ";
+        // The control: the show moves all along, so a shift of its clock would show.
+        std::set<std::vector<uint32_t>> pictures;
+        for (size_t at = 0; at < first.size(); at += frameSize)
+            pictures.insert(std::vector<uint32_t>(first.begin() + at, first.begin() + at + frameSize));
+        EXPECT_GE(pictures.size(), first.size() / frameSize * 3 / 4);
+    }
 }
 
 TEST_F(OrvantaTest, AVideoThatCannotBeginClosesTheShow)

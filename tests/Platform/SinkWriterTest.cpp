@@ -2,6 +2,7 @@
 // how its encoding thread takes the frames written.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "Platform/MediaFoundation/ErrorText.h"
 #include "Platform/MediaFoundation/mfreadwrite.h"
 #include "Platform/Win32/CodePage.h"
+#include "support/ImageWriters.h"
 #include "support/TempFolder.h"
 #include "support/VideoClipWriter.h"
 #include "support/VideoProbe.h"
@@ -38,8 +40,10 @@ struct HELD {
     T* operator->() const { return object; }
 };
 
-// A writer of SIDE x SIDE Windows Media Video 8 at `fps`, its input `inputSide` wide and high.
-HRESULT OpenWriter(const std::string& path, UINT32 fps, UINT32 inputSide, IMFSinkWriter** writer)
+// A writer of `side` x `side` video (Windows Media Video 8 unless told) at `fps`, its input
+// `inputSide` wide and high.
+HRESULT OpenWriter(const std::string& path, UINT32 fps, UINT32 inputSide, IMFSinkWriter** writer,
+                   const GUID& subtype = MFVideoFormat_WMV2, UINT32 side = SIDE)
 {
     HRESULT hr = MFCreateSinkWriterFromURL(AnsiToUtf16(path).c_str(), nullptr, nullptr, writer);
     HELD<IMFMediaType> output, input;
@@ -47,7 +51,7 @@ HRESULT OpenWriter(const std::string& path, UINT32 fps, UINT32 inputSide, IMFSin
     if (SUCCEEDED(hr))
         hr = MFCreateMediaType(&output.object);
     if (SUCCEEDED(hr))
-        hr = SetVideoType(output.object, MFVideoFormat_WMV2, SIDE, fps);
+        hr = SetVideoType(output.object, subtype, side, fps);
     if (SUCCEEDED(hr))
         hr = (*writer)->AddStream(output.object, &stream);
     if (SUCCEEDED(hr))
@@ -250,6 +254,69 @@ TEST(SinkWriter, LongVideosKeepExactFrameTimes)
     // ASF keeps milliseconds.
     EXPECT_NEAR(times[2], 200000 / 60.0, 0.001);
     EXPECT_NEAR(times[3], 200001 / 60.0, 0.001);
+}
+
+// Sixteen frames of a moving picture as H.264, written while this thread, and so every thread the
+// encoder starts from it, may run on the CPUs of `cpus`; the file's bytes.
+std::string WriteMovingClip(const std::string& path, const cpu_set_t& cpus)
+{
+    constexpr UINT32 side = 64;
+    cpu_set_t before;
+    EXPECT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(sched_setaffinity(0, sizeof cpus, &cpus), 0);
+    HELD<IMFSinkWriter> writer;
+    HRESULT hr = OpenWriter(path, 25, side, &writer.object, MFVideoFormat_H264, side);
+    if (SUCCEEDED(hr))
+        hr = writer->BeginWriting();
+    for (int frame = 0; frame < 16 && SUCCEEDED(hr); ++frame) {
+        const std::vector<uint32_t> picture = TESTS::TestPicture(side, side, uint32_t(frame + 1));
+        HELD<IMFMediaBuffer> buffer;
+        HELD<IMFSample> sample;
+        BYTE* memory = nullptr;
+        hr = MFCreateMemoryBuffer(DWORD(picture.size() * 4), &buffer.object);
+        if (SUCCEEDED(hr))
+            hr = buffer->Lock(&memory, nullptr, nullptr);
+        if (SUCCEEDED(hr)) {
+            std::memcpy(memory, picture.data(), picture.size() * 4);
+            buffer->Unlock();
+            hr = buffer->SetCurrentLength(DWORD(picture.size() * 4));
+        }
+        if (SUCCEEDED(hr))
+            hr = MFCreateSample(&sample.object);
+        if (SUCCEEDED(hr))
+            hr = sample->AddBuffer(buffer.object);
+        if (SUCCEEDED(hr))
+            hr = sample->SetSampleTime(LONGLONG(frame) * 400000);
+        if (SUCCEEDED(hr))
+            hr = writer->WriteSample(0, sample.object);
+    }
+    if (SUCCEEDED(hr))
+        hr = writer->Finalize();
+    EXPECT_EQ(hr, S_OK) << MediaFoundation::LastErrorText();
+    EXPECT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    return TESTS::ReadFileText(path);
+}
+
+// The same frames make the same file whether the player may use one core or all of them: the
+// encoder divides its work between as many threads either way.
+TEST(SinkWriter, TheSameFramesMakeTheSameFileOnOneCoreAsOnAll)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 2)
+        GTEST_SKIP() << "one core only: nothing to compare";
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    TESTS::TEMP_FOLDER folder;
+    const std::string onAll = WriteMovingClip(folder / "all.wmv", all);
+    const std::string onOne = WriteMovingClip(folder / "one.wmv", one);
+    ASSERT_GT(onAll.size(), 1000u);
+    EXPECT_TRUE(onAll == onOne) << "the files differ";
 }
 
 // Misuse is refused with a reason, and the writer goes on.

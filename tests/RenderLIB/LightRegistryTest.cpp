@@ -250,6 +250,8 @@ struct LIGHT_TREE {
     HELD<OBJECT> root;
 };
 
+// The first lights of each kind in the order they were registered, the tree's order; the map's
+// own order would follow the keys' addresses, and so change from run to run.
 TEST(LightRegistry, EveryMeshGetsTheSameFirstLightsOfEachKindUpToItsLimits)
 {
     TESTS::TEST_SCENE_OWNER app;
@@ -261,10 +263,10 @@ TEST(LightRegistry, EveryMeshGetsTheSameFirstLightsOfEachKindUpToItsLimits)
     app.Lights.Update();
     ASSERT_EQ(app.Lights.Records().size(), types.size());
 
-    // The first records of each type in the registry's own order.
     std::vector<const LIGHT*> omni, spot, projected;
-    for (const auto& entry : app.Lights.Records()) {
-        const LIGHT* record = &entry.second;
+    for (const REF_PTR<OBJECT>& node : tree.root->Children) {
+        const LIGHT_KEY key{tree.root.get(), node.get(), static_cast<RLIGHT*>(node->pRenderObject.get())};
+        const LIGHT* record = &app.Lights.Records().at(key);
         if (record->Type == LIGHT_OMNI && omni.size() < 6)
             omni.push_back(record);
         if (record->Type == LIGHT_SPOT && spot.size() < 2)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstdlib>
 #include <functional>
 
 #include "ScriptTestState.h"
@@ -305,6 +306,26 @@ TEST_F(ScriptHost, OnlyBaseStringAndMathAreOpen)
                          "type(string) .. type(math) .. type(string.format) .. type(math.floor)"),
               "");
     EXPECT_EQ(script.String("kinds"), "nilnilnilnilnilnilnilnil tabletabletablefunctionfunction");
+}
+
+// math.random gives the original platform's numbers (its generator from seed 1: 41, 18467, 6334,
+// 26500, ...), and no other caller of the C library's rand moves them.
+TEST_F(ScriptHost, RandomNumbersComeFromTheStatesOwnGenerator)
+{
+    ASSERT_EQ(script.Run("first = math.random(100)"), "");
+    std::srand(7);
+    for (int i = 0; i < 5; ++i)
+        std::rand();
+    ASSERT_EQ(script.Run("second = math.random(100) third = math.random(-5, 5) fourth = math.random()\n"
+                         "empty = select(2, pcall(math.random, 0))\n"
+                         "math.randomseed(1) again = math.random(100)"),
+              "");
+    EXPECT_EQ(script.Number("first"), 1.0);
+    EXPECT_EQ(script.Number("second"), 57.0);
+    EXPECT_EQ(script.Number("third"), -3.0);
+    EXPECT_DOUBLE_EQ(script.Number("fourth"), 26500.0 / 32767.0);
+    EXPECT_THAT(script.String("empty"), testing::HasSubstr("interval is empty"));
+    EXPECT_EQ(script.Number("again"), 1.0);
 }
 
 TEST_F(ScriptHost, CoroutinesReachTheSameApplication)

@@ -43,44 +43,45 @@ bool RemoveContainer(NODE& parent, NODE* item)
     return false;
 }
 
-// The items and every item below them, through every child list; the slides' containers count as
-// the slides' children. Without recursion: an item reached twice is taken once.
-std::unordered_set<NODE*> CollectTrees(const std::vector<NODE*>& tops)
+} // namespace
+
+SLIDEMANAGER::ITEM_SET SLIDEMANAGER::CollectTrees(const std::vector<NODE*>& tops)
 {
-    std::unordered_set<NODE*> found;
-    std::vector<NODE*> pending(tops.begin(), tops.end());
+    ITEM_SET found;
+    std::vector<NODE*> pending(tops.rbegin(), tops.rend());
     while (!pending.empty()) {
         NODE* item = pending.back();
         pending.pop_back();
-        if (!item || !found.insert(item).second)
+        if (!item || !found.Members.insert(item).second)
             continue;
-        for (const REF_PTR<NODE>& child : item->Children)
-            pending.push_back(child.get());
+        found.Items.push_back(item);
+        const size_t before = pending.size();
         if (const auto* slide = dynamic_cast<const SLIDE_NODE*>(item))
             for (const REF_PTR<NODE>& container : {slide->Background, slide->Content, slide->Controls})
                 pending.push_back(container.get());
+        for (const REF_PTR<NODE>& child : item->Children)
+            pending.push_back(child.get());
+        std::reverse(pending.begin() + before, pending.end()); // the first child comes next
     }
     return found;
 }
 
-} // namespace
-
-// A second Link leaves an item in its earlier parent's list as well. Before a subtree is
-// released, every item the show can still reach (the slides' trees, the registered items' trees)
-// lets go of the subtree's items, so that no released item stays in a list that is drawn, walked
-// or linked again.
-void SLIDEMANAGER::RemoveFromOtherLists(NODE& item)
+std::vector<NODE*> SLIDEMANAGER::ShowTops() const
 {
-    const std::unordered_set<NODE*> subtree = CollectTrees({&item});
     std::vector<NODE*> tops;
     for (const std::vector<REF_PTR<SLIDE_NODE>>* list : {&Slides, &CameraLinkedSlides})
         for (const REF_PTR<SLIDE_NODE>& slide : *list)
             tops.push_back(slide.get());
     for (const auto& entry : Registries.Items())
         tops.push_back(entry.second.get());
-    const auto inSubtree = [&](const REF_PTR<NODE>& child) { return child && subtree.count(child.get()); };
-    for (NODE* other : CollectTrees(tops)) {
-        if (subtree.count(other))
+    return tops;
+}
+
+void SLIDEMANAGER::RemoveFromOtherLists(const ITEM_SET& subtree)
+{
+    const auto inSubtree = [&](const REF_PTR<NODE>& child) { return child && subtree.Members.count(child.get()); };
+    for (NODE* other : CollectTrees(ShowTops()).Items) {
+        if (subtree.Members.count(other))
             continue;
         auto& children = other->Children;
         if (std::none_of(children.begin(), children.end(), inSubtree))
@@ -88,6 +89,41 @@ void SLIDEMANAGER::RemoveFromOtherLists(NODE& item)
         const std::vector<REF_PTR<NODE>> removed = children; // released after the list has closed up
         children.erase(std::remove_if(children.begin(), children.end(), inSubtree), children.end());
     }
+}
+
+void SLIDEMANAGER::ReleaseIfUnreachable(NODE* item)
+{
+    const auto hasChild = [](const REF_PTR<NODE>& child) { return bool(child); };
+    if (!item || item->GetParent() || dynamic_cast<SLIDE_NODE*>(item) ||
+        std::none_of(item->Children.begin(), item->Children.end(), hasChild))
+        return;
+    const ITEM_SET reachable = CollectTrees(ShowTops());
+    if (reachable.Members.count(item))
+        return;
+    const REF_PTR<NODE> held(item);
+    // What the show still reaches stays: the unreachable items let go of it first, and an item
+    // whose parent was one of them takes as parent an item that still lists it.
+    for (NODE* below : CollectTrees({item}).Items) {
+        if (reachable.Members.count(below))
+            continue;
+        for (REF_PTR<NODE>& child : below->Children) {
+            if (!child || !reachable.Members.count(child.get()))
+                continue;
+            if (child->GetParent() == below)
+                child->Parent.reset(ListerOf(reachable, *child));
+            child.reset();
+        }
+    }
+    item->ReleaseResources();
+}
+
+NODE* SLIDEMANAGER::ListerOf(const ITEM_SET& items, const NODE& child)
+{
+    for (NODE* item : items.Items)
+        for (const REF_PTR<NODE>& listed : item->Children)
+            if (listed.get() == &child)
+                return item;
+    return nullptr;
 }
 
 SLIDE_NODE* SLIDEMANAGER::CreateSlide(const std::string& name, const GEOMETRY::V3& position, bool linkToCamera,
@@ -137,23 +173,25 @@ void SLIDEMANAGER::DeleteSlide(const std::string& name)
     }
     // The key name + name goes, unless it went to a newer slide of the name (a slide made twice),
     // which stays registered and can be deleted in its turn.
-    const NODE* keyed = Registries.FindItem(name, name);
-    if (keyed && (keyed == slide.get() || !dynamic_cast<const SLIDE_NODE*>(keyed)))
+    const REF_PTR<NODE> keyed(Registries.FindItem(name, name));
+    const bool keyedItem = keyed && !dynamic_cast<const SLIDE_NODE*>(keyed.get());
+    if (keyed && (keyed.get() == slide.get() || keyedItem))
         Registries.EraseItemKey(name + name);
+    if (keyedItem)
+        ReleaseIfUnreachable(keyed.get());
     if (!slide)
         return;
-    VISITOR_REMOVE_ITEM remove(*this, name);
-    slide->Accept(remove);
     // The containers' items are registered under the slide too: their keys go with it, so a
     // slide made again under the name can register its items afresh.
-    for (const REF_PTR<NODE>& container : {slide->Background, slide->Content, slide->Controls})
-        if (container)
-            container->Accept(remove);
+    const ITEM_SET subtree = CollectTrees({slide.get()});
+    VISITOR_REMOVE_ITEM remove(*this, name);
+    for (NODE* item : subtree.Items)
+        item->AcceptSelf(remove);
     const auto found = std::find_if(list->begin(), list->end(),
                                     [&](const REF_PTR<SLIDE_NODE>& entry) { return entry.get() == slide.get(); });
     if (found != list->end())
         list->erase(found);
-    RemoveFromOtherLists(*slide);
+    RemoveFromOtherLists(subtree);
     slide->ReleaseResources();
 }
 
@@ -167,10 +205,12 @@ void SLIDEMANAGER::DeleteItem(const std::string& itemName, const std::string& sl
     if (parent && !RemoveChild(*parent, item.get()) && !RemoveContainer(*parent, item.get()))
         LOG_ERROR("slidemanager: [%s] of slide [%s] is not among its parent's children\n", itemName.c_str(),
                   slideName.c_str());
-    RemoveFromOtherLists(*item);
     // An item never linked (no parent) only leaves the registry and is released.
+    const ITEM_SET subtree = CollectTrees({item.get()});
+    RemoveFromOtherLists(subtree);
     VISITOR_REMOVE_ITEM remove(*this, slideName);
-    item->Accept(remove);
+    for (NODE* below : subtree.Items)
+        below->AcceptSelf(remove);
     if (auto* slide = dynamic_cast<SLIDE_NODE*>(root.get()))
         item->UnregisterNames(slide->SavedStates);
     item->ReleaseResources();

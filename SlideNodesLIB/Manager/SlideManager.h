@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Core/Geometry/Color.h"
@@ -262,9 +263,29 @@ private:
     SLIDE_NODE* FindSlideIn(const std::vector<REF_PTR<SLIDE_NODE>>& list, const std::string& name) const;
     void DeleteSlide(const std::string& name);
     void DeleteItem(const std::string& item, const std::string& slide);
-    // Takes the item's subtree out of the child lists of every item outside it that the show can
-    // still reach, before the subtree is released.
-    void RemoveFromOtherLists(NODE& item);
+    // Items each taken once, in the order a walk first meets them, and the same as a set.
+    struct ITEM_SET {
+        std::vector<NODE*> Items;
+        std::unordered_set<NODE*> Members;
+    };
+    // The items and every item below them through every child list (a slide's containers count
+    // among its children), without recursion: a subtree is deleted item by item from it, so its
+    // size decides the work however often its items are listed.
+    static ITEM_SET CollectTrees(const std::vector<NODE*>& tops);
+    // A second Link leaves an item in its earlier parent's list as well. Before a subtree is
+    // released, every item the show can still reach (the slides' trees, the registered items'
+    // trees) lets go of the subtree's items, so that no released item stays in a list that is
+    // drawn, walked or linked again.
+    void RemoveFromOtherLists(const ITEM_SET& subtree);
+    // Every slide of both lists and every registered item: where the show's trees start.
+    std::vector<NODE*> ShowTops() const;
+    // An unlinked item with children of its own that leaves the registry holds them, and they
+    // hold it (their parent): nothing reaches it any more, yet it would keep itself alive. It
+    // and what below it the show no longer reaches give their resources back; what the show
+    // still reaches stays.
+    void ReleaseIfUnreachable(NODE* item);
+    // The first of the items that lists the child; null when none does.
+    static NODE* ListerOf(const ITEM_SET& items, const NODE& child);
     void UnloadEnvObject();
     // The scenario's replay step, or its stop with the stop event once it has finished.
     void UpdateScenario(double step, double time);

@@ -95,12 +95,15 @@ void NODE::SetPickCounter(uint32_t counter)
 
 // --- Tree ---------------------------------------------------------------------------------------
 
-void TREE_WALK_LEVEL::ReportTooDeep()
+void TREE_WALK_LEVEL::ReportBound()
 {
     if (bReported)
         return;
     bReported = true;
-    LOG_ERROR("node: a walk of the item tree stops %d levels deep\n", static_cast<int>(MAX_WALK_DEPTH));
+    if (Depth >= MAX_WALK_DEPTH)
+        LOG_ERROR("node: a walk of the item tree stops %d levels deep\n", static_cast<int>(MAX_WALK_DEPTH));
+    else
+        LOG_ERROR("node: a walk of the item tree stops after %d items\n", static_cast<int>(MAX_WALK_LEVELS));
 }
 
 // The parent chain is as deep as Link lets a tree grow; a longer one (which Link never makes)

@@ -128,22 +128,30 @@ struct NODE_CHANGED_FLAGS {
 // (everything runs on the GUI thread): Link refuses cycles and trees deeper than MAX_TREE_DEPTH,
 // but an item listed by two parents may still stand deeper through one of them than Link could
 // see, and a script called from inside a walk may start another. A level past MAX_WALK_DEPTH is
-// not entered (with one error line per walk that meets the bound), so no walk runs out of stack.
+// not entered, so no walk runs out of stack. An item listed by two parents is also walked twice,
+// and a ladder of such items doubles the walk at every rung: a walk (from the top level until it
+// is back there) enters at most MAX_WALK_LEVELS levels in all, so none takes for ever either.
+// A walk that meets a bound writes one error line.
 class TREE_WALK_LEVEL {
 public:
     static constexpr size_t MAX_WALK_DEPTH = 512;
+    static constexpr size_t MAX_WALK_LEVELS = size_t(1) << 20;
 
-    TREE_WALK_LEVEL() : bEntered(Depth < MAX_WALK_DEPTH)
+    TREE_WALK_LEVEL() : bEntered(Depth < MAX_WALK_DEPTH && Entries < MAX_WALK_LEVELS)
     {
-        if (bEntered)
-            ++Depth;
-        else
-            ReportTooDeep();
+        if (!bEntered) {
+            ReportBound();
+            return;
+        }
+        ++Depth;
+        ++Entries;
     }
     ~TREE_WALK_LEVEL()
     {
-        if (bEntered && --Depth == 0)
+        if (bEntered && --Depth == 0) {
+            Entries = 0;
             bReported = false;
+        }
     }
     TREE_WALK_LEVEL(const TREE_WALK_LEVEL&) = delete;
     TREE_WALK_LEVEL& operator=(const TREE_WALK_LEVEL&) = delete;
@@ -151,9 +159,10 @@ public:
     bool Entered() const { return bEntered; }
 
 private:
-    static void ReportTooDeep();
+    static void ReportBound();
 
     static inline size_t Depth = 0;
+    static inline size_t Entries = 0;
     static inline bool bReported = false;
     bool bEntered;
 };

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "SlideNodesLIB/Nodes/SlideNode.h"
+#include "SlideNodesLIB/Nodes/TextEditNode.h"
+
 namespace FONT_TESTS {
 
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -141,6 +144,21 @@ void TextItemTest::TearDown()
     items.clear();
     App.reset();
     FontSystemTest::TearDown();
+}
+
+GAME::TEXT_EDIT_NODE* TextItemTest::LinkField(GAME::SLIDE_NODE& slide, const std::u16string& text,
+                                              const FIELD_LOOK& look, bool focused)
+{
+    GAME::TEXT_EDIT_NODE* field =
+        Keep(new GAME::TEXT_EDIT_NODE("field", look.Family, look.Style, false, false, look.Size, look.Width,
+                                      look.Height, look.HAlign, look.VAlign, look.Color, 0.0f, 0.0f, App.get(), false,
+                                      0.0f, 0.0f, 0.0f, focused));
+    if (text.empty())
+        field->MoveCursorToEnd();
+    else
+        field->SetText(text);
+    slide.Content->Link(field);
+    return field;
 }
 
 void TextItemTest::PixelOf(const GAME::NODE& item, float x, float z, int32_t& column, int32_t& row)

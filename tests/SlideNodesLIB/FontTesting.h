@@ -20,6 +20,11 @@
 #include "support/TempFolder.h"
 #include "vfs/Root.h"
 
+namespace GAME {
+class SLIDE_NODE;
+class TEXT_EDIT_NODE;
+} // namespace GAME
+
 namespace FONT_TESTS {
 
 // From fonts-dejavu-core and fonts-liberation2.
@@ -86,6 +91,22 @@ protected:
         items.emplace_back(item);
         return item;
     }
+
+    // The look of an edit field made by LinkField.
+    struct FIELD_LOOK {
+        const char* Family;
+        const char* Style;
+        float Size;
+        float Width;
+        float Height;
+        int32_t HAlign;
+        int32_t VAlign;
+        const float* Color; // red, green, blue from 0 to 1
+    };
+    // An edit field "field" in the slide's content, kept: its text set when there is one, else
+    // its caret moved to the end.
+    GAME::TEXT_EDIT_NODE* LinkField(GAME::SLIDE_NODE& slide, const std::u16string& text, const FIELD_LOOK& look,
+                                    bool focused);
 
     // The back-buffer pixel right of and below a point of the item's x-z plane at x, z (item
     // coordinates): quad corners lie on pixel edges, half a pixel from the pixel centres.

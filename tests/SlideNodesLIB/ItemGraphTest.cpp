@@ -203,6 +203,27 @@ TEST_F(ItemGraph, WalksStopAtTheirBoundOverACycleOrAChainTooDeep)
     EXPECT_GE(log.Count("a walk of the item tree stops"), 1u);
 }
 
+// A ladder whose every rung lists the next one twice doubles each walk at every rung: 2^40 paths
+// through 41 items. Link takes it (no cycle, not deep), the walks stop after their count of items,
+// and deleting the slide takes every rung once.
+TEST_F(ItemGraph, AWalkOverALadderOfSharedItemsStopsAfterItsCount)
+{
+    std::string text = "CreateSlideR('S', 0, 0, 0) CreateSolid('S', 'r0', 2, 2, 255, 0, 0) Link('S', 'r0', 'S') ";
+    for (int i = 1; i <= 40; ++i) {
+        const std::string rung = "'r" + std::to_string(i) + "'", below = "'r" + std::to_string(i - 1) + "'";
+        text += "CreateDummy('S', " + rung + ") Link('S', " + rung + ", " + below + ") Link('S', " + rung + ", " +
+                below + ") ";
+    }
+    Run(text);
+    TESTS::LOG_CAPTURE log;
+    RunFrame(0.02);
+    EXPECT_GE(log.Count("a walk of the item tree stops after"), 1u);
+    EXPECT_EQ(ColorAt(0.0f), kRed);
+    Run("DeleteSlide('S')");
+    for (int i = 0; i <= 40; ++i)
+        EXPECT_FALSE(Exists("S", "r" + std::to_string(i)));
+}
+
 TEST_F(ItemGraph, LinksThatWouldMakeATreeTooDeepAreRefused)
 {
     // A chain of MAX_TREE_DEPTH items below the slide: the slide and every item of it can be linked,
@@ -241,6 +262,27 @@ TEST_F(ItemGraph, DeletingASlideTakesItsItemsOutOfOtherSlidesLists)
     EXPECT_TRUE(Find("T", "holder")->Children.empty());
     RunFrame(0.02);
     Run("CreatePicture('T', 'q', 'pics\\\\red.jpg', 2, 2) Link('T', 'q', 'T')");
+    RunFrame(0.02);
+    EXPECT_EQ(ColorAt(0.0f), kRed);
+}
+
+// An unlinked item with children of its own whose key goes to a new item: nothing reaches it any
+// more, so it and the items only it reached give their resources back; an item of it that a slide
+// still shows stays, under a parent that lists it.
+TEST_F(ItemGraph, AnUnlinkedItemWithChildrenThatLosesItsKeyGoesWithWhatOnlyItReached)
+{
+    const size_t textures = Textures();
+    // The picture's own key goes to a dummy: only the group reaches it. The solid is shown by the
+    // slide too, and the group is its parent, as the last to link it.
+    Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'group') CreatePicture('S', 'inner', 'pics\\\\red.jpg', 2, 2) "
+        "Link('S', 'inner', 'group') CreateDummy('S', 'inner') CreateSolid('S', 'shared', 2, 2, 255, 0, 0) "
+        "Link('S', 'shared', 'S') Link('S', 'shared', 'group')");
+    REF_PTR<GAME::NODE> group(Find("S", "group")), shared(Find("S", "shared"));
+    ASSERT_EQ(Textures(), textures + 1);
+    ASSERT_EQ(shared->GetParent(), group.get());
+    Run("CreateDummy('S', 'group')");
+    EXPECT_EQ(Textures(), textures) << "the picture only the group reached gave its texture back";
+    EXPECT_EQ(shared->GetParent(), Find("S", "S"));
     RunFrame(0.02);
     EXPECT_EQ(ColorAt(0.0f), kRed);
 }

@@ -31,15 +31,9 @@ protected:
         if (!slide)
             slide = App->Manager.CreateSlide("s", V3(), false, nullptr);
         // Given centred and top-aligned: the field makes itself left-aligned and centred.
-        TEXT_EDIT_NODE* field = Keep(new TEXT_EDIT_NODE("field", "DejaVu Sans Mono", "Book", false, false, 17.0f, width,
-                                                        height, GAME::HALIGN_CENTER, GAME::VALIGN_TOP, kRed, 0.0f, 0.0f,
-                                                        App.get(), false, 0.0f, 0.0f, 0.0f, focused));
-        if (text.empty())
-            field->MoveCursorToEnd();
-        else
-            field->SetText(text);
-        slide->Content->Link(field);
-        return field;
+        return LinkField(*slide, text,
+                         {"DejaVu Sans Mono", "Book", 17.0f, width, height, GAME::HALIGN_CENTER, GAME::VALIGN_TOP, kRed},
+                         focused);
     }
 
     // Characters (codes as typed) and keys (virtual-key codes) queued, then one frame.

@@ -39,15 +39,9 @@ protected:
     // An edit field 300 x 40 in the slide's content; its text set when there is one.
     TEXT_EDIT_NODE* Field(const std::u16string& text, bool focused)
     {
-        TEXT_EDIT_NODE* field = Keep(new TEXT_EDIT_NODE("field", kFamily, kStyle, false, false, kSize, 300.0f, 40.0f,
-                                                        GAME::HALIGN_LEFT, GAME::VALIGN_CENTER, kWhite, 0.0f, 0.0f,
-                                                        App.get(), false, 0.0f, 0.0f, 0.0f, focused));
-        if (text.empty())
-            field->MoveCursorToEnd();
-        else
-            field->SetText(text);
-        slide->Content->Link(field);
-        return field;
+        return LinkField(*slide, text,
+                         {kFamily, kStyle, kSize, 300.0f, 40.0f, GAME::HALIGN_LEFT, GAME::VALIGN_CENTER, kWhite},
+                         focused);
     }
 
     TEXT_NODE* Text(bool window, int32_t hAlign)

@@ -81,18 +81,8 @@ void ORVANTA::TakeDisplaySettingsFromCommandLine()
 
 void ORVANTA::StartShow(int32_t quality)
 {
-    LOG_INFO("StartShow\n");
-    if (!pStartDlg)
-        TakeDisplaySettingsWithoutDialog();
-    else if (!TakeDisplaySettingsFromDialog())
+    if (!PrepareShow(quality))
         return; // the dialog stays up for another choice
-    SlideManager.UpdateViewport();
-    TextureSection.AddFolder("textures/");
-    nTextureQuality = quality;
-    SetTextureQuality(quality);
-    if (quality != 2)
-        VideoSettings.nAntialiasing = 0;
-    VideoSettings.nBitsPerPixel = 32;
     if (pStartDlg)
         pStartDlg->DestroyForShow();
     CreateMainWindow(true, !CmdLineSettings.bVideo);
@@ -100,6 +90,23 @@ void ORVANTA::StartShow(int32_t quality)
         SendMessageA(hWnd, WM_SETICON, ICON_SMALL,
                      reinterpret_cast<LPARAM>(LoadIconA(MT_CORE::GetModuleInstance(), MAKEINTRESOURCEA(IDI_PROGRAM))));
     TitleWindow();
+}
+
+bool ORVANTA::PrepareShow(int32_t quality)
+{
+    LOG_INFO("StartShow\n");
+    if (!pStartDlg)
+        TakeDisplaySettingsWithoutDialog();
+    else if (!TakeDisplaySettingsFromDialog())
+        return false;
+    SlideManager.UpdateViewport();
+    TextureSection.AddFolder("textures/");
+    nTextureQuality = quality;
+    SetTextureQuality(quality);
+    if (quality != 2)
+        VideoSettings.nAntialiasing = 0;
+    VideoSettings.nBitsPerPixel = 32;
+    return true;
 }
 
 bool ORVANTA::TakeDisplaySettingsFromDialog()

@@ -66,6 +66,10 @@ public:
     // --- MAIN_PAGE_RESPONDER ---
     void OnOpen(const std::string& path) override;
     void StartShow(int32_t quality) override;
+    // StartShow up to its window: the display choices (the start dialog's, or the settings'
+    // own), the viewport, the "textures/" folder and the texture quality. False when the dialog
+    // refuses its choices.
+    bool PrepareShow(int32_t quality);
 
     // --- CREATE_SLIDE_RESPONSE: nothing to show while slides are made ---
     void OnCreateSlideBegin(const std::string&) override {}
@@ -77,6 +81,9 @@ public:
     void Exit() override { Close(); }
 
     void Initialize() override;
+    // The slide manager's part of Initialize: its built-in items (and the XML library), then the
+    // main camera. Also what starts the manager again after its Deinitialize.
+    void StartSlides();
     void Deinitialize() override;
     void FrameHook(double step, double time) override;
     // Unloads the loading screen's quads and the textures only this application holds.

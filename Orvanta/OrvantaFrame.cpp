@@ -84,11 +84,16 @@ void ORVANTA::Initialize()
     CreateLoadingScreen();
     StepByVideoFrames();
     SlideManager.bLoading = true;
-    SlideManager.Initialize();
-    SlideManager.Camera.InitializeCamera(fCameraAspect, fCameraFov);
+    StartSlides();
     if (CmdLineSettings.bVideo)
         CreateVideoObjects();
     LOG_INFO("ORVANTA: Initialize done\n");
+}
+
+void ORVANTA::StartSlides()
+{
+    SlideManager.Initialize();
+    SlideManager.Camera.InitializeCamera(fCameraAspect, fCameraFov);
 }
 
 // The texture section stops the program on a picture it cannot read, so a loading-screen picture

@@ -292,8 +292,15 @@ XML_DATA::~XML_DATA()
             record.Root->ReleaseLinks();
 }
 
+void XML_DATA::StartXerces()
+{
+    if (!Platform)
+        Platform = std::make_unique<XML::XML_PLATFORM_SCOPE>();
+}
+
 bool XML_DATA::Parse(VFS::ROOT& files, const std::string& file, const char* bufferId, HANDLER& handler)
 {
+    StartXerces();
     std::string failure;
     XML::ReadNamingTheFile(file, [&] {
         std::vector<uint8_t> bytes;
@@ -331,6 +338,7 @@ void XML_DATA::LoadXML(VFS::ROOT& files, const std::string& file)
     for (const XML_DOCUMENT_RECORD& record : Documents)
         if (record.Name == file)
             return;
+    StartXerces();
     XML_DOCUMENT_RECORD record;
     record.Name = file;
     record.Parser = std::make_unique<XML::SAFE_DOM_PARSER>();

@@ -13,8 +13,7 @@
 // outside input: they are parsed with the player's safe Xerces set-up (nothing loaded from
 // outside the document, entity expansion limited, the shape bounded), and a file that is missing,
 // malformed or refused ends its load with one error line and leaves no table or tree under that
-// name. Xerces must be running (the manager starts it in Initialize) while anything is loaded or
-// a document is held.
+// name. Xerces runs from the first load for as long as the records are kept.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +29,8 @@ class ROOT;
 
 namespace XML {
 class SAFE_DOM_PARSER;
-}
+class XML_PLATFORM_SCOPE;
+} // namespace XML
 
 namespace GAME {
 
@@ -74,7 +74,7 @@ public:
     static constexpr int32_t MAX_CHANNEL = 4095;
 
     XML_DATA();
-    // Releases the trees' links and the documents (Xerces must still run).
+    // Releases the trees' links and the documents, then lets Xerces go.
     ~XML_DATA();
     XML_DATA(const XML_DATA&) = delete;
     XML_DATA& operator=(const XML_DATA&) = delete;
@@ -123,6 +123,10 @@ public:
     // Depth first in document order; null without a root or a node of that name.
     static TREE_NODE* FindTreeNode(const TREE_RECORD& record, const std::string& name);
 
+    // Xerces, from the first load until these records go (declared first, it outlives them). A
+    // script may load before the slide manager has started Xerces: the video-settings script
+    // runs before the show starts.
+    std::unique_ptr<XML::XML_PLATFORM_SCOPE> Platform;
     std::vector<TABLE_RECORD> Tables;
     std::vector<TREE_RECORD> Trees;
     std::vector<XML_DOCUMENT_RECORD> Documents;
@@ -130,6 +134,8 @@ public:
 private:
     class HANDLER;
     friend class HANDLER;
+
+    void StartXerces();
 
     // Parses the file's bytes with the handler; a failure is one error line and false.
     bool Parse(VFS::ROOT& files, const std::string& file, const char* bufferId, HANDLER& handler);

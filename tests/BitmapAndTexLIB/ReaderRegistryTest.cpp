@@ -65,8 +65,10 @@ TEST(ReaderRegistry, FiveReadersInTheirOrder)
     EXPECT_THAT(extensions, ElementsAre(".gif|", ".bmp|", ".jpg|.jpeg", ".png|", ".tga|"));
     const auto& readers = BITMAPIO::ReaderList();
     ASSERT_EQ(readers.size(), 5u);
-    EXPECT_EQ(typeid(*readers[0]), typeid(BITMAPIO::GIF_BITMAP_FILE_FORMAT));
-    EXPECT_EQ(typeid(*readers[4]), typeid(BITMAPIO::TGA_BITMAP_FILE_FORMAT));
+    const BITMAPIO::BITMAP_FILE_FORMAT& first = *readers[0];
+    const BITMAPIO::BITMAP_FILE_FORMAT& last = *readers[4];
+    EXPECT_EQ(typeid(first), typeid(BITMAPIO::GIF_BITMAP_FILE_FORMAT));
+    EXPECT_EQ(typeid(last), typeid(BITMAPIO::TGA_BITMAP_FILE_FORMAT));
 }
 
 TEST(ReaderRegistry, ReadersJoinAndLeaveTheList)

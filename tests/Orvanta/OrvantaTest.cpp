@@ -247,6 +247,27 @@ TEST_F(OrvantaTest, OpeningRunsTheVideoSettingsScriptAndTheEditorSwitchReplacesI
     application.AttachScriptState(nullptr);
 }
 
+// The video-settings script runs before the show starts the slide manager: the data it loads is
+// read all the same (missing files too) and stays loaded for the show.
+TEST_F(OrvantaTest, TheVideoSettingsScriptLoadsDataBeforeTheShowStarts)
+{
+    TESTS::SHOW_PACKAGE show;
+    show.Files["data\\doc.xml"] = TESTS::BytesOf("<doc><v>seven</v></doc>");
+    show.Files["data\\table.xml"] =
+        TESTS::BytesOf("<t><table name=\"a\"><row><col>1</col><col>2</col></row></table></t>");
+    show.Files["data\\tree.xml"] = TESTS::BytesOf("<t><tree name=\"a\"><node><data>r</data></node></tree></t>");
+    show.VideoSettings =
+        "LoadXML('data\\\\doc.xml') LoadTable('data\\\\table.xml', 'a') LoadTree('data\\\\tree.xml', 'a') "
+        "ReloadTable('t', 'x.xml') ReloadTree('t', 'x.xml') LoadXML('x.xml') SetScreenSize(64, 48)";
+    show.InitScript =
+        "function Initialize(s) PrintMessage(GetXMLStringData('data\\\\doc.xml', 'doc/v') .. "
+        "GetTableColumsCount('data\\\\table.xml', 'a') .. GetTreeNodeData('data\\\\tree.xml', 'a', '0')) end";
+    log = std::make_unique<TESTS::LOG_CAPTURE>();
+    Start(show.Write());
+    Frames(1);
+    EXPECT_THAT(log->Text(), HasSubstr("SCRIPT MESSAGE: seven2r"));
+}
+
 // Initialize(0) .. Initialize(99), one a frame; then the running phase with the manager's clear
 // colour.
 TEST_F(OrvantaTest, LoadingCallsInitializeAHundredTimesThenTheShowRuns)

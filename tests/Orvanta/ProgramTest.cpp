@@ -497,8 +497,9 @@ TEST(Program, VideoOptionsThatMakeNoFileOrFallBackWarnOnce)
         EXPECT_EQ(run.status, 0) << run.errors;
         const size_t warnings = Occurrences(run.errors, "warning: ");
         EXPECT_EQ(warnings, test.warning ? 1u : 0u) << run.errors;
-        if (test.warning)
+        if (test.warning) {
             EXPECT_NE(run.errors.find(test.warning), std::string::npos) << run.errors;
+        }
         EXPECT_EQ(std::filesystem::exists(show.Folder / "talk.wmv"), test.fileWritten);
     }
 }

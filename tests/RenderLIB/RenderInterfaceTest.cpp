@@ -58,7 +58,8 @@ TEST(RenderInterface, LightCopiesShareTheirProjectionMap)
         copy = other;
         EXPECT_EQ(first->GetRefs(), 2u);
         EXPECT_EQ(second->GetRefs(), 3u);
-        copy = copy;
+        const LIGHT& itself = copy;
+        copy = itself;
         EXPECT_EQ(second->GetRefs(), 3u);
     }
     EXPECT_EQ(first->GetRefs(), 1u);

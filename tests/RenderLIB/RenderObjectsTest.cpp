@@ -83,8 +83,9 @@ TEST(RenderObjects, FindByNameTakesTheLastMatchAndNeverLooksBelowOne)
 
         const HELD<OBJECT> held = root->FindByName(c.name);
         EXPECT_EQ(held.get(), expected);
-        if (held)
+        if (held) {
             EXPECT_EQ(held->GetRefs(), 2u);  // the tree's and the caller's
+        }
     }
 }
 

@@ -15,8 +15,9 @@ struct FREETYPE_FACE {
     FREETYPE_FACE(FT_Library library, const std::vector<uint8_t>& bytes)
     {
         EXPECT_EQ(FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &face), 0);
-        if (face)
+        if (face) {
             EXPECT_EQ(FT_Set_Pixel_Sizes(face, 0, 29), 0);
+        }
     }
     ~FREETYPE_FACE()
     {

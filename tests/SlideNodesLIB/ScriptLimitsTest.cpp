@@ -60,8 +60,9 @@ protected:
         for (const ROW& row : rows) {
             SCOPED_TRACE(row.expression);
             EXPECT_EQ(Evaluate(script.L, row.expression), row.expected);
-            if (row.library)
+            if (row.library) {
                 EXPECT_EQ(Evaluate(library.get(), row.expression), row.expected);
+            }
         }
     }
 

@@ -7,7 +7,11 @@
 
 #include "FontTesting.h"
 #include "SlideNodesLIB/Fonts/Font.h"
+#include "SlideNodesLIB/Manager/XmlData.h"
 #include "support/NodeTestApp.h"
+#include "support/PackageWriter.h"
+#include "support/TempFolder.h"
+#include "vfs/Root.h"
 
 namespace FONT_TESTS {
 namespace {
@@ -92,6 +96,33 @@ TEST(SlideManagerXml, XercesRunsFromInitializeUntilTheManagerGoes)
         EXPECT_TRUE(app.Manager.TextTables.LoadFile("text/default.xml", table));
         EXPECT_TRUE(XercesRuns());
         EXPECT_EQ(app.Manager.TextTables.GetString(1), u"one");
+    }
+    EXPECT_FALSE(XercesRuns());
+}
+
+// The video-settings script runs before the show starts the manager: the data it loads starts
+// Xerces for as long as the data is kept.
+TEST(SlideManagerXml, DataLoadedBeforeInitializeRunsXercesWhileItIsKept)
+{
+    ASSERT_FALSE(XercesRuns());
+    TESTS::TEMP_FOLDER temp;
+    TESTS::PACKAGE_WRITER package;
+    package.Add("doc.xml", "<doc><v>7</v></doc>");
+    package.Add("table.xml", "<t><table name=\"a\"><row><col>1</col></row></table></t>");
+    package.Add("tree.xml", "<t><tree name=\"a\"><node><data>r</data></node></tree></t>");
+    package.Save(temp / "show.qsx");
+    VFS::ROOT root;
+    root.OpenPackage(temp / "show.qsx");
+    {
+        TESTS::NODE_TEST_APP app;
+        GAME::XML_DATA& data = app.Manager.XmlData;
+        data.LoadTable(root, "table.xml", "a");
+        data.LoadTree(root, "tree.xml", "a");
+        data.LoadXML(root, "doc.xml");
+        EXPECT_TRUE(XercesRuns());
+        EXPECT_EQ(data.GetTableRowsCount("table.xml", "a"), 1);
+        EXPECT_EQ(data.GetTreeNodeData("tree.xml", "a", "0"), "r");
+        EXPECT_EQ(data.GetXMLStringData("doc.xml", GAME::XML_DATA::SplitXmlPath("doc/v")), "7");
     }
     EXPECT_FALSE(XercesRuns());
 }

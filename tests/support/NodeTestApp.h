@@ -95,7 +95,7 @@ public:
     // Resets the node counters; makes the renderer (not started) and the camera.
     NODE_TEST_APP();
     // Releases the items made by Make, then the renderer.
-    ~NODE_TEST_APP();
+    virtual ~NODE_TEST_APP();
     NODE_TEST_APP(const NODE_TEST_APP&) = delete;
     NODE_TEST_APP& operator=(const NODE_TEST_APP&) = delete;
 

@@ -205,7 +205,6 @@ int SetEnvObject(lua_State* L)
 
 const TABLE& CameraFunctions()
 {
-    using MANAGER = GAME::SLIDEMANAGER;
     static const TABLE table = {
         Bind<EnableParallelCameraMode>("EnableParallelCameraMode"),
         Bind<GetCameraAspect>("GetCameraAspect"),

@@ -1,0 +1,37 @@
+// The seeds of the script fuzz target: scripts as presentations write them, for the harness's
+// package (ScriptHarness.h). They build slides and items of every text family, read the package's
+// text table, data tables, trees and documents, lean on the script libraries, repeat the calls that
+// once took the player down, and link, relink, replace and delete items in many orders.
+//
+// The last line of each seed sets the global SEED_END_GLOBAL to true, so that a test can tell a
+// seed that ran to its end in the harness from one that an error or the budget cut short.
+//
+//   for (const TESTS::SCRIPT_SEED& seed : TESTS::ScriptSeeds())
+//       seeds.Add(seed.Name, seed.Bytes());
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TESTS {
+
+constexpr const char* SEED_END_GLOBAL = "seedEnded";
+
+struct SCRIPT_SEED {
+    std::string Name; // a file name ending in ".lua"
+    std::string Text;
+
+    std::vector<uint8_t> Bytes() const { return std::vector<uint8_t>(Text.begin(), Text.end()); }
+};
+
+const std::vector<SCRIPT_SEED>& ScriptSeeds();
+
+// Shapes that still take the player down: a link cycle that the release of the slides walks
+// without end ("link-cycle.lua": a stack overflow in NODE::ReleaseResources) and a texture freed
+// with a replaced item and handed out again under its key ("replaced-picture.lua":
+// TEXDB_SECTION::GiveLoaded). The fuzz target would stop at them before it fuzzed anything, so
+// they join ScriptSeeds once the item tree and the texture section hold them.
+const std::vector<SCRIPT_SEED>& PendingScriptSeeds();
+
+} // namespace TESTS

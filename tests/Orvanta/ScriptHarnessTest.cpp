@@ -96,11 +96,53 @@ TEST_F(ScriptHarnessTest, EverySeedRunsToItsLastLine)
     ExpectEachRunsToItsLastLine(TESTS::ScriptSeeds());
 }
 
-// Still takes the harness down (ScriptSeeds.h); --gtest_also_run_disabled_tests shows whether the
-// pending seeds may join the others.
-TEST_F(ScriptHarnessTest, DISABLED_EveryPendingSeedRunsToItsLastLine)
+// Inputs the fuzz target found from the seeds of replaced items and shuffled trees: each handed a
+// picture or an image the texture its item had freed. They run to their last line.
+TEST_F(ScriptHarnessTest, FoundTextureInputsRunToTheirLastLine)
 {
-    ExpectEachRunsToItsLastLine(TESTS::PendingScriptSeeds());
+    const std::vector<TESTS::SCRIPT_SEED> found = {
+        {"texture-1.lua",
+         "function CreateSlide(slide) end\n"
+         "CreateSlideR(\"S\", 0, 2194, 0)\n"
+         "CreateDummy(\"S\", \"k\")\n"
+         "Link(\"S\", \"k\", \"S\")\n"
+         "CreateImage(\"S\", \"k\", \"images\\\\pic.png\", \"\", 64, 64, 0, 0, 1, 1)\n"
+         "Link(\"S\", \"k\", \"S\")\n"
+         "CreateText(\"C\", \"k\", \"Arial\", false, false, false, 20, \"\", 100, 30, \"left\", \"top\", \"k\", 255, 255, "
+         "255)\n"
+         "Link(\"S\", \"k\", \"S\")\n"
+         "CreatePicture(\"S\", \"k\", \"pics\\\\red.jpg\", 20, 10)\n"
+         "DeleteSlideItem(\"S\x0b\xaa\xaa\xaa\xaa\xaa\xaa\xaa\", \"k\")\n"
+         "CreatePicture(\"S\", \"k\", \"pics\\\\red.jpg\", 20, 10)\n"
+         "CreateSlideR(\"S\", 0, 2194, 0)\n"
+         "Link(\"S\", \"metrics-variak\", \"S\")\n"
+         "DeleteSlide(\"S\")\n"
+         "CreatePicture(\"S\", \"p\", \"pics\\\\red.jpg\", 20, 10)\n"
+         "seedEnded = true\n"},
+        {"texture-2.lua",
+         "function CreateSlide(slide) end\n"
+         "local state = 20240\n"
+         "local function pick(count) state = state * 16807 % 2147483647 return state % count + 1 end\n"
+         "local slides, names = {\"S\xe7\xd3\xdf\xddT\", \"ST\"}, {\"a\", \"b\", \"Ta\", \"c\", \"S\", \"T\", \"ab\"}\n"
+         "for _, slide in ipairs(slides) do CreateSlideR(slide, 0, 2194, 0) end\n"
+         "for step = 1, 300 do\n"
+         "  local slide, name, other = slides[pick(#slides)], names[pick(#names)], names[pick(#names)]\n"
+         "  local operation = pick(9)\n"
+         "  if operation == 1 then CreateDummy(slide, name)\n"
+         "  elseif operation == 2 then CreatePicture(slide, name, \"pics\\\\red.jpg\", 20, 10)\n"
+         "  elseif operation == 3 then CreateImage(slide, name, \"images\\\\pic.png\", \"\", 64, 64, 0, 0, 1, 1)\n"
+         "  elseif operation == 4 then Link(slide, name, other)\n"
+         "  elseif operation == 5 then Link(slide, name, slide)\n"
+         "  elseif operation == 6 then ReLinking(slide, name, other, pick(3) - 1)\n"
+         "  elseif operation == 7 then DeleteSlideItem(slide, name)\n"
+         "  elseif operation == 8 then DeleteSlide(slide) CreateSlideR(slide, 0, 2194, 0)\n"
+         "  else CreateText(slide, name, \"Arial\", false, false, false, 20, \"\", 100, 30, \"left\", \"top\", name, 257, "
+         "255, 255)\n"
+         "  end\n"
+         "end\n"
+         "seedEnded = true\n"},
+    };
+    ExpectEachRunsToItsLastLine(found);
 }
 
 // The data loads once ended the input in Xerces, which the harness had not started: they run

@@ -169,7 +169,7 @@ protected:
 
 TEST_F(ScriptSweep, EveryFunctionOverTangledItemsDeletedSlidesAndItems)
 {
-    const LEAKS_LEFT_ALONE leaksLeftAlone;
+    [[maybe_unused]] const LEAKS_LEFT_ALONE leaksLeftAlone;
     Run(sweepScript);
     size_t swept = 0;
     for (const std::string& name : ApiFunctionNames()) {

@@ -259,13 +259,6 @@ const std::vector<SCRIPT_SEED>& ScriptSeeds()
         Seed("colliding-keys.lua", kCollidingKeys),
         Seed("replaced-items.lua", kReplacedItems),
         Seed("shuffled-tree.lua", kShuffledTree),
-    };
-    return seeds;
-}
-
-const std::vector<SCRIPT_SEED>& PendingScriptSeeds()
-{
-    static const std::vector<SCRIPT_SEED> seeds = {
         Seed("link-cycle.lua", kLinkCycle),
         Seed("replaced-picture.lua", kReplacedPicture),
     };

@@ -27,11 +27,4 @@ struct SCRIPT_SEED {
 
 const std::vector<SCRIPT_SEED>& ScriptSeeds();
 
-// Shapes that still take the player down: a link cycle that the release of the slides walks
-// without end ("link-cycle.lua": a stack overflow in NODE::ReleaseResources) and a texture freed
-// with a replaced item and handed out again under its key ("replaced-picture.lua":
-// TEXDB_SECTION::GiveLoaded). The fuzz target would stop at them before it fuzzed anything, so
-// they join ScriptSeeds once the item tree and the texture section hold them.
-const std::vector<SCRIPT_SEED>& PendingScriptSeeds();
-
 } // namespace TESTS

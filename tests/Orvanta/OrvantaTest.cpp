@@ -27,7 +27,6 @@ namespace {
 
 using testing::HasSubstr;
 
-// The application with its window's close request recorded instead of posted.
 // The application with its window's close request recorded instead of posted, and the steps of
 // its frames kept.
 class TEST_ORVANTA : public GAME::ORVANTA {

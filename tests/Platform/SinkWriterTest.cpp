@@ -63,7 +63,8 @@ HRESULT OpenWriter(const std::string& path, UINT32 fps, UINT32 inputSide, IMFSin
     return hr;
 }
 
-HRESULT WriteFrame(IMFSinkWriter* writer, LONGLONG time, DWORD bytes = FRAME_BYTES)
+// A frame of these pixels at `time`.
+HRESULT WritePixels(IMFSinkWriter* writer, LONGLONG time, const void* pixels, DWORD bytes)
 {
     HELD<IMFMediaBuffer> buffer;
     HELD<IMFSample> sample;
@@ -72,7 +73,7 @@ HRESULT WriteFrame(IMFSinkWriter* writer, LONGLONG time, DWORD bytes = FRAME_BYT
     if (SUCCEEDED(hr))
         hr = buffer->Lock(&memory, nullptr, nullptr);
     if (SUCCEEDED(hr)) {
-        std::memset(memory, 0x80, bytes);
+        std::memcpy(memory, pixels, bytes);
         buffer->Unlock();
         hr = buffer->SetCurrentLength(bytes);
     }
@@ -83,6 +84,13 @@ HRESULT WriteFrame(IMFSinkWriter* writer, LONGLONG time, DWORD bytes = FRAME_BYT
     if (SUCCEEDED(hr))
         hr = sample->SetSampleTime(time);
     return SUCCEEDED(hr) ? writer->WriteSample(0, sample.object) : hr;
+}
+
+// A grey frame at `time`.
+HRESULT WriteFrame(IMFSinkWriter* writer, LONGLONG time, DWORD bytes = FRAME_BYTES)
+{
+    const std::vector<BYTE> grey(bytes, 0x80);
+    return WritePixels(writer, time, grey.data(), bytes);
 }
 
 // A frame's buffer that the test owns: it counts the references others hold, notes the thread
@@ -270,25 +278,7 @@ std::string WriteMovingClip(const std::string& path, const cpu_set_t& cpus)
         hr = writer->BeginWriting();
     for (int frame = 0; frame < 16 && SUCCEEDED(hr); ++frame) {
         const std::vector<uint32_t> picture = TESTS::TestPicture(side, side, uint32_t(frame + 1));
-        HELD<IMFMediaBuffer> buffer;
-        HELD<IMFSample> sample;
-        BYTE* memory = nullptr;
-        hr = MFCreateMemoryBuffer(DWORD(picture.size() * 4), &buffer.object);
-        if (SUCCEEDED(hr))
-            hr = buffer->Lock(&memory, nullptr, nullptr);
-        if (SUCCEEDED(hr)) {
-            std::memcpy(memory, picture.data(), picture.size() * 4);
-            buffer->Unlock();
-            hr = buffer->SetCurrentLength(DWORD(picture.size() * 4));
-        }
-        if (SUCCEEDED(hr))
-            hr = MFCreateSample(&sample.object);
-        if (SUCCEEDED(hr))
-            hr = sample->AddBuffer(buffer.object);
-        if (SUCCEEDED(hr))
-            hr = sample->SetSampleTime(LONGLONG(frame) * 400000);
-        if (SUCCEEDED(hr))
-            hr = writer->WriteSample(0, sample.object);
+        hr = WritePixels(writer.object, LONGLONG(frame) * 400000, picture.data(), DWORD(picture.size() * 4));
     }
     if (SUCCEEDED(hr))
         hr = writer->Finalize();

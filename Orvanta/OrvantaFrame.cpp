@@ -247,13 +247,20 @@ void ORVANTA::EndLoading()
 // A video advances the show's clock by exactly one video frame a frame, from the first loading
 // frame on: were the loading frames timed by the real clock, the show would stand wherever the
 // machine's speed left it when its first video frame is drawn, and no two exports would agree.
-// Interactive play keeps the real clock while it loads.
+// Interactive play keeps the real clock while it loads. Nothing else sets the step of a video: a
+// script's requests are refused (StepsByVideoFrames), and the speed factor only scales the real
+// clock's steps.
 void ORVANTA::StepByVideoFrames()
 {
-    if (!CmdLineSettings.bVideo || CmdLineSettings.nVideoFps <= 0)
+    if (!StepsByVideoFrames())
         return;
     SetFixedFPSEnable(true);
     SetFixedFrameTime(1.0f / float(CmdLineSettings.nVideoFps));
+}
+
+bool ORVANTA::StepsByVideoFrames() const
+{
+    return CmdLineSettings.bVideo && CmdLineSettings.nVideoFps > 0;
 }
 
 void ORVANTA::RunningFrame(double step, double time)

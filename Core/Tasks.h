@@ -61,8 +61,9 @@ public:
     bool Waiting = false;      // waiting for its delay
     int Id;
     TASK_LIST* pOwnerList;     // the list that holds the task, or null
-    TASK_INDEX* pIndex = nullptr; // the tasks of its id in that list, when the owner keeps them
     bool* pChanged;            // set whenever the task writes its target; may be null
+    // The tasks of its id in the owner list, when the owner keeps them apart (JoinIndex), or null.
+    TASK_INDEX* pIndex = nullptr;
 
 protected:
     ATASK(float duration, float delay, bool* pChanged, int id, TASK_LIST* pOwnerList);

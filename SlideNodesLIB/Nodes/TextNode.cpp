@@ -70,6 +70,7 @@ TEXT_NODE::~TEXT_NODE()
 {
     if (Font)
         Font->RemoveUser(&bAtlasChanged);
+    RemoveAppearanceTasks();
 }
 
 void TEXT_NODE::CreateShaderData()

@@ -74,11 +74,12 @@ struct APPEARANCE_GLYPH {
     float Color[3] = {0.0f, 0.0f, 0.0f}; // the text colour when the animation was prepared
     int32_t GlyphIndex = 0;
     bool bChanged = false;
-    // The tasks started for this glyph (all of them of its id, and in the item's task list until
-    // they finish), the owner list they name: starting and beginning, a task stops the other
-    // tasks of its id, and looking for them here rather than through the item's whole list keeps
-    // a text of n glyphs from costing n x n.
-    CORE::TASK_LIST Tasks;
+    // The glyph's tasks in the item's task list (all of its id), named without a reference: each
+    // leaves when the item's list lets it go, however it left (finished, stopped, cancelled,
+    // cleared). Starting and beginning, a task stops the other tasks of its id; looking for them
+    // here rather than through the item's whole list keeps a text of n glyphs from costing n x n.
+    // The tasks point into the record, so the records are only resized with no task left.
+    CORE::TASK_INDEX Tasks;
 };
 
 class TEXT_NODE : public MASK_BASE_NODE {
@@ -97,7 +98,8 @@ public:
               float windowHeight, float textOffset, int32_t type, bool focused);
     // A blank item "temp" of the type, in "Arial" "Regular" 30, for CreateInstance and CopyFrom.
     TEXT_NODE(NODE_OWNER* owner, int32_t type);
-    // Takes its flag off its font's users (the font outlives an item that was never released).
+    // Takes its flag off its font's users (the font outlives an item that was never released)
+    // and drops the appearance tasks, which point into the records that go first.
     ~TEXT_NODE() override;
 
     // --- Item base overrides. ---

@@ -197,7 +197,8 @@ protected:
     {
         Run("CreateSlideR('C', 0, 0, 0) CreateSolid('C', 'control', 2, 2, 255, 0, 0) Link('C', 'control', 'C') "
             "CreateText('C', 'text', " + kTextArgs + ") CreateTextEdit('C', 'edit', " + kTextArgs + ") "
-            "CreateNumber('C', 'number', " + kNumberArgs + ") CreateRenderTarget('rt', 16, 16)");
+            "CreateNumber('C', 'number', " + kNumberArgs + ") SetNumberValue('C', 'number', 25, 0, 0) "
+            "CreateRenderTarget('rt', 16, 16)");
         for (const char* text : {"text", "edit", "number"})
             Run(std::string("Link('C', '") + text + "', 'C') SetPosition('C', '" + text + "', 100, 0, 0)");
         RunFrame(0.02);
@@ -289,8 +290,10 @@ TEST_F(ReleaseTwice, EveryKindOfItemReleasedAgainGivesNothingBackTwice)
          "SI", false, true, deleteItem},
         {"timeline", "CreateTimeline('S', 'I', 2, 1, 1990, 2000)", "SI", false, true, deleteItem},
         {"text", "CreateText('S', 'I', " + kTextArgs + ")" + mask, "SI", false, true, deleteItem},
-        {"text edit", "CreateTextEdit('S', 'I', " + kTextArgs + ")", "SI", false, true, deleteItem},
-        {"number", "CreateNumber('S', 'I', " + kNumberArgs + ")", "SI", false, true, deleteItem},
+        {"text edit, editing", "CreateTextEdit('S', 'I', " + kTextArgs + ") SetFocus('S', 'I', true)", "SI", false, true,
+         deleteItem},
+        {"number", "CreateNumber('S', 'I', " + kNumberArgs + ") SetNumberValue('S', 'I', 25, 0, 0)", "SI", false, true,
+         deleteItem},
         {"render target with a consumer",
          "CreateRenderTarget('T', 16, 16) CreateImageWS('S', 'ws', 2, 2, 0, 0, 1, 1) "
          "SetImageSourceFromRT('S', 'ws', 'T') Link('S', 'ws', 'S') RenderAllSlidesToRenderTarget('T')",

@@ -194,9 +194,12 @@ void DetachTaskIndex(CORE::TASK_INDEX& index)
     index.clear();
 }
 
+// Finished tasks go as well: the next update would drop them anyway, and a script that starts
+// and cancels in a loop between two frames (each start stops the task it replaces) would
+// otherwise pile them up, and every cancel would walk the pile.
 void CancelDelayedTasks(TASK_LIST& list)
 {
-    RemoveTasksWhere(list, [](const ATASK& task) { return task.Waiting; });
+    RemoveTasksWhere(list, [](const ATASK& task) { return task.Waiting || task.Finished; });
 }
 
 void UpdateTasks(TASK_LIST& list, float step, float time)

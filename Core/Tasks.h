@@ -165,7 +165,7 @@ void RemoveTasksWhere(CORE::TASK_LIST& list, CONDITION condition)
 // Empties the index and leaves the tasks it named without one (they look through their owner
 // lists again): for an owner that lets an index go while its tasks may live on.
 void DetachTaskIndex(CORE::TASK_INDEX& index);
-// Removes every waiting task from the list and releases it.
+// Removes every waiting task (and every finished one) from the list and releases it.
 void CancelDelayedTasks(CORE::TASK_LIST& list);
 // The owners' frame step: Update on every task, then every finished task is removed and released.
 void UpdateTasks(CORE::TASK_LIST& list, float step, float time);

@@ -286,26 +286,37 @@ TEST_F(TextFunctions, AppearanceSurvivesEmptyTextsAndChangesMidway)
 // the start after them animates the glyphs frame by frame as it does after a single start and drop.
 TEST_F(TextFunctions, DroppedAppearanceTasksLeaveTheGlyphRecords)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"cancelled", "CancelDelayedActions('S', item)"},
-        {"frozen", "Freeze('S', item) Unfreeze('S', item)"},
-        {"stopped", "TextAppearanceStop('S', item)"},
+    struct CASE {
+        const char* name;
+        const char* drop;
+        const char* delay; // of each start
+        size_t left;       // tasks the item holds after the loop: a first glyph fading in at once
     };
-    for (const auto& [name, drop] : cases) {
-        SCOPED_TRACE(name);
-        const std::string looped = std::string("looped ") + name, once = std::string("once ") + name;
+    const CASE cases[] = {
+        {"cancelled", "CancelDelayedActions('S', item)", "1", 0},
+        {"cancelled with the first glyph running", "CancelDelayedActions('S', item)", "0", 1},
+        {"frozen", "Freeze('S', item) Unfreeze('S', item)", "1", 0},
+        {"stopped", "TextAppearanceStop('S', item)", "1", 0},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string looped = std::string("looped ") + c.name, once = std::string("once ") + c.name;
         TEXT_NODE* const texts[] = {Text(looped, u"ab cd"), Text(once, u"ab cd")};
         Run(std::string("function StartAndDrop(item, times) for i = 1, times do "
-                        "TextAppearanceStart('S', item, 1) ") +
-            drop + " end end");
+                        "TextAppearanceStart('S', item, ") +
+            c.delay + ") " + c.drop + " end end");
         Run("TextAppearanceInit('S', '" + looped + "', 0, 2) TextAppearanceInit('S', '" + once + "', 0, 2) " +
             "StartAndDrop('" + looped + "', 1000) StartAndDrop('" + once + "', 1)");
         for (TEXT_NODE* text : texts) {
-            EXPECT_TRUE(text->Tasks.empty());
+            EXPECT_EQ(text->Tasks.size(), c.left);
             ASSERT_EQ(text->AppearanceGlyphs.size(), 4u);
+            size_t named = 0;
             for (const GAME::APPEARANCE_GLYPH& glyph : text->AppearanceGlyphs)
-                EXPECT_EQ(glyph.Tasks.size(), 0u);
+                named += glyph.Tasks.size();
+            EXPECT_EQ(named, c.left);
         }
+        if (c.left > 0)
+            continue;
 
         Run("TextAppearanceStart('S', '" + looped + "', 1) TextAppearanceStart('S', '" + once + "', 1)");
         for (const GAME::APPEARANCE_GLYPH& glyph : texts[0]->AppearanceGlyphs)

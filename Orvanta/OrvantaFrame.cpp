@@ -1,5 +1,4 @@
 // The presentation application's device start, loading screen and frames.
-#include <algorithm>
 
 #include "Core/NewBug/NewBug.h"
 #include "Core/Strings.h"
@@ -136,11 +135,10 @@ void ORVANTA::CreateLoadingScreen()
 
 void ORVANTA::CreateVideoObjects()
 {
-    const int32_t side = std::max(CmdLineSettings.nVideoWidth, CmdLineSettings.nVideoHeight);
-    if (pRender->MaxTextureSide > 0 && side > pRender->MaxTextureSide) {
+    if (!RENDER::CanMakeTexture(*pRender, CmdLineSettings.nVideoWidth, CmdLineSettings.nVideoHeight)) {
         VideoFailure =
             STRING::Format("video: target: %d x %d is above the largest texture side %d", CmdLineSettings.nVideoWidth,
-                           CmdLineSettings.nVideoHeight, pRender->MaxTextureSide);
+                           CmdLineSettings.nVideoHeight, RENDER::LargestTextureSide(*pRender));
         LOG_ERROR("%s\n", VideoFailure.c_str());
         Close();
         return;

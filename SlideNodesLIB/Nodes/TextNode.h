@@ -137,7 +137,8 @@ public:
 
     // --- Added virtual operations. ---
     // A vertex buffer of the glyph quads when there are glyphs; the caller has released the old
-    // one. A buffer that cannot be locked is given back and logged: nothing to draw.
+    // one. A buffer that cannot be locked, or that the renderer cannot make, is logged: nothing to
+    // draw.
     virtual void CreateGlyphBuffers();
     // The caret's size (1 x line height); in an empty text also its place and the box.
     virtual void UpdateLineMetrics();
@@ -146,8 +147,10 @@ public:
     virtual void UpdateCursor();
 
     // --- Text and layout. ---
-    // Nothing when equal; else the text, the cursor at its end, laid out.
-    void SetText(const std::u16string& text);
+    // Nothing when equal; else the text, the cursor at its end, laid out. A text whose glyph
+    // buffer the renderer cannot make is refused with an error line: the item keeps its text, and
+    // the answer is false.
+    bool SetText(const std::u16string& text);
     const std::u16string& GetText() const { return TextLayout.Text; }
     void MoveCursorToEnd();
     // The glyphs of the text loaded into the font's atlas, laid out, the glyph buffer made again.
@@ -223,6 +226,8 @@ protected:
 
 private:
     void CreateShaderData();
+    // True when the renderer can make a glyph buffer for that many glyphs; else an error line.
+    bool CanHoldGlyphs(int64_t glyphs) const;
     void SetAtlas(RENDER::TEXTURE* atlas);
     // The draw request of the glyph buffer with the block.
     void PrepareRequest(RENDER::DRAW_ITEM& request) const;

@@ -132,6 +132,11 @@ private:
     void TakeDisplaySettingsFromCommandLine();
     bool TakeDisplaySettingsFromDialog();
     void TakeDisplaySettingsWithoutDialog();
+    // Whether the window and its back buffer fit the device (each side 1 to its largest texture
+    // side). Without the start dialog a size that does not fit (a script's SetScreenSize(100000,
+    // 100000), say) gives way to the screen's own size, with an error line, so that the show
+    // still opens; the dialog refuses it and stays up for another choice.
+    bool KeepShowSizeMakeable();
     void TitleWindow();
 
     void CreateLoadingScreen();

@@ -28,7 +28,8 @@ class RENDER_TARGET_NODE : public NODE_OFFSCREEN {
 public:
     // Creates the target through the renderer (alpha: a format with alpha; antialiasing where the
     // device has it). A size the renderer cannot make (RENDER::CanMakeTexture) is refused with an
-    // error line: the item then has no target, and the script function registers nothing. The clear colour is the slide manager's back colour.
+    // error line: the item then has no target, and the script function registers nothing. The
+    // clear colour is the slide manager's back colour.
     RENDER_TARGET_NODE(const std::string& name, int32_t width, int32_t height, bool alpha, bool antialiasing,
                        NODE_OWNER* owner);
     // A blank item "temp" without target and with clear colour 0.

@@ -246,6 +246,50 @@ TEST_F(OrvantaTest, OpeningRunsTheVideoSettingsScriptAndTheEditorSwitchReplacesI
     application.AttachScriptState(nullptr);
 }
 
+// A window the device cannot make would end the player as it opens: without the start dialog the
+// screen's own size is taken instead, with an error line, and the show starts; a size it can make
+// is kept as the script set it.
+TEST_F(OrvantaTest, AWindowSizeTheDeviceCannotMakeGivesWayToTheScreensSize)
+{
+    struct CASE {
+        const char* request;
+        bool kept;
+    };
+    const CASE cases[] = {
+        {"SetScreenSize(64, 48)", true},
+        {"SetScreenSize(100000, 100000)", false},
+        {"SetScreenSize(1e9, -5)", false},
+        {"SetScreenSize(0, 0)", false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.request);
+        TESTS::SHOW_PACKAGE show;
+        show.VideoSettings = std::string("RunDialogShow(false) SetFullScreenMode(false) ") + c.request;
+        const std::string path = show.Write();
+        TESTS::LOG_CAPTURE capture;
+        app = std::make_unique<TEST_ORVANTA>();
+        app->SlideManager.SetResponders(app.get(), app.get());
+        app->AttachScriptState(script);
+        app->OnOpen(path);
+        ASSERT_TRUE(app->PrepareShow(2));
+        const RENDER::VIDEO_SETTINGS& settings = app->VideoSettings;
+        if (c.kept) {
+            EXPECT_EQ(settings.nWidth, 64);
+            EXPECT_EQ(settings.nHeight, 48);
+        } else {
+            EXPECT_EQ(capture.Count("cannot be made"), 1u);
+            EXPECT_EQ(settings.nWidth, int32_t(app->CurrentDisplayMode.Width));
+            EXPECT_EQ(settings.nHeight, int32_t(app->CurrentDisplayMode.Height));
+        }
+        app->Initialize();
+        ASSERT_EQ(app->pRender->State, RENDER::RENDER_STATE_RUNNING);
+        Frames(101);
+        app->Deinitialize();
+        app->AttachScriptState(nullptr);
+        app.reset();
+    }
+}
+
 // The video-settings script runs before the show starts the slide manager: the data it loads is
 // read all the same (missing files too) and stays loaded for the show.
 TEST_F(OrvantaTest, TheVideoSettingsScriptLoadsDataBeforeTheShowStarts)

@@ -261,6 +261,8 @@ TEST_F(OrvantaTest, AWindowSizeTheDeviceCannotMakeGivesWayToTheScreensSize)
         {"SetScreenSize(1e9, -5)", false},
         {"SetScreenSize(0, 0)", false},
     };
+    // Starting a show sets the camera's aspect for the whole program: the later tests' is kept.
+    const float aspect = GAME::fCameraAspect;
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.request);
         TESTS::SHOW_PACKAGE show;
@@ -288,6 +290,7 @@ TEST_F(OrvantaTest, AWindowSizeTheDeviceCannotMakeGivesWayToTheScreensSize)
         app->AttachScriptState(nullptr);
         app.reset();
     }
+    GAME::fCameraAspect = aspect;
 }
 
 // The video-settings script runs before the show starts the slide manager: the data it loads is

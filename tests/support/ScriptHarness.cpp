@@ -1,11 +1,13 @@
 #include "support/ScriptHarness.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <lua.hpp>
 #include <vector>
 
 #include "Orvanta/Orvanta.h"
+#include "SlideNodesLIB/Script/ScriptEdge.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptLibraries.h"
 #include "support/FontSubset.h"
@@ -17,7 +19,10 @@ namespace TESTS {
 
 namespace {
 
-constexpr double FRAME_STEP = 0.02;
+constexpr double LOADING_STEP = 0.02;
+// The steps of the frames after a chunk, in seconds: the clock stands at 0.04, 0.08, 0.58, 1.08
+// and 1.12 at their ends.
+constexpr double FRAME_STEPS[SCRIPT_HARNESS::FRAMES] = {0.04, 0.04, 0.5, 0.5, 0.04};
 
 std::vector<uint8_t> FileBytes(const char* path)
 {
@@ -102,6 +107,29 @@ struct ATTACHED_STATE {
     }
 };
 
+// Whether a load or a protected call succeeded. The message of its error becomes the run's error when it is
+// the first, and only when it is a string: turning anything else into one could meet the budget
+// outside any protected call.
+bool TakeOutcome(lua_State* L, int status, CHUNK_RUN& run)
+{
+    if (status == 0)
+        return true;
+    if (run.Error.empty() && lua_type(L, -1) == LUA_TSTRING)
+        run.Error = lua_tostring(L, -1);
+    lua_settop(L, 0);
+    return false;
+}
+
+// What the slide manager keeps for the next show of the process: the events queued after the last
+// frame's passes, the time markers and the idle timer.
+void EmptyWhatOutlivesTheShow(GAME::SLIDEMANAGER& manager)
+{
+    manager.Input.PointerEvents.clear();
+    manager.Input.KeyEvents.clear();
+    manager.Timers.ClearTimeMarkers();
+    manager.Timers.StopIdleTimer();
+}
+
 } // namespace
 
 class SCRIPT_HARNESS::APPLICATION : public GAME::ORVANTA {
@@ -110,10 +138,74 @@ public:
     // before the window closes.
     void Close() override {}
 
-    void NextFrame()
+    void NextLoadingFrame()
     {
-        dAnimationTime += FRAME_STEP;
-        FrameHook(FRAME_STEP, dAnimationTime);
+        dAnimationTime += LOADING_STEP;
+        FrameHook(LOADING_STEP, dAnimationTime);
+    }
+
+    // The clock of a chunk and its frames: from 0, stepping by the harness's steps.
+    void StartClock()
+    {
+        ResetClock();
+        SetFixedFPSEnable(true);
+        SetFixedFrameTime(FRAME_STEPS[0]);
+        FramesRun = 0;
+    }
+
+    // Run in a protected call with the application as its light user data; FramesRun counts the
+    // frames that ended.
+    static int RunFrames(lua_State* L)
+    {
+        APPLICATION& app = *static_cast<APPLICATION*>(lua_touserdata(L, 1));
+        // The frames' own code then reports fatally as a script function does under the budget:
+        // the report becomes an error of this call.
+        const SCRIPT::RUNNING_THREAD running(L);
+        for (int frame = 0; frame < FRAMES; ++frame) {
+            app.RunFrame(frame);
+            ++app.FramesRun;
+        }
+        return 0;
+    }
+
+    int FramesRun = 0;
+
+private:
+    // The pointer input a person gives before the frame, at the window's centre. The first move
+    // comes before anything new was drawn, so the second finds the items there.
+    void GivePointerInput(int frame)
+    {
+        switch (frame) {
+        case 0:
+            OnMouseMove(0.0f, 0.0f);
+            break;
+        case 1:
+            OnMouseMove(0.0f, 0.0f);
+            OnMouseLeftDown(0.0f, 0.0f);
+            break;
+        case 2:
+            OnMouseLeftUp(0.0f, 0.0f);
+            break;
+        case 3:
+            OnMouseRightDown(0.0f, 0.0f);
+            OnMouseRightUp(0.0f, 0.0f);
+            OnMouseMiddleDown(0.0f, 0.0f);
+            OnMouseMiddleUp(0.0f, 0.0f);
+            break;
+        default:
+            OnMouseMove(0.5f, 0.5f);
+            OnMouseLeave();
+            break;
+        }
+    }
+
+    // The player's frame, on the harness's step unless a script has set the clock itself.
+    void RunFrame(int frame)
+    {
+        if (bFixedFPS && dFixedFrameTime == FRAME_STEPS[std::max(frame - 1, 0)])
+            SetFixedFrameTime(FRAME_STEPS[frame]);
+        GivePointerInput(frame);
+        Frame();
     }
 };
 
@@ -127,7 +219,7 @@ SCRIPT_HARNESS::SCRIPT_HARNESS(const std::string& folder) : application(std::mak
     app.PrepareShow(2);
     app.Initialize();
     while (app.SlideManager.bLoading)
-        app.NextFrame();
+        app.NextLoadingFrame();
 }
 
 SCRIPT_HARNESS::~SCRIPT_HARNESS()
@@ -147,17 +239,20 @@ CHUNK_RUN SCRIPT_HARNESS::Run(const uint8_t* data, size_t size, const std::funct
     {
         ATTACHED_STATE state(app);
         lua_State* L = state.L;
+        app.StartClock();
         {
             const SCRIPT_BUDGET budget(L);
-            int status = SCRIPT::LoadScriptText(L, reinterpret_cast<const char*>(data), size, "=fuzz", "fuzz");
-            if (status == 0)
-                status = lua_pcall(L, 0, 0, 0);
-            run.bFinished = status == 0;
-            // Only a string: turning anything else into one could meet the budget outside any
-            // protected call.
-            if (status != 0 && lua_type(L, -1) == LUA_TSTRING)
-                run.Error = lua_tostring(L, -1);
-            lua_settop(L, 0);
+            const bool loaded =
+                TakeOutcome(L, SCRIPT::LoadScriptText(L, reinterpret_cast<const char*>(data), size, "=fuzz", "fuzz"),
+                            run);
+            const bool chunkFinished = loaded && TakeOutcome(L, lua_pcall(L, 0, 0, 0), run);
+            // A chunk that does not compile made nothing to show. A script error leaves the show
+            // running, as one in a script file of the player does; the budget or a fatal report
+            // stops everything.
+            const bool framesFinished =
+                loaded && !budget.Stopped() && TakeOutcome(L, lua_cpcall(L, APPLICATION::RunFrames, &app), run);
+            run.bFinished = chunkFinished && framesFinished;
+            run.FramesRun = app.FramesRun;
             run.bStopped = budget.Stopped();
             run.bFatalReported = budget.FatalReported();
         }
@@ -165,6 +260,7 @@ CHUNK_RUN SCRIPT_HARNESS::Run(const uint8_t* data, size_t size, const std::funct
             inspect(L);
         app.SlideManager.Deinitialize();
     }
+    EmptyWhatOutlivesTheShow(app.SlideManager);
     app.SlideManager.SetResponders(&app, &app);
     app.StartSlides();
     return run;

@@ -8,6 +8,7 @@
 
 #include "Orvanta/Orvanta.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
+#include "support/FatalCapture.h"
 #include "support/ScriptHarness.h"
 #include "support/ScriptSeeds.h"
 #include "support/TempFolder.h"
@@ -146,6 +147,7 @@ TEST_F(ScriptHarnessTest, FramesRunAfterTheChunkWithinItsBudget)
         {"a timer past the frames", "function T() result = 'fired' end StartTimer('F', 'T', 1.2)", true, false, false,
          5, "", ""},
     };
+    const TESTS::FATAL_CAPTURE fresh; // the log takes reports again after the fatal one
     for (const ROW& row : rows) {
         SCOPED_TRACE(row.name);
         std::string result;

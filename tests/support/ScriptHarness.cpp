@@ -121,11 +121,15 @@ bool TakeOutcome(lua_State* L, int status, CHUNK_RUN& run)
 }
 
 // What the slide manager keeps for the next show of the process: the events queued after the last
-// frame's passes, the time markers and the idle timer.
+// frame's passes, the synthetic move, the swipe bindings, the time markers and the idle timer.
 void EmptyWhatOutlivesTheShow(GAME::SLIDEMANAGER& manager)
 {
     manager.Input.PointerEvents.clear();
     manager.Input.KeyEvents.clear();
+    manager.Input.ProcessMouseMoveEveryFrame(false);
+    manager.Input.LastMoveEvent = GAME::INPUT_EVENT();
+    manager.Input.UnbindLeftHandSwipe();
+    manager.Input.UnbindRightHandSwipe();
     manager.Timers.ClearTimeMarkers();
     manager.Timers.StopIdleTimer();
 }

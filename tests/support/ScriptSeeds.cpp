@@ -244,9 +244,11 @@ end
 // chunk's own. Each sets a global of the seed's `Reached` list; the camera looks at the slide's
 // centre, where the harness's pointer moves, clicks and leaves.
 
-// Every kind of drawing item linked, on layers 0 and 2, with the slide's update function, a render
-// target that draws the slides for an image and a quad, and the statistics overlay.
+// Every kind of drawing item linked, on layers 0 and 2, each hit by its pick colour, with the
+// slide's update function, a render target that draws the slides for an image and a quad, a clip
+// container, sounds and an off-screen video, and the statistics overlay.
 const char* const kFrameItems = R"(function Update() reachedUpdate = true end
+function Touched() reachedTouch = true end
 CreateSlideR("F", 0, 2194, 0)
 CreateSlideLinkToCam("L", 0, 2194, 0)
 SetUpdateFunction("F", "Update")
@@ -295,9 +297,18 @@ SetQuadSourceFromImage("F", "quad", "F", "image")
 CreateTransparencyGroup("F", "group")
 AddItemTransparencyGroup("F", "group", "solid")
 SetTransparencyGroup("F", "group", 0.5, 0.3)
+CreateClipObject("F", "container")
+CreateSolid("F", "contained", 30, 30, 255, 0, 255)
+Link("F", "contained", "container")
+Create3DSound("F", "sound3d", "sounds\\none.wav")
+CreateSound("F", "sound", "sounds\\none.wav", 0, 0, 0, false, true)
+CreateOffScreenVideo("offscreen", "videos\\none.wmv", "alpha_in_r_channel")
 for _, name in ipairs({"image", "picture", "button", "solid", "gradient", "text", "number", "line", "timeline",
-                       "touch", "paint", "clip", "html", "video", "object", "chart", "fromTarget", "quad"}) do
+                       "touch", "paint", "clip", "html", "video", "object", "chart", "fromTarget", "quad",
+                       "container", "sound3d"}) do
   Link("F", name, "F")
+  UsePolygonSelection("F", name, false)
+  SetEnterAction("F", name, "Touched")
 end
 SetDrawLayer("F", "picture", 2, 0)
 SetDrawLayer("F", "gradient", -1, 0.2, 0.1)
@@ -454,7 +465,7 @@ const std::vector<SCRIPT_SEED>& ScriptSeeds()
         Seed("shuffled-tree.lua", kShuffledTree),
         Seed("link-cycle.lua", kLinkCycle),
         Seed("replaced-picture.lua", kReplacedPicture),
-        Seed("frame-items.lua", kFrameItems, true, {"reachedUpdate"}),
+        Seed("frame-items.lua", kFrameItems, true, {"reachedUpdate", "reachedTouch"}),
         Seed("frame-timers.lua", kFrameTimers, true, {"reachedTimer", "reachedTicks", "reachedIdle", "reachedActivate"}),
         Seed("frame-typing.lua", kFrameTyping, true, {"reachedKeyDown", "reachedKeyUp", "reachedTyped"}),
         Seed("frame-click.lua", kFrameClick, true,

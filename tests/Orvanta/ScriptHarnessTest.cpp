@@ -8,6 +8,7 @@
 
 #include "Orvanta/Orvanta.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
+#include "SlideNodesLIB/Manager/SelectionTarget.h"
 #include "support/FatalCapture.h"
 #include "support/ScriptHarness.h"
 #include "support/ScriptSeeds.h"
@@ -159,6 +160,36 @@ TEST_F(ScriptHarnessTest, FramesRunAfterTheChunkWithinItsBudget)
         EXPECT_NE(run.Error.find(row.error), std::string::npos) << run.Error;
         EXPECT_EQ(result, row.result);
     }
+}
+
+// What a chunk leaves that outlives the slide manager's end (settings, markers, the idle timer,
+// the synthetic move, a render request) is gone before the next chunk: it reads what the first
+// chunk of the harness reads, and its frames fire nothing of the other's.
+TEST_F(ScriptHarnessTest, NoChunkMeetsWhatAnotherLeft)
+{
+    const char* const reader = "function Idle() result = 'idled' end\n"
+                               "result = GetTargetScreenWidth() .. ' ' .. GetTargetScreenHeight() .. ' ' .. "
+                               "GetResolutionScaleCoef() .. ' ' .. GetAppStatus() .. ' ' .. GetTimeMarker('m')\n";
+    std::string before, after;
+    const TESTS::CHUNK_RUN first = Run(reader, "result", before);
+    EXPECT_TRUE(first.bFinished) << first.Error;
+    const int selectionHeight = GAME::SELECTION_TARGET::GetSelectionSurfHeight();
+    std::string ignored;
+    const TESTS::CHUNK_RUN leaving =
+        Run("CreateRenderTarget('rt', 8, 8) RenderAllSlidesToRenderTarget('rt')\n"
+            "SetTargetScreenSize(10, 20) SetResolutionScaleCoef(3) SetAppStatus(7) SetSelectionSurfHeight(300)\n"
+            "StartTimeMarker('m', 0) StartIdleTimer('F', 'Idle', 0) ProcessMouseMoveEveryFrame(true)\n"
+            "SendKeyDownEvent(65) while true do end",
+            "result", ignored);
+    ASSERT_TRUE(leaving.bStopped);
+    GAME::ORVANTA& app = harness->Application();
+    EXPECT_TRUE(app.SlideManager.RenderTargetRequests.empty());
+    EXPECT_TRUE(app.SlideManager.Input.KeyEvents.empty());
+    EXPECT_FALSE(app.SlideManager.Input.IsMouseMoveEveryFrame());
+    EXPECT_EQ(GAME::SELECTION_TARGET::GetSelectionSurfHeight(), selectionHeight);
+    Run(reader, "result", after);
+    EXPECT_EQ(after, before);
+    EXPECT_NE(before.find(" -1"), std::string::npos) << before;
 }
 
 // Inputs the fuzz target found from the seeds of replaced items and shuffled trees: each handed a

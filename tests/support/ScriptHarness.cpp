@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Orvanta/Orvanta.h"
+#include "SlideNodesLIB/Manager/SelectionTarget.h"
+#include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 #include "SlideNodesLIB/Script/ScriptEdge.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptLibraries.h"
@@ -120,20 +122,6 @@ bool TakeOutcome(lua_State* L, int status, CHUNK_RUN& run)
     return false;
 }
 
-// What the slide manager keeps for the next show of the process: the events queued after the last
-// frame's passes, the synthetic move, the swipe bindings, the time markers and the idle timer.
-void EmptyWhatOutlivesTheShow(GAME::SLIDEMANAGER& manager)
-{
-    manager.Input.PointerEvents.clear();
-    manager.Input.KeyEvents.clear();
-    manager.Input.ProcessMouseMoveEveryFrame(false);
-    manager.Input.LastMoveEvent = GAME::INPUT_EVENT();
-    manager.Input.UnbindLeftHandSwipe();
-    manager.Input.UnbindRightHandSwipe();
-    manager.Timers.ClearTimeMarkers();
-    manager.Timers.StopIdleTimer();
-}
-
 } // namespace
 
 class SCRIPT_HARNESS::APPLICATION : public GAME::ORVANTA {
@@ -174,7 +162,48 @@ public:
 
     int FramesRun = 0;
 
+    // The settings a chunk may change that outlive the slide manager's Deinitialize, as they stand
+    // once the show has started.
+    void KeepStartSettings()
+    {
+        StartSettings = {VideoSettings, SlideManager.ViewportWidth, SlideManager.ViewportHeight,
+                         SlideManager.ResolutionScaleCoef, SlideManager.AppStatus,
+                         GAME::SELECTION_TARGET::GetSelectionSurfHeight()};
+    }
+
+    // After the slide manager's Deinitialize: what it keeps for the next show of the process (the
+    // events and render requests queued after the last frame's passes, the synthetic move, the
+    // swipe bindings, the time markers and the idle timer) goes, and the settings come back.
+    void EmptyWhatOutlivesTheShow()
+    {
+        GAME::SLIDEMANAGER& manager = SlideManager;
+        manager.Input.PointerEvents.clear();
+        manager.Input.KeyEvents.clear();
+        manager.Input.ProcessMouseMoveEveryFrame(false);
+        manager.Input.LastMoveEvent = GAME::INPUT_EVENT();
+        manager.Input.UnbindLeftHandSwipe();
+        manager.Input.UnbindRightHandSwipe();
+        manager.RenderTargetRequests.clear();
+        manager.Timers.ClearTimeMarkers();
+        manager.Timers.StopIdleTimer();
+        VideoSettings = StartSettings.Video;
+        manager.ViewportWidth = StartSettings.ViewportWidth;
+        manager.ViewportHeight = StartSettings.ViewportHeight;
+        manager.ResolutionScaleCoef = StartSettings.ResolutionScaleCoef;
+        manager.AppStatus = StartSettings.AppStatus;
+        GAME::SELECTION_TARGET::SetSelectionSurfHeight(StartSettings.SelectionHeight);
+    }
+
 private:
+    struct SETTINGS {
+        RENDER::VIDEO_SETTINGS Video;
+        float ViewportWidth = 0.0f;
+        float ViewportHeight = 0.0f;
+        float ResolutionScaleCoef = 1.0f;
+        int32_t AppStatus = 0;
+        int SelectionHeight = 0;
+    };
+
     // The pointer input a person gives before the frame, at the window's centre. The first move
     // comes before anything new was drawn, so the second finds the items there.
     void GivePointerInput(int frame)
@@ -211,6 +240,8 @@ private:
         GivePointerInput(frame);
         Frame();
     }
+
+    SETTINGS StartSettings;
 };
 
 SCRIPT_HARNESS::SCRIPT_HARNESS(const std::string& folder) : application(std::make_unique<APPLICATION>())
@@ -224,6 +255,7 @@ SCRIPT_HARNESS::SCRIPT_HARNESS(const std::string& folder) : application(std::mak
     app.Initialize();
     while (app.SlideManager.bLoading)
         app.NextLoadingFrame();
+    app.KeepStartSettings();
 }
 
 SCRIPT_HARNESS::~SCRIPT_HARNESS()
@@ -264,7 +296,7 @@ CHUNK_RUN SCRIPT_HARNESS::Run(const uint8_t* data, size_t size, const std::funct
             inspect(L);
         app.SlideManager.Deinitialize();
     }
-    EmptyWhatOutlivesTheShow(app.SlideManager);
+    app.EmptyWhatOutlivesTheShow();
     app.SlideManager.SetResponders(&app, &app);
     app.StartSlides();
     return run;

@@ -18,9 +18,10 @@
 // is not followed by frames; a script error or a fatal report in a frame ends the frames (in the
 // player both end the process). A script that set the clock itself (SetFixedFPS,
 // SetFixedFPSEnable) keeps its own steps. Then the slide manager is emptied (Deinitialize) and
-// started again (StartSlides), and what it keeps beyond that (the input queues, the synthetic move,
-// the swipe bindings, the time markers and the idle timer) is emptied too, so that no chunk sees
-// what another one made.
+// started again (StartSlides); what it keeps beyond that (the input queues, the render requests,
+// the synthetic move, the swipe bindings, the time markers and the idle timer) is emptied, and the
+// display settings, the viewport fit and the selection surface's height come back to those of the
+// started show, so that no chunk sees what another one made.
 //
 // The package holds the scripts that chunks cause to run ("scripts\slides\S.lua" and a library
 // for dofile), a picture in PNG ("images\pic.png") and one in JPEG ("pics\red.jpg"), a face

@@ -166,9 +166,12 @@ public:
     // once the show has started.
     void KeepStartSettings()
     {
-        StartSettings = {VideoSettings, SlideManager.ViewportWidth, SlideManager.ViewportHeight,
-                         SlideManager.ResolutionScaleCoef, SlideManager.AppStatus,
-                         GAME::SELECTION_TARGET::GetSelectionSurfHeight()};
+        StartSettings.Video = VideoSettings;
+        StartSettings.ViewportWidth = SlideManager.ViewportWidth;
+        StartSettings.ViewportHeight = SlideManager.ViewportHeight;
+        StartSettings.ResolutionScaleCoef = SlideManager.ResolutionScaleCoef;
+        StartSettings.AppStatus = SlideManager.AppStatus;
+        StartSettings.SelectionHeight = GAME::SELECTION_TARGET::GetSelectionSurfHeight();
     }
 
     // After the slide manager's Deinitialize: what it keeps for the next show of the process (the
@@ -278,9 +281,8 @@ CHUNK_RUN SCRIPT_HARNESS::Run(const uint8_t* data, size_t size, const std::funct
         app.StartClock();
         {
             const SCRIPT_BUDGET budget(L);
-            const bool loaded =
-                TakeOutcome(L, SCRIPT::LoadScriptText(L, reinterpret_cast<const char*>(data), size, "=fuzz", "fuzz"),
-                            run);
+            const bool loaded = TakeOutcome(
+                L, SCRIPT::LoadScriptText(L, reinterpret_cast<const char*>(data), size, "=fuzz", "fuzz"), run);
             const bool chunkFinished = loaded && TakeOutcome(L, lua_pcall(L, 0, 0, 0), run);
             // A chunk that does not compile made nothing to show. A script error leaves the show
             // running, as one in a script file of the player does; the budget or a fatal report

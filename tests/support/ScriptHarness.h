@@ -14,10 +14,11 @@
 // one-second timer fire, then a short one that delivers what that timer queued; the pointer moves,
 // clicks and leaves the window's centre between them as the window would hand it on. The key and
 // pointer events the scripts queued reach the items in those frames, and the timers, bindings and
-// actions they fire run under the same budget. A chunk that its budget or a fatal report stopped
-// is not followed by frames; a script error or a fatal report in a frame ends the frames (in the
-// player both end the process). A script that set the clock itself (SetFixedFPS,
-// SetFixedFPSEnable) keeps its own steps. Then the slide manager is emptied (Deinitialize) and
+// actions they fire run under the same budget. A chunk that does not compile, or that its budget
+// or a fatal report stopped, is not followed by frames; one that ended on a script error is, as the
+// player goes on after an error in a script file. A script error or a fatal report in a frame ends
+// the frames (in the player both end the process). A script that set the clock itself
+// (SetFixedFPSLimit, SetFixedFPSEnable) keeps its own steps. Then the slide manager is emptied (Deinitialize) and
 // started again (StartSlides); what it keeps beyond that (the input queues, the render requests,
 // the synthetic move, the swipe bindings, the time markers and the idle timer) is emptied, and the
 // display settings, the viewport fit and the selection surface's height come back to those of the

@@ -1,5 +1,6 @@
 #include "Core/Tasks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -13,15 +14,22 @@ constexpr float ZeroTime = 0.00001f;
 
 bool IsZeroTime(float seconds) { return std::fabs(seconds) < ZeroTime; }
 
-// Stop on every other task of the owner list with the task's id that matches `condition`.
+// Stop on every other task of the owner list with the task's id that matches `condition`; the
+// task's index, when it has one, names those tasks.
 template <class CONDITION>
 void StopOthersWithId(const ATASK& task, CONDITION condition)
 {
-    if (!task.pOwnerList)
-        return;
-    for (const REF_PTR<ATASK>& other : *task.pOwnerList)
-        if (other.get() != &task && other->Id == task.Id && condition(*other))
+    const auto stopIfMatching = [&](ATASK* other) {
+        if (other != &task && other->Id == task.Id && condition(*other))
             other->Stop();
+    };
+    if (task.pIndex) {
+        for (ATASK* other : *task.pIndex)
+            stopIfMatching(other);
+    } else if (task.pOwnerList) {
+        for (const REF_PTR<ATASK>& other : *task.pOwnerList)
+            stopIfMatching(other.get());
+    }
 }
 
 } // namespace
@@ -29,6 +37,21 @@ void StopOthersWithId(const ATASK& task, CONDITION condition)
 ATASK::ATASK(float duration, float delay, bool* pChanged_, int id, TASK_LIST* pOwnerList_)
     : Duration(duration), Delay(delay), Id(id), pOwnerList(pOwnerList_), pChanged(pChanged_)
 {
+}
+
+ATASK::~ATASK()
+{
+    if (!pIndex)
+        return;
+    const auto at = std::find(pIndex->begin(), pIndex->end(), this);
+    if (at != pIndex->end())
+        pIndex->erase(at);
+}
+
+void ATASK::JoinIndex(TASK_INDEX& index)
+{
+    index.push_back(this);
+    pIndex = &index;
 }
 
 void ATASK::Start(float time)
@@ -164,9 +187,19 @@ void StopTasksWithId(TASK_LIST& list, const ATASK* pSpare, int id)
             task->Stop();
 }
 
+void DetachTaskIndex(CORE::TASK_INDEX& index)
+{
+    for (ATASK* task : index)
+        task->pIndex = nullptr;
+    index.clear();
+}
+
+// Finished tasks go as well: the next update would drop them anyway, and a script that starts
+// and cancels in a loop between two frames (each start stops the task it replaces) would
+// otherwise pile them up, and every cancel would walk the pile.
 void CancelDelayedTasks(TASK_LIST& list)
 {
-    RemoveTasksWhere(list, [](const ATASK& task) { return task.Waiting; });
+    RemoveTasksWhere(list, [](const ATASK& task) { return task.Waiting || task.Finished; });
 }
 
 void UpdateTasks(TASK_LIST& list, float step, float time)

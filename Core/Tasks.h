@@ -23,9 +23,17 @@ namespace CORE {
 
 class ATASK;
 using TASK_LIST = std::vector<REF_PTR<ATASK>>;
+// Tasks named without a reference: a side index of the tasks of one id in an owner list, so that
+// a task looks there for the others of its id rather than through the owner's whole list. A task
+// leaves its index when it is destroyed: the index never keeps a task alive and never names one
+// that has gone, whichever way the task left its owner list.
+using TASK_INDEX = std::vector<ATASK*>;
 
 class ATASK : public REFERENCEABLE {
 public:
+    // Leaves its index.
+    ~ATASK() override;
+
     // Begins at once without a delay, else waits for it; first stops the same-id tasks of the
     // owner list that wait and would begin later than this one.
     void Start(float time);
@@ -39,6 +47,11 @@ public:
     // Ends without writing: running cleared and finished set, whatever the state.
     virtual void Stop();
 
+    // Enters `index` (the tasks of its id in its owner list); from then on Start and Begin look
+    // for the other tasks of the id there. The index must outlive the task or be let go with
+    // DetachTaskIndex first.
+    void JoinIndex(TASK_INDEX& index);
+
     float Duration;
     float StartTime = 0.0f;    // when the task began running
     float Delay;
@@ -49,6 +62,8 @@ public:
     int Id;
     TASK_LIST* pOwnerList;     // the list that holds the task, or null
     bool* pChanged;            // set whenever the task writes its target; may be null
+    // The tasks of its id in the owner list, when the owner keeps them apart (JoinIndex), or null.
+    TASK_INDEX* pIndex = nullptr;
 
 protected:
     ATASK(float duration, float delay, bool* pChanged, int id, TASK_LIST* pOwnerList);
@@ -147,7 +162,10 @@ void RemoveTasksWhere(CORE::TASK_LIST& list, CONDITION condition)
     }
     list.erase(kept, list.end());
 }
-// Removes every waiting task from the list and releases it.
+// Empties the index and leaves the tasks it named without one (they look through their owner
+// lists again): for an owner that lets an index go while its tasks may live on.
+void DetachTaskIndex(CORE::TASK_INDEX& index);
+// Removes every waiting task (and every finished one) from the list and releases it.
 void CancelDelayedTasks(CORE::TASK_LIST& list);
 // The owners' frame step: Update on every task, then every finished task is removed and released.
 void UpdateTasks(CORE::TASK_LIST& list, float step, float time);

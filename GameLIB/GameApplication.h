@@ -109,8 +109,17 @@ public:
     // The file access once a package has been opened.
     VFS::ROOT* GetRoot() override { return Root.HasPackage() ? &Root : nullptr; }
     RENDER::VIDEO_SETTINGS& GetVideoSettings() override { return VideoSettings; }
-    void SetFixedFPSEnable(bool enable) override { bFixedFPS = enable; }
-    void SetFixedFrameTime(double seconds) override { dFixedFrameTime = seconds; }
+    // A script's requests: honoured in play; while the show steps by video frames they only
+    // leave an information line, so a script cannot slow, stall or unfix a video.
+    void RequestFixedFPSEnable(bool enable) override;
+    void RequestFixedFPSLimit(double framesPerSecond) override;
+
+    // The frame loop's fixed stepping: on or off, and its step in seconds.
+    void SetFixedFPSEnable(bool enable) { bFixedFPS = enable; }
+    void SetFixedFrameTime(double seconds) { dFixedFrameTime = seconds; }
+    // Whether the show's clock steps by one video frame a frame, whatever a script asks: true
+    // while a video is made. Never here; the presentation application knows.
+    virtual bool StepsByVideoFrames() const { return false; }
 
     // Test hooks. The factory makes the renderer of applications constructed after it is set
     // (null restores CreateRenderer); the previous factory is returned. The timer replaces the

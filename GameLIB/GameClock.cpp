@@ -1,5 +1,8 @@
-// The frame clock and the frame.
+// The frame clock, the frame and the scripts' requests for fixed stepping.
 
+#include <cmath>
+
+#include "Core/NewBug/NewBug.h"
 #include "Core/Timer.h"
 #include "GameLIB/GameApplication.h"
 #include "Platform/Win32/System.h"
@@ -38,6 +41,30 @@ double GAME_APPLICATION::ReadClock()
     const double seconds = double(nStopwatch) / TicksPerSecond();
     nStopwatch -= int64_t(ReadTicks());
     return seconds;
+}
+
+void GAME_APPLICATION::RequestFixedFPSEnable(bool enable)
+{
+    if (StepsByVideoFrames()) {
+        LOG_INFO("video: SetFixedFPSEnable(%s) ignored: an export steps by one video frame\n",
+                 enable ? "true" : "false");
+        return;
+    }
+    SetFixedFPSEnable(enable);
+}
+
+void GAME_APPLICATION::RequestFixedFPSLimit(double framesPerSecond)
+{
+    if (StepsByVideoFrames()) {
+        LOG_INFO("video: SetFixedFPSLimit(%g) ignored: an export steps by one video frame\n", framesPerSecond);
+        return;
+    }
+    // An infinite, negative or NaN step would break every animation task.
+    if (!(framesPerSecond > 0.0) || std::isinf(1.0 / framesPerSecond)) {
+        LOG_INFO("SetFixedFPSLimit: %g frames per second ignored\n", framesPerSecond);
+        return;
+    }
+    SetFixedFrameTime(1.0 / framesPerSecond);
 }
 
 void GAME_APPLICATION::Frame()

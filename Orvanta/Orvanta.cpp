@@ -2,6 +2,8 @@
 // show. The loading screen and the frames are in OrvantaFrame.cpp.
 #include "Orvanta/Orvanta.h"
 
+#include <algorithm>
+
 #include "BitmapAndTexLIB/TexBuildHelpers/TextureBuilder.h"
 #include "Core/NewBug/NewBug.h"
 #include "GameLIB/Window/WindowClass.h"
@@ -10,6 +12,7 @@
 #include "Orvanta/MessageLoop.h"
 #include "Platform/Win32/WinUser.h"
 #include "Render/OwnerApplication.h"
+#include "Render/RenderInterface.h"
 #include "Render/RenderSurfaces.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
@@ -99,6 +102,8 @@ bool ORVANTA::PrepareShow(int32_t quality)
         TakeDisplaySettingsWithoutDialog();
     else if (!TakeDisplaySettingsFromDialog())
         return false;
+    if (!KeepShowSizeMakeable())
+        return false;
     SlideManager.UpdateViewport();
     TextureSection.AddFolder("textures/");
     nTextureQuality = quality;
@@ -139,6 +144,36 @@ void ORVANTA::TakeDisplaySettingsWithoutDialog()
     }
     if (VideoSettings.nHeight > 0)
         fCameraAspect = float(VideoSettings.nWidth) / float(VideoSettings.nHeight);
+}
+
+bool ORVANTA::KeepShowSizeMakeable()
+{
+    // A video's size is the command line's, checked where the video begins.
+    if (CmdLineSettings.bVideo || !pRender)
+        return true;
+    RENDER::VIDEO_SETTINGS& settings = VideoSettings;
+    const auto fits = [&](int32_t width, int32_t height) { return RENDER::CanMakeTexture(*pRender, width, height); };
+    // A window size of 0 takes the show's size when the window opens.
+    const int32_t windowWidth = settings.nWindowWidth > 0 ? settings.nWindowWidth : settings.nWidth;
+    const int32_t windowHeight = settings.nWindowHeight > 0 ? settings.nWindowHeight : settings.nHeight;
+    if (fits(settings.nWidth, settings.nHeight) && fits(windowWidth, windowHeight))
+        return true;
+    const int32_t largest = RENDER::LargestTextureSide(*pRender);
+    if (pStartDlg) {
+        LOG_ERROR("StartShow: no show in a %d x %d window: width and height must be 1 to %d\n", windowWidth,
+                  windowHeight, largest);
+        return false;
+    }
+    const int32_t width = std::clamp(int32_t(CurrentDisplayMode.Width), 1, largest);
+    const int32_t height = std::clamp(int32_t(CurrentDisplayMode.Height), 1, largest);
+    LOG_ERROR("StartShow: a %d x %d window cannot be made (width and height 1 to %d); the screen's %d x %d is "
+              "taken\n",
+              windowWidth, windowHeight, largest, width, height);
+    settings.nWidth = settings.nWindowWidth = width;
+    settings.nHeight = settings.nWindowHeight = height;
+    fCameraAspect = float(width) / float(height);
+    SlideManager.UpdateViewport();
+    return true;
 }
 
 void ORVANTA::TitleWindow()

@@ -7,9 +7,9 @@
 // frames in which "scripts\init.lua" builds the slides through Initialize(0) .. Initialize(99)
 // under a splash and a growing load bar, and after it the running phase: lights, key input,
 // camera, update, pick pass, clear, slides, pointer input. In video mode the clock steps by one
-// video frame from the first loading frame on, and every running frame is drawn into an
-// off-screen target, captured, handed to the video exporter and shown in the window; no input
-// reaches the slides. When the window closes the exporter finalizes the video,
+// video frame from the first loading frame on, whatever the scripts ask, and every running frame
+// is drawn into an off-screen target, captured, handed to the video exporter and shown in the
+// window; no input reaches the slides. When the window closes the exporter finalizes the video,
 // or discards it when the export failed.
 //
 //   GAME::ORVANTA application;
@@ -86,6 +86,9 @@ public:
     void StartSlides();
     void Deinitialize() override;
     void FrameHook(double step, double time) override;
+    // In video mode (with a frame rate): the clock steps by 1 / fps from the first loading frame
+    // to the last frame, and a script's requests for fixed stepping are ignored.
+    bool StepsByVideoFrames() const override;
     // Unloads the loading screen's quads and the textures only this application holds.
     void ReleaseLoadingScreen();
 
@@ -129,6 +132,11 @@ private:
     void TakeDisplaySettingsFromCommandLine();
     bool TakeDisplaySettingsFromDialog();
     void TakeDisplaySettingsWithoutDialog();
+    // Whether the window and its back buffer fit the device (each side 1 to its largest texture
+    // side). Without the start dialog a size that does not fit (a script's SetScreenSize(100000,
+    // 100000), say) gives way to the screen's own size, with an error line, so that the show
+    // still opens; the dialog refuses it and stays up for another choice.
+    bool KeepShowSizeMakeable();
     void TitleWindow();
 
     void CreateLoadingScreen();

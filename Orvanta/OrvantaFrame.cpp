@@ -1,5 +1,4 @@
 // The presentation application's device start, loading screen and frames.
-#include <algorithm>
 
 #include "Core/NewBug/NewBug.h"
 #include "Core/Strings.h"
@@ -136,11 +135,10 @@ void ORVANTA::CreateLoadingScreen()
 
 void ORVANTA::CreateVideoObjects()
 {
-    const int32_t side = std::max(CmdLineSettings.nVideoWidth, CmdLineSettings.nVideoHeight);
-    if (pRender->MaxTextureSide > 0 && side > pRender->MaxTextureSide) {
+    if (!RENDER::CanMakeTexture(*pRender, CmdLineSettings.nVideoWidth, CmdLineSettings.nVideoHeight)) {
         VideoFailure =
             STRING::Format("video: target: %d x %d is above the largest texture side %d", CmdLineSettings.nVideoWidth,
-                           CmdLineSettings.nVideoHeight, pRender->MaxTextureSide);
+                           CmdLineSettings.nVideoHeight, RENDER::LargestTextureSide(*pRender));
         LOG_ERROR("%s\n", VideoFailure.c_str());
         Close();
         return;
@@ -247,13 +245,20 @@ void ORVANTA::EndLoading()
 // A video advances the show's clock by exactly one video frame a frame, from the first loading
 // frame on: were the loading frames timed by the real clock, the show would stand wherever the
 // machine's speed left it when its first video frame is drawn, and no two exports would agree.
-// Interactive play keeps the real clock while it loads.
+// Interactive play keeps the real clock while it loads. Nothing else sets the step of a video: a
+// script's requests are refused (StepsByVideoFrames), and the speed factor only scales the real
+// clock's steps.
 void ORVANTA::StepByVideoFrames()
 {
-    if (!CmdLineSettings.bVideo || CmdLineSettings.nVideoFps <= 0)
+    if (!StepsByVideoFrames())
         return;
     SetFixedFPSEnable(true);
     SetFixedFrameTime(1.0f / float(CmdLineSettings.nVideoFps));
+}
+
+bool ORVANTA::StepsByVideoFrames() const
+{
+    return CmdLineSettings.bVideo && CmdLineSettings.nVideoFps > 0;
 }
 
 void ORVANTA::RunningFrame(double step, double time)

@@ -26,6 +26,7 @@
 #include "Platform/D3DX9/d3dx9shader.h"
 #include "Render/RenderInterface.h"
 #include "RenderLIB/DX9/D9Formats.h"
+#include "RenderLIB/DX9/D9ResourceList.h"
 #include "RenderLIB/DX9/Quality.h"
 
 namespace RENDER {
@@ -294,12 +295,12 @@ public:
     // Registry of the device resources handed out, in creation order, carried across device
     // resets and reported at shutdown. Each object appends itself when it is made and leaves
     // its list at the latest when it is destroyed; the lists never own their objects.
-    std::list<D9_TEXTURE*> Textures;
-    std::list<D9_VERTEXBUFFER*> VertexBuffers;
-    std::list<D9_INDEXBUFFER*> IndexBuffers;
-    std::list<D9_DEPTH_STENCIL_BUFFER*> DepthStencilBuffers;
-    std::list<D9_OFFSCREEN_BUFFER*> OffscreenBuffers;
-    std::list<D9_RENDER_TARGET*> RenderTargets;
+    D9_RESOURCE_LIST<D9_TEXTURE> Textures;
+    D9_RESOURCE_LIST<D9_VERTEXBUFFER> VertexBuffers;
+    D9_RESOURCE_LIST<D9_INDEXBUFFER> IndexBuffers;
+    D9_RESOURCE_LIST<D9_DEPTH_STENCIL_BUFFER> DepthStencilBuffers;
+    D9_RESOURCE_LIST<D9_OFFSCREEN_BUFFER> OffscreenBuffers;
+    D9_RESOURCE_LIST<D9_RENDER_TARGET> RenderTargets;
     REF_PTR<TEXTURE2D> pWhiteTexture;
     REF_PTR<TEXTURE2D> pBlackTexture;
 

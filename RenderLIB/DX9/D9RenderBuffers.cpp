@@ -15,7 +15,7 @@ namespace {
 // lock of the whole buffer. A buffer without its device buffer is not handed out: the program
 // stops with `failure`.
 template <class BUFFER>
-BUFFER* HandOutBuffer(BUFFER* buffer, bool made, std::list<BUFFER*>& registry, void** lockTarget, const char* failure)
+BUFFER* HandOutBuffer(BUFFER* buffer, bool made, D9_RESOURCE_LIST<BUFFER>& registry, void** lockTarget, const char* failure)
 {
     if (!made) {
         delete buffer;

@@ -14,7 +14,7 @@ namespace {
 
 // A default texture leaves the registry, so that a holder elsewhere does not keep it counted
 // as not unloaded, and the renderer gives its own reference back.
-void ReleaseDefaultTexture(std::list<D9_TEXTURE*>& registry, TEXTURE2D*& texture)
+void ReleaseDefaultTexture(D9_RESOURCE_LIST<D9_TEXTURE>& registry, TEXTURE2D*& texture)
 {
     D9_TEXTURE* tex = dynamic_cast<D9_TEXTURE*>(texture);
     CORE_ASSERT(!texture || tex);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "Core/NewBug/NewBug.h"
 #include "Core/Strings.h"
@@ -298,6 +299,8 @@ bool D9RENDER::Activate(int32_t displayModeIndex, const QUALITY& request)
     MaxTextureSide = std::min(static_cast<int32_t>(std::min(Caps.MaxTextureWidth, Caps.MaxTextureHeight)),
                               request.MaxTextureSide);
     LOG_INFO("d9: max texture side: %d\n", MaxTextureSide);
+    MaxVertexCount = static_cast<int32_t>(
+        std::min<uint64_t>(uint64_t(Caps.MaxVertexIndex) + 1, uint64_t(std::numeric_limits<int32_t>::max())));
     SetDefaultStates();
     LOG_INFO("\n\n-----------------------------------------\n\n\n");
     return true;

@@ -212,7 +212,10 @@ std::unique_ptr<TEXTURE_IMAGE> TEXDB_SECTION::LoadCached(const std::string& key)
 void TEXDB_SECTION::CreateAndRegister(TEXTURE*& texture, const std::string& key, const TEXTURE_IMAGE& image)
 {
     TEXTURE* made = nullptr;
-    Render()->CreateTexture(made, DescriptionOf(image));
+    // An image larger than the renderer's textures is never asked for: the renderer stops the
+    // program on a side its textures do not take.
+    if (CanMakeTexture(*Render(), image.Width, image.Height))
+        Render()->CreateTexture(made, DescriptionOf(image));
     texture = made;
     if (!made) {
         // Nothing to fill or to remember; the next request of the key tries again.

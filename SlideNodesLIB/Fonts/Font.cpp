@@ -25,7 +25,7 @@ constexpr float kPixelsPer26Dot6 = 1.0f / 64.0f;
 constexpr int64_t kAtlasRowWidth = 2048;
 // The largest side the renderer's 2D textures take; glyphs larger than that are never rendered,
 // so a size asked for by a script cannot make FreeType draw images of gigabytes.
-constexpr int64_t kMaxAtlasSide = 8192;
+constexpr int64_t kMaxAtlasSide = RENDER::TEXTURE2D_SIDE_LIMIT;
 // Atlas texels: white, the coverage in the alpha channel. The same word as PackColorARGB of
 // (1, 1, 1, coverage / 255), without the float round trip for every texel.
 constexpr uint32_t kWhiteTexel = 0x00FFFFFFu;
@@ -297,11 +297,10 @@ bool FONT::MakeAtlas(const std::vector<PLACED>& placed, int64_t widest, int64_t 
         AtlasFailed("no glyph loaded");
         return false;
     }
-    const int64_t maxSide =
-        render->MaxTextureSide > 0 ? std::min<int64_t>(render->MaxTextureSide, kMaxAtlasSide) : kMaxAtlasSide;
+    const int64_t maxSide = RENDER::LargestTextureSide(*render);
     const int64_t width = widest <= maxSide ? NextPowerOfTwo(int(widest)) : widest;
     const int64_t fullHeight = height <= maxSide ? NextPowerOfTwo(int(height)) : height;
-    if (width > maxSide || fullHeight > maxSide) {
+    if (!RENDER::CanMakeTexture(*render, width, fullHeight)) {
         AtlasFailed("larger than the renderer's textures");
         return false;
     }

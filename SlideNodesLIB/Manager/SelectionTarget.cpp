@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Core/NewBug/NewBug.h"
 #include "Render/RenderInterface.h"
 #include "Render/OwnerApplication.h"
 #include "Render/RenderSurfaces.h"
 #include "SlideNodesLIB/Manager/SlideInput.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
-#include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 
 namespace GAME {
 namespace {
@@ -61,8 +61,10 @@ void SELECTION_TARGET::CreateSelectionTarget(int height)
     RENDER::RENDER_INTERFACE* render = pApplication ? pApplication->GetRenderInterface() : nullptr;
     if (render == nullptr)
         return;
-    const int32_t largest = LargestTextureSide(*render);
+    const int32_t largest = RENDER::LargestTextureSide(*render);
     const int32_t h = std::clamp(height, 1, largest);
+    if (h != height)
+        LOG_ERROR("selection target: height %d is outside 1 to %d; %d is used\n", height, largest, h);
     const float windowWidth = static_cast<float>(pApplication->GetWindowWidth());
     const float windowHeight = static_cast<float>(std::max(pApplication->GetWindowHeight(), 1));
     const float width = windowWidth / windowHeight * static_cast<float>(h);

@@ -38,8 +38,9 @@ public:
     static int GetSelectionSurfHeight();
 
     // (Re)creates the "select" target and its read-back buffer: H = the height clamped to 1 to
-    // the largest texture side, W = window width / height x H (height at least 1) clamped alike.
-    // Nothing without a renderer.
+    // the largest texture side (RENDER::LargestTextureSide; a height clamped is logged as an
+    // error), W = window width / height x H (height at least 1) clamped alike. Nothing without a
+    // renderer.
     void CreateSelectionTarget(int height);
     // Gives the target and the buffer back to the renderer; both sizes become 0.
     void UnloadSelectionTarget();

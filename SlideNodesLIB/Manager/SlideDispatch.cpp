@@ -25,7 +25,6 @@ constexpr int EVENT_KEY_DOWN = 4;
 constexpr int EVENT_KEY_UP = 5;
 constexpr int EVENT_MIDDLE_CLICK = 18;
 
-using SLIDE_LIST = std::vector<REF_PTR<SLIDE_NODE>>;
 using POINTER_OPERATION = void (NODE::*)(int32_t layer, float x, float y, bool& handled);
 
 // Whether the slide still stands in the list: looked for at its place in the copy first.
@@ -41,7 +40,7 @@ bool IsListed(const SLIDE_LIST& list, size_t at, const SLIDE_NODE* slide)
 // an earlier call deleted is skipped.
 template <class ACTION> void ForEachListedSlide(const SLIDE_LIST& list, ACTION&& action)
 {
-    const SLIDE_LIST slides = list;
+    const SLIDE_LIST::ENTRIES slides = list.Items();
     for (size_t i = 0; i < slides.size(); ++i)
         if (IsListed(list, i, slides[i].get()))
             action(*slides[i]);
@@ -53,7 +52,7 @@ template <class ACTION> void ForEachListedSlide(const SLIDE_LIST& list, ACTION&&
 void DispatchLayered(const SLIDE_LIST& list, const LAYER_MAP& layers, POINTER_OPERATION operation,
                      const INPUT_EVENT& event, bool& handled, bool untilHandled, const std::string* onlySlide = nullptr)
 {
-    const SLIDE_LIST slides = list;
+    const SLIDE_LIST::ENTRIES slides = list.Items();
     for (size_t layerIndex = layers.Size(); layerIndex-- > 0;) {
         const int32_t layer = *(layers.begin() + static_cast<std::ptrdiff_t>(layerIndex));
         for (size_t i = 0; i < slides.size(); ++i) {

@@ -56,11 +56,11 @@ void SLIDEMANAGER::UpdateOffscreenItems(double step, double time)
 
 void SLIDEMANAGER::UpdateSlides(double step, double time)
 {
-    const std::vector<REF_PTR<SLIDE_NODE>> slides = Slides;
+    const SLIDE_LIST::ENTRIES slides = Slides.Items();
     for (const REF_PTR<SLIDE_NODE>& slide : slides)
         slide->Update(GEOMETRY::MATRIX::Identity, step, time);
     const GEOMETRY::MATRIX facing = Camera.FacingMatrix();
-    const std::vector<REF_PTR<SLIDE_NODE>> linked = CameraLinkedSlides;
+    const SLIDE_LIST::ENTRIES linked = CameraLinkedSlides.Items();
     for (const REF_PTR<SLIDE_NODE>& slide : linked)
         slide->Update(facing, step, time);
     if (bStatisticsShown)

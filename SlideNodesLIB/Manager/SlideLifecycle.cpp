@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "Core/NewBug/NewBug.h"
@@ -15,17 +16,37 @@
 namespace GAME {
 namespace {
 
-// The first occurrence of the item among the children goes; false when it was not there.
+// The first occurrence of the item among the children goes; false when it was not there. The
+// caller holds the item.
 bool RemoveChild(NODE& parent, NODE* item)
 {
-    auto& children = parent.Children;
-    const auto found =
-        std::find_if(children.begin(), children.end(), [&](const REF_PTR<NODE>& child) { return child.get() == item; });
-    if (found == children.end())
+    const size_t found = parent.Children.find(item);
+    if (found == CHILD_LIST::npos)
         return false;
-    const REF_PTR<NODE> removed = *found; // released after the list has closed up
-    children.erase(found);
+    parent.Children.erase(found);
     return true;
+}
+
+// The slide whose container slot holds the item, or null.
+SLIDE_NODE* SlideHoldingContainer(const NODE& item)
+{
+    auto* slide = dynamic_cast<SLIDE_NODE*>(item.GetParent());
+    if (!slide)
+        return nullptr;
+    for (const REF_PTR<NODE>* slot : {&slide->Background, &slide->Content, &slide->Controls})
+        if (slot->get() == &item)
+            return slide;
+    return nullptr;
+}
+
+// Calls holder(h) for every item that holds this one: each list it stands in (once per place),
+// and the slide of a container.
+template <class HOLDER> void ForEachHolder(const NODE& item, HOLDER&& holder)
+{
+    for (NODE* lister : item.GetListers())
+        holder(*lister);
+    if (SLIDE_NODE* slide = SlideHoldingContainer(item))
+        holder(*slide);
 }
 
 // Empties the container slot of the slide that holds the item; false when none does.
@@ -66,29 +87,60 @@ SLIDEMANAGER::ITEM_SET SLIDEMANAGER::CollectTrees(const std::vector<NODE*>& tops
     return found;
 }
 
-std::vector<NODE*> SLIDEMANAGER::ShowTops() const
+bool SLIDEMANAGER::IsShowTop(const NODE& item) const
 {
-    std::vector<NODE*> tops;
-    for (const std::vector<REF_PTR<SLIDE_NODE>>* list : {&Slides, &CameraLinkedSlides})
-        for (const REF_PTR<SLIDE_NODE>& slide : *list)
-            tops.push_back(slide.get());
-    for (const auto& entry : Registries.Items())
-        tops.push_back(entry.second.get());
-    return tops;
+    if (Registries.IsRegistered(&item))
+        return true;
+    const auto* slide = dynamic_cast<const SLIDE_NODE*>(&item);
+    return slide && (Slides.Contains(slide) || CameraLinkedSlides.Contains(slide));
 }
 
 void SLIDEMANAGER::RemoveFromOtherLists(const ITEM_SET& subtree)
 {
-    const auto inSubtree = [&](const REF_PTR<NODE>& child) { return child && subtree.Members.count(child.get()); };
-    for (NODE* other : CollectTrees(ShowTops()).Items) {
-        if (subtree.Members.count(other))
-            continue;
-        auto& children = other->Children;
-        if (std::none_of(children.begin(), children.end(), inSubtree))
-            continue;
-        const std::vector<REF_PTR<NODE>> removed = children; // released after the list has closed up
-        children.erase(std::remove_if(children.begin(), children.end(), inSubtree), children.end());
+    // The lists outside the subtree that hold one of its items, each once.
+    std::vector<REF_PTR<NODE>> outside;
+    std::unordered_set<const NODE*> seen;
+    for (const NODE* item : subtree.Items)
+        for (NODE* lister : item->GetListers())
+            if (!subtree.Members.count(lister) && seen.insert(lister).second)
+                outside.emplace_back(lister);
+    const auto inSubtree = [&](NODE& child) { return subtree.Members.count(&child) > 0; };
+    for (const REF_PTR<NODE>& lister : outside)
+        lister->Children.remove_if(inSubtree); // the entries are let go after the list has closed up
+}
+
+// The items above the subtree, through everything that holds them, are the only ones that can
+// lead the show to it: an item is reached when it is a top of the show or an item that holds it
+// is reached. So the work is the subtree and what stands above it, never the whole show.
+std::unordered_set<const NODE*> SLIDEMANAGER::ReachedFromShow(const ITEM_SET& subtree) const
+{
+    std::vector<const NODE*> around(subtree.Items.begin(), subtree.Items.end());
+    std::unordered_set<const NODE*> met(around.begin(), around.end());
+    std::unordered_map<const NODE*, std::vector<const NODE*>> held; // holder -> the items it holds
+    for (size_t next = 0; next < around.size(); ++next) {
+        const NODE* item = around[next];
+        ForEachHolder(*item, [&](const NODE& holder) {
+            held[&holder].push_back(item);
+            if (met.insert(&holder).second)
+                around.push_back(&holder);
+        });
     }
+    std::unordered_set<const NODE*> reached;
+    std::vector<const NODE*> pending;
+    for (const NODE* item : around)
+        if (IsShowTop(*item) && reached.insert(item).second)
+            pending.push_back(item);
+    while (!pending.empty()) {
+        const NODE* holder = pending.back();
+        pending.pop_back();
+        const auto below = held.find(holder);
+        if (below == held.end())
+            continue;
+        for (const NODE* item : below->second)
+            if (reached.insert(item).second)
+                pending.push_back(item);
+    }
+    return reached;
 }
 
 void SLIDEMANAGER::ReleaseIfUnreachable(NODE* item)
@@ -97,32 +149,33 @@ void SLIDEMANAGER::ReleaseIfUnreachable(NODE* item)
     if (!item || item->GetParent() || dynamic_cast<SLIDE_NODE*>(item) ||
         std::none_of(item->Children.begin(), item->Children.end(), hasChild))
         return;
-    const ITEM_SET reachable = CollectTrees(ShowTops());
-    if (reachable.Members.count(item))
+    const ITEM_SET subtree = CollectTrees({item});
+    const std::unordered_set<const NODE*> reached = ReachedFromShow(subtree);
+    if (reached.count(item))
         return;
     const REF_PTR<NODE> held(item);
     // What the show still reaches stays: the unreachable items let go of it first, and an item
     // whose parent was one of them takes as parent an item that still lists it.
-    for (NODE* below : CollectTrees({item}).Items) {
-        if (reachable.Members.count(below))
+    for (NODE* below : subtree.Items) {
+        if (reached.count(below))
             continue;
-        for (REF_PTR<NODE>& child : below->Children) {
-            if (!child || !reachable.Members.count(child.get()))
+        for (size_t i = 0; i < below->Children.size(); ++i) {
+            const REF_PTR<NODE> child = below->Children[i];
+            if (!child || !reached.count(child.get()))
                 continue;
+            below->Children.reset(i);
             if (child->GetParent() == below)
-                child->Parent.reset(ListerOf(reachable, *child));
-            child.reset();
+                child->Parent.reset(ReachedLister(*child, reached));
         }
     }
     item->ReleaseResources();
 }
 
-NODE* SLIDEMANAGER::ListerOf(const ITEM_SET& items, const NODE& child)
+NODE* SLIDEMANAGER::ReachedLister(const NODE& child, const std::unordered_set<const NODE*>& reached)
 {
-    for (NODE* item : items.Items)
-        for (const REF_PTR<NODE>& listed : item->Children)
-            if (listed.get() == &child)
-                return item;
+    for (NODE* lister : child.GetListers())
+        if (reached.count(lister))
+            return lister;
     return nullptr;
 }
 
@@ -165,10 +218,10 @@ void SLIDEMANAGER::DeleteSlideItem(const std::string& item, const std::string& s
 
 void SLIDEMANAGER::DeleteSlide(const std::string& name)
 {
-    REF_PTR<SLIDE_NODE> slide(FindSlideIn(Slides, name));
-    std::vector<REF_PTR<SLIDE_NODE>>* list = &Slides;
+    REF_PTR<SLIDE_NODE> slide(Slides.Find(name));
+    SLIDE_LIST* list = &Slides;
     if (!slide) {
-        slide.reset(FindSlideIn(CameraLinkedSlides, name));
+        slide.reset(CameraLinkedSlides.Find(name));
         list = &CameraLinkedSlides;
     }
     // The key name + name goes, unless it went to a newer slide of the name (a slide made twice),
@@ -187,10 +240,7 @@ void SLIDEMANAGER::DeleteSlide(const std::string& name)
     VISITOR_REMOVE_ITEM remove(*this, name);
     for (NODE* item : subtree.Items)
         item->AcceptSelf(remove);
-    const auto found = std::find_if(list->begin(), list->end(),
-                                    [&](const REF_PTR<SLIDE_NODE>& entry) { return entry.get() == slide.get(); });
-    if (found != list->end())
-        list->erase(found);
+    list->Remove(slide.get());
     RemoveFromOtherLists(subtree);
     slide->ReleaseResources();
 }
@@ -224,7 +274,7 @@ void SLIDEMANAGER::ShiftSlide(const std::string& name, const GEOMETRY::V3& offse
 
 void SLIDEMANAGER::ShiftAllSlides(const GEOMETRY::V3& offset, float time)
 {
-    const std::vector<REF_PTR<SLIDE_NODE>> slides = Slides;
+    const SLIDE_LIST::ENTRIES slides = Slides.Items();
     for (const REF_PTR<SLIDE_NODE>& slide : slides)
         slide->Move(time, slide->GetPosition() + offset, 0.0f, 0, 1.0f);
 }

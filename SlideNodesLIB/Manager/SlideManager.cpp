@@ -91,9 +91,8 @@ void SLIDEMANAGER::CreateStatisticsText()
 
 void SLIDEMANAGER::ReleaseSlides()
 {
-    std::vector<REF_PTR<SLIDE_NODE>> linked, slides;
-    linked.swap(CameraLinkedSlides);
-    slides.swap(Slides);
+    const SLIDE_LIST::ENTRIES linked = CameraLinkedSlides.TakeAll();
+    const SLIDE_LIST::ENTRIES slides = Slides.TakeAll();
     for (const REF_PTR<SLIDE_NODE>& slide : linked)
         slide->ReleaseResources();
     for (const REF_PTR<SLIDE_NODE>& slide : slides)
@@ -146,23 +145,15 @@ void SLIDEMANAGER::Deinitialize()
 
 // --- Slides and items ----------------------------------------------------------------------------
 
-SLIDE_NODE* SLIDEMANAGER::FindSlideIn(const std::vector<REF_PTR<SLIDE_NODE>>& list, const std::string& name) const
-{
-    for (const REF_PTR<SLIDE_NODE>& slide : list)
-        if (slide->GetName() == name)
-            return slide.get();
-    return nullptr;
-}
-
 bool SLIDEMANAGER::IsCameraLinkedSlide(const std::string& name) const
 {
-    return FindSlideIn(CameraLinkedSlides, name) != nullptr;
+    return CameraLinkedSlides.Find(name) != nullptr;
 }
 
 SLIDE_NODE* SLIDEMANAGER::FindSlide(const std::string& name) const
 {
-    SLIDE_NODE* slide = FindSlideIn(Slides, name);
-    return slide ? slide : FindSlideIn(CameraLinkedSlides, name);
+    SLIDE_NODE* slide = Slides.Find(name);
+    return slide ? slide : CameraLinkedSlides.Find(name);
 }
 
 NODE* SLIDEMANAGER::GetRootItem(NODE* item)

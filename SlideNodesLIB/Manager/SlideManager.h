@@ -30,6 +30,7 @@
 #include "SlideNodesLIB/Manager/SelectionTarget.h"
 #include "SlideNodesLIB/Manager/SlideFunction.h"
 #include "SlideNodesLIB/Manager/SlideInput.h"
+#include "SlideNodesLIB/Manager/SlideList.h"
 #include "SlideNodesLIB/Manager/SlideRegistries.h"
 #include "SlideNodesLIB/Manager/SlideResponders.h"
 #include "SlideNodesLIB/Manager/SlideScenario.h"
@@ -210,8 +211,8 @@ public:
     // The scripts' XML tables, trees and documents; they go before Xerces stops.
     XML_DATA XmlData;
     SLIDE_SCENARIO Scenario;
-    std::vector<REF_PTR<SLIDE_NODE>> Slides;
-    std::vector<REF_PTR<SLIDE_NODE>> CameraLinkedSlides;
+    SLIDE_LIST Slides;
+    SLIDE_LIST CameraLinkedSlides;
     REF_PTR<SLIDE_NODE> StatisticsSlide;
     REF_PTR<TEXT_NODE> StatisticsText;
     bool bStatisticsShown = false;
@@ -260,7 +261,6 @@ public:
 
 private:
     void CreateStatisticsText();
-    SLIDE_NODE* FindSlideIn(const std::vector<REF_PTR<SLIDE_NODE>>& list, const std::string& name) const;
     void DeleteSlide(const std::string& name);
     void DeleteItem(const std::string& item, const std::string& slide);
     // Items each taken once, in the order a walk first meets them, and the same as a set.
@@ -273,19 +273,21 @@ private:
     // size decides the work however often its items are listed.
     static ITEM_SET CollectTrees(const std::vector<NODE*>& tops);
     // A second Link leaves an item in its earlier parent's list as well. Before a subtree is
-    // released, every item the show can still reach (the slides' trees, the registered items'
-    // trees) lets go of the subtree's items, so that no released item stays in a list that is
-    // drawn, walked or linked again.
+    // released, every list outside it that holds one of its items lets go of them, so that no
+    // released item stays in a list that is drawn, walked or linked again. The items know the
+    // lists they stand in: the work is the subtree and those lists.
     void RemoveFromOtherLists(const ITEM_SET& subtree);
-    // Every slide of both lists and every registered item: where the show's trees start.
-    std::vector<NODE*> ShowTops() const;
+    // Where the show's trees start: a slide of either list, or a registered item.
+    bool IsShowTop(const NODE& item) const;
+    // The items of the subtree the show still reaches from its tops.
+    std::unordered_set<const NODE*> ReachedFromShow(const ITEM_SET& subtree) const;
     // An unlinked item with children of its own that leaves the registry holds them, and they
     // hold it (their parent): nothing reaches it any more, yet it would keep itself alive. It
     // and what below it the show no longer reaches give their resources back; what the show
     // still reaches stays.
     void ReleaseIfUnreachable(NODE* item);
-    // The first of the items that lists the child; null when none does.
-    static NODE* ListerOf(const ITEM_SET& items, const NODE& child);
+    // The first of the lists that hold the child that the show reaches; null when none does.
+    static NODE* ReachedLister(const NODE& child, const std::unordered_set<const NODE*>& reached);
     void UnloadEnvObject();
     // The scenario's replay step, or its stop with the stop event once it has finished.
     void UpdateScenario(double step, double time);

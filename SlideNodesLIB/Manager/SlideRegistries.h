@@ -73,6 +73,8 @@ public:
     // A key that is present is the fatal assertion of the registry.
     void AddItem(NODE* item, const std::string& slide, const std::string& name);
     void AddOffScreenItem(NODE_OFFSCREEN* item, const std::string& slide, const std::string& name);
+    // Whether some key of the item registry holds the item.
+    bool IsRegistered(const NODE* item) const { return ItemKeys.count(item) > 0; }
     // Erases one key of the item registry; the entry is released after the erase.
     void EraseItemKey(const std::string& key);
     // Erases the entry that holds the item, whatever its key; nothing when none does. The entry

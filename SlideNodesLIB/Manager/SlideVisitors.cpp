@@ -41,7 +41,7 @@ void VISITOR_COPY_ITEM::VisitNode(NODE* source)
     if (!bCopyChildren || !level.Entered())
         return;
     // Released children of the source (null entries) have nothing to copy.
-    const std::vector<REF_PTR<NODE>> children = source->Children;
+    const std::vector<REF_PTR<NODE>> children = source->Children.Items();
     Target->Children.clear();
     for (const REF_PTR<NODE>& child : children) {
         if (!child)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 
 #include "Core/NewBug/NewBug.h"
@@ -46,6 +47,20 @@ int32_t ParseChannel(const char16_t* text)
 float CellValue(const std::string& text)
 {
     return static_cast<float>(std::atof(text.c_str()));
+}
+
+// Hands the file's bytes to `parse` and gives its failure ("" when it read the file). A file that
+// neither the package nor its folder holds is said to be missing before any parser sees it: a
+// parser would blame the structure of an empty document, or say nothing.
+std::string ReadAndParse(VFS::ROOT& files, const std::string& file,
+                         const std::function<std::string(const std::vector<uint8_t>&)>& parse)
+{
+    std::string failure;
+    XML::ReadNamingTheFile(file, [&] {
+        std::vector<uint8_t> bytes;
+        failure = files.ReadFileBytes(file, bytes) ? parse(bytes) : "the file is missing";
+    });
+    return failure;
 }
 
 } // namespace
@@ -301,12 +316,9 @@ void XML_DATA::StartXerces()
 bool XML_DATA::Parse(VFS::ROOT& files, const std::string& file, const char* bufferId, HANDLER& handler)
 {
     StartXerces();
-    std::string failure;
-    XML::ReadNamingTheFile(file, [&] {
-        std::vector<uint8_t> bytes;
-        files.ReadFileBytes(file, bytes);
+    const std::string failure = ReadAndParse(files, file, [&](const std::vector<uint8_t>& bytes) {
         XML::SAFE_SAX2_READER reader;
-        failure = reader.ParseBytes(bytes, handler, bufferId);
+        return reader.ParseBytes(bytes, handler, bufferId);
     });
     handler.Reset();
     if (failure.empty())
@@ -343,12 +355,8 @@ void XML_DATA::LoadXML(VFS::ROOT& files, const std::string& file)
     record.Name = file;
     record.Parser = std::make_unique<XML::SAFE_DOM_PARSER>();
     record.Parser->Get().setDoNamespaces(true);
-    std::string failure;
-    XML::ReadNamingTheFile(file, [&] {
-        std::vector<uint8_t> bytes;
-        files.ReadFileBytes(file, bytes);
-        failure = record.Parser->ParseBytes(bytes, "x_m_l");
-    });
+    const std::string failure = ReadAndParse(
+        files, file, [&](const std::vector<uint8_t>& bytes) { return record.Parser->ParseBytes(bytes, "x_m_l"); });
     if (!failure.empty())
         LOG_ERROR("xml: %s could not be read: %s\n", file.c_str(), failure.c_str());
     Documents.push_back(std::move(record));

@@ -86,7 +86,10 @@ bool FILE_VIDEOPLAYER::Start()
     desc.Levels = 1;
     desc.Name = "video " + File;
     RENDER::TEXTURE* made = nullptr;
-    pOwner->GetRenderInterface()->CreateTexture(made, desc);
+    // A frame size the renderer's textures do not take (none at all among them) is never asked for.
+    RENDER::RENDER_INTERFACE* render = pOwner->GetRenderInterface();
+    if (RENDER::CanMakeTexture(*render, width, height))
+        render->CreateTexture(made, desc);
     pFrame.Holder() = dynamic_cast<RENDER::TEXTURE2D*>(made); // the created reference moves in
     if (!pFrame) {
         LOG_ERROR("video: %s: no texture for its frames\n", File.c_str());

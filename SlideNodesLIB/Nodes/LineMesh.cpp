@@ -35,15 +35,24 @@ LINE_MESH::LINE_MESH(const GEOMETRY::MATRIX* world)
 
 LINE_MESH::~LINE_MESH() = default;
 
-void LINE_MESH::Create(NODE_OWNER* owner, uint32_t vertices)
+bool LINE_MESH::CanHold(NODE_OWNER* owner, int64_t vertices)
+{
+    const RENDER::RENDER_INTERFACE* render = owner->GetRenderInterface();
+    return render && RENDER::CanMakeVertexBuffer(*render, FORMAT_COLOURED, vertices);
+}
+
+bool LINE_MESH::Create(NODE_OWNER* owner, uint32_t vertices)
 {
     Unload(owner);
+    if (!CanHold(owner, vertices))
+        return false;
     RENDER::VB_DESC desc;
     desc.Format = FORMAT_COLOURED;
     desc.MaxVertices = vertices;
     desc.Access = RENDER::RAT_WRITEONCE;
     pBuffer = owner->GetRenderInterface()->CreateVertexBuffer(&desc);
     DrawRequest.pVB = PickRequest.pVB = pBuffer;
+    return pBuffer != nullptr;
 }
 
 LINE_VERTEX* LINE_MESH::Lock(uint32_t vertices)

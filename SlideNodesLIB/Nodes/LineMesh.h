@@ -4,6 +4,7 @@
 // (mode 4: the pick colour), and the draw requests that carry them, made once so that drawing
 // allocates nothing.
 //
+//   if (!LINE_MESH::CanHold(owner, 6 * segments)) ...   // refused: too many vertices
 //   mesh.Create(owner, 6 * segments);            // a new buffer, the old one unloaded
 //   LINE_VERTEX* v = mesh.Lock(6 * segments);    // fatal "RenderedVB" when it cannot be locked
 //   ... write ...
@@ -48,11 +49,15 @@ public:
     LINE_MESH(const LINE_MESH&) = delete;
     LINE_MESH& operator=(const LINE_MESH&) = delete;
 
+    // True when the renderer can make a buffer of that many vertices (RENDER::CanMakeVertexBuffer):
+    // the items ask before they grow, and refuse with their own error line.
+    static bool CanHold(NODE_OWNER* owner, int64_t vertices);
     // A new buffer for `vertices` vertices in place of the one it had (drawing nothing until
     // SetDrawnVertices). It keeps a copy of what was written and gets it back after a device
     // reset (a window resize among them): the items rewrite their vertices only when they change.
-    // A failed creation is the renderer's own report.
-    void Create(NODE_OWNER* owner, uint32_t vertices);
+    // A size the renderer cannot make (CanHold) is not asked for: false, and no buffer; any other
+    // failed creation is the renderer's own report.
+    bool Create(NODE_OWNER* owner, uint32_t vertices);
     // The first `vertices` vertices for writing, the old contents discarded. A buffer that cannot
     // be locked is the fatal report "RenderedVB".
     LINE_VERTEX* Lock(uint32_t vertices);

@@ -53,6 +53,13 @@ void LINE_NODE::AddLinePointSource(NODE* source)
         LOG_ERROR("line %s: a point source that does not exist is not added\n", Name.c_str());
         return;
     }
+    // One more point is one more segment: Points.size() of them.
+    const int64_t vertices = int64_t(VERTICES_PER_SEGMENT) * int64_t(Points.size());
+    if (vertices > 0 && !LINE_MESH::CanHold(pOwner, vertices)) {
+        LOG_ERROR("line %s: a point source more needs %lld vertices, more than the renderer makes; it is not added\n",
+                  Name.c_str(), static_cast<long long>(vertices));
+        return;
+    }
     Points.emplace_back(0.0f, 0.0f, 0.0f);
     Sources.emplace_back(source);
     bNeedsNewBuffer = true;
@@ -67,8 +74,8 @@ uint32_t LINE_NODE::SegmentVertices() const
 void LINE_NODE::RebuildLine()
 {
     const uint32_t vertices = SegmentVertices();
-    if (bNeedsNewBuffer && vertices > 0)
-        Mesh.Create(pOwner, vertices);
+    if (bNeedsNewBuffer && vertices > 0 && !Mesh.Create(pOwner, vertices))
+        LOG_ERROR("line %s: no buffer for its %u vertices; it is not drawn\n", Name.c_str(), vertices);
     bNeedsNewBuffer = false;
     if (vertices == 0 || !Mesh.GetBuffer())
         return;

@@ -26,7 +26,8 @@ public:
 
     // A new point following the source. The point starts at the origin, so the next Update
     // takes the source's position as a change; the next rebuild sizes a new buffer for all
-    // points. A null source is refused with a log line.
+    // points. A null source is refused with a log line, and so is one whose segment would make
+    // the buffer larger than the renderer makes (LINE_MESH::CanHold).
     void AddLinePointSource(NODE* source);
     // Rewrites every segment from the cached points, first making a buffer of the right size
     // when sources were added since the last rebuild.

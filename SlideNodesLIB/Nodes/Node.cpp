@@ -1,12 +1,10 @@
-// The item base: life cycle, tree links, activation, copying, visiting, user data, render state
-// and clip planes.
+// The item base: life cycle, activation, copying, visiting, user data, render state and clip
+// planes. The tree links are in NodeLinks.cpp.
 
 #include "SlideNodesLIB/Nodes/Node.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "Core/Geometry/Color.h"
@@ -44,6 +42,9 @@ void NODE_BASE_STATES::Assign(NODE_BASE_STATES*) {}
 
 void NODE_BASE_STATES::RemoveTextureConsumer(NODE*) {}
 
+// The first time the count reaches 0 the item releases what it holds, whether or not a holder
+// did so already (a second ReleaseResources finds nothing to give back); the release may hand the
+// item to a new holder, which then deletes it with the last reference.
 void NODE_BASE_STATES::DeleteSelf()
 {
     if (bLastReferenceGone) {
@@ -51,8 +52,7 @@ void NODE_BASE_STATES::DeleteSelf()
         return;
     }
     bLastReferenceGone = true;
-    // Held again for the release; letting go of that hold deletes the item, unless the release
-    // handed it to a new holder (who then deletes it with the last reference).
+    // Held again for the release; letting go of that hold comes back here and deletes the item.
     const REF_PTR<NODE_BASE_STATES> held(this);
     ReleaseResources();
 }
@@ -91,181 +91,6 @@ uint32_t NODE::GetPickCounter()
 void NODE::SetPickCounter(uint32_t counter)
 {
     pickCounter = counter;
-}
-
-// --- Tree ---------------------------------------------------------------------------------------
-
-void TREE_WALK_LEVEL::ReportBound()
-{
-    if (bReported)
-        return;
-    bReported = true;
-    if (Depth >= MAX_WALK_DEPTH)
-        LOG_ERROR("node: a walk of the item tree stops %d levels deep\n", static_cast<int>(MAX_WALK_DEPTH));
-    else
-        LOG_ERROR("node: a walk of the item tree stops after %d items\n", static_cast<int>(MAX_WALK_LEVELS));
-}
-
-// The parent chain is as deep as Link lets a tree grow; a longer one (which Link never makes)
-// counts as containing the node, so that nothing is linked onto it.
-bool NODE::IsSelfOrAncestor(const NODE* node) const
-{
-    size_t steps = 0;
-    for (const NODE* item = this; item; item = item->Parent.get())
-        if (item == node || ++steps > TREE_WALK_LEVEL::MAX_WALK_DEPTH)
-            return true;
-    return false;
-}
-
-size_t NODE::CountAncestors(size_t limit) const
-{
-    size_t count = 0;
-    for (const NODE* item = Parent.get(); item && count <= limit; item = item->Parent.get())
-        ++count;
-    return count;
-}
-
-// A walk of the items below `top` through every child list, without recursion: the number of
-// levels below it (counted up to MAX_TREE_DEPTH + 1) and whether `target` is among them. An item
-// listed by several parents is measured once.
-NODE::SUBTREE_SHAPE NODE::ShapeBelow(const NODE& top, const NODE* target)
-{
-    SUBTREE_SHAPE shape;
-    // Most items linked have no children: nothing to walk.
-    if (std::none_of(top.Children.begin(), top.Children.end(), [](const REF_PTR<NODE>& child) { return bool(child); }))
-        return shape;
-    struct STEP {
-        const NODE* node;
-        size_t next;    // the next child to look at
-        size_t deepest; // the levels below the node found so far
-    };
-    std::vector<STEP> path{{&top, 0, 0}};
-    std::unordered_map<const NODE*, size_t> measured;
-    std::unordered_set<const NODE*> onPath{&top};
-    while (!path.empty()) {
-        STEP& step = path.back();
-        if (step.next < step.node->Children.size()) {
-            const NODE* child = step.node->Children[step.next++].get();
-            if (!child)
-                continue;
-            // An item on the path is a cycle made some other way: as good as reaching the target.
-            if (child == target || onPath.count(child)) {
-                shape.bReaches = true;
-                return shape;
-            }
-            const auto known = measured.find(child);
-            if (known != measured.end()) {
-                step.deepest = std::max(step.deepest, known->second + 1);
-                continue;
-            }
-            if (path.size() > MAX_TREE_DEPTH) {
-                shape.Height = MAX_TREE_DEPTH + 1;
-                return shape;
-            }
-            onPath.insert(child);
-            path.push_back({child, 0, 0});
-            continue;
-        }
-        const size_t height = step.deepest;
-        onPath.erase(step.node);
-        measured[step.node] = height;
-        path.pop_back();
-        if (path.empty())
-            shape.Height = height;
-        else
-            path.back().deepest = std::max(path.back().deepest, height + 1);
-    }
-    return shape;
-}
-
-const char* NODE::WhyNotLinkable(const NODE& child) const
-{
-    if (IsSelfOrAncestor(&child))
-        return "it would contain itself";
-    const SUBTREE_SHAPE below = ShapeBelow(child, this);
-    if (below.bReaches)
-        return "it would contain itself";
-    if (CountAncestors(MAX_TREE_DEPTH) + 1 + below.Height > MAX_TREE_DEPTH)
-        return "the tree would grow too deep";
-    return nullptr;
-}
-
-size_t NODE::CurrentIndexOf(const NODE* child, size_t at) const
-{
-    if (at < Children.size() && Children[at].get() == child)
-        return at;
-    for (size_t i = 0; i < Children.size(); ++i)
-        if (child && Children[i].get() == child)
-            return i;
-    return NOT_A_CHILD;
-}
-
-void NODE::Link(NODE* child)
-{
-    InsertChild(child, Children.size());
-}
-
-bool NODE::InsertChild(NODE* child, size_t index)
-{
-    if (!child)
-        return false;
-    if (const char* why = WhyNotLinkable(*child)) {
-        LOG_ERROR("node: cannot link %s under %s: %s\n", child->GetName().c_str(), GetName().c_str(), why);
-        return false;
-    }
-    child->Parent.reset(this);
-    Children.emplace(Children.begin() + std::min(index, Children.size()), child);
-    return true;
-}
-
-void NODE::ReleaseResources()
-{
-    Parent.reset();
-    const TREE_WALK_LEVEL level;
-    if (!level.Entered()) {
-        ReleaseSubtreeFlat();
-        return;
-    }
-    for (size_t i = 0; i < Children.size(); ++i) {
-        const REF_PTR<NODE> child = Children[i];
-        if (!child)
-            continue;
-        child->ReleaseResources();
-        if (i < Children.size() && Children[i].get() == child.get())
-            Children[i].reset();
-    }
-}
-
-// Past the bound of the walks the subtree still goes, without recursion: every item below is
-// released from a list (each call finds the walk bound reached and comes straight back here, which
-// does nothing while the list is worked through), then every child list is emptied.
-void NODE::ReleaseSubtreeFlat()
-{
-    static bool bReleasingFlat = false;
-    if (bReleasingFlat)
-        return;
-    bReleasingFlat = true;
-    struct END_FLAT {
-        ~END_FLAT() { bReleasingFlat = false; }
-    } endFlat;
-    // Every item below, each once, held while the list is worked through.
-    std::vector<REF_PTR<NODE>> below;
-    std::unordered_set<const NODE*> seen{this};
-    const auto collectChildren = [&](const NODE& item) {
-        for (const REF_PTR<NODE>& child : item.Children)
-            if (child && seen.insert(child.get()).second)
-                below.push_back(child);
-    };
-    collectChildren(*this);
-    for (size_t next = 0; next < below.size(); ++next)
-        collectChildren(*below[next]);
-    for (const REF_PTR<NODE>& item : below)
-        item->ReleaseResources();
-    for (const REF_PTR<NODE>& item : below)
-        for (REF_PTR<NODE>& child : item->Children)
-            child.reset();
-    for (REF_PTR<NODE>& child : Children)
-        child.reset();
 }
 
 void NODE::Accept(NODE_VISITOR& visitor)

@@ -74,10 +74,14 @@ public:
     virtual void SetName(const std::string& name) = 0;
     // A texture source forgets a consumer; only sources override it.
     virtual void RemoveTextureConsumer(NODE* consumer);
-    // Gives back what the item holds. Called again on an item that gave everything back, it
-    // finds nothing to give.
+    // Gives back what the item holds. It may run more than once on one item: DeleteSelf runs it
+    // again on an item whose holder already did, and two holders may both release it. So every
+    // class leaves nothing behind that a second call would give back again: each pointer it
+    // gave back is null and each list empty.
     virtual void ReleaseResources() = 0;
 
+    // The last reference went: ReleaseResources runs (once more, if a holder already ran it),
+    // then the item is deleted.
     void DeleteSelf() override;
 
 private:
@@ -130,14 +134,14 @@ struct NODE_CHANGED_FLAGS {
 // see, and a script called from inside a walk may start another. A level past MAX_WALK_DEPTH is
 // not entered, so no walk runs out of stack. An item listed by two parents is also walked twice,
 // and a ladder of such items doubles the walk at every rung: a walk (from the top level until it
-// is back there) enters at most MAX_WALK_LEVELS levels in all, so none takes for ever either.
+// is back there) enters at most MAX_WALK_ENTRIES items in all, so none takes for ever either.
 // A walk that meets a bound writes one error line.
 class TREE_WALK_LEVEL {
 public:
     static constexpr size_t MAX_WALK_DEPTH = 512;
-    static constexpr size_t MAX_WALK_LEVELS = size_t(1) << 20;
+    static constexpr size_t MAX_WALK_ENTRIES = size_t(1) << 20;
 
-    TREE_WALK_LEVEL() : bEntered(Depth < MAX_WALK_DEPTH && Entries < MAX_WALK_LEVELS)
+    TREE_WALK_LEVEL() : bEntered(Depth < MAX_WALK_DEPTH && Entries < MAX_WALK_ENTRIES)
     {
         if (!bEntered) {
             ReportBound();
@@ -165,6 +169,70 @@ private:
     static inline size_t Entries = 0;
     static inline bool bReported = false;
     bool bEntered;
+};
+
+// The children of an item, in draw order, with null entries where ReleaseResources let a child
+// go. Every change of the list goes through here, so that each child knows the lists it stands
+// in (one entry per place) and how many levels stand below it: Link then checks a new child
+// against the new parent's side of the tree alone (its ancestors through every list that holds
+// them), and a delete finds the lists that hold an item without looking through the show. The
+// entries a change takes out are handed back, so that the caller lets them go once the list is
+// whole again (letting an item go may run scripts and items that read the list).
+class CHILD_LIST {
+public:
+    using ENTRIES = std::vector<REF_PTR<NODE>>;
+    using const_iterator = ENTRIES::const_iterator;
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+    explicit CHILD_LIST(NODE& owner) : Owner(owner) {}
+    // The children forget this list; the owner is going, so nothing above it is told.
+    ~CHILD_LIST();
+    CHILD_LIST(const CHILD_LIST&) = delete;
+    CHILD_LIST& operator=(const CHILD_LIST&) = delete;
+
+    size_t size() const { return Entries.size(); }
+    bool empty() const { return Entries.empty(); }
+    const REF_PTR<NODE>& operator[](size_t index) const { return Entries[index]; }
+    const REF_PTR<NODE>& back() const { return Entries.back(); }
+    const_iterator begin() const { return Entries.begin(); }
+    const_iterator end() const { return Entries.end(); }
+    const ENTRIES& Items() const { return Entries; }
+    // The first place of the child, or npos.
+    size_t find(const NODE* child) const;
+
+    // The child enters at the index (at most the count); a null child enters as a null entry.
+    void insert(size_t index, NODE* child);
+    void insert(const_iterator at, const REF_PTR<NODE>& child) { insert(size_t(at - begin()), child.get()); }
+    void push_back(const REF_PTR<NODE>& child) { insert(size(), child.get()); }
+    void emplace_back(NODE* child) { insert(size(), child); }
+    // The entry at the index leaves the list, or becomes a null entry; the old entry comes back.
+    REF_PTR<NODE> erase(size_t index);
+    REF_PTR<NODE> reset(size_t index);
+    // Every entry for which pred(child) holds leaves the list (null entries are never offered).
+    template <class PRED> ENTRIES remove_if(PRED&& pred)
+    {
+        ENTRIES removed;
+        size_t kept = 0;
+        for (size_t i = 0; i < Entries.size(); ++i) {
+            if (Entries[i] && pred(*Entries[i]))
+                removed.push_back(std::move(Entries[i]));
+            else
+                Entries[kept++] = std::move(Entries[i]);
+        }
+        Entries.resize(kept);
+        for (const REF_PTR<NODE>& child : removed)
+            Unlisted(*child);
+        return removed;
+    }
+    // Every entry leaves the list; they are let go after the list is empty.
+    void clear();
+
+private:
+    void Listed(NODE& child);
+    void Unlisted(NODE& child);
+
+    NODE& Owner;
+    ENTRIES Entries;
 };
 
 class NODE : public NODE_BASE_STATES {
@@ -303,17 +371,22 @@ public:
     // (no tasks, no scripts): to see a tree from another place within a frame.
     void UpdateWorldMatrices(const GEOMETRY::MATRIX& parentWorld);
 
-    // --- Tree ---
+    // --- Tree (NodeLinks.cpp) ---
     // The child's parent becomes this item and the child is appended. An item that has a parent
     // may be linked again (it then stands in both child lists). Refused with an error line, and
-    // nothing changed: a child that would reach this item again through any child list below it,
-    // or that is this item or one of its ancestors (the passes would recurse without end), and a
-    // link that would make a chain deeper than MAX_TREE_DEPTH.
+    // nothing changed: a child that is this item or one of its ancestors through any list that
+    // holds them (the passes would recurse without end), and a link that would make a chain
+    // deeper than MAX_TREE_DEPTH. The check costs the ancestors of this item, whatever the size
+    // of what is linked.
     void Link(NODE* child);
     // The same with the child inserted at `index` of the children (their count at most); false
     // when the child was refused.
     bool InsertChild(NODE* child, size_t index);
     NODE* GetParent() const { return Parent.get(); }
+    // The items whose child lists hold this one, once per place it takes in them.
+    const std::vector<NODE*>& GetListers() const { return Listers; }
+    // The most levels below the item through its child lists (up to MAX_TREE_DEPTH + 1).
+    size_t GetHeightBelow() const { return HeightBelow; }
 
     // --- Activation and input interest ---
     void UpdateMouseInterest();
@@ -422,7 +495,7 @@ public:
     std::unordered_map<std::string, std::string> UserData;
 
     // --- Tree ---
-    std::vector<REF_PTR<NODE>> Children; // draw order; null entries after ReleaseResources
+    CHILD_LIST Children{*this}; // draw order; null entries after ReleaseResources
     REF_PTR<NODE> Parent;
 
     // --- Placement ---
@@ -582,20 +655,41 @@ private:
     bool TakesKeys() const { return !bFrozen && bActive && !bKeyboardBlocked; }
     // Where the pointer ray meets the horizontal plane through the item's world position.
     bool PointerOnDragPlane(float x, float y, GEOMETRY::V3& hit);
-    bool IsSelfOrAncestor(const NODE* node) const;
 
-    // What Link needs to know of the items below a child.
-    struct SUBTREE_SHAPE {
-        size_t Height = 0;     // levels below the item, at most MAX_TREE_DEPTH + 1
-        bool bReaches = false; // the target (or a cycle) is among them
+    // --- What the child lists keep up to date (NodeLinks.cpp) ---
+    friend class CHILD_LIST;
+    // How many of the children stand how many levels high: the item's own height follows from
+    // it without a look at the children.
+    struct HEIGHT_COUNT {
+        size_t Height;
+        size_t Count;
     };
-    static SUBTREE_SHAPE ShapeBelow(const NODE& top, const NODE* target);
-    // The parent chain's length, counted up to one more than `limit`.
-    size_t CountAncestors(size_t limit) const;
+    void CountChildHeight(size_t height, int delta);
+    size_t HeightFromChildren() const;
+    // A child entered or left one of this item's places: its height is counted or no longer,
+    // and a change of this item's height goes up to every list that holds it.
+    void ChildEntered(size_t childHeight);
+    void ChildLeft(size_t childHeight);
+    static void PassHeightsUp(NODE& changed, size_t oldHeight);
+    // The items above this one (the lists that hold it and, for a slide's container, the slide)
+    // walked once each: whether `item` is among them or a cycle stands above, and the most levels
+    // between this item and the top of its tree.
+    struct ANCESTRY {
+        bool bContains = false;
+        size_t Levels = 0;
+    };
+    ANCESTRY AncestryOf(const NODE* item) const;
     // Why the child cannot be linked under this item; null when it can.
     const char* WhyNotLinkable(const NODE& child) const;
-    // ReleaseResources of the subtree once the walks' bound is reached.
+    // ReleaseResources of the subtree once the walks' bound is reached, without recursion.
     void ReleaseSubtreeFlat();
+
+    std::vector<NODE*> Listers; // not counted: each lister holds this item while it lists it
+    std::vector<HEIGHT_COUNT> ChildHeights;
+    size_t HeightBelow = 0;
+    // Set while a flat release of the subtree above works through the item: its ReleaseResources
+    // then leaves the children to that release, which empties every list once all are released.
+    bool bInFlatRelease = false;
 };
 
 // Whether the point lies in the quadrilateral q0, q1, q2, q3 (x, y pairs, taken in that order

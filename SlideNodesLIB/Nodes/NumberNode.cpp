@@ -75,16 +75,21 @@ std::u16string NUMBER_NODE::FormatNumber(float value, int32_t decimals)
     return STRING::FormatWide(format.c_str(), double(value));
 }
 
-void NUMBER_NODE::UpdateText()
+bool NUMBER_NODE::UpdateText()
 {
-    SetText(Prefix + FormatNumber(Value, Decimals) + Suffix);
+    return SetText(Prefix + FormatNumber(Value, Decimals) + Suffix);
 }
 
-void NUMBER_NODE::SetAffixes(const std::u16string& prefix, const std::u16string& suffix)
+bool NUMBER_NODE::SetAffixes(const std::u16string& prefix, const std::u16string& suffix)
 {
+    std::u16string previousPrefix = std::move(Prefix), previousSuffix = std::move(Suffix);
     Prefix = prefix;
     Suffix = suffix;
-    UpdateText();
+    if (UpdateText())
+        return true;
+    Prefix = std::move(previousPrefix);
+    Suffix = std::move(previousSuffix);
+    return false;
 }
 
 bool NUMBER_NODE::RefreshesEveryChange() const

@@ -49,10 +49,12 @@ public:
     // From the current value to `target` over `time` after `delay`, started at the application
     // time; it replaces a value task still running.
     void SetNumberValue(float target, float time, float delay);
-    // Prefix, number and suffix into the item's text (laid out when it changed).
-    void UpdateText();
-    // The prefix and suffix and the text they make with the value.
-    void SetAffixes(const std::u16string& prefix, const std::u16string& suffix);
+    // Prefix, number and suffix into the item's text (laid out when it changed); false when the
+    // text is refused (TEXT_NODE::SetText).
+    bool UpdateText();
+    // The prefix and suffix and the text they make with the value. Affixes whose text is refused
+    // are not kept: false, the item as it was.
+    bool SetAffixes(const std::u16string& prefix, const std::u16string& suffix);
     // The number as shown: whole (truncated) for 0 decimals, else rounded to the decimals
     // (clamped to 0 to MAX_DECIMALS). NaN shows as 0; whole numbers beyond the 32-bit range show
     // as its nearest end.

@@ -1,6 +1,7 @@
 #include "SlideNodesLIB/Nodes/Obj3DNode.h"
 
 #include <cmath>
+#include <utility>
 
 #include "Core/NewBug/NewBug.h"
 #include "Render/OneFrame.h"
@@ -405,11 +406,14 @@ void OBJ3D_NODE::OnImageTexcoordAnimationChanged()
 void OBJ3D_NODE::ReleaseResources()
 {
     SetMaterialMasks(nullptr);
-    if (Model) {
+    // The model is let go with its unload: a release made again (the item's last reference going
+    // after the slide manager's release) finds none, and neither unloads it nor reaches the
+    // scene loader a second time.
+    if (const REF_PTR<RENDER::RENDEROBJECT> model = std::move(Model)) {
         if (SLIM_LOADER::LOADER* loader = pOwner->GetSceneLoader())
-            loader->UnloadSlimObject(ObjectFile, Model.get());
+            loader->UnloadSlimObject(ObjectFile, model.get());
         else
-            Model->Unload();
+            model->Unload();
     }
     // The unloaded materials have nothing left to draw or change.
     MeshRecords.clear();

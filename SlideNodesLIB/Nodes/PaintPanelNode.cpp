@@ -147,10 +147,9 @@ void NODE_PAINT_PANEL::CreateShaderData()
 void NODE_PAINT_PANEL::CreateSurface()
 {
     RENDER::RENDER_INTERFACE* render = pOwner->GetRenderInterface();
-    if (TextureWidth <= 0 || TextureHeight <= 0 || TextureWidth > render->MaxTextureSide ||
-        TextureHeight > render->MaxTextureSide) {
-        LOG_ERROR("node: %s: a paint texture of %d x %d cannot be made; the panel paints nothing\n", Name.c_str(),
-                  TextureWidth, TextureHeight);
+    if (!RENDER::CanMakeTexture(*render, TextureWidth, TextureHeight)) {
+        LOG_ERROR("paint panel [%s]: a paint texture of %d x %d cannot be made (sides 1 to %d)\n", Name.c_str(),
+                  TextureWidth, TextureHeight, RENDER::LargestTextureSide(*render));
         return;
     }
     RENDER::TEXTURE_DESC desc;

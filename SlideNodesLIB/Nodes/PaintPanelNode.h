@@ -48,8 +48,9 @@ public:
     };
 
     // The panel spans x from `left` to left + width and y from top - height to `top`. Its
-    // texture is about the screen pixels it covers in the renderer's display mode; a size that
-    // is not positive or exceeds the device's largest texture gets no texture (logged).
+    // texture is about the screen pixels it covers in the renderer's display mode; a size the
+    // renderer cannot make (RENDER::CanMakeTexture) gets no texture, with an error line, and the
+    // script function drops such a panel.
     NODE_PAINT_PANEL(const std::string& name, float left, float top, float width, float height, NODE_OWNER* owner);
     // A blank panel "temp": enabled, zero rectangle, no texture or geometry.
     explicit NODE_PAINT_PANEL(NODE_OWNER* owner);
@@ -93,6 +94,7 @@ public:
     void ClearPanel();
     void SetShown(bool shown) { bShown = shown; }
     const BRUSH* GetCurrentBrush() const;
+    bool HasPaintTexture() const { return pPaintTexture != nullptr; }
 
     std::vector<BRUSH> Brushes;
     bool bEnabled = true;

@@ -61,6 +61,13 @@ void PICTURE_NODE::LoadPicture()
 
 void PICTURE_NODE::MeasureTextureRect()
 {
+    // No texture at all: the texture section refused the image with its own error line (one
+    // larger than the renderer's textures), and the picture has nothing to show. A texture of
+    // another kind is still the fatal assertion.
+    if (!pTexture) {
+        TextureRect.Right = TextureRect.Bottom = 0.0f;
+        return;
+    }
     auto* pTex2D = dynamic_cast<RENDER::TEXTURE2D*>(pTexture.get());
     CORE_ASSERT(pTex2D);
     const int32_t textureWidth = pTex2D->GetWidth(), textureHeight = pTex2D->GetHeight();

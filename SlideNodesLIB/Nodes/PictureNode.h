@@ -17,8 +17,9 @@ namespace GAME {
 
 class PICTURE_NODE : public MASK_BASE_NODE {
 public:
-    // Loads the picture (packed when `compress`); a texture that is not 2D, or none, is the
-    // fatal assertion "pTex2D".
+    // Loads the picture (packed when `compress`); a texture that is not 2D is the fatal assertion
+    // "pTex2D". Without a texture (the section refused an image beyond the renderer's textures)
+    // the picture shows nothing.
     PICTURE_NODE(const std::string& name, const std::string& file, float width, float height, NODE_OWNER* owner,
                  bool compress = true);
     // A blank picture "temp" without texture or quad, to be filled by CopyFrom.

@@ -18,14 +18,7 @@ void SetDefaultCamera(PROJECTING_CAMERA& camera, NODE_OWNER* owner)
     camera.Aspect = 1.0f;
 }
 
-constexpr int32_t TEXTURE_SIDE_LIMIT = 8192;
-
 } // namespace
-
-int32_t LargestTextureSide(const RENDER::RENDER_INTERFACE& render)
-{
-    return render.MaxTextureSide > 0 ? std::min(render.MaxTextureSide, TEXTURE_SIDE_LIMIT) : TEXTURE_SIDE_LIMIT;
-}
 
 RENDER_TARGET_NODE::RENDER_TARGET_NODE(const std::string& name, int32_t width, int32_t height, bool alpha,
                                        bool antialiasing, NODE_OWNER* owner)
@@ -34,9 +27,9 @@ RENDER_TARGET_NODE::RENDER_TARGET_NODE(const std::string& name, int32_t width, i
     SetDefaultCamera(Camera, owner);
     ClearColor = owner->GetSlideManager().GetBackColor();
     RENDER::RENDER_INTERFACE* render = owner->GetRenderInterface();
-    const int32_t largest = render ? LargestTextureSide(*render) : 0;
-    if (render == nullptr || width < 1 || height < 1 || width > largest || height > largest) {
-        LOG_ERROR("render target [%s]: size %d x %d refused (1 to %d)\n", name.c_str(), width, height, largest);
+    if (render == nullptr || !RENDER::CanMakeTexture(*render, width, height)) {
+        LOG_ERROR("render target [%s]: size %d x %d refused (1 to %d)\n", name.c_str(), width, height,
+                  render ? RENDER::LargestTextureSide(*render) : 0);
         return;
     }
     render->CreateRenderTarget(pRenderTarget.Holder(), static_cast<uint32_t>(width), static_cast<uint32_t>(height), alpha,

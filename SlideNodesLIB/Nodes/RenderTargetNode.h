@@ -22,21 +22,14 @@ namespace RENDER {
 class RENDER_TARGET;
 }
 
-namespace RENDER {
-class RENDER_INTERFACE;
-}
-
 namespace GAME {
-
-// The largest side of a texture or texture target the renderer makes: its device's limit, at
-// most the 8192 of its 2D textures.
-int32_t LargestTextureSide(const RENDER::RENDER_INTERFACE& render);
 
 class RENDER_TARGET_NODE : public NODE_OFFSCREEN {
 public:
     // Creates the target through the renderer (alpha: a format with alpha; antialiasing where the
-    // device has it). A side outside 1 to the renderer's largest texture side is refused with a
-    // log line: the item then has no target. The clear colour is the slide manager's back colour.
+    // device has it). A size the renderer cannot make (RENDER::CanMakeTexture) is refused with an
+    // error line: the item then has no target, and the script function registers nothing. The
+    // clear colour is the slide manager's back colour.
     RENDER_TARGET_NODE(const std::string& name, int32_t width, int32_t height, bool alpha, bool antialiasing,
                        NODE_OWNER* owner);
     // A blank item "temp" without target and with clear colour 0.

@@ -376,7 +376,11 @@ void SLIDE_NODE::ReleaseResources()
 {
     const REF_PTR<NODE> hold = HoldForScripts();
     SLIDEMANAGER_SERVICES& manager = pOwner->GetSlideManager();
-    const std::vector<REF_PTR<GROUPNODES_TRANSPARENCY>> groups = TransparencyGroups;
+    // The groups leave the list as the sound players leave theirs: a release made again (the
+    // slide's last reference going after the manager's release) would otherwise ask the off-screen
+    // registry once more for entries it no longer has.
+    std::vector<REF_PTR<GROUPNODES_TRANSPARENCY>> groups;
+    groups.swap(TransparencyGroups);
     for (const REF_PTR<GROUPNODES_TRANSPARENCY>& group : groups) {
         manager.DestroyTransparencyGroup(Name, group.get());
         group->ReleaseResources();

@@ -107,8 +107,9 @@ public:
     float GetSavedTransparency() const override { return SlideSavedTransparency; }
     void Deactivate() override;
     void Activate() override;
-    // Groups and sound players leave the off-screen registry and are released, the containers
-    // are released and dropped, then the slide's own tree.
+    // Groups and sound players leave the off-screen registry and the slide's lists and are
+    // released, the containers are released and dropped, then the slide's own tree. A second call
+    // finds nothing left to give back.
     void ReleaseResources() override;
     void CopyFrom(NODE* source, NODE* newParent, const std::string& newName, const std::string& copySlideName) override;
     void CreateInstance(REF_PTR<NODE>& out) override;

@@ -70,6 +70,7 @@ TEXT_NODE::~TEXT_NODE()
 {
     if (Font)
         Font->RemoveUser(&bAtlasChanged);
+    RemoveAppearanceTasks();
 }
 
 void TEXT_NODE::CreateShaderData()
@@ -123,14 +124,29 @@ void TEXT_NODE::SetAtlas(RENDER::TEXTURE* atlas)
 
 // --- Text and layout --------------------------------------------------------------------------------
 
-void TEXT_NODE::SetText(const std::u16string& text)
+bool TEXT_NODE::SetText(const std::u16string& text)
 {
     if (text == TextLayout.Text)
-        return;
+        return true;
+    if (!CanHoldGlyphs(TEXT_LAYOUT::CountVisibleGlyphs(text)))
+        return false;
     TextLayout.Text = text;
     TextLayout.Cursor = int32_t(std::min<size_t>(text.size(), size_t(std::numeric_limits<int32_t>::max())));
     Rebuild();
     UpdateShaderData();
+    return true;
+}
+
+bool TEXT_NODE::CanHoldGlyphs(int64_t glyphs) const
+{
+    const int64_t vertices = glyphs * TEXT_LAYOUT::kVerticesPerGlyph;
+    const RENDER::RENDER_INTERFACE* render = pOwner->GetRenderInterface();
+    if (vertices <= 0 || !render || RENDER::CanMakeVertexBuffer(*render, kTextFormat, vertices))
+        return true;
+    LOG_ERROR("text: [%s]: %lld glyphs need a glyph buffer of %lld vertices; the renderer makes at most %lld\n",
+              Name.c_str(), static_cast<long long>(glyphs), static_cast<long long>(vertices),
+              static_cast<long long>(RENDER::LargestVertexCount(*render)));
+    return false;
 }
 
 void TEXT_NODE::MoveCursorToEnd()
@@ -189,7 +205,7 @@ void TEXT_NODE::CreateGlyphBuffers()
     if (count <= 0)
         return;
     RENDER::RENDER_INTERFACE* render = pOwner->GetRenderInterface();
-    if (count > std::numeric_limits<int32_t>::max() || !render)
+    if (!render || !CanHoldGlyphs(TextLayout.GlyphCount))
         return;
     RENDER::VB_DESC desc;
     desc.Format = kTextFormat;

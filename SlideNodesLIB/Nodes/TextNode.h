@@ -74,11 +74,12 @@ struct APPEARANCE_GLYPH {
     float Color[3] = {0.0f, 0.0f, 0.0f}; // the text colour when the animation was prepared
     int32_t GlyphIndex = 0;
     bool bChanged = false;
-    // The tasks started for this glyph (all of them of its id, and in the item's task list until
-    // they finish), the owner list they name: starting and beginning, a task stops the other
-    // tasks of its id, and looking for them here rather than through the item's whole list keeps
-    // a text of n glyphs from costing n x n.
-    CORE::TASK_LIST Tasks;
+    // The glyph's tasks in the item's task list (all of its id), named without a reference: each
+    // leaves when the item's list lets it go, however it left (finished, stopped, cancelled,
+    // cleared). Starting and beginning, a task stops the other tasks of its id; looking for them
+    // here rather than through the item's whole list keeps a text of n glyphs from costing n x n.
+    // The tasks point into the record, so the records are only resized with no task left.
+    CORE::TASK_INDEX Tasks;
 };
 
 class TEXT_NODE : public MASK_BASE_NODE {
@@ -97,7 +98,8 @@ public:
               float windowHeight, float textOffset, int32_t type, bool focused);
     // A blank item "temp" of the type, in "Arial" "Regular" 30, for CreateInstance and CopyFrom.
     TEXT_NODE(NODE_OWNER* owner, int32_t type);
-    // Takes its flag off its font's users (the font outlives an item that was never released).
+    // Takes its flag off its font's users (the font outlives an item that was never released)
+    // and drops the appearance tasks, which point into the records that go first.
     ~TEXT_NODE() override;
 
     // --- Item base overrides. ---
@@ -135,7 +137,8 @@ public:
 
     // --- Added virtual operations. ---
     // A vertex buffer of the glyph quads when there are glyphs; the caller has released the old
-    // one. A buffer that cannot be locked is given back and logged: nothing to draw.
+    // one. A buffer that cannot be locked, or that the renderer cannot make, is logged: nothing to
+    // draw.
     virtual void CreateGlyphBuffers();
     // The caret's size (1 x line height); in an empty text also its place and the box.
     virtual void UpdateLineMetrics();
@@ -144,8 +147,10 @@ public:
     virtual void UpdateCursor();
 
     // --- Text and layout. ---
-    // Nothing when equal; else the text, the cursor at its end, laid out.
-    void SetText(const std::u16string& text);
+    // Nothing when equal; else the text, the cursor at its end, laid out. A text whose glyph
+    // buffer the renderer cannot make is refused with an error line: the item keeps its text, and
+    // the answer is false.
+    bool SetText(const std::u16string& text);
     const std::u16string& GetText() const { return TextLayout.Text; }
     void MoveCursorToEnd();
     // The glyphs of the text loaded into the font's atlas, laid out, the glyph buffer made again.
@@ -221,6 +226,8 @@ protected:
 
 private:
     void CreateShaderData();
+    // True when the renderer can make a glyph buffer for that many glyphs; else an error line.
+    bool CanHoldGlyphs(int64_t glyphs) const;
     void SetAtlas(RENDER::TEXTURE* atlas);
     // The draw request of the glyph buffer with the block.
     void PrepareRequest(RENDER::DRAW_ITEM& request) const;

@@ -65,13 +65,11 @@ void TEXT_NODE::TextAppearanceStart(float delay)
         const float now = float(pOwner->GetAnimationTime());
         for (size_t i = 0; i < count; ++i) {
             APPEARANCE_GLYPH& record = AppearanceGlyphs[i];
-            // Finished tasks have left the item's list; a task of an earlier start may still run.
-            RemoveTasksWhere(record.Tasks, [](const CORE::ATASK& task) { return task.Finished; });
             auto* task =
                 new CORE::TTASK<float>(&record.Alpha, 1.0f, TimePerGlyph, float(slots[i]) * TimePerGlyph + delay,
-                                       &record.bChanged, 0, 1.0f, APPEARANCE_TASK_ID + int(i), &record.Tasks);
-            record.Tasks.emplace_back(task);
+                                       &record.bChanged, 0, 1.0f, APPEARANCE_TASK_ID + int(i), &Tasks);
             Tasks.emplace_back(task);
+            task->JoinIndex(record.Tasks);
             task->Start(now);
         }
     }
@@ -108,8 +106,10 @@ void TEXT_NODE::StepAppearance()
 void TEXT_NODE::RemoveAppearanceTasks()
 {
     RemoveTasksWhere(Tasks, IsAppearanceTask);
+    // The removed tasks have left the records already, unless something else still holds one:
+    // that one must not name a record about to change or go.
     for (APPEARANCE_GLYPH& record : AppearanceGlyphs)
-        record.Tasks.clear();
+        DetachTaskIndex(record.Tasks);
 }
 
 } // namespace GAME

@@ -23,6 +23,12 @@ bool IsLeapYear(int32_t year)
     return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
 }
 
+// The base bar and every tick written: a quad (two triangles) each.
+int64_t LayoutVertices(uint64_t ticks)
+{
+    return int64_t(QUAD_VERTICES) * int64_t(1 + ticks);
+}
+
 bool SameWithin(float a, float b)
 {
     return std::fabs(a - b) < NODE::EPSILON;
@@ -125,8 +131,18 @@ void TIMELINE_NODE::BuildDivisions()
                   FirstYear, LastYear, int(MAX_YEARS));
         return;
     }
+    if (!LINE_MESH::CanHold(pOwner, LayoutVertices(yearAndMonthTicks))) {
+        LOG_ERROR("timeline %s: its %llu year and month ticks need more vertices than the renderer makes; it shows "
+                  "nothing\n",
+                  Name.c_str(), static_cast<unsigned long long>(yearAndMonthTicks));
+        return;
+    }
+    const bool withDays = LINE_MESH::CanHold(pOwner, LayoutVertices(yearAndMonthTicks + dayTicks));
+    if (!withDays)
+        LOG_ERROR("timeline %s: its %llu day ticks need more vertices than the renderer makes; days are not shown\n",
+                  Name.c_str(), static_cast<unsigned long long>(dayTicks));
     YearMonthTicks.reserve(yearAndMonthTicks);
-    DayTicks.reserve(dayTicks);
+    DayTicks.reserve(withDays ? dayTicks : 0);
     const int32_t years = LastYear - FirstYear;
     const float yearWidth = Width / float(years);
     const float monthWidth = yearWidth / 12;
@@ -139,7 +155,7 @@ void TIMELINE_NODE::BuildDivisions()
             const float monthX = float(month - 1) * monthWidth + yearX;
             if (month > 1)
                 YearMonthTicks.push_back(MakeTick(monthX, Height, MonthDivision));
-            const uint32_t days = DaysInMonth(month, FirstYear + i);
+            const uint32_t days = withDays ? DaysInMonth(month, FirstYear + i) : 0;
             const float dayWidth = monthWidth / float(days);
             for (uint32_t day = 1; day < days; ++day)
                 DayTicks.push_back(MakeTick(monthX + float(day) * dayWidth, Height, DayDivision));
@@ -190,7 +206,11 @@ void TIMELINE_NODE::WriteLayout(float offset, bool withDays)
     const uint64_t ticks = YearMonthTicks.size() + (withDays ? DayTicks.size() : 0);
     TriangleCount = uint32_t(2 * (1 + ticks));
     const uint32_t vertices = 3 * TriangleCount;
-    Mesh.Create(pOwner, vertices);
+    if (!Mesh.Create(pOwner, vertices)) {
+        LOG_ERROR("timeline %s: no buffer for its %u vertices; it is not drawn\n", Name.c_str(), vertices);
+        TriangleCount = 0;
+        return;
+    }
     LINE_VERTEX* cursor = Mesh.Lock(vertices);
     cursor += WriteTickQuad(cursor, -Width / 2, Width / 2, -Height / 2 + BASE_BAR_HEIGHT, -Height / 2,
                             PackColor255(0, 0, 0, 255));

@@ -62,7 +62,9 @@ public:
     // Year-and-month ticks 12n + 1 and day ticks (days - 1 of every month) for n = last - first
     // years; false (both 0) for a refused span.
     bool CountDivisions(uint64_t& yearAndMonthTicks, uint64_t& dayTicks) const;
-    // The unscaled tick layout; a refused span is logged and leaves no ticks.
+    // The unscaled tick layout; a refused span is logged and leaves no ticks, and so are year and
+    // month ticks beyond the vertex buffer the renderer makes (LINE_MESH::CanHold). Day ticks
+    // that would take the buffer beyond it are logged and left out: days are then never shown.
     void BuildDivisions();
     // Writes the base bar and the ticks at the current zoom and scroll (anchor, clamp) and calls
     // the update function. A rebuild made by the update function itself calls it no more.

@@ -1,7 +1,7 @@
 // GAME::SCRIPT_OWNER: what the script side needs of the application. The script state carries
 // one pointer to it (`owner`), and every script function and the host reach the application's
 // services through it: the slide manager with its item registries, script cache and scenario
-// recording, the presentation's file access, the display settings and the frame stepping. The
+// recording, the presentation's file access, the display settings and the requests for fixed stepping. The
 // application implements it.
 #pragma once
 
@@ -34,9 +34,11 @@ public:
     virtual SLIDEMANAGER& GetSlideManager() = 0;
     // The display settings that the window and the renderer take when the show starts.
     virtual RENDER::VIDEO_SETTINGS& GetVideoSettings() = 0;
-    // The frame loop's fixed stepping: on or off, and its step in seconds.
-    virtual void SetFixedFPSEnable(bool enable) = 0;
-    virtual void SetFixedFrameTime(double seconds) = 0;
+    // A script's requests for the frame loop's fixed stepping: on or off, and the rate of its
+    // step in frames per second. The application decides whether they are honoured: a video
+    // steps by one of its frames whatever the script asks.
+    virtual void RequestFixedFPSEnable(bool enable) = 0;
+    virtual void RequestFixedFPSLimit(double framesPerSecond) = 0;
 
     // The slide manager's registries, through which script functions find slides and items
     // (ScriptLookup.h): on-screen items and slides, and off-screen items.

@@ -236,6 +236,7 @@ public:
     std::string AdapterDescription;
     int32_t MaxActiveLights = 0;
     int32_t MaxTextureSide = 0;
+    int32_t MaxVertexCount = 0;            // vertices the device can index (its MaxVertexIndex + 1)
     int32_t StencilBits = 0;
     int32_t SamplerAnisotropy = 4;         // written to all eight samplers after each presentation
     int32_t MipLodBias = 0;
@@ -253,5 +254,26 @@ public:
 // Makes the Direct3D 9 renderer; null when it cannot be allocated. Deleted through the
 // interface's destructor.
 RENDER_INTERFACE* CreateRenderer();
+
+// --- What the renderer can make ---
+// Items that size a texture or a vertex buffer from what a script or a file asks for ask these
+// first, and refuse with an error line of their own what the renderer cannot make: the renderer
+// stops the program on a size its classes do not take, and a buffer the device refuses is fatal.
+
+// The 2D texture classes take sides of at most this many texels.
+constexpr int32_t TEXTURE2D_SIDE_LIMIT = 8192;
+
+// The largest side of a 2D texture or render target: the device's (MaxTextureSide, from its caps
+// at start) and never above TEXTURE2D_SIDE_LIMIT; that limit alone while the device has not said.
+int32_t LargestTextureSide(const RENDER_INTERFACE& render);
+// True when a 2D texture or render target of width x height texels can be made: both sides from 1
+// to LargestTextureSide.
+bool CanMakeTexture(const RENDER_INTERFACE& render, int64_t width, int64_t height);
+// The most vertices a vertex buffer may hold: as many as the device can index (MaxVertexCount,
+// from its caps at start); as many as the renderer's 32-bit counts take while the device has not said.
+int64_t LargestVertexCount(const RENDER_INTERFACE& render);
+// True when a vertex buffer of `vertices` vertices of the vertex format can be made: from 1 to
+// LargestVertexCount, in no more bytes than a Direct3D length holds.
+bool CanMakeVertexBuffer(const RENDER_INTERFACE& render, uint32_t format, int64_t vertices);
 
 } // namespace RENDER

@@ -246,6 +246,50 @@ TEST_F(OrvantaTest, OpeningRunsTheVideoSettingsScriptAndTheEditorSwitchReplacesI
     application.AttachScriptState(nullptr);
 }
 
+// A window the device cannot make would end the player as it opens: without the start dialog the
+// screen's own size is taken instead, with an error line, and the show starts; a size it can make
+// is kept as the script set it.
+TEST_F(OrvantaTest, AWindowSizeTheDeviceCannotMakeGivesWayToTheScreensSize)
+{
+    struct CASE {
+        const char* request;
+        bool kept;
+    };
+    const CASE cases[] = {
+        {"SetScreenSize(64, 48)", true},
+        {"SetScreenSize(100000, 100000)", false},
+        {"SetScreenSize(1e9, -5)", false},
+        {"SetScreenSize(0, 0)", false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.request);
+        TESTS::SHOW_PACKAGE show;
+        show.VideoSettings = std::string("RunDialogShow(false) SetFullScreenMode(false) ") + c.request;
+        const std::string path = show.Write();
+        TESTS::LOG_CAPTURE capture;
+        app = std::make_unique<TEST_ORVANTA>();
+        app->SlideManager.SetResponders(app.get(), app.get());
+        app->AttachScriptState(script);
+        app->OnOpen(path);
+        ASSERT_TRUE(app->PrepareShow(2));
+        const RENDER::VIDEO_SETTINGS& settings = app->VideoSettings;
+        if (c.kept) {
+            EXPECT_EQ(settings.nWidth, 64);
+            EXPECT_EQ(settings.nHeight, 48);
+        } else {
+            EXPECT_EQ(capture.Count("cannot be made"), 1u);
+            EXPECT_EQ(settings.nWidth, int32_t(app->CurrentDisplayMode.Width));
+            EXPECT_EQ(settings.nHeight, int32_t(app->CurrentDisplayMode.Height));
+        }
+        app->Initialize();
+        ASSERT_EQ(app->pRender->State, RENDER::RENDER_STATE_RUNNING);
+        Frames(101);
+        app->Deinitialize();
+        app->AttachScriptState(nullptr);
+        app.reset();
+    }
+}
+
 // The video-settings script runs before the show starts the slide manager: the data it loads is
 // read all the same (missing files too) and stays loaded for the show.
 TEST_F(OrvantaTest, TheVideoSettingsScriptLoadsDataBeforeTheShowStarts)
@@ -526,26 +570,43 @@ TEST_F(OrvantaTest, VideoModeHandsEveryRunningFrameToTheExporter)
 
 // The loading frames step by the real clock in interactive play, as the show's frames do, and by
 // one video frame each in a video, from the first one on, however long the machine takes for them.
+// A script's requests for fixed stepping (made by the video-settings script and at every loading
+// step) set the step in play; in a video they change nothing and say so.
 TEST_F(OrvantaTest, LoadingStepsByTheRealClockInPlayAndByOneVideoFrameInAVideo)
 {
     struct ROW {
         bool video;
         uint32_t milliseconds; // between two frames
-        float step;            // of every loading frame
+        std::string request;
+        float step; // of every loading frame
+        bool fixed; // fixed stepping on after loading
     };
-    const ROW rows[] = {{false, 70, 0.07f}, {false, 4, 0.004f}, {true, 70, 1.0f / 25.0f}, {true, 4, 1.0f / 25.0f}};
+    const std::string fast = "SetFixedFPSEnable(true) SetFixedFPSLimit(1000)";
+    const ROW rows[] = {{false, 70, "", 0.07f, false},
+                        {false, 4, "", 0.004f, false},
+                        {true, 70, "", 1.0f / 25.0f, true},
+                        {true, 4, "", 1.0f / 25.0f, true},
+                        {false, 70, fast, 0.001f, true},
+                        {true, 70, fast, 1.0f / 25.0f, true},
+                        {true, 70, "SetFixedFPSEnable(false)", 1.0f / 25.0f, true}};
     TESTS::SHOW_PACKAGE show;
-    show.VideoSettings = "SetScreenSize(32, 16)";
-    const std::string package = show.Write();
     for (const ROW& row : rows) {
-        SCOPED_TRACE(std::string(row.video ? "video, " : "play, ") + std::to_string(row.milliseconds) + " ms");
+        SCOPED_TRACE(std::string(row.video ? "video, " : "play, ") + std::to_string(row.milliseconds) + " ms " +
+                     row.request);
+        show.VideoSettings = "SetScreenSize(32, 16) " + row.request;
+        show.InitScript = "function Initialize(s) " + row.request + " end";
+        const std::string package = show.Write();
         CmdLineSettings = CMDLINE_SETTINGS();
         GAME::SetVideoMakerMode(false);
         if (row.video)
             VideoMode(32, 16);
+        auto capture = std::make_unique<TESTS::LOG_CAPTURE>();
         Start(package);
         UseTestClock();
         ClockedFrames(GAME::ORVANTA::LOAD_STEPS, row.milliseconds);
+        const size_t refusals = capture->Count(" ignored: an export steps by one video frame\n");
+        capture.reset();
+        EXPECT_EQ(refusals > 0, row.video && !row.request.empty());
         ASSERT_FALSE(app->SlideManager.bLoading);
         ASSERT_EQ(app->steps.size(), size_t(GAME::ORVANTA::LOAD_STEPS));
         for (size_t frame = 0; frame < app->steps.size(); ++frame)
@@ -553,10 +614,8 @@ TEST_F(OrvantaTest, LoadingStepsByTheRealClockInPlayAndByOneVideoFrameInAVideo)
         if (row.video) {
             // Summed in double, as the clock sums its steps.
             EXPECT_EQ(app->dAnimationTime, 100.0 * double(1.0f / 25.0f));
-            EXPECT_TRUE(app->bFixedFPS);
-        } else {
-            EXPECT_FALSE(app->bFixedFPS);
         }
+        EXPECT_EQ(app->bFixedFPS, row.fixed);
         app->Deinitialize();
         app->AttachScriptState(nullptr);
         app.reset();
@@ -565,8 +624,9 @@ TEST_F(OrvantaTest, LoadingStepsByTheRealClockInPlayAndByOneVideoFrameInAVideo)
 
 // A show of two solids that move, spin, jump and change colour: its tasks, spins, delayed slide
 // activations and timers start while it loads and after it. It ends itself about two and a half
-// seconds after loading.
-std::string WriteMovingShow(TESTS::SHOW_PACKAGE& show)
+// seconds after loading. Every half second from its first slide on, a timer runs `request`.
+std::string WriteMovingShow(TESTS::SHOW_PACKAGE& show, const std::string& request = "",
+                            const std::string& fileName = "show.qsx")
 {
     show.InitScript = R"(
 function Initialize(s)
@@ -604,11 +664,15 @@ function Activate()
     Move('A', 'box', 150, 0, 120, 1.5, 0.4)
     RotateLoopYStart('A', 'box', 1.3)
     StartTimer('A', 'Flash', 0.45)
+    StartTimer('A', 'Request', 0.5)
     ActivateSlide('B', 1.1)
 end
 function Flash()
     flashes = (flashes or 0) + 1
     SetTransparency('A', 'box', (flashes % 2) * 0.6 + 0.4, 0.2)
+end
+function Request()
+    )" + request + R"(
 end)");
     show.Files["scripts\\slides\\B.lua"] = TESTS::BytesOf(R"(
 function CreateSlide(n) end
@@ -618,43 +682,56 @@ function Activate()
 end)");
     show.Files["scripts\\slides\\End.lua"] =
         TESTS::BytesOf("function CreateSlide(n) end function Activate() Exit() end");
-    return show.Write();
+    return show.Write(fileName);
 }
 
-// The same show exported twice, once loading a hundred times faster than the other and drawing
-// its later frames at other speeds, is the same video, frame for frame and byte for byte: the
-// show's clock counts video frames from the first loading frame on, and the encoder turns equal
-// frames into equal files.
+// The same show exported several times is the same video, frame for frame and byte for byte:
+// once loading a hundred times faster than the other and drawing its later frames at other
+// speeds, and once more for each script request for another step, which an export ignores (at
+// 1000 frames a second the show would crawl to some 1,150 frames; at a million, or on the real
+// clock, it would never end or end early). The show's clock counts video frames from the first
+// loading frame on, and the encoder turns equal frames into equal files.
 TEST_F(OrvantaTest, AnExportIsTheSameVideoHoweverFastTheMachineLoadsAndDrawsTheShow)
 {
     constexpr int W = 96, H = 64;
-    TESTS::SHOW_PACKAGE show;
-    const std::string package = WriteMovingShow(show);
-    struct SPEED {
+    struct EXPORT {
         uint32_t loading, running; // milliseconds between frames
+        std::string request;       // run by the show's timer
     };
-    const SPEED speeds[] = {{1, 90}, {100, 3}};
+    const EXPORT exports[] = {{1, 90, ""},
+                              {100, 3, ""},
+                              {1, 90, "SetFixedFPSLimit(1000)"},
+                              {1, 90, "SetFixedFPSLimit(1e6)"},
+                              {1, 90, "SetFixedFPSEnable(false)"}};
+    TESTS::SHOW_PACKAGE show;
     for (int32_t codec : {0, 2}) {
         SCOPED_TRACE(codec == 0 ? "Windows Media Video 8" : "H.264");
         TESTS::TEMP_FOLDER folder;
         std::vector<std::string> files;
-        for (const SPEED& speed : speeds) {
+        for (const EXPORT& run : exports) {
+            SCOPED_TRACE(std::to_string(run.loading) + " / " + std::to_string(run.running) + " ms " + run.request);
+            const std::string package =
+                WriteMovingShow(show, run.request, "show" + std::to_string(files.size()) + ".qsx");
             files.push_back(folder / ("show" + std::to_string(files.size()) + ".wmv"));
             // A fresh script state: nothing the first export's scripts left behind.
             DestroyScriptState(script);
             script = CreateScriptState();
             VideoMode(W, H);
+            auto log = std::make_unique<TESTS::LOG_CAPTURE>();
             app = std::make_unique<TEST_ORVANTA>();
             app->SlideManager.SetResponders(app.get(), app.get());
-            app->SetVideoCreator(new MMFVIDEOCREATOR(files.back().substr(0, files.back().size() - 4), codec, W, H,
-                                                     25, 1000000));
+            app->SetVideoCreator(
+                new MMFVIDEOCREATOR(files.back().substr(0, files.back().size() - 4), codec, W, H, 25, 1000000));
             app->AttachScriptState(script);
             app->OnOpen(package);
             app->Initialize();
             UseTestClock();
-            ClockedFrames(GAME::ORVANTA::LOAD_STEPS, speed.loading);
+            ClockedFrames(GAME::ORVANTA::LOAD_STEPS, run.loading);
             for (int frame = 0; frame < 25 * 10 && app->closes == 0; ++frame)
-                ClockedFrames(1, speed.running);
+                ClockedFrames(1, run.running);
+            // The control for the requests: the timer did ask, in vain.
+            EXPECT_EQ(log->Count(" ignored: an export steps by one video frame\n") > 0, !run.request.empty());
+            log.reset();
             ASSERT_EQ(app->closes, 1) << "the show did not end itself";
             app->Deinitialize();
             ASSERT_EQ(app->GetVideoFailure(), "");
@@ -662,14 +739,17 @@ TEST_F(OrvantaTest, AnExportIsTheSameVideoHoweverFastTheMachineLoadsAndDrawsTheS
             app.reset();
         }
         const std::vector<uint32_t> first = TESTS::DecodeVideoFrames(files[0]);
-        const std::vector<uint32_t> second = TESTS::DecodeVideoFrames(files[1]);
         const size_t frameSize = size_t(W) * H;
-        ASSERT_EQ(first.size(), second.size()) << "frames: " << first.size() / frameSize << ", "
-                                               << second.size() / frameSize;
-        const auto differ = std::mismatch(first.begin(), first.end(), second.begin());
-        EXPECT_TRUE(differ.first == first.end())
-            << "frame " << (differ.first - first.begin()) / frameSize << " differs first";
-        EXPECT_TRUE(TESTS::ReadFileText(files[0]) == TESTS::ReadFileText(files[1])) << "the files differ";
+        for (size_t other = 1; other < files.size(); ++other) {
+            SCOPED_TRACE("export " + std::to_string(other) + " " + exports[other].request);
+            const std::vector<uint32_t> second = TESTS::DecodeVideoFrames(files[other]);
+            ASSERT_EQ(first.size(), second.size())
+                << "frames: " << first.size() / frameSize << ", " << second.size() / frameSize;
+            const auto differ = std::mismatch(first.begin(), first.end(), second.begin());
+            EXPECT_TRUE(differ.first == first.end())
+                << "frame " << (differ.first - first.begin()) / frameSize << " differs first";
+            EXPECT_TRUE(TESTS::ReadFileText(files[0]) == TESTS::ReadFileText(files[other])) << "the files differ";
+        }
         // The control: the show moves all along, so a shift of its clock would show.
         std::set<std::vector<uint32_t>> pictures;
         for (size_t at = 0; at < first.size(); at += frameSize)

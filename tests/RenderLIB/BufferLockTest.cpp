@@ -294,7 +294,8 @@ TEST_F(BufferLockTest, ADestroyedBufferLeavesTheRegistry)
     RENDER::INDEXBUFFER* indices = CreateIB(RENDER::INDEX_FORMAT_16, 3, RENDER::RAT_WRITEONCE);
     delete vertices;
     delete indices;
-    EXPECT_EQ(render->VertexBuffers, std::list<D9_VERTEXBUFFER*>{D9(kept)});
+    EXPECT_EQ(std::list<D9_VERTEXBUFFER*>(render->VertexBuffers.begin(), render->VertexBuffers.end()),
+              std::list<D9_VERTEXBUFFER*>{D9(kept)});
     EXPECT_TRUE(render->IndexBuffers.empty());
     render->UnloadVertexBuffer(kept);
 }

@@ -136,6 +136,15 @@ TEST_F(RenderStartTest, HeadlessWindowedStartDrawsIntoAnOffscreenBackBuffer)
     EXPECT_EQ(render->FrameBuffer.StencilBits, 8);
     EXPECT_EQ(render->MaxActiveLights, 8);
     EXPECT_EQ(render->MaxTextureSide, static_cast<int32_t>(D3D9::AdapterLimits().maxTextureSize));
+    EXPECT_EQ(render->MaxVertexCount, 0x800000); // the device's MaxVertexIndex + 1
+    // Items ask before they size a texture: never beyond the 8192 the 2D textures take, whatever
+    // larger side the device reports.
+    const int32_t side = std::min(render->MaxTextureSide, 8192);
+    EXPECT_TRUE(RENDER::CanMakeTexture(*render, side, 1));
+    EXPECT_EQ(RENDER::CanMakeTexture(*render, side + 1, 1), false);
+    EXPECT_EQ(RENDER::CanMakeTexture(*render, 1, 0), false);
+    EXPECT_TRUE(RENDER::CanMakeVertexBuffer(*render, 2, 0x800000));
+    EXPECT_EQ(RENDER::CanMakeVertexBuffer(*render, 2, 0x800001), false);
 
     D3DSURFACE_DESC backBuffer;
     ASSERT_EQ(render->pBackBuffer->GetDesc(&backBuffer), D3D_OK);

@@ -5,6 +5,8 @@
 // outlives the item or holder it belongs to. Run under AddressSanitizer in the sanitizer build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -148,6 +150,8 @@ TEST_F(ItemGraph, LinksThatWouldCloseACycleAreRefusedAndEveryWalkEnds)
         {"moved below its own child", "Link('S', 'A', 'S') Link('S', 'B', 'A')", "ReLinking('S', 'A', 'B', 0)"},
         {"moved below an item that lists it",
          "Link('S', 'A', 'B') Link('S', 'A', 'S') Link('S', 'B', 'S')", "ReLinking('S', 'B', 'A', 0)"},
+        {"under a shared item, through its other lister", "Link('S', 'A', 'S') Link('S', 'B', 'S') "
+         "Link('S', 'C', 'A') Link('S', 'C', 'B')", "Link('S', 'B', 'C')"},
     };
     for (const LINK_CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +175,112 @@ TEST_F(ItemGraph, LinksThatWouldCloseACycleAreRefusedAndEveryWalkEnds)
     EXPECT_EQ(Find("S", "S")->Children.back().get(), Find("S", "B"));
     RunFrame(0.02);
     EXPECT_EQ(ColorAt(0.0f), kRed);
+}
+
+// Every list that holds an item, once per place, and the levels below each item, worked out
+// from the lists themselves.
+void ExpectListersAndHeights(const std::vector<GAME::NODE*>& tops)
+{
+    std::vector<const GAME::NODE*> items;
+    std::map<const GAME::NODE*, std::vector<const GAME::NODE*>> listers;
+    std::unordered_set<const GAME::NODE*> seen;
+    const auto visit = [&](const GAME::NODE* item) {
+        if (item && seen.insert(item).second)
+            items.push_back(item);
+    };
+    for (const GAME::NODE* top : tops) {
+        visit(top);
+        if (const auto* slide = dynamic_cast<const GAME::SLIDE_NODE*>(top))
+            for (const REF_PTR<GAME::NODE>& container : {slide->Background, slide->Content, slide->Controls})
+                visit(container.get());
+    }
+    for (size_t next = 0; next < items.size(); ++next)
+        for (const REF_PTR<GAME::NODE>& child : items[next]->Children) {
+            if (child)
+                listers[child.get()].push_back(items[next]);
+            visit(child.get());
+        }
+    for (const GAME::NODE* item : items) {
+        SCOPED_TRACE(item->GetName());
+        std::vector<const GAME::NODE*> known(item->GetListers().begin(), item->GetListers().end());
+        std::vector<const GAME::NODE*>& expected = listers[item];
+        std::sort(known.begin(), known.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(known, expected);
+    }
+    // Each height one above the highest child's: over lists without a cycle, the true levels.
+    for (const GAME::NODE* item : items) {
+        size_t height = 0;
+        for (const REF_PTR<GAME::NODE>& child : item->Children)
+            if (child)
+                height = std::max(height, child->GetHeightBelow() + 1);
+        EXPECT_EQ(item->GetHeightBelow(), height) << item->GetName();
+    }
+}
+
+struct SHARED_LINK_CASE {
+    const char* name;
+    const char* setUp; // dummies A, B, C and X on slide S; X is listed by both A and B
+    const char* link;
+    bool accepted;
+};
+
+// An item listed by two parents stands under both: a link is refused when the new parent stands
+// below the child through either list, and taken when neither list leads back to the child.
+TEST_F(ItemGraph, LinksOverASharedItemLookUpThroughEveryListThatHoldsIt)
+{
+    const SHARED_LINK_CASE cases[] = {
+        {"the shared item's first lister under it", "", "Link('S', 'A', 'X')", false},
+        {"its second lister under its child", "Link('S', 'C', 'X')", "Link('S', 'B', 'C')", false},
+        {"its second lister moved under its child", "Link('S', 'C', 'X')", "ReLinking('S', 'B', 'C', 0)", false},
+        {"one lister under the other", "", "Link('S', 'A', 'B')", true},
+        {"a third lister", "Link('S', 'C', 'S')", "Link('S', 'X', 'C')", true},
+        {"a lister moved under a sibling", "Link('S', 'C', 'S')", "ReLinking('S', 'B', 'C', 0)", true},
+    };
+    for (const SHARED_LINK_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("DeleteSlide('S') CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'A') CreateDummy('S', 'B') "
+            "CreateDummy('S', 'C') CreateDummy('S', 'X') Link('S', 'A', 'S') Link('S', 'B', 'S') "
+            "Link('S', 'X', 'A') Link('S', 'X', 'B') CreateSolid('S', 'red', 2, 2, 255, 0, 0) Link('S', 'red', 'X')");
+        Run(c.setUp);
+        TESTS::LOG_CAPTURE log;
+        Run(c.link);
+        EXPECT_EQ(log.Count("cannot link"), c.accepted ? 0u : 1u);
+        EXPECT_FALSE(HasCycle(Slides()));
+        ExpectListersAndHeights(Slides());
+        RunFrame(0.02);
+        EXPECT_EQ(ColorAt(0.0f), kRed);
+    }
+}
+
+// The lists each item knows it stands in, and the levels below it, follow every change a script
+// makes: links, moves among siblings and to other parents, deletes of items and slides, an
+// unlinked group replaced under its name, and the release of a slide.
+TEST_F(ItemGraph, EveryItemKnowsTheListsThatHoldItAndTheLevelsBelowIt)
+{
+    const char* const steps[] = {
+        "CreateSlideR('S', 0, 0, 0) CreateSlideR('T', 0, 0, 0) CreateDummy('S', 'A') CreateDummy('S', 'B') "
+        "CreateDummy('S', 'C') CreateDummy('T', 'D') Link('S', 'A', 'S') Link('S', 'B', 'A') Link('S', 'C', 'B') "
+        "Link('T', 'D', 'T')",
+        "Link('', 'SC', 'TD') Link('S', 'C', 'A') Link('S', 'C', 'A')",
+        "MoveItemToBegin('S', 'C') MoveItemToIndex('S', 'B', 1) MoveItemToEnd('S', 'A')",
+        "ReLinking('S', 'B', 'S', 0) ReLinking('S', 'A', 'B', 5)",
+        "CreateDummy('S', 'G') CreateDummy('S', 'g1') CreateDummy('S', 'g2') Link('S', 'g1', 'G') "
+        "Link('S', 'g2', 'G') Link('S', 'g2', 'C') CreateDummy('S', 'G')",
+        "DeleteSlideItem('S', 'C')",
+        "CreateDummy('S', 'C') Link('S', 'C', 'B') Link('', 'SC', 'TD') DeleteSlideItem('S', 'B')",
+        "DeleteSlide('T')",
+        "CreateSlideR('T', 0, 0, 0) CreateDummy('T', 'E') Link('T', 'E', 'T') Link('', 'TE', 'SA') DeleteSlide('S')",
+    };
+    for (const char* step : steps) {
+        SCOPED_TRACE(step);
+        Run(step);
+        std::vector<GAME::NODE*> tops = Slides();
+        for (const auto& entry : Manager().Registries.Items())
+            tops.push_back(entry.second.get());
+        ExpectListersAndHeights(tops);
+        RunFrame(0.02);
+    }
 }
 
 // A cycle or a chain too deep made behind Link's back (by code, not by scripts): every walk stops

@@ -164,14 +164,14 @@ TEST_F(PaintPanelNodeTest, ShownOnlyOnceShownAndPickedByItsColour)
     EXPECT_FALSE(panel->HitTest(0.5f, 0.5f));
 }
 
-// A panel whose texture would have no texel, or more than the device's largest texture has in a
+// A panel whose texture would have no texel, or more than the renderer's largest texture has in a
 // side, gets no texture (one line) and paints and draws nothing; pointer events still pass.
 TEST_F(PaintPanelNodeTest, ATextureThatCannotBeMadeIsRefused)
 {
     for (float width : {0.0f, -1.0f, 4096.0f}) {
         TESTS::LOG_CAPTURE log;
         NODE_PAINT_PANEL* empty = app.Make<NODE_PAINT_PANEL>("empty", -1.0f, 1.0f, width, 2.0f).get();
-        EXPECT_EQ(log.Count("node: empty: a paint texture of "), 1u) << width;
+        EXPECT_EQ(log.Count("paint panel [empty]: a paint texture of "), 1u) << width;
         EXPECT_EQ(empty->pPaintTexture, nullptr);
         EXPECT_EQ(empty->pGeometry, nullptr);
         app.Manager.FindSlide("s")->Link(empty);

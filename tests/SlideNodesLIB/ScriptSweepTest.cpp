@@ -1,7 +1,8 @@
 // Every script function of the API over a show that a hostile script has tangled: items of every
 // kind made under names that other items hold (and under keys that two slide and item names
 // spell), linked into each other and across slides, some of their slides and items deleted, then
-// the function called again with argument lists of many shapes, frames drawn between. A fatal
+// the function called again with argument lists of many shapes, and after each call frames that
+// deliver queued keys, typed characters and clicks. A fatal
 // report of a function (a refused argument) becomes an error of the calling script here, so that
 // the sweep goes on; anything else that goes wrong (a crash, a sanitizer report, a fatal report
 // outside a script function) fails the test. Meant for the sanitizer build as well.
@@ -124,6 +125,12 @@ function CallEveryWay(name)
   local f = rawget(_G, name)
   for _, arguments in ipairs(argumentLists) do pcall(f, unpack(arguments)) end
 end
+
+WAYS = #argumentLists
+
+function CallOneWay(name, way)
+  pcall(rawget(_G, name), unpack(argumentLists[way]))
+end
 )LUA";
 
 // A fatal report inside a script function: an error of the script that called it.
@@ -160,6 +167,25 @@ protected:
         GAME::SELECTION_TARGET::SetSelectionSurfHeight(selectionHeight);
     }
 
+    // The function called with each argument list in turn, and between the calls frames that
+    // deliver what the player queues from the viewer: a key pressed and typed, a click in the
+    // middle of the view, the pointer moved away. Bindings, actions, timers and tasks then run
+    // over what the call left.
+    void CallEachWayWithFrames(const std::string& name)
+    {
+        for (int way = 1; way <= ways; ++way) {
+            Run("CallOneWay('" + name + "', " + std::to_string(way) + ")");
+            GAME::SLIDE_INPUT& input = Manager().Input;
+            input.SendKeyDownEvent(65);
+            input.SendCharEvent('a');
+            input.SendKeyUpEvent(65);
+            show.Click(0.0f, 0.0f);
+            input.OnMouseMove(0.9f, 0.9f);
+            RunFrame(0.05);
+        }
+    }
+
+    int ways = 0;
     // A fresh log before and after (a fatal report leaves the log closed to later lines).
     TESTS::FATAL_CAPTURE capture;
     CORE::FATAL_HANDLER previous;
@@ -171,14 +197,15 @@ TEST_F(ScriptSweep, EveryFunctionOverTangledItemsDeletedSlidesAndItems)
 {
     [[maybe_unused]] const LEAKS_LEFT_ALONE leaksLeftAlone;
     Run(sweepScript);
+    ways = int(script.Number("WAYS"));
+    ASSERT_GT(ways, 10);
     size_t swept = 0;
     for (const std::string& name : ApiFunctionNames()) {
         SCOPED_TRACE(name);
         Run("Build()");
-        Run("CallEveryWay('" + name + "')");
-        RunFrame(0.05);
-        Run("Wreck() CallEveryWay('" + name + "')");
-        RunFrame(0.05);
+        CallEachWayWithFrames(name);
+        Run("Wreck()");
+        CallEachWayWithFrames(name);
         Run("Build() Wreck() Clear() CallEveryWay('" + name + "')");
         RunFrame(0.05);
         ++swept;

@@ -428,7 +428,7 @@ TEST_F(OffscreenItemTest, RenderTargetConsumersCameraAndRefusedSizes)
     EXPECT_TRUE(blankTarget->Consumers.empty() && Manager().RenderTargetRequests.empty());
 
     TESTS::LOG_CAPTURE log;
-    const int32_t largest = GAME::LargestTextureSide(*app.GetRenderInterface());
+    const int32_t largest = RENDER::LargestTextureSide(*app.GetRenderInterface());
     for (const int32_t side : {0, -3, largest + 1})
         EXPECT_FALSE(GAME::RENDER_TARGET_NODE("bad", side, 8, true, false, &app).HasRenderTarget());
     EXPECT_EQ(log.Count("size"), 3u);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "ScriptShow.h"
 #include "SlideNodesLIB/Nodes/NumberNode.h"
@@ -55,6 +57,23 @@ protected:
         for (uint32_t pixel : show.Pixels())
             sum += (pixel >> 16) & 0xFF;
         return sum;
+    }
+
+    // The alpha byte of each glyph quad's vertices, and the alpha of each appearance record.
+    static std::vector<int> QuadAlphas(const TEXT_NODE& text)
+    {
+        std::vector<int> alphas;
+        const std::vector<GAME::TEXT_VERTEX>& vertices = text.TextLayout.Vertices;
+        for (size_t at = 0; at < vertices.size(); at += 6)
+            alphas.push_back(int(vertices[at].Color >> 24));
+        return alphas;
+    }
+    static std::vector<float> Alphas(const TEXT_NODE& text)
+    {
+        std::vector<float> alphas;
+        for (const GAME::APPEARANCE_GLYPH& glyph : text.AppearanceGlyphs)
+            alphas.push_back(glyph.Alpha);
+        return alphas;
     }
 
     TESTS::SCRIPT_SHOW show;
@@ -260,6 +279,59 @@ TEST_F(TextFunctions, AppearanceSurvivesEmptyTextsAndChangesMidway)
     EXPECT_TRUE(text->Tasks.empty());
     EXPECT_EQ(text->GetText(), u"xy");
     EXPECT_EQ(empty->GetText(), u"new");
+}
+
+// Tasks dropped from the item's list (cancelled while they wait, cleared by a freeze, removed by
+// a stop) leave the glyph records with it: a thousand starts and drops leave the records empty, and
+// the start after them animates the glyphs frame by frame as it does after a single start and drop.
+TEST_F(TextFunctions, DroppedAppearanceTasksLeaveTheGlyphRecords)
+{
+    struct CASE {
+        const char* name;
+        const char* drop;
+        const char* delay; // of each start
+        size_t left;       // tasks the item holds after the loop: a first glyph fading in at once
+    };
+    const CASE cases[] = {
+        {"cancelled", "CancelDelayedActions('S', item)", "1", 0},
+        {"cancelled with the first glyph running", "CancelDelayedActions('S', item)", "0", 1},
+        {"frozen", "Freeze('S', item) Unfreeze('S', item)", "1", 0},
+        {"stopped", "TextAppearanceStop('S', item)", "1", 0},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string looped = std::string("looped ") + c.name, once = std::string("once ") + c.name;
+        TEXT_NODE* const texts[] = {Text(looped, u"ab cd"), Text(once, u"ab cd")};
+        Run(std::string("function StartAndDrop(item, times) for i = 1, times do "
+                        "TextAppearanceStart('S', item, ") +
+            c.delay + ") " + c.drop + " end end");
+        Run("TextAppearanceInit('S', '" + looped + "', 0, 2) TextAppearanceInit('S', '" + once + "', 0, 2) " +
+            "StartAndDrop('" + looped + "', 1000) StartAndDrop('" + once + "', 1)");
+        for (TEXT_NODE* text : texts) {
+            EXPECT_EQ(text->Tasks.size(), c.left);
+            ASSERT_EQ(text->AppearanceGlyphs.size(), 4u);
+            size_t named = 0;
+            for (const GAME::APPEARANCE_GLYPH& glyph : text->AppearanceGlyphs)
+                named += glyph.Tasks.size();
+            EXPECT_EQ(named, c.left);
+        }
+        if (c.left > 0)
+            continue;
+
+        Run("TextAppearanceStart('S', '" + looped + "', 1) TextAppearanceStart('S', '" + once + "', 1)");
+        for (const GAME::APPEARANCE_GLYPH& glyph : texts[0]->AppearanceGlyphs)
+            EXPECT_EQ(glyph.Tasks.size(), 1u);
+        bool partlyShown = false;
+        for (int frame = 0; frame < 28; ++frame) {
+            show.Frame(0.125);
+            const std::vector<int> shown = QuadAlphas(*texts[0]);
+            EXPECT_EQ(shown, QuadAlphas(*texts[1])) << frame;
+            EXPECT_EQ(Alphas(*texts[0]), Alphas(*texts[1])) << frame;
+            partlyShown |= std::any_of(shown.begin(), shown.end(), [](int alpha) { return alpha > 0 && alpha < 255; });
+        }
+        EXPECT_TRUE(partlyShown);
+        EXPECT_EQ(QuadAlphas(*texts[0]), (std::vector<int>{255, 255, 255, 255}));
+    }
 }
 
 TEST_F(TextFunctions, NumberValuesAnimateOnTheClock)

@@ -1,7 +1,7 @@
 // The work of laying out long texts grows with the text, not with its square: for each text
 // family a 256 KB text against one of half that length, the work counted rather than timed. The
 // layout's work is the code units its font measured (FONT::GetMeasuredUnits); the appearance
-// animation's is the tasks its tasks look through when they start and begin (their owner lists).
+// animation's is the tasks its tasks look through when they start and begin (their indexes).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -71,13 +71,19 @@ protected:
     // The font every item here shares (the font cache gives the same one for the same settings).
     GAME::FONT& Font() { return *App->Manager.GetFont(kFamily, kStyle, 0, 0, kSize); }
 
-    // How many tasks the appearance tasks of the text look through when they start and begin.
+    // How many tasks the appearance tasks of the text look through when they start and begin: their
+    // index, or their owner list when they have none.
     static uint64_t AppearanceScans(const TEXT_NODE& text)
     {
         uint64_t scanned = 0;
-        for (const REF_PTR<CORE::ATASK>& task : text.Tasks)
-            if (task->Id >= GAME::APPEARANCE_TASK_ID && task->pOwnerList)
+        for (const REF_PTR<CORE::ATASK>& task : text.Tasks) {
+            if (task->Id < GAME::APPEARANCE_TASK_ID)
+                continue;
+            if (task->pIndex)
+                scanned += task->pIndex->size();
+            else if (task->pOwnerList)
                 scanned += task->pOwnerList->size();
+        }
         return scanned;
     }
 

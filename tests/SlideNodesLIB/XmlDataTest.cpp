@@ -158,6 +158,8 @@ TEST_F(XmlDataTest, DocumentsAnswerPathsOfElementNames)
 TEST_F(XmlDataTest, DamagedAndHostileFilesEndTheirLoadWithOneLine)
 {
     const std::string secret = temp.WriteFile("secret.txt", "SECRET");
+    // Beside the package: the package lists no entry of size 0.
+    temp.WriteFile("empty.xml", "");
     TESTS::PACKAGE_WRITER package;
     package.Add("broken.xml", "<tables><table name=\"a\"><row><col>1</col><col>2");
     package.Add("good.xml", "<tables><table name=\"a\"><row><col>5</col></row></table></tables>");
@@ -171,27 +173,46 @@ TEST_F(XmlDataTest, DamagedAndHostileFilesEndTheirLoadWithOneLine)
     package.Add("bomb.xml", bomb);
     Open(package);
 
+    enum LOAD { TABLE, TREE, DOCUMENT };
     struct CASE {
+        LOAD Load;
         const char* File;
         const char* Logged; // empty: loads without a line
-        int32_t Cells;
+        int32_t Cells;      // of table "a" after a table load
     };
+    const char* const missing = "xml: missing.xml could not be read: the file is missing\n";
+    const char* const emptyStructure =
+        "xml: empty.xml could not be read: invalid document structure (line 1, column 1)\n";
     const CASE cases[] = {
-        {"broken.xml", "xml: broken.xml could not be read: ", 0}, // what was read goes
-        {"missing.xml", "xml: missing.xml could not be read: ", 0},
-        {"good.xml", "", 1}, // the load after a broken one works
-        {"entity.xml", "", 1},
-        {"dtd.xml", "", 1},
-        {"bomb.xml", "xml: bomb.xml could not be read: ", 0},
+        {TABLE, "broken.xml", "xml: broken.xml could not be read: ", 0}, // what was read goes
+        {TABLE, "missing.xml", missing, 0},
+        {TREE, "missing.xml", missing, 0},
+        {DOCUMENT, "missing.xml", missing, 0},
+        // An empty file is there: its structure is what is wrong.
+        {TABLE, "empty.xml", emptyStructure, 0},
+        {TREE, "empty.xml", emptyStructure, 0},
+        {DOCUMENT, "empty.xml", "", 0},
+        {TABLE, "good.xml", "", 1}, // the load after a broken one works
+        {TABLE, "entity.xml", "", 1},
+        {TABLE, "dtd.xml", "", 1},
+        {TABLE, "bomb.xml", "xml: bomb.xml could not be read: ", 0},
     };
     for (const CASE& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + (c.Load == TABLE ? " as a table" : c.Load == TREE ? " as a tree" : ""));
         TESTS::LOG_CAPTURE log;
-        data.LoadTable(root, c.File, "a");
-        if (*c.Logged)
-            EXPECT_THAT(log.Text(), HasSubstr(c.Logged)) << c.File;
+        if (c.Load == TABLE)
+            data.LoadTable(root, c.File, "a");
+        else if (c.Load == TREE)
+            data.LoadTree(root, c.File, "a");
         else
-            EXPECT_EQ(log.Text(), "") << c.File;
-        EXPECT_EQ(data.GetTableColumsCount(c.File, "a"), c.Cells) << c.File;
+            data.LoadXML(root, c.File);
+        if (*c.Logged) {
+            EXPECT_THAT(log.Text(), HasSubstr(c.Logged));
+            EXPECT_EQ(log.Count("\n"), 1u) << log.Text();
+        } else {
+            EXPECT_EQ(log.Text(), "");
+        }
+        EXPECT_EQ(data.GetTableColumsCount(c.File, "a"), c.Cells);
     }
     std::string text;
     ASSERT_TRUE(data.GetTableStringData("entity.xml", "a", 0, 0, text));

@@ -2,7 +2,8 @@
 // in a registry of the slide manager, replacing what the key held. On-screen items are keyed by
 // slide name followed by item name and stay unlinked until the script links them; render targets
 // are keyed by their name alone. No slide need exist, except for the items a slide keeps itself
-// (transparency groups).
+// (transparency groups). A paint panel or render target whose texture the renderer cannot make
+// is not registered at all.
 #include <lua.hpp>
 #include <vector>
 
@@ -145,8 +146,10 @@ int CreateTouchPanel(lua_State* L)
 
 int CreatePaintPanel(lua_State* L)
 {
-    return RegisterItem(L, new GAME::NODE_PAINT_PANEL(ItemName(L), ReadFloat(L, 3), ReadFloat(L, 4), ReadFloat(L, 5),
-                                                      ReadFloat(L, 6), ItemOwner(L)));
+    const REF_PTR<GAME::NODE_PAINT_PANEL> panel(new GAME::NODE_PAINT_PANEL(
+        ItemName(L), ReadFloat(L, 3), ReadFloat(L, 4), ReadFloat(L, 5), ReadFloat(L, 6), ItemOwner(L)));
+    // A texture refused (with its error line) registers nothing: what the key held stays.
+    return panel->HasPaintTexture() ? RegisterItem(L, panel.get()) : 0;
 }
 
 // --- Images ---
@@ -281,8 +284,10 @@ int CreateRenderTarget(lua_State* L)
     const bool flags = ArgumentCount(L) >= 4;
     const bool antialiased = flags && ReadBool(L, 4);
     const bool alpha = flags && ReadBool(L, 5);
-    return RegisterOffScreen(
-        L, new GAME::RENDER_TARGET_NODE(name, ReadInt(L, 2), ReadInt(L, 3), alpha, antialiased, ItemOwner(L)), name);
+    const REF_PTR<GAME::RENDER_TARGET_NODE> target(
+        new GAME::RENDER_TARGET_NODE(name, ReadInt(L, 2), ReadInt(L, 3), alpha, antialiased, ItemOwner(L)));
+    // A size refused (with its error line) registers nothing: what the name held stays.
+    return target->HasRenderTarget() ? RegisterOffScreen(L, target.get(), name) : 0;
 }
 
 // The slide makes the group (replacing one of the name), and the registry finds it under slide

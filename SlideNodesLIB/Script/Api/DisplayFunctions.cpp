@@ -5,7 +5,6 @@
 // The display setters read their value from the last argument given, so a call with several
 // arguments takes the last one. A call with none reads a missing argument (0, "" or false; the
 // type-tested ones stop with their message), never the function's own slot.
-#include <cmath>
 #include <lua.hpp>
 
 #include "BitmapAndTexLIB/TexBuildHelpers/TextureBuilder.h"
@@ -165,19 +164,13 @@ int GetResolutionScaleCoef(lua_State* L)
 
 int SetFixedFPSEnable(lua_State* L)
 {
-    Owner(L).SetFixedFPSEnable(ReadBool(L, 1));
+    Owner(L).RequestFixedFPSEnable(ReadBool(L, 1));
     return 0;
 }
 
 int SetFixedFPSLimit(lua_State* L)
 {
-    const double fps = lua_isnumber(L, 1) ? lua_tonumber(L, 1) : 0.0;
-    // An infinite, negative or NaN step would break every animation task.
-    if (!(fps > 0.0) || std::isinf(1.0 / fps)) {
-        LOG_INFO("SetFixedFPSLimit: %g frames per second ignored\n", fps);
-        return 0;
-    }
-    Owner(L).SetFixedFrameTime(1.0 / fps);
+    Owner(L).RequestFixedFPSLimit(lua_isnumber(L, 1) ? lua_tonumber(L, 1) : 0.0);
     return 0;
 }
 

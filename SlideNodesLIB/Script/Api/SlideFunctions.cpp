@@ -21,7 +21,7 @@ namespace SCRIPT::API {
 namespace {
 
 using TYPE = ARGUMENT_TYPE;
-using SLIDE_LIST = std::vector<REF_PTR<GAME::SLIDE_NODE>>;
+using GAME::SLIDE_LIST;
 
 // Runs the slide's script and calls its global function without arguments.
 void CallSlideScript(lua_State* L, const std::string& slide, const char* function)

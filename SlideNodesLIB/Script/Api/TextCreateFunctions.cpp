@@ -4,6 +4,7 @@
 // size from arguments 3, 5, 6 and 7; where the box, the alignments and the colour stand, and
 // whether the text comes as a string or as the ID of a string of the text tables, depends on the
 // form. The optional settings that follow the colour are read only when the call reaches them.
+// An item that refuses its text (a glyph buffer beyond what the renderer makes) is not registered.
 #include <lua.hpp>
 
 #include "Core/Strings.h"
@@ -93,19 +94,21 @@ GAME::TEXT_NODE* MakeTextEdit(lua_State* L, const TEXT_SETTINGS& s, bool focused
                                     focused);
 }
 
-// An empty text only lays the item out again.
-void GiveText(GAME::TEXT_NODE& item, const std::u16string& text)
+// An empty text only lays the item out again. False when the item refused the text.
+bool GiveText(GAME::TEXT_NODE& item, const std::u16string& text)
 {
-    if (text.empty())
-        item.MoveCursorToEnd();
-    else
-        item.SetText(text);
+    if (!text.empty())
+        return item.SetText(text);
+    item.MoveCursorToEnd();
+    return true;
 }
 
-int RegisterItem(lua_State* L, GAME::NODE* item)
+// An item that refused its text (with its error line) is not registered: what the key held stays.
+int RegisterItem(lua_State* L, GAME::NODE* item, bool given)
 {
     const REF_PTR<GAME::NODE> held(item);
-    Manager(L).RegisterItem(item, ReadString(L, 1), ReadString(L, 2));
+    if (given)
+        Manager(L).RegisterItem(item, ReadString(L, 1), ReadString(L, 2));
     return 0;
 }
 
@@ -136,8 +139,7 @@ int CreateText(lua_State* L)
     TestTextArgumentTypes(L, "CreateText");
     const TEXT_SETTINGS settings = ReadTextSettings(L, FontStyleName(ReadString(L, 8)), STRING_FORMS);
     const REF_PTR<GAME::TEXT_NODE> item(MakeText(L, settings));
-    GiveText(*item, ReadEntityText(L, 13));
-    return RegisterItem(L, item.get());
+    return RegisterItem(L, item.get(), GiveText(*item, ReadEntityText(L, 13)));
 }
 
 int CreateTextEdit(lua_State* L)
@@ -145,8 +147,7 @@ int CreateTextEdit(lua_State* L)
     TestTextArgumentTypes(L, "CreateEditText");
     const TEXT_SETTINGS settings = ReadTextSettings(L, FontStyleName(ReadString(L, 8)), STRING_FORMS);
     const REF_PTR<GAME::TEXT_NODE> item(MakeTextEdit(L, settings, ReadFocused(L, STRING_FORMS)));
-    GiveText(*item, ReadEntityText(L, 13));
-    return RegisterItem(L, item.get());
+    return RegisterItem(L, item.get(), GiveText(*item, ReadEntityText(L, 13)));
 }
 
 // --- Texts by text-table ID ---
@@ -156,28 +157,26 @@ std::u16string TableText(lua_State* L, int32_t id)
     return Manager(L).TextTables.GetString(id);
 }
 
-// The text of the ID in argument 12; the item keeps the ID.
-void GiveTableText(lua_State* L, GAME::TEXT_NODE& item)
+// The text of the ID in argument 12; the item keeps the ID. False when the item refused the text.
+bool GiveTableText(lua_State* L, GAME::TEXT_NODE& item)
 {
     const int32_t id = ReadInt(L, 12);
-    GiveText(item, TableText(L, id));
     item.TextId = id;
+    return GiveText(item, TableText(L, id));
 }
 
 int CreateText2(lua_State* L)
 {
     const TEXT_SETTINGS settings = ReadTextSettings(L, ReadString(L, 4), ID_FORMS);
     const REF_PTR<GAME::TEXT_NODE> item(MakeText(L, settings));
-    GiveTableText(L, *item);
-    return RegisterItem(L, item.get());
+    return RegisterItem(L, item.get(), GiveTableText(L, *item));
 }
 
 int CreateTextEdit2(lua_State* L)
 {
     const TEXT_SETTINGS settings = ReadTextSettings(L, ReadString(L, 4), ID_FORMS);
     const REF_PTR<GAME::TEXT_NODE> item(MakeTextEdit(L, settings, ReadFocused(L, ID_FORMS)));
-    GiveTableText(L, *item);
-    return RegisterItem(L, item.get());
+    return RegisterItem(L, item.get(), GiveTableText(L, *item));
 }
 
 // --- Numbers ---
@@ -193,12 +192,13 @@ GAME::NUMBER_NODE* MakeNumber(lua_State* L)
 }
 
 // Without affixes the number only lays itself out: nothing is shown until its value changes.
-void GiveAffixes(GAME::NUMBER_NODE& item, const std::u16string& prefix, const std::u16string& suffix, bool shown)
+// False when the item refused the affixes.
+bool GiveAffixes(GAME::NUMBER_NODE& item, const std::u16string& prefix, const std::u16string& suffix, bool shown)
 {
     if (shown)
-        item.SetAffixes(prefix, suffix);
-    else
-        item.MoveCursorToEnd();
+        return item.SetAffixes(prefix, suffix);
+    item.MoveCursorToEnd();
+    return true;
 }
 
 // The value is shown at once only with a suffix.
@@ -207,8 +207,7 @@ int CreateNumber(lua_State* L)
     const REF_PTR<GAME::NUMBER_NODE> item(MakeNumber(L));
     const std::u16string prefix = STRING::ToWide(ReadString(L, 24));
     const std::u16string suffix = STRING::ToWide(ReadString(L, 25));
-    GiveAffixes(*item, prefix, suffix, !suffix.empty());
-    return RegisterItem(L, item.get());
+    return RegisterItem(L, item.get(), GiveAffixes(*item, prefix, suffix, !suffix.empty()));
 }
 
 // Prefix and suffix by text-table ID; the value is shown at once when either text is known.
@@ -217,8 +216,7 @@ int CreateNumber2(lua_State* L)
     const REF_PTR<GAME::NUMBER_NODE> item(MakeNumber(L));
     const std::u16string prefix = TableText(L, ReadInt(L, 24));
     const std::u16string suffix = TableText(L, ReadInt(L, 25));
-    GiveAffixes(*item, prefix, suffix, !prefix.empty() || !suffix.empty());
-    return RegisterItem(L, item.get());
+    return RegisterItem(L, item.get(), GiveAffixes(*item, prefix, suffix, !prefix.empty() || !suffix.empty()));
 }
 
 } // namespace

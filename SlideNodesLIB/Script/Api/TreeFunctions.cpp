@@ -135,20 +135,16 @@ int Link(lua_State* L)
     return 0;
 }
 
-constexpr size_t NOT_LISTED = static_cast<size_t>(-1);
+constexpr size_t NOT_LISTED = GAME::CHILD_LIST::npos;
 
 // Takes the item's own entry out of the parent's children and gives its index, NOT_LISTED when
 // the parent does not list it. The entry is found by identity: two children may share a name (an
-// item made again under its key while the first one is still linked).
+// item made again under its key while the first one is still linked). The caller holds the item.
 size_t TakeOut(GAME::NODE& parent, GAME::NODE* item)
 {
-    auto& children = parent.Children;
-    const auto found = std::find_if(children.begin(), children.end(),
-                                    [item](const REF_PTR<GAME::NODE>& child) { return child.get() == item; });
-    if (found == children.end())
-        return NOT_LISTED;
-    const size_t index = size_t(found - children.begin());
-    children.erase(found);
+    const size_t index = parent.Children.find(item);
+    if (index != NOT_LISTED)
+        parent.Children.erase(index);
     return index;
 }
 
@@ -179,7 +175,7 @@ int ReLinking(lua_State* L)
         return 0;
     // Refused: the item goes back where it stood, as it stood.
     if (!newParent->InsertChild(item.get(), PlaceAmong(ReadInt(L, 4), newParent->Children.size())))
-        oldParent->Children.emplace(oldParent->Children.begin() + oldPlace, item.get());
+        oldParent->Children.insert(oldPlace, item.get());
     return 0;
 }
 
@@ -191,8 +187,7 @@ template <class PLACE> int MoveAmongSiblings(lua_State* L, PLACE&& place)
     GAME::NODE* parent = item ? item->GetParent() : nullptr;
     if (!parent || TakeOut(*parent, item.get()) == NOT_LISTED)
         return 0;
-    auto& children = parent->Children;
-    children.emplace(children.begin() + place(children.size()), item.get());
+    parent->Children.insert(place(parent->Children.size()), item.get());
     return 0;
 }
 

@@ -1,0 +1,282 @@
+// The everyday operations on the item tree must cost what they touch, not the size of the show.
+// Each benchmark times one operation, called from a script as a show calls it, in a show of
+// 20,000 items against the same in a show of 2,000 ("ratio_to_small_show"; goal: at most 1.2):
+//
+// - ReLinking: a group moves between two holders on its slide, 400 times a run; the group holds
+//   the show's items (in sub-groups of 100).
+// - DeleteSlideItem: 100 items a run, 5 on each of 20 of the show's slides of 100 items, made
+//   again (untimed) after the run so that the show keeps its size; each run starts from swept
+//   caches.
+// - Re-creating an unlinked group under its own name: the group with its children unlinked goes,
+//   its children stay registered; the cost of the one call, per child, in a group of 8,000
+//   children against one of 800 ("ratio_to_small_group").
+// - TextAppearanceStart and CancelDelayedActions on one text item of 40 glyphs: the pair timed
+//   1,000 times a run after 16,000 earlier pairs in a show of 20,000 items, against the first
+//   1,000 pairs in a show of 2,000.
+//
+// The link and delete shows are two headless applications without a device, side by side, whose
+// runs alternate; the text needs a device and fonts, so its show grows between its two runs.
+// Times are the thread's CPU time.
+
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "SlideNodesLIB/Fonts/FontSystem.h"
+#include "SlideNodesLIB/Script/ScriptHost.h"
+#include "support/PackageWriter.h"
+#include "support/ScriptTestApp.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr int kSmallShow = 2000;
+constexpr int kBigShow = 20000;
+constexpr int kItemsPerGroup = 100;
+
+// Slide scripts for slides "S" and "S0" to "S199", each with an empty CreateSlide.
+std::string PackageBytes()
+{
+    TESTS::PACKAGE_WRITER package;
+    const char* script = "function CreateSlide(name) end";
+    package.Add("scripts\\slides\\S.lua", script);
+    package.Add("scripts\\slides\\T.lua", script);
+    for (int i = 0; i < kBigShow / kItemsPerGroup; ++i)
+        package.Add("scripts\\slides\\S" + std::to_string(i) + ".lua", script);
+    package.AddCentralDirectory();
+    const std::vector<uint8_t>& bytes = package.Bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A headless application over the package and its script state. With a device it is started as
+// a show is: the device on a small back buffer, the fonts, the slide manager.
+class SHOW {
+public:
+    explicit SHOW(bool withDevice) : bDevice(withDevice)
+    {
+        folder.WriteFile("show/show.qsx", PackageBytes());
+        app.OpenPackage(folder / "show/show.qsx");
+        app.keepActions = false;
+        if (bDevice) {
+            app.VideoSettings.nWidth = 64;
+            app.VideoSettings.nHeight = 64;
+            app.Initialize();
+            FONTSYSTEM::Init();
+            app.SlideManager.Initialize();
+        }
+        L = CreateScriptState();
+        app.AttachScriptState(L);
+    }
+    ~SHOW()
+    {
+        app.SlideManager.Deinitialize();
+        app.AttachScriptState(nullptr);
+        DestroyScriptState(L);
+        if (bDevice) {
+            app.Deinitialize();
+            FONTSYSTEM::Shutdown();
+        }
+    }
+    SHOW(const SHOW&) = delete;
+    SHOW& operator=(const SHOW&) = delete;
+
+    // Runs the text; a script error ends the program, as the figures would mean nothing.
+    void Run(const std::string& text)
+    {
+        if (luaL_loadbuffer(L, text.data(), text.size(), "=bench") != 0 || lua_pcall(L, 0, 0, 0) != 0) {
+            std::fprintf(stderr, "bench_item_graph: %s\n", lua_tostring(L, -1));
+            std::exit(1);
+        }
+    }
+    // CPU seconds of one run of the text.
+    double Time(const std::string& text)
+    {
+        double seconds = 0.0;
+        BENCH_SUPPORT::AddCpuSeconds(seconds, [&] { Run(text); });
+        return seconds;
+    }
+
+private:
+    bool bDevice;
+    TESTS::TEMP_FOLDER folder;
+
+public:
+    TESTS::SCRIPT_TEST_APP app;
+    lua_State* L = nullptr;
+};
+
+// Functions every show's scripts share: `Group(slide, name, count)` makes a dummy holding `count`
+// dummies in sub-groups of 100 (all registered on the slide).
+const char* const kHelpers = R"(
+function Group(slide, name, count)
+    CreateDummy(slide, name)
+    for g = 0, math.floor((count - 1) / 100) do
+        local sub = name .. '_g' .. g
+        CreateDummy(slide, sub)
+        Link(slide, sub, name)
+        for i = g * 100, math.min(count, (g + 1) * 100) - 1 do
+            local item = name .. '_' .. i
+            CreateDummy(slide, item)
+            Link(slide, item, sub)
+        end
+    end
+end
+)";
+
+void ReportRatio(benchmark::State& state, const BENCH_SUPPORT::TOTALS& totals, const char* name)
+{
+    state.counters[name] = totals.Ratio();
+}
+
+// --- ReLinking a big group -------------------------------------------------------------------------
+
+std::unique_ptr<SHOW> RelinkShow(int items)
+{
+    auto show = std::make_unique<SHOW>(false);
+    show->Run(kHelpers);
+    show->Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'A') Link('S', 'A', 'S') CreateDummy('S', 'B') "
+              "Link('S', 'B', 'S') Group('S', 'G', " +
+              std::to_string(items) + ") Link('S', 'G', 'A')");
+    return show;
+}
+
+void BM_ReLinkingABigGroup(benchmark::State& state)
+{
+    const std::unique_ptr<SHOW> big = RelinkShow(kBigShow), small = RelinkShow(kSmallShow);
+    const std::string relinks = "for i = 1, 200 do ReLinking('S', 'G', 'B', 0) ReLinking('S', 'G', 'A', 0) end";
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
+        state, [&] { return big->Time(relinks) / 400; }, [&] { return small->Time(relinks) / 400; });
+    ReportRatio(state, totals, "ratio_to_small_show");
+}
+BENCHMARK(BM_ReLinkingABigGroup)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// --- Deleting items of a big show -------------------------------------------------------------------
+
+// Slides S0, S1, ... of 100 linked dummies each, items i0, i1, ... dealt round the slides. Run b
+// deletes 5 items on each of 20 slides, the same shape in both shows, whose names are made
+// beforehand: a run times the deletes, not the making of texts.
+const char* const kDeleteScript = R"(
+function Make(n)
+    CreateDummy(slideOf[n], nameOf[n])
+    Link(slideOf[n], nameOf[n], slideOf[n])
+end
+slideOf, nameOf = {}, {}
+for n = 0, count - 1 do
+    slideOf[n] = 'S' .. (n % slides)
+    nameOf[n] = 'i' .. n
+end
+-- The n-th of the run's 100 items: slide (20 b + n % 20) mod slides, its item 5 b + n / 20.
+function ItemOfRun(b, n)
+    return (b * 20 + n % 20) % slides + slides * ((b * 5 + math.floor(n / 20)) % 100)
+end
+function DeleteBatch(b) for n = 0, 99 do local i = ItemOfRun(b, n) DeleteSlideItem(slideOf[i], nameOf[i]) end end
+function MakeBatch(b) for n = 0, 99 do Make(ItemOfRun(b, n)) end end
+for s = 0, slides - 1 do CreateSlideR('S' .. s, 0, 0, 0) end
+for n = 0, count - 1 do Make(n) end
+)";
+
+std::unique_ptr<SHOW> DeleteShow(int items)
+{
+    auto show = std::make_unique<SHOW>(false);
+    show->Run("count = " + std::to_string(items) + " slides = " + std::to_string(items / kItemsPerGroup));
+    show->Run(kDeleteScript);
+    return show;
+}
+
+// Both shows' runs start from caches swept clean (512 MB, more than the last-level cache of the
+// machines this runs on): the bigger show's tables and lists would otherwise start cold far more
+// often than the smaller one's, and the ratio would measure how much of each show the caches hold
+// rather than the work of a delete.
+void SweepCaches()
+{
+    static std::vector<char> sweep(size_t(512) << 20);
+    for (size_t i = 0; i < sweep.size(); i += 64)
+        ++sweep[i];
+    benchmark::DoNotOptimize(sweep.data());
+}
+
+void BM_DeleteSlideItemInABigShow(benchmark::State& state)
+{
+    const std::unique_ptr<SHOW> big = DeleteShow(kBigShow), small = DeleteShow(kSmallShow);
+    int batch = 0;
+    const auto run = [&](SHOW& show) {
+        const std::string index = std::to_string(batch);
+        SweepCaches();
+        const double seconds = show.Time("DeleteBatch(" + index + ")");
+        show.Run("MakeBatch(" + index + ")");
+        return seconds / 100;
+    };
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
+        state, [&] { return run(*big); },
+        [&] {
+            const double seconds = run(*small);
+            ++batch; // the next pair of runs deletes the next items
+            return seconds;
+        });
+    ReportRatio(state, totals, "ratio_to_small_show");
+}
+BENCHMARK(BM_DeleteSlideItemInABigShow)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100);
+
+// --- Re-creating an unlinked group under its own name ------------------------------------------------
+
+// The cost per child of the call that makes a new dummy under the name of an unlinked group of
+// `children` (the group then goes, its children stay registered), made again after each run.
+double ReplaceGroupSecondsPerChild(SHOW& show, int children)
+{
+    show.Run("Group('S', 'U', " + std::to_string(children) + ")");
+    return show.Time("CreateDummy('S', 'U')") / children;
+}
+
+void BM_ReCreatingAnUnlinkedGroup(benchmark::State& state)
+{
+    SHOW show(false);
+    show.Run(kHelpers);
+    show.Run("CreateSlideR('S', 0, 0, 0)");
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
+        state, [&] { return ReplaceGroupSecondsPerChild(show, 8000); },
+        [&] { return ReplaceGroupSecondsPerChild(show, 800); });
+    state.counters["ratio_to_small_group"] = totals.Ratio();
+}
+BENCHMARK(BM_ReCreatingAnUnlinkedGroup)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+// --- Text appearance started and cancelled ----------------------------------------------------------
+
+void BM_TextAppearanceStartAndCancel(benchmark::State& state)
+{
+    SHOW show(true);
+    show.Run(kHelpers);
+    show.Run("CreateSlideR('T', 0, 0, 0) CreateText('T', 't', 'Arial', false, false, false, 16, 'regular', 0, 0, "
+             "'left', 'top', 'Forty glyphs of text that fade in, slowly', 255, 255, 255) Link('T', 't', 'T') "
+             "TextAppearanceInit('T', 't', 0, 4)");
+    const std::string pairs = "for i = 1, 1000 do TextAppearanceStart('T', 't', 0) CancelDelayedActions('T', 't') end";
+    show.Run("CreateSlideR('S', 0, 0, 0) Group('S', 'G', " + std::to_string(kSmallShow) + ") Link('S', 'G', 'S')");
+    BENCH_SUPPORT::TOTALS totals;
+    for (auto _ : state) {
+        // A fresh history in the small show, then 16,000 pairs and the big show.
+        show.Run("TextAppearanceInit('T', 't', 0, 4)");
+        const double first = show.Time(pairs);
+        show.Run("DeleteSlide('S') CreateSlideR('S', 0, 0, 0) Group('S', 'G', " + std::to_string(kBigShow) +
+                 ") Link('S', 'G', 'S')");
+        for (int i = 0; i < 15; ++i)
+            show.Run(pairs);
+        const double later = show.Time(pairs);
+        show.Run("DeleteSlide('S') CreateSlideR('S', 0, 0, 0) Group('S', 'G', " + std::to_string(kSmallShow) +
+                 ") Link('S', 'G', 'S')");
+        totals.measured += later;
+        totals.baseline += first;
+        state.SetIterationTime(later / 1000);
+    }
+    ReportRatio(state, totals, "ratio_to_small_show");
+}
+BENCHMARK(BM_TextAppearanceStartAndCancel)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

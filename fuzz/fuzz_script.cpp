@@ -1,9 +1,11 @@
 // Script text: the bytes run as one chunk in the player's script state (base, string and math, the
 // checked loaders and library functions, every script function of the API) over the player's own
-// application, started on a package of the harness as the player starts a show: the harness of
+// application, started on a package of the harness as the player starts a show, followed by the
+// player's frames with the events it queued delivered: the harness of
 // tests/support/ScriptHarness.h, within the budgets of tests/support/ScriptBudget.h.
 //
-// A fatal report in a script function ends the input as FUZZ::Run ends one after a fatal report.
+// A fatal report in a script function or a frame ends the input as FUZZ::Run ends one after a
+// fatal report.
 #include "Core/NewBug/NewBug.h"
 #include "FuzzSupport.h"
 #include "support/ScriptHarness.h"

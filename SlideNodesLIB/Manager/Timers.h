@@ -106,6 +106,8 @@ public:
     // The seconds since the marker's start, or -1.0 when there is none of the name.
     float GetTimeMarker(const std::string& name) const;
     void RemoveTimeMarker(const std::string& name);
+    // Every marker goes: for a host that starts a presentation afresh in the same process.
+    void ClearTimeMarkers() { TimeMarkers.clear(); }
 
     void StartIdleTimer(const std::string& slide, const std::string& function, float seconds);
     void StopIdleTimer() { IdleTimer.Stop(); }

@@ -8,6 +8,8 @@
 
 #include "Orvanta/Orvanta.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
+#include "SlideNodesLIB/Manager/SelectionTarget.h"
+#include "support/FatalCapture.h"
 #include "support/ScriptHarness.h"
 #include "support/ScriptSeeds.h"
 #include "support/TempFolder.h"
@@ -30,30 +32,45 @@ protected:
         folder = nullptr;
     }
 
-    // The chunk's run and the string value of a global it left (empty when none).
-    static TESTS::CHUNK_RUN Run(const std::string& text, const char* global, std::string& value)
+    // The string value of a global (empty when it is neither a string nor a boolean).
+    static std::string GlobalText(lua_State* L, const std::string& name)
     {
-        value.clear();
-        return harness->Run(text, [&](lua_State* L) {
-            lua_getglobal(L, global);
-            if (lua_isstring(L, -1))
-                value = lua_tostring(L, -1);
-            else if (lua_isboolean(L, -1))
-                value = lua_toboolean(L, -1) ? "true" : "false";
-            lua_pop(L, 1);
-        });
+        lua_getglobal(L, name.c_str());
+        std::string value;
+        if (lua_isstring(L, -1))
+            value = lua_tostring(L, -1);
+        else if (lua_isboolean(L, -1))
+            value = lua_toboolean(L, -1) ? "true" : "false";
+        lua_pop(L, 1);
+        return value;
     }
 
+    // The chunk's run and the string value of a global it or its frames left.
+    static TESTS::CHUNK_RUN Run(const std::string& text, const char* global, std::string& value)
+    {
+        return harness->Run(text, [&](lua_State* L) { value = GlobalText(L, global); });
+    }
+
+    // Each seed runs to its last line and through its frames, in which its timers, bindings and
+    // actions set what it lists.
     static void ExpectEachRunsToItsLastLine(const std::vector<TESTS::SCRIPT_SEED>& seeds)
     {
         ASSERT_FALSE(seeds.empty());
         for (const TESTS::SCRIPT_SEED& seed : seeds) {
             SCOPED_TRACE(seed.Name);
             std::string ended;
-            const TESTS::CHUNK_RUN run = Run(seed.Text, TESTS::SEED_END_GLOBAL, ended);
+            std::vector<std::string> reached;
+            const TESTS::CHUNK_RUN run = harness->Run(seed.Text, [&](lua_State* L) {
+                ended = GlobalText(L, TESTS::SEED_END_GLOBAL);
+                for (const std::string& name : seed.Reached)
+                    reached.push_back(GlobalText(L, name));
+            });
             EXPECT_TRUE(run.bFinished) << run.Error;
             EXPECT_FALSE(run.bStopped);
+            EXPECT_EQ(run.FramesRun, TESTS::SCRIPT_HARNESS::FRAMES);
             EXPECT_EQ(ended, "true");
+            for (size_t i = 0; i < reached.size(); ++i)
+                EXPECT_EQ(reached[i], "true") << seed.Reached[i];
         }
     }
 
@@ -94,6 +111,85 @@ TEST_F(ScriptHarnessTest, ChunksMeetWhatThePlayerStartsBeforeItsScripts)
 TEST_F(ScriptHarnessTest, EverySeedRunsToItsLastLine)
 {
     ExpectEachRunsToItsLastLine(TESTS::ScriptSeeds());
+}
+
+// The frames follow a chunk that ran or failed, not one that did not compile or was stopped; the
+// budget, a script error and a fatal report end them, and a script's own clock steps them.
+TEST_F(ScriptHarnessTest, FramesRunAfterTheChunkWithinItsBudget)
+{
+    struct ROW {
+        const char* name;
+        const char* script;
+        bool finished, stopped, fatal;
+        int framesRun;
+        const char* error;  // a part of the run's error
+        const char* result; // the global "result" after the frames
+    };
+    const ROW rows[] = {
+        {"a timer that loops", "function Loop() result = 'looped' while true do end end StartTimer('F', 'Loop', 0)",
+         false, true, false, 0, "budget", "looped"},
+        {"a timer that fails", "function Fail() error('failed in a frame') end StartTimer('F', 'Fail', 1)", false,
+         false, false, 3, "failed in a frame", ""},
+        {"a fatal report in a timer",
+         "function Fatal() result = 'reported' CreateImage('F', 'i') end StartTimer('F', 'Fatal', 1)", false, true,
+         true, 3, "fatal report", "reported"},
+        {"a binding of no function", "BindKey(65, 'F', 'Missing', true) SendKeyDownEvent(65)", false, false, false, 0,
+         "Missing", ""},
+        {"a chunk that fails", "function T() result = (result or 0) + 1 end StartTimer('F', 'T', 0) error('failed')",
+         false, false, false, 5, "failed", "5"},
+        {"a chunk that loops", "function T() result = 'fired' end StartTimer('F', 'T', 0) while true do end", false,
+         true, false, 0, "budget", ""},
+        {"a chunk that does not compile", "StartTimer('F', 'T', 0) end", false, false, false, 0, "'<eof>' expected",
+         ""},
+        {"its own clock", "SetFixedFPSLimit(1) function T() result = 'fired' end StartTimer('F', 'T', 4)", true, false,
+         false, 5, "", "fired"},
+        {"the harness's clock", "function T() result = 'fired' end StartTimer('F', 'T', 1.1)", true, false, false, 5,
+         "", "fired"},
+        {"a timer past the frames", "function T() result = 'fired' end StartTimer('F', 'T', 1.2)", true, false, false,
+         5, "", ""},
+    };
+    const TESTS::FATAL_CAPTURE fresh; // the log takes reports again after the fatal one
+    for (const ROW& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string result;
+        const TESTS::CHUNK_RUN run = Run(row.script, "result", result);
+        EXPECT_EQ(run.bFinished, row.finished) << run.Error;
+        EXPECT_EQ(run.bStopped, row.stopped);
+        EXPECT_EQ(run.bFatalReported, row.fatal);
+        EXPECT_EQ(run.FramesRun, row.framesRun);
+        EXPECT_NE(run.Error.find(row.error), std::string::npos) << run.Error;
+        EXPECT_EQ(result, row.result);
+    }
+}
+
+// What a chunk leaves that outlives the slide manager's end (settings, markers, the idle timer,
+// the synthetic move, a render request) is gone before the next chunk: it reads what the first
+// chunk of the harness reads, and its frames fire nothing of the other's.
+TEST_F(ScriptHarnessTest, NoChunkMeetsWhatAnotherLeft)
+{
+    const char* const reader = "function Idle() result = 'idled' end\n"
+                               "result = GetTargetScreenWidth() .. ' ' .. GetTargetScreenHeight() .. ' ' .. "
+                               "GetResolutionScaleCoef() .. ' ' .. GetAppStatus() .. ' ' .. GetTimeMarker('m')\n";
+    std::string before, after;
+    const TESTS::CHUNK_RUN first = Run(reader, "result", before);
+    EXPECT_TRUE(first.bFinished) << first.Error;
+    const int selectionHeight = GAME::SELECTION_TARGET::GetSelectionSurfHeight();
+    std::string ignored;
+    const TESTS::CHUNK_RUN leaving =
+        Run("CreateRenderTarget('rt', 8, 8) RenderAllSlidesToRenderTarget('rt')\n"
+            "SetTargetScreenSize(10, 20) SetResolutionScaleCoef(3) SetAppStatus(7) SetSelectionSurfHeight(300)\n"
+            "StartTimeMarker('m', 0) StartIdleTimer('F', 'Idle', 0) ProcessMouseMoveEveryFrame(true)\n"
+            "SendKeyDownEvent(65) while true do end",
+            "result", ignored);
+    ASSERT_TRUE(leaving.bStopped);
+    GAME::ORVANTA& app = harness->Application();
+    EXPECT_TRUE(app.SlideManager.RenderTargetRequests.empty());
+    EXPECT_TRUE(app.SlideManager.Input.KeyEvents.empty());
+    EXPECT_FALSE(app.SlideManager.Input.IsMouseMoveEveryFrame());
+    EXPECT_EQ(GAME::SELECTION_TARGET::GetSelectionSurfHeight(), selectionHeight);
+    Run(reader, "result", after);
+    EXPECT_EQ(after, before);
+    EXPECT_NE(before.find(" -1"), std::string::npos) << before;
 }
 
 // Inputs the fuzz target found from the seeds of replaced items and shuffled trees: each handed a

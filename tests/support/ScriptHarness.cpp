@@ -1,11 +1,15 @@
 #include "support/ScriptHarness.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <lua.hpp>
 #include <vector>
 
 #include "Orvanta/Orvanta.h"
+#include "SlideNodesLIB/Manager/SelectionTarget.h"
+#include "SlideNodesLIB/Nodes/RenderTargetNode.h"
+#include "SlideNodesLIB/Script/ScriptEdge.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptLibraries.h"
 #include "support/FontSubset.h"
@@ -17,7 +21,10 @@ namespace TESTS {
 
 namespace {
 
-constexpr double FRAME_STEP = 0.02;
+constexpr double LOADING_STEP = 0.02;
+// The steps of the frames after a chunk, in seconds: the clock stands at 0.04, 0.08, 0.58, 1.08
+// and 1.12 at their ends.
+constexpr double FRAME_STEPS[SCRIPT_HARNESS::FRAMES] = {0.04, 0.04, 0.5, 0.5, 0.04};
 
 std::vector<uint8_t> FileBytes(const char* path)
 {
@@ -102,6 +109,19 @@ struct ATTACHED_STATE {
     }
 };
 
+// Whether a load or a protected call succeeded. The message of its error becomes the run's error when it is
+// the first, and only when it is a string: turning anything else into one could meet the budget
+// outside any protected call.
+bool TakeOutcome(lua_State* L, int status, CHUNK_RUN& run)
+{
+    if (status == 0)
+        return true;
+    if (run.Error.empty() && lua_type(L, -1) == LUA_TSTRING)
+        run.Error = lua_tostring(L, -1);
+    lua_settop(L, 0);
+    return false;
+}
+
 } // namespace
 
 class SCRIPT_HARNESS::APPLICATION : public GAME::ORVANTA {
@@ -110,11 +130,121 @@ public:
     // before the window closes.
     void Close() override {}
 
-    void NextFrame()
+    void NextLoadingFrame()
     {
-        dAnimationTime += FRAME_STEP;
-        FrameHook(FRAME_STEP, dAnimationTime);
+        dAnimationTime += LOADING_STEP;
+        FrameHook(LOADING_STEP, dAnimationTime);
     }
+
+    // The clock of a chunk and its frames: from 0, stepping by the harness's steps.
+    void StartClock()
+    {
+        ResetClock();
+        SetFixedFPSEnable(true);
+        SetFixedFrameTime(FRAME_STEPS[0]);
+        FramesRun = 0;
+    }
+
+    // Run in a protected call with the application as its light user data; FramesRun counts the
+    // frames that ended.
+    static int RunFrames(lua_State* L)
+    {
+        APPLICATION& app = *static_cast<APPLICATION*>(lua_touserdata(L, 1));
+        // The frames' own code then reports fatally as a script function does under the budget:
+        // the report becomes an error of this call.
+        const SCRIPT::RUNNING_THREAD running(L);
+        for (int frame = 0; frame < FRAMES; ++frame) {
+            app.RunFrame(frame);
+            ++app.FramesRun;
+        }
+        return 0;
+    }
+
+    int FramesRun = 0;
+
+    // The settings a chunk may change that outlive the slide manager's Deinitialize, as they stand
+    // once the show has started.
+    void KeepStartSettings()
+    {
+        StartSettings.Video = VideoSettings;
+        StartSettings.ViewportWidth = SlideManager.ViewportWidth;
+        StartSettings.ViewportHeight = SlideManager.ViewportHeight;
+        StartSettings.ResolutionScaleCoef = SlideManager.ResolutionScaleCoef;
+        StartSettings.AppStatus = SlideManager.AppStatus;
+        StartSettings.SelectionHeight = GAME::SELECTION_TARGET::GetSelectionSurfHeight();
+    }
+
+    // After the slide manager's Deinitialize: what it keeps for the next show of the process (the
+    // events and render requests queued after the last frame's passes, the synthetic move, the
+    // swipe bindings, the time markers and the idle timer) goes, and the settings come back.
+    void EmptyWhatOutlivesTheShow()
+    {
+        GAME::SLIDEMANAGER& manager = SlideManager;
+        manager.Input.PointerEvents.clear();
+        manager.Input.KeyEvents.clear();
+        manager.Input.ProcessMouseMoveEveryFrame(false);
+        manager.Input.LastMoveEvent = GAME::INPUT_EVENT();
+        manager.Input.UnbindLeftHandSwipe();
+        manager.Input.UnbindRightHandSwipe();
+        manager.RenderTargetRequests.clear();
+        manager.Timers.ClearTimeMarkers();
+        manager.Timers.StopIdleTimer();
+        VideoSettings = StartSettings.Video;
+        manager.ViewportWidth = StartSettings.ViewportWidth;
+        manager.ViewportHeight = StartSettings.ViewportHeight;
+        manager.ResolutionScaleCoef = StartSettings.ResolutionScaleCoef;
+        manager.AppStatus = StartSettings.AppStatus;
+        GAME::SELECTION_TARGET::SetSelectionSurfHeight(StartSettings.SelectionHeight);
+    }
+
+private:
+    struct SETTINGS {
+        RENDER::VIDEO_SETTINGS Video;
+        float ViewportWidth = 0.0f;
+        float ViewportHeight = 0.0f;
+        float ResolutionScaleCoef = 1.0f;
+        int32_t AppStatus = 0;
+        int SelectionHeight = 0;
+    };
+
+    // The pointer input a person gives before the frame, at the window's centre. The first move
+    // comes before anything new was drawn, so the second finds the items there.
+    void GivePointerInput(int frame)
+    {
+        switch (frame) {
+        case 0:
+            OnMouseMove(0.0f, 0.0f);
+            break;
+        case 1:
+            OnMouseMove(0.0f, 0.0f);
+            OnMouseLeftDown(0.0f, 0.0f);
+            break;
+        case 2:
+            OnMouseLeftUp(0.0f, 0.0f);
+            break;
+        case 3:
+            OnMouseRightDown(0.0f, 0.0f);
+            OnMouseRightUp(0.0f, 0.0f);
+            OnMouseMiddleDown(0.0f, 0.0f);
+            OnMouseMiddleUp(0.0f, 0.0f);
+            break;
+        default:
+            OnMouseMove(0.5f, 0.5f);
+            OnMouseLeave();
+            break;
+        }
+    }
+
+    // The player's frame, on the harness's step unless a script has set the clock itself.
+    void RunFrame(int frame)
+    {
+        if (bFixedFPS && dFixedFrameTime == FRAME_STEPS[std::max(frame - 1, 0)])
+            SetFixedFrameTime(FRAME_STEPS[frame]);
+        GivePointerInput(frame);
+        Frame();
+    }
+
+    SETTINGS StartSettings;
 };
 
 SCRIPT_HARNESS::SCRIPT_HARNESS(const std::string& folder) : application(std::make_unique<APPLICATION>())
@@ -127,7 +257,8 @@ SCRIPT_HARNESS::SCRIPT_HARNESS(const std::string& folder) : application(std::mak
     app.PrepareShow(2);
     app.Initialize();
     while (app.SlideManager.bLoading)
-        app.NextFrame();
+        app.NextLoadingFrame();
+    app.KeepStartSettings();
 }
 
 SCRIPT_HARNESS::~SCRIPT_HARNESS()
@@ -147,17 +278,19 @@ CHUNK_RUN SCRIPT_HARNESS::Run(const uint8_t* data, size_t size, const std::funct
     {
         ATTACHED_STATE state(app);
         lua_State* L = state.L;
+        app.StartClock();
         {
             const SCRIPT_BUDGET budget(L);
-            int status = SCRIPT::LoadScriptText(L, reinterpret_cast<const char*>(data), size, "=fuzz", "fuzz");
-            if (status == 0)
-                status = lua_pcall(L, 0, 0, 0);
-            run.bFinished = status == 0;
-            // Only a string: turning anything else into one could meet the budget outside any
-            // protected call.
-            if (status != 0 && lua_type(L, -1) == LUA_TSTRING)
-                run.Error = lua_tostring(L, -1);
-            lua_settop(L, 0);
+            const bool loaded = TakeOutcome(
+                L, SCRIPT::LoadScriptText(L, reinterpret_cast<const char*>(data), size, "=fuzz", "fuzz"), run);
+            const bool chunkFinished = loaded && TakeOutcome(L, lua_pcall(L, 0, 0, 0), run);
+            // A chunk that does not compile made nothing to show. A script error leaves the show
+            // running, as one in a script file of the player does; the budget or a fatal report
+            // stops everything.
+            const bool framesFinished =
+                loaded && !budget.Stopped() && TakeOutcome(L, lua_cpcall(L, APPLICATION::RunFrames, &app), run);
+            run.bFinished = chunkFinished && framesFinished;
+            run.FramesRun = app.FramesRun;
             run.bStopped = budget.Stopped();
             run.bFatalReported = budget.FatalReported();
         }
@@ -165,6 +298,7 @@ CHUNK_RUN SCRIPT_HARNESS::Run(const uint8_t* data, size_t size, const std::funct
             inspect(L);
         app.SlideManager.Deinitialize();
     }
+    app.EmptyWhatOutlivesTheShow();
     app.SlideManager.SetResponders(&app, &app);
     app.StartSlides();
     return run;

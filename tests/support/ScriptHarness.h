@@ -8,9 +8,21 @@
 // main camera), then the hundred loading frames (the text tables and the package's fonts at step
 // 0, the items' programs, "scripts\init.lua"). Headless: no window, a 64 x 64 back buffer.
 //
-// Each chunk then runs in a script state of its own, the player's, within a SCRIPT_BUDGET. After
-// it the slide manager is emptied (Deinitialize) and started again (StartSlides), so that no
-// chunk sees what another one made.
+// Each chunk then runs in a script state of its own, the player's, within a SCRIPT_BUDGET, on a
+// clock started again from 0. After it the player's own frame (Frame: the frame hook and the end
+// of the frame) runs FRAMES times on fixed steps, a short one, then two half seconds that let a
+// one-second timer fire, then a short one that delivers what that timer queued; the pointer moves,
+// clicks and leaves the window's centre between them as the window would hand it on. The key and
+// pointer events the scripts queued reach the items in those frames, and the timers, bindings and
+// actions they fire run under the same budget. A chunk that does not compile, or that its budget
+// or a fatal report stopped, is not followed by frames; one that ended on a script error is, as the
+// player goes on after an error in a script file. A script error or a fatal report in a frame ends
+// the frames (in the player both end the process). A script that set the clock itself
+// (SetFixedFPSLimit, SetFixedFPSEnable) keeps its own steps. Then the slide manager is emptied (Deinitialize) and
+// started again (StartSlides); what it keeps beyond that (the input queues, the render requests,
+// the synthetic move, the swipe bindings, the time markers and the idle timer) is emptied, and the
+// display settings, the viewport fit and the selection surface's height come back to those of the
+// started show, so that no chunk sees what another one made.
 //
 // The package holds the scripts that chunks cause to run ("scripts\slides\S.lua" and a library
 // for dofile), a picture in PNG ("images\pic.png") and one in JPEG ("pics\red.jpg"), a face
@@ -21,6 +33,7 @@
 //   TESTS::SCRIPT_HARNESS harness(folder);       // made once: starting takes a while
 //   const TESTS::CHUNK_RUN run = harness.Run("CreateSlideR('S', 0, 2194, 0)");
 //   EXPECT_TRUE(run.bFinished) << run.Error;
+//   EXPECT_EQ(run.FramesRun, TESTS::SCRIPT_HARNESS::FRAMES);
 #pragma once
 
 #include <cstddef>
@@ -39,14 +52,18 @@ namespace TESTS {
 
 // What became of one chunk.
 struct CHUNK_RUN {
-    bool bFinished = false;      // it ran to its end without an error
+    bool bFinished = false;      // it and its frames ran to their end without an error
     bool bStopped = false;       // its budget ran out, or a fatal report stopped it
-    bool bFatalReported = false; // a script function made a fatal report
-    std::string Error;           // the error that ended it, empty when it finished
+    bool bFatalReported = false; // a script function or a frame made a fatal report
+    int FramesRun = 0;           // the frames after it that ran to their end
+    std::string Error;           // the first error, of the chunk or a frame; empty when it finished
 };
 
 class SCRIPT_HARNESS {
 public:
+    // The frames after each chunk.
+    static constexpr int FRAMES = 5;
+
     // Writes the package into the folder (which must exist) and starts the application on it.
     explicit SCRIPT_HARNESS(const std::string& folder);
     // Ends the application as closing the window ends the player's.
@@ -54,8 +71,8 @@ public:
     SCRIPT_HARNESS(const SCRIPT_HARNESS&) = delete;
     SCRIPT_HARNESS& operator=(const SCRIPT_HARNESS&) = delete;
 
-    // Runs the bytes as one chunk (named "=fuzz"). `inspect`, when given, sees the state after the
-    // chunk, before it is closed.
+    // Runs the bytes as one chunk (named "=fuzz"), then its frames. `inspect`, when given, sees
+    // the state after the frames, before it is closed.
     CHUNK_RUN Run(const uint8_t* data, size_t size, const std::function<void(lua_State*)>& inspect = nullptr);
     CHUNK_RUN Run(const std::string& text, const std::function<void(lua_State*)>& inspect = nullptr);
 

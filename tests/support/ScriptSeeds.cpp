@@ -1,5 +1,7 @@
 #include "support/ScriptSeeds.h"
 
+#include <utility>
+
 namespace TESTS {
 
 namespace {
@@ -236,12 +238,214 @@ for step = 1, 300 do
 end
 )";
 
+// --- The frames after the chunk ---
+//
+// Slide "F" has no script file, so the functions its timers, bindings and actions name are the
+// chunk's own. Each sets a global of the seed's `Reached` list; the camera looks at the slide's
+// centre, where the harness's pointer moves, clicks and leaves.
+
+// Every kind of drawing item linked, on layers 0 and 2, each hit by its pick colour, with the
+// slide's update function, a render target that draws the slides for an image and a quad, a clip
+// container, sounds and an off-screen video, and the statistics overlay.
+const char* const kFrameItems = R"(function Update() reachedUpdate = true end
+function Touched() reachedTouch = true end
+CreateSlideR("F", 0, 2194, 0)
+CreateSlideLinkToCam("L", 0, 2194, 0)
+SetUpdateFunction("F", "Update")
+CreateImage("F", "image", "images\\pic.png", "", 300, 200, 0, 0, 1, 1)
+CreatePicture("F", "picture", "pics\\red.jpg", 40, 20)
+CreateButton("F", "button", "images\\pic.png", "", 60, 30)
+CreateSolid("F", "solid", 50, 50, 0, 128, 255)
+CreateGradient("F", "gradient", 80, 40, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255)
+CreateText("F", "text", "Package Sans", false, false, false, 20, "", 200, 40, "center", "center", "Frames", 255,
+           255, 255)
+CreateNumber("F", "number", "Arial", "Regular", false, false, 20, 100, 30, "center", "center", 255, 255, 0, 0, 0,
+             false, 0, 0, 0, 3.5, 0.5, 1, "", "")
+CreateLine("F", "line", 3, 0, 255, 0)
+CreateDummy("F", "p1")
+CreateDummy("F", "p2")
+SetPosition("F", "p2", 100, 0, 50)
+AddLinePointSource("F", "line", "p1")
+AddLinePointSource("F", "line", "p2")
+CreateTimeline("F", "timeline", 400, 60, 2000, 2010)
+CreateTouchPanel("F", "touch", -0.5, -0.5, 1, 1)
+CreatePaintPanel("F", "paint", -0.5, -0.5, 1, 1)
+AddBrush("F", "paint", "round", "images\\pic.png")
+SelectBrush("F", "paint", "round")
+SetBrushColor("F", "paint", "round", 255, 0, 0, 255)
+EnablePaint("F", "paint", true)
+ShowPanel("F", "paint", true)
+CreateClipWindow("F", "clip", -100, -10, -100, 100, 10, 100)
+CreateSolid("F", "clipped", 400, 400, 255, 255, 255)
+Link("F", "clipped", "clip")
+CreateHTMLImage("F", "html", "page.html", 100, 80, 256, 256)
+CreateVideo("F", "video", "videos\\none.wmv", 100, 80, "", true, true)
+Create3DObject("F", "object", "models\\none.slm")
+CreatePiechart("F", "chart", "models\\none.slm")
+AddPie("F", "chart", 60, 255, 0, 0)
+BuildPiechart("F", "chart")
+CreateRenderTarget("rt", 32, 32, false, true)
+SetRenderTargetClearColor("rt", 0, 0, 64)
+CopyMainCameraToRenderTarget("rt")
+RenderAllSlidesToRenderTarget("rt")
+RenderSlideToRenderTarget("rt", "L")
+CreateImageWS("F", "fromTarget", 64, 64, 0, 0, 1, 1)
+SetImageSourceFromRT("F", "fromTarget", "rt")
+CreateQuad("F", "quad")
+SetQuadVertexes("F", "quad", -20, 20, 0, 0, -20, -20, 0, 1, 20, 20, 1, 0, 20, -20, 1, 1)
+SetQuadSourceFromImage("F", "quad", "F", "image")
+CreateTransparencyGroup("F", "group")
+AddItemTransparencyGroup("F", "group", "solid")
+SetTransparencyGroup("F", "group", 0.5, 0.3)
+CreateClipObject("F", "container")
+CreateSolid("F", "contained", 30, 30, 255, 0, 255)
+Link("F", "contained", "container")
+Create3DSound("F", "sound3d", "sounds\\none.wav")
+CreateSound("F", "sound", "sounds\\none.wav", 0, 0, 0, false, true)
+CreateOffScreenVideo("offscreen", "videos\\none.wmv", "alpha_in_r_channel")
+for _, name in ipairs({"image", "picture", "button", "solid", "gradient", "text", "number", "line", "timeline",
+                       "touch", "paint", "clip", "html", "video", "object", "chart", "fromTarget", "quad",
+                       "container", "sound3d"}) do
+  Link("F", name, "F")
+  UsePolygonSelection("F", name, false)
+  SetEnterAction("F", name, "Touched")
+end
+SetDrawLayer("F", "picture", 2, 0)
+SetDrawLayer("F", "gradient", -1, 0.2, 0.1)
+CreateSolid("L", "hud", 20, 20, 255, 255, 255)
+Link("L", "hud", "L")
+SetMultColor("F", "image", 128, 255, 128)
+SetBlendFactors("F", "solid", 770, 1)
+ShiftUVLoopStart("F", "image", 0.5, 0.25, 1.0)
+SendKeyUpEvent(116)
+)";
+
+// A timer that fires once the clock passes a second, one that fires every frame three times, the
+// idle timer, a time marker, a delayed activation and tasks that wait for their delays.
+const char* const kFrameTimers = R"(function Tick()
+  ticks = (ticks or 0) + 1
+  if ticks == 3 then reachedTicks = GetTimeMarker("m") > 0 end
+end
+function OnTimer()
+  reachedTimer = true
+  StopTimer("F", "OnTimer")
+  DeleteSlideItem("F", "moving")
+  StartTimer("F", "Tick", 0)
+end
+function OnIdle() reachedIdle = true end
+function Activate() reachedActivate = true end
+CreateSlideR("F", 0, 2194, 0)
+CreateSolid("F", "moving", 40, 40, 255, 0, 0)
+CreateSolid("F", "fading", 40, 40, 0, 255, 0)
+CreateImage("F", "turning", "images\\pic.png", "", 40, 40, 0, 0, 1, 1)
+for _, name in ipairs({"moving", "fading", "turning"}) do Link("F", name, "F") end
+Move("F", "moving", 100, 0, 0, 0.5, 0.05, 1, 2)
+SetTransparency("F", "fading", 0, 0.3, 0.05)
+RotateX("F", "turning", 90, 0.5, 0.02)
+Scale("F", "turning", 2, 2, 2, 0.4, 0.01)
+RotateLoopZStart("F", "fading", 45)
+RotateUVLoopStart("F", "turning", 2)
+SetSunColor(255, 0, 0, 0.3, 0.05)
+SetAmbient(0, 0, 255, 0.3)
+RotateSun(0.5, 1, 0, 0, 0.1)
+MoveCameraToSlide("F", 2194, 0.3)
+BlockMouse(0.05, 0)
+StartTimer("F", "OnTimer", 1)
+StartTimerWithLimitedCirles("F", "Tick", 0, 3)
+StartIdleTimer("F", "OnIdle", 0.3)
+StartTimeMarker("m", 0)
+ActivateSlide("F", 0.5)
+)";
+
+// A focused edit field that takes the characters and editing keys the chunk queues, with its caret
+// blinking; key bindings of both directions fired by the queued keys; a text appearing glyph by
+// glyph; and a timer that reads what was typed.
+const char* const kFrameTyping = R"(function OnKeyDown() reachedKeyDown = true SendKeyDownEvent(0x41) end
+function OnKeyUp() reachedKeyUp = true end
+function ReadTyped() reachedTyped = GetText("F", "edit") == "xaz" end
+CreateSlideR("F", 0, 2194, 0)
+CreateTextEdit("F", "edit", "Package Sans", false, false, false, 18, "", 300, 40, "left", "center", "", 255, 255,
+               255, 0, 0, false, 0, 0, 0, true)
+CreateText("F", "title", "Arial", false, false, false, 30, "", 400, 60, "center", "center", "Appearing", 255, 255,
+           255)
+Link("F", "edit", "F")
+Link("F", "title", "F")
+SetFocus("F", "edit", true)
+TextAppearanceInit("F", "title", 1, 0.5)
+TextAppearanceStart("F", "title", 0.05)
+BindKey(0x41, "F", "OnKeyDown", true)
+BindKey(0x42, "F", "OnKeyUp")
+for _, code in ipairs({0x78, 0x79, 0x7A}) do SendCharEvent(code) end
+SendKeyDownEvent(0x25)
+SendKeyDownEvent(0x08)
+SendCharEvent(0x61)
+SendCharEvent(13)
+SendKeyDownEvent(0x27)
+SendKeyDownEvent(0x41)
+SendKeyUpEvent(0x42)
+SendCharEventToItem("F", "title", 0x62)
+StartTimer("F", "ReadTyped", 1)
+)";
+
+// A click on a button whose press action deletes, creates and relinks items of the slide while the
+// pointer pass walks it; the click bindings and the slide's pointer functions.
+const char* const kFrameClick = R"(function OnPress()
+  reachedPress = true
+  DeleteSlideItem("F", "button")
+  DeleteSlideItem("F", "below")
+  CreateSolid("F", "new", 20, 20, 255, 255, 255)
+  Link("F", "new", "F")
+  ReLinking("F", "other", "new", 0)
+end
+function OnLeft() reachedLeftClick = true end
+function OnRight() reachedRightClick = true end
+function OnMiddle() reachedMiddleClick = true end
+function OnDown() reachedMouseDown = true end
+CreateSlideR("F", 0, 2194, 0)
+CreateSolid("F", "below", 300, 300, 0, 0, 255)
+CreateButton("F", "button", "images\\pic.png", "", 300, 300)
+CreateDummy("F", "other")
+for _, name in ipairs({"below", "button", "other"}) do Link("F", name, "F") end
+SetPressAction("F", "below", "OnPress")
+SetPressAction("F", "button", "OnPress")
+BindMouseLeftClick("F", "OnLeft")
+BindMouseRightClick("F", "OnRight")
+BindMouseMidClick("F", "OnMiddle")
+SetMouseDownFunc("F", "OnDown")
+)";
+
+// Items hit by their pick colour: the pick pass draws them into the selection target when the
+// pointer moves and clicks; the pointer enters, drags and leaves them.
+const char* const kFramePick = R"(function OnEnter() reachedEnter = true end
+function OnLeave() reachedLeave = true end
+function OnPress() reachedPickPress = true end
+function OnMove() moves = (moves or 0) + 1 end
+CreateSlideR("F", 0, 2194, 0)
+CreateImage("F", "shape", "images\\pic.png", "", 200, 200, 0, 0, 1, 1)
+CreateSolid("F", "top", 200, 200, 255, 255, 0)
+CreateSolid("F", "hidden", 10, 10, 0, 0, 0)
+for _, name in ipairs({"shape", "top", "hidden"}) do Link("F", name, "F") end
+UsePolygonSelection("F", "shape", false)
+UsePolygonSelection("F", "top", false)
+UseOpacityMapAsSelectionMask("F", "shape", true)
+SetDrawLayer("F", "top", 2, 0)
+SetTransparency("F", "top", 0, 0)
+SetEnterAction("F", "shape", "OnEnter")
+SetLeaveAction("F", "shape", "OnLeave")
+SetPressAction("F", "shape", "OnPress")
+SetDragEnable("F", "shape", true)
+SetMouseMoveFunc("F", "OnMove")
+ProcessMouseMoveEveryFrame(true)
+)";
+
 // Slides other than "S" have no script of their own: CreateSlideR calls this one.
 const char* const kCreateSlide = "function CreateSlide(slide) end\n";
 
-SCRIPT_SEED Seed(const char* name, const char* body, bool definesCreateSlide = true)
+SCRIPT_SEED Seed(const char* name, const char* body, bool definesCreateSlide = true,
+                 std::vector<std::string> reached = {})
 {
-    return {name, std::string(definesCreateSlide ? kCreateSlide : "") + body + SEED_END_GLOBAL + " = true\n"};
+    return {name, std::string(definesCreateSlide ? kCreateSlide : "") + body + SEED_END_GLOBAL + " = true\n",
+            std::move(reached)};
 }
 
 } // namespace
@@ -261,6 +465,13 @@ const std::vector<SCRIPT_SEED>& ScriptSeeds()
         Seed("shuffled-tree.lua", kShuffledTree),
         Seed("link-cycle.lua", kLinkCycle),
         Seed("replaced-picture.lua", kReplacedPicture),
+        Seed("frame-items.lua", kFrameItems, true, {"reachedUpdate", "reachedTouch"}),
+        Seed("frame-timers.lua", kFrameTimers, true,
+             {"reachedTimer", "reachedTicks", "reachedIdle", "reachedActivate"}),
+        Seed("frame-typing.lua", kFrameTyping, true, {"reachedKeyDown", "reachedKeyUp", "reachedTyped"}),
+        Seed("frame-click.lua", kFrameClick, true,
+             {"reachedPress", "reachedLeftClick", "reachedRightClick", "reachedMiddleClick", "reachedMouseDown"}),
+        Seed("frame-pick.lua", kFramePick, true, {"reachedEnter", "reachedLeave", "reachedPickPress"}),
     };
     return seeds;
 }

@@ -16,6 +16,13 @@ constexpr size_t REGISTRY_BUCKETS = 16;
 
 constexpr size_t MAX_NUMBER_DIGITS = 18; // a 64-bit number always holds them, and one more count
 
+// A key that is one name written twice, as a slide's is.
+bool IsDoubled(const std::string& key)
+{
+    const size_t half = key.size() / 2;
+    return key.size() % 2 == 0 && key.compare(0, half, key, half, half) == 0;
+}
+
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -59,7 +66,7 @@ bool SLIDE_REGISTRIES::IsItemNameFree(const std::string& slide, const std::strin
 
 bool SLIDE_REGISTRIES::IsSlideExists(const std::string& name) const
 {
-    return NodesHash.count(name + name) != 0;
+    return DoubledKeys.count(name + name) != 0;
 }
 
 NODE* SLIDE_REGISTRIES::FindItem(const std::string& slide, const std::string& name) const
@@ -115,6 +122,7 @@ REF_PTR<NODE> SLIDE_REGISTRIES::StoreItem(NODE* item, const std::string& slide, 
 {
     const std::string key = slide + name;
     REF_PTR<NODE> replaced = Store(NodesHash, key, item);
+    KeyEntered(key);
     if (replaced)
         ForgetKey(replaced.get(), key);
     if (item)
@@ -135,6 +143,7 @@ void SLIDE_REGISTRIES::AddItem(NODE* item, const std::string& slide, const std::
     CORE_ASSERT(NodesHash.find(hname)==NodesHash.end());
     // clang-format on
     NodesHash.emplace(hname, REF_PTR<NODE>(item));
+    KeyEntered(hname);
     if (item)
         ItemKeys.emplace(item, hname);
 }
@@ -144,6 +153,12 @@ void SLIDE_REGISTRIES::AddOffScreenItem(NODE_OFFSCREEN* item, const std::string&
     const std::string hname = slide + name;
     CORE_ASSERT(NodesHashOffScreen.find(hname) == NodesHashOffScreen.end());
     NodesHashOffScreen.emplace(hname, REF_PTR<NODE_OFFSCREEN>(item));
+}
+
+void SLIDE_REGISTRIES::KeyEntered(const std::string& key)
+{
+    if (IsDoubled(key))
+        DoubledKeys.insert(key);
 }
 
 void SLIDE_REGISTRIES::ForgetKey(const NODE* item, const std::string& key)
@@ -162,6 +177,8 @@ REF_PTR<NODE> SLIDE_REGISTRIES::TakeItemEntry(NODES_HASH::iterator entry)
     REF_PTR<NODE> taken = std::move(entry->second);
     if (taken)
         ForgetKey(taken.get(), entry->first);
+    if (IsDoubled(entry->first))
+        DoubledKeys.erase(entry->first);
     NodesHash.erase(entry);
     return taken;
 }
@@ -202,6 +219,7 @@ void SLIDE_REGISTRIES::EraseOffScreenItem(const std::string& slide, const NODE_O
 void SLIDE_REGISTRIES::ClearItems()
 {
     ItemKeys.clear();
+    DoubledKeys.clear();
     Take(NodesHash).clear();
 }
 

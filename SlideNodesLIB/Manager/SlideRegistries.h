@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "ReferenceHelper.h"
 #include "SlideNodesLIB/Manager/ItemRegistry.h"
@@ -97,9 +98,15 @@ private:
     // Takes the entry of the key out of the registry and the key index; the entry is handed back.
     REF_PTR<NODE> TakeItemEntry(NODES_HASH::iterator entry);
     void ForgetKey(const NODE* item, const std::string& key);
+    // Notes a key that has just entered the item registry.
+    void KeyEntered(const std::string& key);
 
     NODES_HASH NodesHash;
     ITEM_KEYS ItemKeys;
+    // The item registry's keys that are a name written twice: the slides', and the rare item whose
+    // slide and name spell one. Every delete asks whether its item's name is a slide's; this small
+    // set answers from a few entries, where the registry would look among all the show's items.
+    std::unordered_set<std::string> DoubledKeys;
     OFFSCREEN_HASH NodesHashOffScreen;
 };
 

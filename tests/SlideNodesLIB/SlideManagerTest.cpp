@@ -66,6 +66,12 @@ TEST_F(SlideManagerTest, RegistryKeysReservedNamesAndFatalReports)
     Manager().RegisterItem(other.get(), "a", "bc");
     EXPECT_EQ(Manager().Registries.FindItem("ab", "c"), other.get());
 
+    // Any key that spells a name twice answers for a slide of that name, until it goes.
+    Manager().RegisterItem(other.get(), "a", "bab");
+    EXPECT_TRUE(Manager().Registries.IsSlideExists("ab"));
+    Manager().Registries.EraseItemKey("abab");
+    EXPECT_FALSE(Manager().Registries.IsSlideExists("ab"));
+
     EXPECT_EQ(TESTS::ExpectFatal([&] { Manager().AddItem(item.get(), "a", "bc"); }),
               "Assertion failed (NodesHash.find(hname)==NodesHash.end())");
     REF_PTR<GAME::GROUPNODES_TRANSPARENCY> group(new GAME::GROUPNODES_TRANSPARENCY("g", &app));

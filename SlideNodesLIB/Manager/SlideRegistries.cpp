@@ -66,7 +66,8 @@ bool SLIDE_REGISTRIES::IsItemNameFree(const std::string& slide, const std::strin
 
 bool SLIDE_REGISTRIES::IsSlideExists(const std::string& name) const
 {
-    return DoubledKeys.count(name + name) != 0;
+    const std::string key = name + name;
+    return DoubledKeyFilter.test(FilterBit(key)) && DoubledKeys.count(key) != 0;
 }
 
 NODE* SLIDE_REGISTRIES::FindItem(const std::string& slide, const std::string& name) const
@@ -155,10 +156,26 @@ void SLIDE_REGISTRIES::AddOffScreenItem(NODE_OFFSCREEN* item, const std::string&
     NodesHashOffScreen.emplace(hname, REF_PTR<NODE_OFFSCREEN>(item));
 }
 
+size_t SLIDE_REGISTRIES::FilterBit(const std::string& key)
+{
+    return std::hash<std::string>{}(key) % DOUBLED_KEY_FILTER_BITS;
+}
+
 void SLIDE_REGISTRIES::KeyEntered(const std::string& key)
 {
-    if (IsDoubled(key))
-        DoubledKeys.insert(key);
+    if (IsDoubled(key) && DoubledKeys.insert(key).second)
+        DoubledKeyFilter.set(FilterBit(key));
+}
+
+void SLIDE_REGISTRIES::KeyLeaving(const std::string& key)
+{
+    if (!IsDoubled(key) || DoubledKeys.erase(key) == 0)
+        return;
+    // Other keys may share the bit: the filter is made again from those that stay (slides come
+    // and go far more rarely than items).
+    DoubledKeyFilter.reset();
+    for (const std::string& doubled : DoubledKeys)
+        DoubledKeyFilter.set(FilterBit(doubled));
 }
 
 void SLIDE_REGISTRIES::ForgetKey(const NODE* item, const std::string& key)
@@ -177,8 +194,7 @@ REF_PTR<NODE> SLIDE_REGISTRIES::TakeItemEntry(NODES_HASH::iterator entry)
     REF_PTR<NODE> taken = std::move(entry->second);
     if (taken)
         ForgetKey(taken.get(), entry->first);
-    if (IsDoubled(entry->first))
-        DoubledKeys.erase(entry->first);
+    KeyLeaving(entry->first);
     NodesHash.erase(entry);
     return taken;
 }
@@ -220,6 +236,7 @@ void SLIDE_REGISTRIES::ClearItems()
 {
     ItemKeys.clear();
     DoubledKeys.clear();
+    DoubledKeyFilter.reset();
     Take(NodesHash).clear();
 }
 

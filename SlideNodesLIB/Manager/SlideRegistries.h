@@ -21,6 +21,7 @@
 //   manager.Registries.EraseItem(title);
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -98,15 +99,20 @@ private:
     // Takes the entry of the key out of the registry and the key index; the entry is handed back.
     REF_PTR<NODE> TakeItemEntry(NODES_HASH::iterator entry);
     void ForgetKey(const NODE* item, const std::string& key);
-    // Notes a key that has just entered the item registry.
+    // Note a key that has just entered the item registry, or is about to leave it.
     void KeyEntered(const std::string& key);
+    void KeyLeaving(const std::string& key);
+    static size_t FilterBit(const std::string& key);
 
     NODES_HASH NodesHash;
     ITEM_KEYS ItemKeys;
     // The item registry's keys that are a name written twice: the slides', and the rare item whose
-    // slide and name spell one. Every delete asks whether its item's name is a slide's; this small
-    // set answers from a few entries, where the registry would look among all the show's items.
+    // slide and name spell one. Every delete asks whether its item's name is a slide's, and nearly
+    // always it is not: a clear bit of the filter (by the key's hash) says so from a few cache
+    // lines, where even this small set would be read in a cold place.
+    static constexpr size_t DOUBLED_KEY_FILTER_BITS = 4096;
     std::unordered_set<std::string> DoubledKeys;
+    std::bitset<DOUBLED_KEY_FILTER_BITS> DoubledKeyFilter;
     OFFSCREEN_HASH NodesHashOffScreen;
 };
 

@@ -71,6 +71,7 @@ TEST_F(SlideManagerTest, RegistryKeysReservedNamesAndFatalReports)
     EXPECT_TRUE(Manager().Registries.IsSlideExists("ab"));
     Manager().Registries.EraseItemKey("abab");
     EXPECT_FALSE(Manager().Registries.IsSlideExists("ab"));
+    EXPECT_TRUE(Manager().Registries.IsSlideExists("A"));
 
     EXPECT_EQ(TESTS::ExpectFatal([&] { Manager().AddItem(item.get(), "a", "bc"); }),
               "Assertion failed (NodesHash.find(hname)==NodesHash.end())");

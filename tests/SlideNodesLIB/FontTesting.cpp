@@ -6,6 +6,7 @@
 
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Nodes/TextEditNode.h"
+#include "SlideNodesLIB/Nodes/TextNode.h"
 
 namespace FONT_TESTS {
 
@@ -165,6 +166,15 @@ void TextItemTest::PixelOf(const GAME::NODE& item, float x, float z, int32_t& co
 {
     column = int32_t(kSide / 2 + item.GetPosition().x + x + 0.5f);
     row = int32_t(kSide / 2 - item.GetPosition().z - z + 0.5f);
+}
+
+std::vector<int> GlyphQuadAlphas(const GAME::TEXT_NODE& text)
+{
+    std::vector<int> alphas;
+    const std::vector<GAME::TEXT_VERTEX>& vertices = text.TextLayout.Vertices;
+    for (size_t at = 0; at < vertices.size(); at += 6) // six vertices a glyph quad
+        alphas.push_back(int(vertices[at].Color >> 24));
+    return alphas;
 }
 
 } // namespace FONT_TESTS

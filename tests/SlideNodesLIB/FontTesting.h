@@ -23,6 +23,7 @@
 namespace GAME {
 class SLIDE_NODE;
 class TEXT_EDIT_NODE;
+class TEXT_NODE;
 } // namespace GAME
 
 namespace FONT_TESTS {
@@ -121,5 +122,8 @@ protected:
 private:
     std::vector<REF_PTR<GAME::NODE>> items;
 };
+
+// The alpha byte of each glyph quad's vertices, in layout order.
+std::vector<int> GlyphQuadAlphas(const GAME::TEXT_NODE& text);
 
 } // namespace FONT_TESTS

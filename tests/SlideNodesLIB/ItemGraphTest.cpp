@@ -19,34 +19,18 @@
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "support/ImageWriters.h"
 #include "support/LogCapture.h"
-#include "support/SceneWriter.h"
 #include "support/ShowPackage.h"
 
 namespace {
 
 constexpr uint32_t kRed = 0xFF0000;
 
-// "models\\plate.slim": one 1 x 1 plate facing the camera whose material shows the red picture
-// beside it.
-std::string TexturedPlate()
-{
-    REF_PTR<SLIM::XSHADER_BASE> material = TESTS::UnlitMaterial("Paint", "2XCLRDS||red.jpg");
-    material->CullMode = 0;
-    GEOMETRY::MATRIX facing = GEOMETRY::MATRIX::Identity;
-    facing.SetRow(1, GEOMETRY::V3(0, 0, -1), 0);
-    facing.SetRow(2, GEOMETRY::V3(0, 1, 0), 0);
-    REF_PTR<SLIM::XOBJECT> root = TESTS::SceneNode("Root");
-    root->Children.push_back(TESTS::Node(TESTS::PlateMesh("Plate", 1, 1, material), facing));
-    const std::vector<uint8_t> scene = TESTS::SceneFileBytes(*root);
-    return std::string(scene.begin(), scene.end());
-}
-
 TESTS::SCRIPT_FILES Files()
 {
     const std::vector<uint8_t> jpeg = TESTS::SolidJpeg({16, 8, kRed});
     TESTS::SCRIPT_FILES files{{"pics\\red.jpg", std::string(jpeg.begin(), jpeg.end())},
                               {"red.jpg", std::string(jpeg.begin(), jpeg.end())},
-                              {"models\\plate.slim", TexturedPlate()}};
+                              {"models\\plate.slim", TESTS::RedPlateModel()}};
     for (const char* slide : {"S", "T", "A", "Ab"})
         files[std::string("scripts\\slides\\") + slide + ".lua"] = "function CreateSlide(name) end function Press() end";
     return files;

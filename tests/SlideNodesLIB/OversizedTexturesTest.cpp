@@ -8,9 +8,7 @@
 // limit is out of reach of a test (a line of millions of points), the renderer is told that the
 // device indexes fewer vertices, as a smaller device would report.
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,7 +24,6 @@
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 #include "SlideNodesLIB/Nodes/TextNode.h"
 #include "SlideNodesLIB/Nodes/TimelineNode.h"
-#include "SlideNodesLIB/Script/ScriptEdge.h"
 #include "support/FatalCapture.h"
 #include "support/LogCapture.h"
 
@@ -54,20 +51,9 @@ const std::string numberHead =
 // More glyphs than a buffer of the device's 8388608 vertices holds at six a glyph.
 const std::string hugeText = "string.rep('a', 1500000)";
 
-// A fatal report inside a script function becomes an error of the script that called it, so that
-// a regression fails its row instead of ending the test program.
-[[noreturn]] void FatalAsScriptError(const char*, const char* message, const char*)
-{
-    lua_State* running = SCRIPT::GetRunningThread();
-    if (running == nullptr)
-        throw CORE::FatalError(message);
-    luaL_error(running, "fatal report: %s", message);
-    std::abort(); // luaL_error does not return
-}
-
 class OversizedTextures : public TESTS::SCRIPT_SHOW_TEST {
 protected:
-    OversizedTextures() : SCRIPT_SHOW_TEST(Files()), previous(CORE::SetFatalHandler(FatalAsScriptError))
+    OversizedTextures() : SCRIPT_SHOW_TEST(Files()), previous(CORE::SetFatalHandler(TESTS::FatalAsScriptError))
     {
         Render().VideoSettings.nWidth = 1280;
         Render().VideoSettings.nHeight = 720;

@@ -31,7 +31,6 @@
 #include "SlideNodesLIB/Nodes/TransparencyGroup.h"
 #include "SlideNodesLIB/Nodes/VideoNode.h"
 #include "support/LogCapture.h"
-#include "support/SceneWriter.h"
 #include "support/ShowPackage.h"
 #include "support/TestVideoPlayer.h"
 
@@ -42,21 +41,6 @@ constexpr uint32_t kRed = 0xFF0000;
 const std::string kTextArgs = "'Arial', true, false, false, 20, 'regular', 100, 40, 'left', 'top', 'Hi', 255, 255, 255";
 const std::string kNumberArgs = "'Arial', 'Regular', false, false, 20, 100, 40, 'left', 'top', 255, 255, 255";
 
-// "models\\plate.slim": one 1 x 1 plate facing the camera whose material shows the red picture
-// beside it, so that the model holds a texture of the section.
-std::string TexturedPlate()
-{
-    REF_PTR<SLIM::XSHADER_BASE> material = TESTS::UnlitMaterial("Paint", "2XCLRDS||red.jpg");
-    material->CullMode = 0;
-    GEOMETRY::MATRIX facing = GEOMETRY::MATRIX::Identity;
-    facing.SetRow(1, GEOMETRY::V3(0, 0, -1), 0);
-    facing.SetRow(2, GEOMETRY::V3(0, 1, 0), 0);
-    REF_PTR<SLIM::XOBJECT> root = TESTS::SceneNode("Root");
-    root->Children.push_back(TESTS::Node(TESTS::PlateMesh("Plate", 1, 1, material), facing));
-    const std::vector<uint8_t> scene = TESTS::SceneFileBytes(*root);
-    return std::string(scene.begin(), scene.end());
-}
-
 TESTS::SCRIPT_FILES Files()
 {
     const std::vector<uint8_t> red = TESTS::SolidJpeg({16, 8, kRed});
@@ -64,7 +48,7 @@ TESTS::SCRIPT_FILES Files()
     TESTS::SCRIPT_FILES files{{"pics\\red.jpg", std::string(red.begin(), red.end())},
                               {"pics\\blue.jpg", std::string(blue.begin(), blue.end())},
                               {"red.jpg", std::string(red.begin(), red.end())},
-                              {"models\\plate.slim", TexturedPlate()}};
+                              {"models\\plate.slim", TESTS::RedPlateModel()}};
     for (const char* slide : {"C", "S"})
         files[std::string("scripts\\slides\\") + slide + ".lua"] = "function CreateSlide(name) end";
     return files;

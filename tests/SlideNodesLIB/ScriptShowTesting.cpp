@@ -1,14 +1,19 @@
 #include "ScriptShowTesting.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <lua.hpp>
+
+#include "Core/NewBug/NewBug.h"
 
 #include "SlideNodesLIB/Manager/SlideManager.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 #include "SlideNodesLIB/Script/ScriptArguments.h"
+#include "SlideNodesLIB/Script/ScriptEdge.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptOwner.h"
 #include "support/RenderReadBack.h"
+#include "support/SceneWriter.h"
 
 namespace TESTS {
 
@@ -21,6 +26,28 @@ int DeleteItem(lua_State* L)
 }
 
 } // namespace
+
+std::string RedPlateModel()
+{
+    REF_PTR<SLIM::XSHADER_BASE> material = TESTS::UnlitMaterial("Paint", "2XCLRDS||red.jpg");
+    material->CullMode = 0;
+    GEOMETRY::MATRIX facing = GEOMETRY::MATRIX::Identity;
+    facing.SetRow(1, GEOMETRY::V3(0, 0, -1), 0);
+    facing.SetRow(2, GEOMETRY::V3(0, 1, 0), 0);
+    REF_PTR<SLIM::XOBJECT> root = TESTS::SceneNode("Root");
+    root->Children.push_back(TESTS::Node(TESTS::PlateMesh("Plate", 1, 1, material), facing));
+    const std::vector<uint8_t> scene = TESTS::SceneFileBytes(*root);
+    return std::string(scene.begin(), scene.end());
+}
+
+[[noreturn]] void FatalAsScriptError(const char*, const char* message, const char*)
+{
+    lua_State* running = SCRIPT::GetRunningThread();
+    if (running == nullptr)
+        throw CORE::FatalError(message);
+    luaL_error(running, "fatal report: %s", message);
+    std::abort(); // luaL_error does not return
+}
 
 void SCRIPT_SHOW_TEST::RegisterDeleteItem()
 {

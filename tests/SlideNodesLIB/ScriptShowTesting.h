@@ -24,6 +24,15 @@ class SLIDEMANAGER;
 
 namespace TESTS {
 
+// "models\\plate.slim" of a script show: one 1 x 1 plate facing the camera whose material shows
+// the picture "red.jpg" beside the model, so that the model holds a texture.
+std::string RedPlateModel();
+
+// A fatal handler under which a fatal report inside a script function becomes an error of the
+// script that called it (outside a script it is thrown): a regression fails its test row instead
+// of ending the test program.
+[[noreturn]] void FatalAsScriptError(const char* title, const char* message, const char* source);
+
 class SCRIPT_SHOW_TEST : public testing::Test {
 protected:
     explicit SCRIPT_SHOW_TEST(const SCRIPT_FILES& files) : show(files), script(show.script) {}

@@ -133,16 +133,6 @@ function CallOneWay(name, way)
 end
 )LUA";
 
-// A fatal report inside a script function: an error of the script that called it.
-[[noreturn]] void FatalAsScriptError(const char*, const char* message, const char*)
-{
-    lua_State* running = SCRIPT::GetRunningThread();
-    if (running == nullptr)
-        throw CORE::FatalError(message);
-    luaL_error(running, "fatal report: %s", message);
-    std::abort(); // luaL_error does not return
-}
-
 std::vector<std::string> ApiFunctionNames()
 {
     using namespace SCRIPT::API;
@@ -160,7 +150,7 @@ std::vector<std::string> ApiFunctionNames()
 
 class ScriptSweep : public TESTS::SCRIPT_SHOW_TEST {
 protected:
-    ScriptSweep() : SCRIPT_SHOW_TEST(Files()), previous(CORE::SetFatalHandler(FatalAsScriptError)) {}
+    ScriptSweep() : SCRIPT_SHOW_TEST(Files()), previous(CORE::SetFatalHandler(TESTS::FatalAsScriptError)) {}
     ~ScriptSweep() override
     {
         CORE::SetFatalHandler(previous);

@@ -30,16 +30,6 @@ protected:
         return item;
     }
 
-    // The alpha byte of each glyph quad's vertices.
-    static std::vector<int> QuadAlphas(const TEXT_NODE& text)
-    {
-        std::vector<int> alphas;
-        const std::vector<GAME::TEXT_VERTEX>& vertices = text.TextLayout.Vertices;
-        for (size_t at = 0; at < vertices.size(); at += 6)
-            alphas.push_back(int(vertices[at].Color >> 24));
-        return alphas;
-    }
-
     // The appearance tasks' delays after the start delay in record order, in time slots.
     static std::vector<int> Slots(const TEXT_NODE& text, float startDelay = 0.0f)
     {
@@ -58,7 +48,7 @@ TEST_F(TextAppearanceTest, GlyphsRiseInTheirSlots)
     TEXT_NODE* text = Text(u"ab cd");
     text->TextAppearanceInit(GAME::APPEARANCE_IN_ORDER, 2.0f);
     EXPECT_EQ(text->TimePerGlyph, 0.5f);
-    EXPECT_EQ(QuadAlphas(*text), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(GlyphQuadAlphas(*text), (std::vector<int>{0, 0, 0, 0}));
     App->SetTime(0.0);
     text->TextAppearanceStart(1.0f);
     EXPECT_EQ(Slots(*text, 1.0f), (std::vector<int>{0, 1, 2, 3}));
@@ -133,7 +123,7 @@ TEST_F(TextAppearanceTest, StopShowsEveryGlyphAndKeepsOtherTasks)
                                                 GAME::HALIGN_LEFT, GAME::VALIGN_CENTER, kWhite, 0.0f, 0.0f, App.get(),
                                                 true, 50.0f, 30.0f, 0.0f, false));
     field->SetText(u"aaaaaaaaaa b");
-    const std::vector<int> laidOut = QuadAlphas(*field);
+    const std::vector<int> laidOut = GlyphQuadAlphas(*field);
     ASSERT_EQ(laidOut.size(), 11u);
     ASSERT_EQ(laidOut.front(), 255);
     ASSERT_EQ(laidOut.back(), 0);
@@ -147,14 +137,14 @@ TEST_F(TextAppearanceTest, StopShowsEveryGlyphAndKeepsOtherTasks)
     EXPECT_FALSE(field->IsAppearanceRunning());
     ASSERT_EQ(field->Tasks.size(), 1u);
     EXPECT_EQ(field->Tasks.front()->Id, GAME::TASK_ID_POSITION);
-    EXPECT_EQ(QuadAlphas(*field), laidOut);
+    EXPECT_EQ(GlyphQuadAlphas(*field), laidOut);
 
     // Run to the end: the hidden glyphs never show either.
     field->TextAppearanceInit(GAME::APPEARANCE_IN_ORDER, 1.0f);
     field->TextAppearanceStart(0.0f);
     for (int frame = 0; frame < 15; ++frame)
         App->UpdateFrame({field}, 0.1);
-    EXPECT_EQ(QuadAlphas(*field), laidOut);
+    EXPECT_EQ(GlyphQuadAlphas(*field), laidOut);
 }
 
 // The running flag drops in the frame after the last task ended; a text without visible
@@ -203,12 +193,12 @@ TEST_F(TextAppearanceTest, PreparingAgainAndRelayoutDuringARun)
     App->UpdateFrame({text}, 0.2);
 
     text->SetText(u"ab");
-    EXPECT_EQ(QuadAlphas(*text), (std::vector<int>{255, 255}));
+    EXPECT_EQ(GlyphQuadAlphas(*text), (std::vector<int>{255, 255}));
     for (int frame = 0; frame < 10; ++frame)
         App->UpdateFrame({text}, 0.2);
     EXPECT_FALSE(text->IsAppearanceRunning());
     EXPECT_EQ(text->TextLayout.Vertices.size(), 12u);
-    EXPECT_EQ(QuadAlphas(*text), (std::vector<int>{255, 255}));
+    EXPECT_EQ(GlyphQuadAlphas(*text), (std::vector<int>{255, 255}));
 }
 
 // Started again without preparing again, each glyph's new task stops its old one: at once when the

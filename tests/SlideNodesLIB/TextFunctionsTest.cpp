@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FontTesting.h"
 #include "ScriptShow.h"
 #include "SlideNodesLIB/Nodes/NumberNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
@@ -59,15 +60,7 @@ protected:
         return sum;
     }
 
-    // The alpha byte of each glyph quad's vertices, and the alpha of each appearance record.
-    static std::vector<int> QuadAlphas(const TEXT_NODE& text)
-    {
-        std::vector<int> alphas;
-        const std::vector<GAME::TEXT_VERTEX>& vertices = text.TextLayout.Vertices;
-        for (size_t at = 0; at < vertices.size(); at += 6)
-            alphas.push_back(int(vertices[at].Color >> 24));
-        return alphas;
-    }
+    // The alpha of each appearance record.
     static std::vector<float> Alphas(const TEXT_NODE& text)
     {
         std::vector<float> alphas;
@@ -324,13 +317,13 @@ TEST_F(TextFunctions, DroppedAppearanceTasksLeaveTheGlyphRecords)
         bool partlyShown = false;
         for (int frame = 0; frame < 28; ++frame) {
             show.Frame(0.125);
-            const std::vector<int> shown = QuadAlphas(*texts[0]);
-            EXPECT_EQ(shown, QuadAlphas(*texts[1])) << frame;
+            const std::vector<int> shown = FONT_TESTS::GlyphQuadAlphas(*texts[0]);
+            EXPECT_EQ(shown, FONT_TESTS::GlyphQuadAlphas(*texts[1])) << frame;
             EXPECT_EQ(Alphas(*texts[0]), Alphas(*texts[1])) << frame;
             partlyShown |= std::any_of(shown.begin(), shown.end(), [](int alpha) { return alpha > 0 && alpha < 255; });
         }
         EXPECT_TRUE(partlyShown);
-        EXPECT_EQ(QuadAlphas(*texts[0]), (std::vector<int>{255, 255, 255, 255}));
+        EXPECT_EQ(FONT_TESTS::GlyphQuadAlphas(*texts[0]), (std::vector<int>{255, 255, 255, 255}));
     }
 }
 

@@ -16,17 +16,6 @@
 namespace GAME {
 namespace {
 
-// The first occurrence of the item among the children goes; false when it was not there. The
-// caller holds the item.
-bool RemoveChild(NODE& parent, NODE* item)
-{
-    const size_t found = parent.Children.find(item);
-    if (found == CHILD_LIST::npos)
-        return false;
-    parent.Children.erase(found);
-    return true;
-}
-
 // The slide whose container slot holds the item, or null.
 SLIDE_NODE* SlideHoldingContainer(const NODE& item)
 {
@@ -252,7 +241,7 @@ void SLIDEMANAGER::DeleteItem(const std::string& itemName, const std::string& sl
         return;
     NODE* parent = item->GetParent();
     REF_PTR<NODE> root(parent ? GetRootItem(parent) : nullptr);
-    if (parent && !RemoveChild(*parent, item.get()) && !RemoveContainer(*parent, item.get()))
+    if (parent && parent->Children.EraseFirst(item.get()) == CHILD_LIST::npos && !RemoveContainer(*parent, item.get()))
         LOG_ERROR("slidemanager: [%s] of slide [%s] is not among its parent's children\n", itemName.c_str(),
                   slideName.c_str());
     // An item never linked (no parent) only leaves the registry and is released.

@@ -208,6 +208,9 @@ public:
     // The entry at the index leaves the list, or becomes a null entry; the old entry comes back.
     REF_PTR<NODE> erase(size_t index);
     REF_PTR<NODE> reset(size_t index);
+    // The first place of the child leaves the list; its index, or npos when the list does not
+    // hold the child. The caller holds the child.
+    size_t EraseFirst(const NODE* child);
     // Every entry for which pred(child) holds leaves the list (null entries are never offered).
     template <class PRED> ENTRIES remove_if(PRED&& pred)
     {
@@ -230,6 +233,8 @@ public:
 private:
     void Listed(NODE& child);
     void Unlisted(NODE& child);
+    // One place of the owner goes from the child's listers; which of several does not matter.
+    void DropPlace(NODE& child);
 
     NODE& Owner;
     ENTRIES Entries;
@@ -666,10 +671,9 @@ private:
     };
     void CountChildHeight(size_t height, int delta);
     size_t HeightFromChildren() const;
-    // A child entered or left one of this item's places: its height is counted or no longer,
-    // and a change of this item's height goes up to every list that holds it.
-    void ChildEntered(size_t childHeight);
-    void ChildLeft(size_t childHeight);
+    // A child entered (delta 1) or left (delta -1) one of this item's places: its height is
+    // counted or no longer, and a change of this item's height goes up to every list that holds it.
+    void CountChild(size_t childHeight, int delta);
     static void PassHeightsUp(NODE& changed, size_t oldHeight);
     // The items above this one (the lists that hold it and, for a slide's container, the slide)
     // walked once each: whether `item` is among them or a cycle stands above, and the most levels

@@ -23,14 +23,9 @@ CHILD_LIST::~CHILD_LIST()
 {
     ENTRIES entries;
     entries.swap(Entries);
-    for (const REF_PTR<NODE>& child : entries) {
-        if (!child)
-            continue;
-        std::vector<NODE*>& listers = child->Listers;
-        const auto place = std::find(listers.rbegin(), listers.rend(), &Owner);
-        if (place != listers.rend())
-            listers.erase(std::next(place).base());
-    }
+    for (const REF_PTR<NODE>& child : entries)
+        if (child)
+            DropPlace(*child);
 }
 
 size_t CHILD_LIST::find(const NODE* child) const
@@ -65,6 +60,14 @@ REF_PTR<NODE> CHILD_LIST::reset(size_t index)
     return removed;
 }
 
+size_t CHILD_LIST::EraseFirst(const NODE* child)
+{
+    const size_t index = find(child);
+    if (index != npos)
+        erase(index);
+    return index;
+}
+
 void CHILD_LIST::clear()
 {
     ENTRIES removed;
@@ -77,11 +80,16 @@ void CHILD_LIST::clear()
 void CHILD_LIST::Listed(NODE& child)
 {
     child.Listers.push_back(&Owner);
-    Owner.ChildEntered(child.HeightBelow);
+    Owner.CountChild(child.HeightBelow, 1);
 }
 
-// One place of the owner goes from the child's listers; which of several does not matter.
 void CHILD_LIST::Unlisted(NODE& child)
+{
+    DropPlace(child);
+    Owner.CountChild(child.HeightBelow, -1);
+}
+
+void CHILD_LIST::DropPlace(NODE& child)
 {
     std::vector<NODE*>& listers = child.Listers;
     const auto place = std::find(listers.rbegin(), listers.rend(), &Owner);
@@ -89,7 +97,6 @@ void CHILD_LIST::Unlisted(NODE& child)
         *place = listers.back();
         listers.pop_back();
     }
-    Owner.ChildLeft(child.HeightBelow);
 }
 
 // --- Heights --------------------------------------------------------------------------------------
@@ -115,19 +122,10 @@ size_t NODE::HeightFromChildren() const
     return ChildHeights.empty() ? 0 : std::min(ChildHeights.back().Height + 1, MAX_TREE_DEPTH + 1);
 }
 
-void NODE::ChildEntered(size_t childHeight)
+void NODE::CountChild(size_t childHeight, int delta)
 {
     const size_t before = HeightBelow;
-    CountChildHeight(childHeight, 1);
-    HeightBelow = HeightFromChildren();
-    if (HeightBelow != before)
-        PassHeightsUp(*this, before);
-}
-
-void NODE::ChildLeft(size_t childHeight)
-{
-    const size_t before = HeightBelow;
-    CountChildHeight(childHeight, -1);
+    CountChildHeight(childHeight, delta);
     HeightBelow = HeightFromChildren();
     if (HeightBelow != before)
         PassHeightsUp(*this, before);

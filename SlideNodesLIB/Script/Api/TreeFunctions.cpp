@@ -21,8 +21,6 @@ namespace {
 
 using TYPE = ARGUMENT_TYPE;
 
-
-
 // --- Activation ---
 // Each logs its line before the lookup, so the line is written for a missing item too. Names
 // reach the log only as arguments.
@@ -135,19 +133,6 @@ int Link(lua_State* L)
     return 0;
 }
 
-constexpr size_t NOT_LISTED = GAME::CHILD_LIST::npos;
-
-// Takes the item's own entry out of the parent's children and gives its index, NOT_LISTED when
-// the parent does not list it. The entry is found by identity: two children may share a name (an
-// item made again under its key while the first one is still linked). The caller holds the item.
-size_t TakeOut(GAME::NODE& parent, GAME::NODE* item)
-{
-    const size_t index = parent.Children.find(item);
-    if (index != NOT_LISTED)
-        parent.Children.erase(index);
-    return index;
-}
-
 // The place of a moved item among `count` siblings: a negative index is 0, and one at or past
 // the count puts the item before the last sibling.
 size_t PlaceAmong(int index, size_t count)
@@ -170,8 +155,8 @@ int ReLinking(lua_State* L)
     const auto newParent = FindItem(L, 1, 3);
     if (!newParent)
         return 0;
-    const size_t oldPlace = TakeOut(*oldParent, item.get());
-    if (oldPlace == NOT_LISTED)
+    const size_t oldPlace = oldParent->Children.EraseFirst(item.get());
+    if (oldPlace == GAME::CHILD_LIST::npos)
         return 0;
     // Refused: the item goes back where it stood, as it stood.
     if (!newParent->InsertChild(item.get(), PlaceAmong(ReadInt(L, 4), newParent->Children.size())))
@@ -185,7 +170,7 @@ template <class PLACE> int MoveAmongSiblings(lua_State* L, PLACE&& place)
 {
     const auto item = FindItem(L);
     GAME::NODE* parent = item ? item->GetParent() : nullptr;
-    if (!parent || TakeOut(*parent, item.get()) == NOT_LISTED)
+    if (!parent || parent->Children.EraseFirst(item.get()) == GAME::CHILD_LIST::npos)
         return 0;
     parent->Children.insert(place(parent->Children.size()), item.get());
     return 0;

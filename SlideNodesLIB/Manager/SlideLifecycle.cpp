@@ -16,41 +16,14 @@
 namespace GAME {
 namespace {
 
-// The slide whose container slot holds the item, or null.
-SLIDE_NODE* SlideHoldingContainer(const NODE& item)
-{
-    auto* slide = dynamic_cast<SLIDE_NODE*>(item.GetParent());
-    if (!slide)
-        return nullptr;
-    for (const REF_PTR<NODE>* slot : {&slide->Background, &slide->Content, &slide->Controls})
-        if (slot->get() == &item)
-            return slide;
-    return nullptr;
-}
-
-// Calls holder(h) for every item that holds this one: each list it stands in (once per place),
-// and the slide of a container.
-template <class HOLDER> void ForEachHolder(const NODE& item, HOLDER&& holder)
-{
-    for (NODE* lister : item.GetListers())
-        holder(*lister);
-    if (SLIDE_NODE* slide = SlideHoldingContainer(item))
-        holder(*slide);
-}
-
 // Empties the container slot of the slide that holds the item; false when none does.
-bool RemoveContainer(NODE& parent, NODE* item)
+bool RemoveContainer(NODE& parent, const NODE& item)
 {
     auto* slide = dynamic_cast<SLIDE_NODE*>(&parent);
-    if (parent.Type != NODE_TYPE_SLIDE || slide == nullptr)
-        return false;
-    for (REF_PTR<NODE>* slot : {&slide->Background, &slide->Content, &slide->Controls}) {
-        if (slot->get() == item) {
-            slot->reset();
-            return true;
-        }
-    }
-    return false;
+    REF_PTR<NODE>* slot = slide ? slide->ContainerSlot(&item) : nullptr;
+    if (slot)
+        slot->reset();
+    return slot != nullptr;
 }
 
 } // namespace
@@ -76,14 +49,6 @@ SLIDEMANAGER::ITEM_SET SLIDEMANAGER::CollectTrees(const std::vector<NODE*>& tops
     return found;
 }
 
-bool SLIDEMANAGER::IsShowTop(const NODE& item) const
-{
-    if (Registries.IsRegistered(&item))
-        return true;
-    const auto* slide = dynamic_cast<const SLIDE_NODE*>(&item);
-    return slide && (Slides.Contains(slide) || CameraLinkedSlides.Contains(slide));
-}
-
 void SLIDEMANAGER::RemoveFromOtherLists(const ITEM_SET& subtree)
 {
     // The lists outside the subtree that hold one of its items, each once.
@@ -96,76 +61,6 @@ void SLIDEMANAGER::RemoveFromOtherLists(const ITEM_SET& subtree)
     const auto inSubtree = [&](NODE& child) { return subtree.Members.count(&child) > 0; };
     for (const REF_PTR<NODE>& lister : outside)
         lister->Children.remove_if(inSubtree); // the entries are let go after the list has closed up
-}
-
-// The items above the subtree, through everything that holds them, are the only ones that can
-// lead the show to it: an item is reached when it is a top of the show or an item that holds it
-// is reached. So the work is the subtree and what stands above it, never the whole show.
-std::unordered_set<const NODE*> SLIDEMANAGER::ReachedFromShow(const ITEM_SET& subtree) const
-{
-    std::vector<const NODE*> around(subtree.Items.begin(), subtree.Items.end());
-    std::unordered_set<const NODE*> met(around.begin(), around.end());
-    std::unordered_map<const NODE*, std::vector<const NODE*>> held; // holder -> the items it holds
-    for (size_t next = 0; next < around.size(); ++next) {
-        const NODE* item = around[next];
-        ForEachHolder(*item, [&](const NODE& holder) {
-            held[&holder].push_back(item);
-            if (met.insert(&holder).second)
-                around.push_back(&holder);
-        });
-    }
-    std::unordered_set<const NODE*> reached;
-    std::vector<const NODE*> pending;
-    for (const NODE* item : around)
-        if (IsShowTop(*item) && reached.insert(item).second)
-            pending.push_back(item);
-    while (!pending.empty()) {
-        const NODE* holder = pending.back();
-        pending.pop_back();
-        const auto below = held.find(holder);
-        if (below == held.end())
-            continue;
-        for (const NODE* item : below->second)
-            if (reached.insert(item).second)
-                pending.push_back(item);
-    }
-    return reached;
-}
-
-void SLIDEMANAGER::ReleaseIfUnreachable(NODE* item)
-{
-    const auto hasChild = [](const REF_PTR<NODE>& child) { return bool(child); };
-    if (!item || item->GetParent() || dynamic_cast<SLIDE_NODE*>(item) ||
-        std::none_of(item->Children.begin(), item->Children.end(), hasChild))
-        return;
-    const ITEM_SET subtree = CollectTrees({item});
-    const std::unordered_set<const NODE*> reached = ReachedFromShow(subtree);
-    if (reached.count(item))
-        return;
-    const REF_PTR<NODE> held(item);
-    // What the show still reaches stays: the unreachable items let go of it first, and an item
-    // whose parent was one of them takes as parent an item that still lists it.
-    for (NODE* below : subtree.Items) {
-        if (reached.count(below))
-            continue;
-        for (size_t i = 0; i < below->Children.size(); ++i) {
-            const REF_PTR<NODE> child = below->Children[i];
-            if (!child || !reached.count(child.get()))
-                continue;
-            below->Children.reset(i);
-            if (child->GetParent() == below)
-                child->Parent.reset(ReachedLister(*child, reached));
-        }
-    }
-    item->ReleaseResources();
-}
-
-NODE* SLIDEMANAGER::ReachedLister(const NODE& child, const std::unordered_set<const NODE*>& reached)
-{
-    for (NODE* lister : child.GetListers())
-        if (reached.count(lister))
-            return lister;
-    return nullptr;
 }
 
 SLIDE_NODE* SLIDEMANAGER::CreateSlide(const std::string& name, const GEOMETRY::V3& position, bool linkToCamera,
@@ -241,7 +136,7 @@ void SLIDEMANAGER::DeleteItem(const std::string& itemName, const std::string& sl
         return;
     NODE* parent = item->GetParent();
     REF_PTR<NODE> root(parent ? GetRootItem(parent) : nullptr);
-    if (parent && parent->Children.EraseFirst(item.get()) == CHILD_LIST::npos && !RemoveContainer(*parent, item.get()))
+    if (parent && parent->Children.erase_first(item.get()) == CHILD_LIST::npos && !RemoveContainer(*parent, *item))
         LOG_ERROR("slidemanager: [%s] of slide [%s] is not among its parent's children\n", itemName.c_str(),
                   slideName.c_str());
     // An item never linked (no parent) only leaves the registry and is released.

@@ -163,13 +163,6 @@ NODE* SLIDEMANAGER::GetRootItem(NODE* item)
     return item;
 }
 
-void SLIDEMANAGER::RegisterItem(NODE* item, const std::string& slide, const std::string& name)
-{
-    const REF_PTR<NODE> replaced = Registries.StoreItem(item, slide, name); // released after the entry holds the item
-    if (replaced && replaced.get() != item)
-        ReleaseIfUnreachable(replaced.get());
-}
-
 void SLIDEMANAGER::AddItem(NODE* item, const std::string& slide, const std::string& name)
 {
     Registries.AddItem(item, slide, name);

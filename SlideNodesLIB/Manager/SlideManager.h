@@ -59,6 +59,7 @@ namespace GAME {
 
 class FONT;
 class NODE;
+class NODE_BASE_STATES;
 class NODE_OFFSCREEN;
 class RENDER_TARGET_NODE;
 class SLIDE_NODE;
@@ -100,9 +101,11 @@ public:
     static NODE* GetRootItem(NODE* item);
     // Stores the item under slide + name, replacing what the key held (the item-creating script
     // functions and slide creation): a slide A and its item A share the key AA. A replaced item
-    // that nothing else holds (never linked, no children) goes, and gives its resources back as it
-    // goes; one still held may still be drawn, and stays as it is.
+    // that the show no longer reaches goes, and gives its resources back as it goes, whatever it
+    // holds or is held by; one the show still reaches may still be drawn, and stays as it is.
     void RegisterItem(NODE* item, const std::string& slide, const std::string& name);
+    // The same for the off-screen registry (render targets, players) under its joined key.
+    void RegisterOffScreenItem(NODE_OFFSCREEN* item, const std::string& key);
 
     // --- Slide lifecycle ---
     // The steps around the slide script's "CreateSlide": the begin responder, the slide made at
@@ -277,17 +280,22 @@ private:
     // released item stays in a list that is drawn, walked or linked again. The items know the
     // lists they stand in: the work is the subtree and those lists.
     void RemoveFromOtherLists(const ITEM_SET& subtree);
-    // Where the show's trees start: a slide of either list, or a registered item.
-    bool IsShowTop(const NODE& item) const;
-    // The items of the subtree the show still reaches from its tops.
-    std::unordered_set<const NODE*> ReachedFromShow(const ITEM_SET& subtree) const;
-    // An unlinked item with children of its own that leaves the registry holds them, and they
-    // hold it (their parent): nothing reaches it any more, yet it would keep itself alive. It
-    // and what below it the show no longer reaches give their resources back; what the show
-    // still reaches stays.
-    void ReleaseIfUnreachable(NODE* item);
-    // The first of the lists that hold the child that the show reaches; null when none does.
-    static NODE* ReachedLister(const NODE& child, const std::unordered_set<const NODE*>& reached);
+    // --- Items that left a registry (SlideReach.cpp) ---
+    // Where the show's trees start: a slide of either list, or an item of either registry.
+    bool IsShowTop(const NODE_BASE_STATES& item) const;
+    // The items the show still reaches from its tops, among those given.
+    std::unordered_set<const NODE_BASE_STATES*> ReachedFromShow(const std::vector<NODE_BASE_STATES*>& items) const;
+    // An item that has left its registry may hold what holds it in turn (its children, which hold
+    // their parent; a texture consumer, which holds its source): nothing reaches it any more, yet
+    // it would keep itself alive. It and what it holds that the show no longer reaches give their
+    // resources back; what the show still reaches stays.
+    void ReleaseIfUnreachable(NODE_BASE_STATES* item);
+    // The item's entries of children the show reaches become null entries; a child whose parent
+    // the item was takes the reached lister made first (ReachedLister).
+    static void LetReachedChildrenGo(NODE& item, const std::unordered_set<const NODE_BASE_STATES*>& reached);
+    // Of the items that list the child and that the show reaches, the one made first; null when
+    // there is none.
+    static NODE* ReachedLister(const NODE& child, const std::unordered_set<const NODE_BASE_STATES*>& reached);
     void UnloadEnvObject();
     // The scenario's replay step, or its stop with the stop event once it has finished.
     void UpdateScenario(double step, double time);

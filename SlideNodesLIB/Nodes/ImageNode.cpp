@@ -165,6 +165,11 @@ void IMAGE_NODE::RemoveTextureConsumer(NODE* consumer)
         Consumers.erase(found);
 }
 
+void IMAGE_NODE::ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const
+{
+    VisitTextureConsumers(Consumers, visit);
+}
+
 std::string IMAGE_NODE::GetSourceTexcode() const
 {
     if (!pCurrentTexture)

@@ -39,6 +39,7 @@ public:
     // --- Item base overrides. ---
     // Removes the first consumer entry that is this item.
     void RemoveTextureConsumer(NODE* consumer) override;
+    void ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const override;
     void DrawSelf() override;
     // Only while ready to pick and not about transparent: a fully transparent image is not hit.
     void DrawPickSelf() override;

@@ -24,6 +24,9 @@ namespace {
 // The next pick ID's counter, for the whole program.
 uint32_t pickCounter = 1;
 
+// The creation number of the next item, for the whole program.
+uint64_t itemsMade = 0;
+
 constexpr int EVENT_ACTIVATE = 6;
 constexpr int EVENT_DEACTIVATE = 7;
 constexpr int EVENT_LEAVE = 14;
@@ -42,9 +45,8 @@ void NODE_BASE_STATES::Assign(NODE_BASE_STATES*) {}
 
 void NODE_BASE_STATES::RemoveTextureConsumer(NODE*) {}
 
-// The first time the count reaches 0 the item releases what it holds, whether or not a holder
-// did so already (a second ReleaseResources finds nothing to give back); the release may hand the
-// item to a new holder, which then deletes it with the last reference.
+void NODE_BASE_STATES::ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>&) const {}
+
 void NODE_BASE_STATES::DeleteSelf()
 {
     if (bLastReferenceGone) {
@@ -58,7 +60,7 @@ void NODE_BASE_STATES::DeleteSelf()
 }
 
 NODE::NODE(int32_t type, const std::string& name, NODE_OWNER* owner)
-    : Name(name), Type(type), pOwner(owner), PickId(DrawPickId())
+    : Name(name), Type(type), pOwner(owner), PickId(DrawPickId()), CreationNumber(itemsMade++)
 {
     CORE_ASSERT(owner);
     CountItem(Type, 1);

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -74,14 +75,18 @@ public:
     virtual void SetName(const std::string& name) = 0;
     // A texture source forgets a consumer; only sources override it.
     virtual void RemoveTextureConsumer(NODE* consumer);
+    // Calls visit(item) for each item this one holds through a texture link: the consumers a
+    // source hands its texture to, the source whose texture a consumer shows. None here.
+    virtual void ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const;
     // Gives back what the item holds. It may run more than once on one item: DeleteSelf runs it
     // again on an item whose holder already did, and two holders may both release it. So every
     // class leaves nothing behind that a second call would give back again: each pointer it
     // gave back is null and each list empty.
     virtual void ReleaseResources() = 0;
 
-    // The last reference went: ReleaseResources runs (once more, if a holder already ran it),
-    // then the item is deleted.
+    // The last reference went. The first time, ReleaseResources runs (once more, if a holder
+    // already ran it) and the item is deleted after it; should the release hand the item to a new
+    // holder, it is deleted when that holder lets it go, without a second release.
     void DeleteSelf() override;
 
 private:
@@ -175,9 +180,12 @@ private:
 // go. Every change of the list goes through here, so that each child knows the lists it stands
 // in (one entry per place) and how many levels stand below it: Link then checks a new child
 // against the new parent's side of the tree alone (its ancestors through every list that holds
-// them), and a delete finds the lists that hold an item without looking through the show. The
-// entries a change takes out are handed back, so that the caller lets them go once the list is
-// whole again (letting an item go may run scripts and items that read the list).
+// them), and a delete finds the lists that hold an item without looking through the show.
+//
+// The list reads like a standard container, and `npos` is its one answer for "not in the list".
+// The calls that take an entry out (erase, set_null, remove_if) hand it back rather than let it go
+// themselves: letting an item go may run scripts and items that read this list, and by the time
+// the caller drops what it was handed (at once, as every caller does) the list is whole again.
 class CHILD_LIST {
 public:
     using ENTRIES = std::vector<REF_PTR<NODE>>;
@@ -205,13 +213,16 @@ public:
     void insert(const_iterator at, const REF_PTR<NODE>& child) { insert(size_t(at - begin()), child.get()); }
     void push_back(const REF_PTR<NODE>& child) { insert(size(), child.get()); }
     void emplace_back(NODE* child) { insert(size(), child); }
-    // The entry at the index leaves the list, or becomes a null entry; the old entry comes back.
+    // The entry at the index leaves the list; the old entry comes back.
     REF_PTR<NODE> erase(size_t index);
-    REF_PTR<NODE> reset(size_t index);
+    // The entry at the index becomes a null entry, keeping the places of the others; the old
+    // entry comes back.
+    REF_PTR<NODE> set_null(size_t index);
     // The first place of the child leaves the list; its index, or npos when the list does not
     // hold the child. The caller holds the child.
-    size_t EraseFirst(const NODE* child);
-    // Every entry for which pred(child) holds leaves the list (null entries are never offered).
+    size_t erase_first(const NODE* child);
+    // Every entry for which pred(child) holds leaves the list (null entries are never offered);
+    // the entries taken out come back.
     template <class PRED> ENTRIES remove_if(PRED&& pred)
     {
         ENTRIES removed;
@@ -380,9 +391,9 @@ public:
     // The child's parent becomes this item and the child is appended. An item that has a parent
     // may be linked again (it then stands in both child lists). Refused with an error line, and
     // nothing changed: a child that is this item or one of its ancestors through any list that
-    // holds them (the passes would recurse without end), and a link that would make a chain
-    // deeper than MAX_TREE_DEPTH. The check costs the ancestors of this item, whatever the size
-    // of what is linked.
+    // holds them (the passes would recurse without end), a slide (only the slide manager holds
+    // slides), and a link that would make a chain deeper than MAX_TREE_DEPTH. The check costs the
+    // ancestors of this item, whatever the size of what is linked.
     void Link(NODE* child);
     // The same with the child inserted at `index` of the children (their count at most); false
     // when the child was refused.
@@ -392,6 +403,16 @@ public:
     const std::vector<NODE*>& GetListers() const { return Listers; }
     // The most levels below the item through its child lists (up to MAX_TREE_DEPTH + 1).
     size_t GetHeightBelow() const { return HeightBelow; }
+    // How many of the children (one per place) stand how many levels high, by rising height:
+    // the item's own height follows from it without a look at the children.
+    struct HEIGHT_COUNT {
+        size_t Height;
+        size_t Count;
+    };
+    const std::vector<HEIGHT_COUNT>& GetChildHeights() const { return ChildHeights; }
+    // Items are numbered as they are made. A choice among the items of a tree that must not
+    // follow the history of its links (which lister becomes a parent) goes by this number.
+    uint64_t GetCreationNumber() const { return CreationNumber; }
 
     // --- Activation and input interest ---
     void UpdateMouseInterest();
@@ -600,7 +621,7 @@ protected:
             if (child)
                 action(*child);
             const size_t now = CurrentIndexOf(child.get(), at);
-            next = now == NOT_A_CHILD ? at : now + 1;
+            next = now == CHILD_LIST::npos ? at : now + 1;
         }
     }
     // The same from the last child to the first, as long as action(child) returns true.
@@ -610,15 +631,13 @@ protected:
         if (!level.Entered())
             return;
         size_t end = Children.size(); // the children before `end` are still to be visited
-        while (end > 0) {
+        while (end > 0 && !Children.empty()) {
             const size_t at = std::min(end, Children.size()) - 1;
-            if (at == NOT_A_CHILD)
-                break;
             const REF_PTR<NODE> child = Children[at];
             if (child && !action(*child))
                 return;
             const size_t now = CurrentIndexOf(child.get(), at);
-            end = now == NOT_A_CHILD ? std::min(at, Children.size()) : now;
+            end = now == CHILD_LIST::npos ? std::min(at, Children.size()) : now;
         }
     }
 
@@ -642,9 +661,8 @@ protected:
     bool HitTestProjectedDiagonal(float x, float y);
 
 private:
-    static constexpr size_t NOT_A_CHILD = static_cast<size_t>(-1);
     // Where the child stands in the list now, looked for only when it is no longer at `at`;
-    // NOT_A_CHILD when it has left the list. A null child stays at its place.
+    // CHILD_LIST::npos when it has left the list. A null child stays at its place.
     size_t CurrentIndexOf(const NODE* child, size_t at) const;
     // A new pick ID from the counter.
     static uint32_t DrawPickId();
@@ -663,17 +681,13 @@ private:
 
     // --- What the child lists keep up to date (NodeLinks.cpp) ---
     friend class CHILD_LIST;
-    // How many of the children stand how many levels high: the item's own height follows from
-    // it without a look at the children.
-    struct HEIGHT_COUNT {
-        size_t Height;
-        size_t Count;
-    };
     void CountChildHeight(size_t height, int delta);
     size_t HeightFromChildren() const;
     // A child entered (delta 1) or left (delta -1) one of this item's places: its height is
     // counted or no longer, and a change of this item's height goes up to every list that holds it.
     void CountChild(size_t childHeight, int delta);
+    // Hands the change of the item's height (from `oldHeight`) to every list that holds it, and
+    // on up as the listers' heights change in turn.
     static void PassHeightsUp(NODE& changed, size_t oldHeight);
     // The items above this one (the lists that hold it and, for a slide's container, the slide)
     // walked once each: whether `item` is among them or a cycle stands above, and the most levels
@@ -691,10 +705,20 @@ private:
     std::vector<NODE*> Listers; // not counted: each lister holds this item while it lists it
     std::vector<HEIGHT_COUNT> ChildHeights;
     size_t HeightBelow = 0;
+    uint64_t CreationNumber;
     // Set while a flat release of the subtree above works through the item: its ReleaseResources
     // then leaves the children to that release, which empties every list once all are released.
     bool bInFlatRelease = false;
 };
+
+// ForEachTextureLink of a source: its consumers, each once per entry.
+inline void VisitTextureConsumers(const std::vector<REF_PTR<NODE>>& consumers,
+                                  const std::function<void(NODE_BASE_STATES&)>& visit)
+{
+    for (const REF_PTR<NODE>& consumer : consumers)
+        if (consumer)
+            visit(*consumer);
+}
 
 // Whether the point lies in the quadrilateral q0, q1, q2, q3 (x, y pairs, taken in that order
 // around its edge, either winding): for each corner, in one of the two triangles it forms with

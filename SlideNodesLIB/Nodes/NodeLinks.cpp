@@ -1,11 +1,11 @@
 // The item tree: the child lists and what they keep up to date (the lists that hold each item,
 // the levels below it), the checks of Link, and the release of a subtree.
 //
-// Link must refuse a child that would contain itself or make a chain too deep. Walking what is
-// linked would make every link of a big group cost the whole group, so the check looks up
-// instead: the child contains itself exactly when it stands above the new parent, and each item
-// knows the lists that hold it; the levels below the child are kept with it as children come and
-// go.
+// Link must refuse a child that would contain itself or make a chain too deep (and a slide, which
+// only the slide manager holds). Walking what is linked would make every link of a big group cost
+// the whole group, so the check looks up instead: the child contains itself exactly when it
+// stands above the new parent, and each item knows the lists that hold it; the levels below the
+// child are kept with it as children come and go.
 
 #include <algorithm>
 #include <unordered_map>
@@ -14,6 +14,7 @@
 
 #include "Core/NewBug/NewBug.h"
 #include "SlideNodesLIB/Nodes/Node.h"
+#include "SlideNodesLIB/Nodes/NodeTypes.h"
 
 namespace GAME {
 
@@ -51,7 +52,7 @@ REF_PTR<NODE> CHILD_LIST::erase(size_t index)
     return removed;
 }
 
-REF_PTR<NODE> CHILD_LIST::reset(size_t index)
+REF_PTR<NODE> CHILD_LIST::set_null(size_t index)
 {
     REF_PTR<NODE> removed = std::move(Entries[index]);
     Entries[index].reset();
@@ -60,7 +61,7 @@ REF_PTR<NODE> CHILD_LIST::reset(size_t index)
     return removed;
 }
 
-size_t CHILD_LIST::EraseFirst(const NODE* child)
+size_t CHILD_LIST::erase_first(const NODE* child)
 {
     const size_t index = find(child);
     if (index != npos)
@@ -133,24 +134,31 @@ void NODE::CountChild(size_t childHeight, int delta)
 
 // Each change is handed to every place the changed item takes in a list, and goes on up from the
 // listers whose own height it changes: a link or unlink costs the ancestors whose height moves.
+//
+// Over shared items one item's height may change again before its first change has gone up (it
+// is reached through two of its children). So an item waits at most once, with the height its
+// listers last counted: when its turn comes they trade that for the height it has then, however
+// often and in whatever order it changed in between.
 void NODE::PassHeightsUp(NODE& changed, size_t oldHeight)
 {
-    struct CHANGE {
-        NODE* item;
-        size_t from;
-        size_t to;
-    };
-    std::vector<CHANGE> pending{{&changed, oldHeight, changed.HeightBelow}};
-    while (!pending.empty()) {
-        const CHANGE change = pending.back();
-        pending.pop_back();
-        for (NODE* lister : change.item->Listers) {
+    std::unordered_map<NODE*, size_t> countedHeight{{&changed, oldHeight}};
+    std::vector<NODE*> waiting{&changed};
+    while (!waiting.empty()) {
+        NODE* item = waiting.back();
+        waiting.pop_back();
+        const auto counted = countedHeight.find(item);
+        const size_t from = counted->second;
+        countedHeight.erase(counted);
+        const size_t to = item->HeightBelow;
+        if (from == to)
+            continue;
+        for (NODE* lister : item->Listers) {
             const size_t before = lister->HeightBelow;
-            lister->CountChildHeight(change.from, -1);
-            lister->CountChildHeight(change.to, 1);
+            lister->CountChildHeight(from, -1);
+            lister->CountChildHeight(to, 1);
             lister->HeightBelow = lister->HeightFromChildren();
-            if (lister->HeightBelow != before)
-                pending.push_back({lister, before, lister->HeightBelow});
+            if (lister->HeightBelow != before && countedHeight.emplace(lister, before).second)
+                waiting.push_back(lister);
         }
     }
 }
@@ -223,6 +231,10 @@ const char* NODE::WhyNotLinkable(const NODE& child) const
     const ANCESTRY above = AncestryOf(&child);
     if (above.bContains)
         return "it would contain itself";
+    // A slide is a top of the show, walked and deleted by the slide manager: hung under an item it
+    // would be drawn twice, and a delete of that item would release it behind the manager's back.
+    if (child.Type == NODE_TYPE_SLIDE)
+        return "it is a slide";
     if (above.Levels + 1 + child.HeightBelow > MAX_TREE_DEPTH)
         return "the tree would grow too deep";
     return nullptr;
@@ -232,7 +244,7 @@ size_t NODE::CurrentIndexOf(const NODE* child, size_t at) const
 {
     if (at < Children.size() && Children[at].get() == child)
         return at;
-    return child ? Children.find(child) : NOT_A_CHILD;
+    return child ? Children.find(child) : CHILD_LIST::npos;
 }
 
 void NODE::Link(NODE* child)
@@ -271,7 +283,7 @@ void NODE::ReleaseResources()
             continue;
         child->ReleaseResources();
         if (i < Children.size() && Children[i].get() == child.get())
-            Children.reset(i);
+            Children.set_null(i);
     }
 }
 
@@ -302,11 +314,11 @@ void NODE::ReleaseSubtreeFlat()
         item->ReleaseResources();
     for (NODE* item : marked) {
         for (size_t i = 0; i < item->Children.size(); ++i)
-            item->Children.reset(i);
+            item->Children.set_null(i);
         item->bInFlatRelease = false;
     }
     for (size_t i = 0; i < Children.size(); ++i)
-        Children.reset(i);
+        Children.set_null(i);
 }
 
 } // namespace GAME

@@ -51,6 +51,7 @@ public:
     void AcceptSelf(NODE_VISITOR& visitor) override;
     void SetSourceTexture(RENDER::TEXTURE* texture) override;
     void SetSourceNode(NODE_BASE_STATES* source) override;
+    void ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const override;
     void UpdateShaderData() override;
     // Every change of the layers builds the quad again; the crops do not enter the corners.
     void OnMaskChanged() override { RebuildQuad(); }

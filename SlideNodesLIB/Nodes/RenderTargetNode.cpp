@@ -74,6 +74,11 @@ void RENDER_TARGET_NODE::RemoveTextureConsumer(NODE* consumer)
     Consumers.erase(found);
 }
 
+void RENDER_TARGET_NODE::ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const
+{
+    VisitTextureConsumers(Consumers, visit);
+}
+
 void RENDER_TARGET_NODE::CreateInstance(REF_PTR<NODE_OFFSCREEN>& out)
 {
     out.reset(new RENDER_TARGET_NODE(pOwner));

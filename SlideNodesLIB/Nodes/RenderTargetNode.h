@@ -40,6 +40,7 @@ public:
 
     // Forgets the first entry of the item among the consumers.
     void RemoveTextureConsumer(NODE* consumer) override;
+    void ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const override;
     void CreateInstance(REF_PTR<NODE_OFFSCREEN>& out) override;
     void OnResetAnimation() override {}
     void OnActivate() override {}

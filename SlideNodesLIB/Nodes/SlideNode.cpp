@@ -218,6 +218,14 @@ void SLIDE_NODE::FaceCamera(const GEOMETRY::MATRIX& facing)
     ForEachContainer([&](NODE& container) { container.UpdateWorldMatrices(facing); });
 }
 
+REF_PTR<NODE>* SLIDE_NODE::ContainerSlot(const NODE* item)
+{
+    for (REF_PTR<NODE>* slot : {&Background, &Content, &Controls})
+        if (item && slot->get() == item)
+            return slot;
+    return nullptr;
+}
+
 bool SLIDE_NODE::HitTestProjected(float, float, const GEOMETRY::MATRIX&)
 {
     return false;

@@ -121,6 +121,8 @@ public:
     // The slide, its children and its containers placed under the matrix (the containers too,
     // as Update places them), without stepping tasks or calling scripts.
     void FaceCamera(const GEOMETRY::MATRIX& facing);
+    // The slot that holds the item when it is one of the slide's containers; else null.
+    REF_PTR<NODE>* ContainerSlot(const NODE* item);
 
     // --- Script functions ---
     void SetUpdateFunction(const std::string& function) { UpdateFunction = function; }

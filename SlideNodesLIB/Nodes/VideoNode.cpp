@@ -315,6 +315,11 @@ void VIDEO_NODE::RemoveTextureConsumer(NODE* consumer)
         Consumers.erase(found);
 }
 
+void VIDEO_NODE::ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const
+{
+    VisitTextureConsumers(Consumers, visit);
+}
+
 void VIDEO_NODE::GetTexture(RENDER::TEXTURE*& texture)
 {
     texture = TakeRef<RENDER::TEXTURE>(FrameTexture());

@@ -47,6 +47,7 @@ public:
 
     // --- Item base overrides. ---
     void RemoveTextureConsumer(NODE* consumer) override;
+    void ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const override;
     void DrawSelf() override;
     void DrawPickSelf() override;
     // With a player: a due delayed start is made, else the player is stepped; the frame texture

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "ScriptShowTesting.h"
 #include "SlideNodesLIB/Manager/SlideVisitors.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
+#include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "support/ImageWriters.h"
@@ -31,7 +34,7 @@ TESTS::SCRIPT_FILES Files()
     TESTS::SCRIPT_FILES files{{"pics\\red.jpg", std::string(jpeg.begin(), jpeg.end())},
                               {"red.jpg", std::string(jpeg.begin(), jpeg.end())},
                               {"models\\plate.slim", TESTS::RedPlateModel()}};
-    for (const char* slide : {"S", "T", "A", "Ab"})
+    for (const char* slide : {"S", "T", "A", "Ab", "ST"})
         files[std::string("scripts\\slides\\") + slide + ".lua"] = "function CreateSlide(name) end function Press() end";
     return files;
 }
@@ -85,7 +88,16 @@ protected:
             slides.push_back(slide.get());
         return slides;
     }
-    size_t Textures() { return static_cast<RENDER::D9RENDER*>(script.app.GetRenderInterface())->Textures.size(); }
+    RENDER::D9RENDER& Renderer() { return *static_cast<RENDER::D9RENDER*>(script.app.GetRenderInterface()); }
+    size_t Textures() { return Renderer().Textures.size(); }
+    // The slides and every registered item: where the show's trees start.
+    std::vector<GAME::NODE*> ShowTops()
+    {
+        std::vector<GAME::NODE*> tops = Slides();
+        for (const auto& entry : Manager().Registries.Items())
+            tops.push_back(entry.second.get());
+        return tops;
+    }
     // Every walk a show makes of its trees: update and drawing, the pick pass and the pointer and
     // key events (a click on an item with polygon selection), saving and restoring the active
     // states, and visiting (a copy of the slide; the release at the end of the test).
@@ -192,13 +204,29 @@ void ExpectListersAndHeights(const std::vector<GAME::NODE*>& tops)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(known, expected);
     }
-    // Each height one above the highest child's: over lists without a cycle, the true levels.
-    for (const GAME::NODE* item : items) {
+    // The levels below every item counted again from the leaves up (over lists without a cycle,
+    // the true levels), and each item's count of its children's heights, one per place.
+    std::map<const GAME::NODE*, size_t> recounted;
+    const std::function<size_t(const GAME::NODE*)> levelsBelow = [&](const GAME::NODE* item) {
+        const auto known = recounted.find(item);
+        if (known != recounted.end())
+            return known->second;
         size_t height = 0;
         for (const REF_PTR<GAME::NODE>& child : item->Children)
             if (child)
-                height = std::max(height, child->GetHeightBelow() + 1);
-        EXPECT_EQ(item->GetHeightBelow(), height) << item->GetName();
+                height = std::max(height, levelsBelow(child.get()) + 1);
+        return recounted[item] = height;
+    };
+    for (const GAME::NODE* item : items) {
+        std::map<size_t, size_t> childHeights;
+        for (const REF_PTR<GAME::NODE>& child : item->Children)
+            if (child)
+                ++childHeights[levelsBelow(child.get())];
+        std::map<size_t, size_t> recorded;
+        for (const GAME::NODE::HEIGHT_COUNT& entry : item->GetChildHeights())
+            recorded[entry.Height] = entry.Count;
+        EXPECT_EQ(recorded, childHeights) << item->GetName();
+        EXPECT_EQ(item->GetHeightBelow(), levelsBelow(item)) << item->GetName();
     }
 }
 
@@ -259,12 +287,86 @@ TEST_F(ItemGraph, EveryItemKnowsTheListsThatHoldItAndTheLevelsBelowIt)
     for (const char* step : steps) {
         SCOPED_TRACE(step);
         Run(step);
-        std::vector<GAME::NODE*> tops = Slides();
-        for (const auto& entry : Manager().Registries.Items())
-            tops.push_back(entry.second.get());
-        ExpectListersAndHeights(tops);
+        ExpectListersAndHeights(ShowTops());
         RunFrame(0.02);
     }
+}
+
+// A chain of `count` dummies of slide S named name1, name2, ..., each under the one before, made
+// whole first and then linked under `parent` by its first item.
+std::string Chain(const std::string& name, int count, const std::string& parent)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "CreateDummy('S', '" + name + std::to_string(i) + "') ";
+    for (int i = count; i > 1; --i)
+        text += "Link('S', '" + name + std::to_string(i) + "', '" + name + std::to_string(i - 1) + "') ";
+    return text + "Link('S', '" + name + "1', '" + parent + "') ";
+}
+
+// C stands under both X and Y, Y under X: X is reached through two of its children, and its height
+// changes twice before the first change has gone up to W. Whichever link of C came first, every
+// list counts each change once, so W (3 levels below it) links under an item 61 levels deep.
+TEST_F(ItemGraph, HeightsHoldWhateverOrderAnItemsTwoChildrenChangedIn)
+{
+    const char* const orders[] = {"Link('S', 'C', 'X') Link('S', 'C', 'Y')", "Link('S', 'C', 'Y') Link('S', 'C', 'X')"};
+    for (const char* order : orders) {
+        SCOPED_TRACE(order);
+        Run("DeleteSlide('S') CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'W') CreateDummy('S', 'X') "
+            "CreateDummy('S', 'Y') CreateDummy('S', 'C') Link('S', 'W', 'S') Link('S', 'X', 'W') Link('S', 'Y', 'X')");
+        Run(order);
+        Run(Chain("D", 150, "C") + "DeleteSlideItem('S', 'D1')");
+        Run(Chain("E", 60, "S"));
+        ExpectListersAndHeights(ShowTops());
+        EXPECT_EQ(Find("S", "W")->GetHeightBelow(), 3u);
+        TESTS::LOG_CAPTURE log;
+        Run("Link('S', 'W', 'E60')");
+        EXPECT_EQ(log.Count("cannot link"), 0u);
+        EXPECT_EQ(Find("S", "W")->GetParent(), Find("S", "E60"));
+        ExpectListersAndHeights(ShowTops());
+    }
+}
+
+// Links, moves, deletes, items made again and unlinked groups replaced, in a seeded random order
+// over a few dummies: after each change every item's recorded heights equal a recount.
+TEST_F(ItemGraph, HeightsEqualARecountAfterAnySequenceOfChanges)
+{
+    constexpr int kItems = 10;
+    std::minstd_rand random(20261215);
+    const auto anyItem = [&] { return "'n" + std::to_string(random() % kItems) + "'"; };
+    // Each item but the first stands on a chain of its own, a little longer each, so that a link
+    // or a delete moves heights by many levels at once.
+    std::string setUp = "CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'n0') ";
+    for (int i = 1; i < kItems; ++i) {
+        const std::string item = "n" + std::to_string(i);
+        setUp += "CreateDummy('S', '" + item + "') " + Chain(item + "_", 4 * i, item);
+    }
+    Run(setUp);
+    for (int step = 0; step < 1000 && !HasFailure(); ++step) {
+        const std::string item = anyItem(), other = anyItem();
+        const std::string index = std::to_string(random() % 4);
+        const std::string link = "n" + std::to_string(1 + random() % (kItems - 1)) + "_" + std::to_string(1 + random() % 4);
+        std::string change;
+        switch (random() % 10) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: change = "Link('S', " + item + ", " + other + ")"; break;
+        case 4: change = "Link('S', " + item + ", 'S')"; break;
+        case 5: change = "ReLinking('S', " + item + ", " + other + ", " + index + ")"; break;
+        case 6: change = "MoveItemToIndex('S', " + item + ", " + index + ")"; break;
+        case 7: change = "DeleteSlideItem('S', '" + link + "')"; break;
+        case 8: change = "Link('S', '" + link + "', " + other + ")"; break;
+        default: change = "CreateDummy('S', " + item + ")"; break;
+        }
+        SCOPED_TRACE(std::to_string(step) + ": " + change);
+        {
+            TESTS::LOG_CAPTURE quiet; // refused links say so
+            Run(change);
+        }
+        ExpectListersAndHeights(ShowTops());
+    }
+    Run("DeleteSlide('S')");
 }
 
 // A cycle or a chain too deep made behind Link's back (by code, not by scripts): every walk stops
@@ -381,6 +483,25 @@ TEST_F(ItemGraph, AnUnlinkedItemWithChildrenThatLosesItsKeyGoesWithWhatOnlyItRea
     EXPECT_EQ(ColorAt(0.0f), kRed);
 }
 
+// The group goes with its key; the item it shared with A and B, whose parent it was, takes as
+// parent the one of them made first (A), whichever order the links came in.
+TEST_F(ItemGraph, AnItemWhoseParentGoesTakesTheListerMadeFirst)
+{
+    const char* const links[] = {"Link('S', 'x', 'A') Link('S', 'x', 'B') Link('S', 'x', 'C')",
+                                 "Link('S', 'x', 'B') Link('S', 'x', 'A') Link('S', 'x', 'C')"};
+    for (const char* link : links) {
+        SCOPED_TRACE(link);
+        Run("DeleteSlide('S') CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'A') CreateDummy('S', 'B') "
+            "CreateDummy('S', 'C') CreateDummy('S', 'group') CreateDummy('S', 'x') Link('S', 'A', 'S') "
+            "Link('S', 'B', 'S') Link('S', 'C', 'S')");
+        Run(link);
+        Run("ReLinking('S', 'x', 'group', 0)");
+        ASSERT_EQ(Find("S", "x")->GetParent(), Find("S", "group"));
+        Run("CreateDummy('S', 'group')");
+        EXPECT_EQ(Find("S", "x")->GetParent(), Find("S", "A"));
+    }
+}
+
 struct RESOURCE_CASE {
     const char* kind;
     const char* create; // $S: slide, $I: item
@@ -484,6 +605,121 @@ TEST_F(ItemGraph, ASlideMadeTwiceIsDeletedOneAtATime)
     EXPECT_TRUE(Manager().Slides.empty());
     EXPECT_FALSE(Exists("S", "S"));
     EXPECT_FALSE(Exists("S", "new"));
+}
+
+struct SLIDE_UNDER_ITEM_CASE {
+    const char* name;
+    const char* setUp;  // the slide and the item
+    const char* link;   // names the slide as the child
+    const char* remove; // deletes the item
+    const char* slide;
+};
+
+// A slide is the slide manager's to walk and delete: Link refuses to hang one under an item, so the
+// item's delete leaves the slide whole, DeleteSlide takes it, and a slide made again under its name
+// is the one the manager finds by that name.
+TEST_F(ItemGraph, ASlideIsNeverLinkedUnderAnItem)
+{
+    const SLIDE_UNDER_ITEM_CASE cases[] = {
+        {"under an item of its own", "CreateSlideR('T', 0, 0, 0) CreateDummy('T', 'b')",
+         "Link('T', 'T', 'b')", "DeleteSlideItem('T', 'b')", "T"},
+        {"through an item key that spells the slide's", // S + TST is ST + ST
+         "CreateSlideR('S', 0, 0, 0) CreateSlideR('ST', 0, 0, 0) CreateDummy('S', 'a') Link('S', 'a', 'S')",
+         "Link('S', 'TST', 'a')", "DeleteSlideItem('S', 'a')", "ST"},
+    };
+    for (const SLIDE_UNDER_ITEM_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string slide = c.slide;
+        Run(c.setUp);
+        GAME::SLIDE_NODE* first = Manager().FindSlide(slide);
+        ASSERT_NE(first, nullptr);
+        {
+            TESTS::LOG_CAPTURE log;
+            Run(c.link);
+            EXPECT_EQ(log.Count("it is a slide"), 1u);
+        }
+        EXPECT_EQ(first->GetParent(), nullptr);
+        EXPECT_TRUE(first->GetListers().empty());
+        Run(c.remove);
+        EXPECT_EQ(Manager().FindSlide(slide), first);
+        EXPECT_EQ(Find(slide, slide), first);
+        Run("DeleteSlide('" + slide + "')");
+        EXPECT_EQ(Manager().FindSlide(slide), nullptr);
+        Run("CreateSlideR('" + slide + "', 5, 0, 0)");
+        GAME::SLIDE_NODE* again = Manager().FindSlide(slide);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again, Find(slide, slide));
+        EXPECT_EQ(again->GetPosition().x, 5.0f);
+        EXPECT_EQ(std::count_if(Manager().Slides.begin(), Manager().Slides.end(),
+                                [&](const auto& entry) { return entry->GetName() == slide; }),
+                  1);
+        for (GAME::NODE* top : Slides())
+            Run("DeleteSlide('" + top->GetName() + "')");
+    }
+}
+
+struct TEXTURE_LINK_CASE {
+    const char* name;
+    const char* link;    // on slide S, with the red image e made
+    const char* replace; // makes new items under the names
+    const char* items;   // the names replaced, deleted at the end
+    bool shown;          // the slide still shows an item of the link: it stays until that goes
+};
+
+// An image and its consumers hold each other (an image may even be its own source). Once an item
+// leaves the registry and nothing the show reaches holds it, it goes with its textures, quad and
+// buffers, whatever texture links it has; what the slide still shows keeps its source.
+TEST_F(ItemGraph, ItemsLinkedToTheirTextureSourcesGoOnceNothingReachesThem)
+{
+    const TEXTURE_LINK_CASE cases[] = {
+        {"an image its own source", "SetQuadSourceFromImage('S', 'e', 'S', 'e')", "CreateDummy('S', 'e')", "e", false},
+        {"an image and its quad", "CreateQuad('S', 'q') SetQuadSourceFromImage('S', 'q', 'S', 'e')",
+         "CreateDummy('S', 'e') CreateDummy('S', 'q')", "eq", false},
+        {"the same, the quad replaced first", "CreateQuad('S', 'q') SetQuadSourceFromImage('S', 'q', 'S', 'e')",
+         "CreateDummy('S', 'q') CreateDummy('S', 'e')", "qe", false},
+        {"an image and its extended image", "CreateImageWS('S', 'w', 2, 2, 0, 0, 1, 1) "
+         "SetQuadSourceFromImage('S', 'w', 'S', 'e')",
+         "CreateDummy('S', 'w') CreateDummy('S', 'e')", "we", false},
+        {"an extended image the slide shows", "CreateImageWS('S', 'w', 2, 2, 0, 0, 1, 1) Link('S', 'w', 'S') "
+         "SetQuadSourceFromImage('S', 'w', 'S', 'e')",
+         "CreateDummy('S', 'e')", "ew", true},
+    };
+    for (const TEXTURE_LINK_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("CreateSlideR('S', 0, 0, 0)");
+        const int32_t items = GAME::NODE_STATISTICS::Get().Items;
+        const size_t textures = Textures(), buffers = Renderer().VertexBuffers.size();
+        Run("CreateImage('S', 'e', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1)");
+        Run(c.link);
+        RunFrame(0.02);
+        Run(c.replace);
+        RunFrame(0.02);
+        if (c.shown) {
+            EXPECT_EQ(ColorAt(0.0f), kRed) << "the replaced image still lends the shown item its texture";
+            EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items + 3);
+        }
+        for (const char* name = c.items; *name; ++name)
+            Run(std::string("DeleteSlideItem('S', '") + *name + "')");
+        EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items);
+        EXPECT_EQ(Textures(), textures);
+        EXPECT_EQ(Renderer().VertexBuffers.size(), buffers);
+        Run("DeleteSlide('S')");
+    }
+}
+
+// A render target and the quad that shows it hold each other; both replaced, the target and its
+// texture go.
+TEST_F(ItemGraph, ARenderTargetAndItsQuadGoOnceBothAreReplaced)
+{
+    Run("CreateSlideR('S', 0, 0, 0)");
+    const int32_t items = GAME::NODE_STATISTICS::Get().Items;
+    const size_t targets = Renderer().RenderTargets.size();
+    Run("CreateRenderTarget('rt', 16, 16) CreateQuad('S', 'q') SetQuadSourceFromRT('S', 'q', 'rt')");
+    ASSERT_EQ(Renderer().RenderTargets.size(), targets + 1);
+    Run("CreateDummy('S', 'q') CreateRenderTarget('rt', 16, 16)");
+    EXPECT_EQ(Renderer().RenderTargets.size(), targets + 1) << "only the new target";
+    Run("DeleteSlideItem('S', 'q')");
+    EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items);
 }
 
 // The texture section holds a reference of its own to every texture it names: a holder that goes

@@ -63,7 +63,7 @@ int RegisterItem(lua_State* L, GAME::NODE* item)
 int RegisterOffScreen(lua_State* L, GAME::NODE_OFFSCREEN* item, const std::string& key)
 {
     const REF_PTR<GAME::NODE_OFFSCREEN> held(item);
-    Manager(L).Registries.StoreOffScreenItem(item, key);
+    Manager(L).RegisterOffScreenItem(item, key);
     return 0;
 }
 

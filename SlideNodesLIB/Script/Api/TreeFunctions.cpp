@@ -155,7 +155,7 @@ int ReLinking(lua_State* L)
     const auto newParent = FindItem(L, 1, 3);
     if (!newParent)
         return 0;
-    const size_t oldPlace = oldParent->Children.EraseFirst(item.get());
+    const size_t oldPlace = oldParent->Children.erase_first(item.get());
     if (oldPlace == GAME::CHILD_LIST::npos)
         return 0;
     // Refused: the item goes back where it stood, as it stood.
@@ -170,7 +170,7 @@ template <class PLACE> int MoveAmongSiblings(lua_State* L, PLACE&& place)
 {
     const auto item = FindItem(L);
     GAME::NODE* parent = item ? item->GetParent() : nullptr;
-    if (!parent || parent->Children.EraseFirst(item.get()) == GAME::CHILD_LIST::npos)
+    if (!parent || parent->Children.erase_first(item.get()) == GAME::CHILD_LIST::npos)
         return 0;
     parent->Children.insert(place(parent->Children.size()), item.get());
     return 0;

@@ -88,7 +88,7 @@ public:
     void FrameHook(double step, double time) override;
     // In video mode (with a frame rate): the clock steps by 1 / fps from the first loading frame
     // to the last frame, and a script's requests for fixed stepping are ignored.
-    bool StepsByVideoFrames() const override;
+    bool IsSteppingByVideoFrames() const override;
     // Unloads the loading screen's quads and the textures only this application holds.
     void ReleaseLoadingScreen();
 
@@ -148,8 +148,8 @@ private:
     void DrawLoadingQuads();
     void WriteLoadBar();
     void EndLoading();
-    // Video mode: fixed stepping at 1 / fps (single precision).
-    void StepByVideoFrames();
+    // Sets the clock to fixed steps of 1 / fps (single precision) in video mode; nothing otherwise.
+    void SetVideoFrameStep();
     void CaptureVideoFrame();
     // Draws a full-screen or loading quad with its texture, opaque white, blended by alpha.
     void DrawQuad(RENDER::VERTEXBUFFER* quad, RENDER::TEXTURE* texture);

@@ -137,6 +137,21 @@ private:
     // 100000), say) gives way to the screen's own size, with an error line, so that the show
     // still opens; the dialog refuses it and stays up for another choice.
     bool KeepShowSizeMakeable();
+    struct WINDOW_SIZE {
+        int32_t Width;
+        int32_t Height;
+    };
+    // The size the window opens at.
+    WINDOW_SIZE OpeningWindowSize() const;
+    // Whether the device makes a back buffer of the show's size and a window of the opening size.
+    bool DeviceMakesShowSize() const;
+    // The start dialog's refusal: an error line; the settings stay for another choice.
+    void LogShowSizeRefused() const;
+    // Without the dialog: the screen's size, within the device's largest side, replaces the show's
+    // and the window's, with an error line.
+    void TakeScreenSizeForShow();
+    // The show's and the window's size, the camera's aspect and the viewport, together.
+    void SetShowSize(int32_t width, int32_t height);
     void TitleWindow();
 
     void CreateLoadingScreen();

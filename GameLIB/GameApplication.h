@@ -119,7 +119,7 @@ public:
     void SetFixedFrameTime(double seconds) { dFixedFrameTime = seconds; }
     // Whether the show's clock steps by one video frame a frame, whatever a script asks: true
     // while a video is made. Never here; the presentation application knows.
-    virtual bool StepsByVideoFrames() const { return false; }
+    virtual bool IsSteppingByVideoFrames() const { return false; }
 
     // Test hooks. The factory makes the renderer of applications constructed after it is set
     // (null restores CreateRenderer); the previous factory is returned. The timer replaces the

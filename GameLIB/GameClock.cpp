@@ -45,7 +45,7 @@ double GAME_APPLICATION::ReadClock()
 
 void GAME_APPLICATION::RequestFixedFPSEnable(bool enable)
 {
-    if (StepsByVideoFrames()) {
+    if (IsSteppingByVideoFrames()) {
         LOG_INFO("video: SetFixedFPSEnable(%s) ignored: an export steps by one video frame\n",
                  enable ? "true" : "false");
         return;
@@ -55,7 +55,7 @@ void GAME_APPLICATION::RequestFixedFPSEnable(bool enable)
 
 void GAME_APPLICATION::RequestFixedFPSLimit(double framesPerSecond)
 {
-    if (StepsByVideoFrames()) {
+    if (IsSteppingByVideoFrames()) {
         LOG_INFO("video: SetFixedFPSLimit(%g) ignored: an export steps by one video frame\n", framesPerSecond);
         return;
     }

@@ -149,31 +149,56 @@ void ORVANTA::TakeDisplaySettingsWithoutDialog()
 bool ORVANTA::KeepShowSizeMakeable()
 {
     // A video's size is the command line's, checked where the video begins.
-    if (CmdLineSettings.bVideo || !pRender)
+    if (CmdLineSettings.bVideo || !pRender || DeviceMakesShowSize())
         return true;
-    RENDER::VIDEO_SETTINGS& settings = VideoSettings;
-    const auto fits = [&](int32_t width, int32_t height) { return RENDER::CanMakeTexture(*pRender, width, height); };
-    // A window size of 0 takes the show's size when the window opens.
-    const int32_t windowWidth = settings.nWindowWidth > 0 ? settings.nWindowWidth : settings.nWidth;
-    const int32_t windowHeight = settings.nWindowHeight > 0 ? settings.nWindowHeight : settings.nHeight;
-    if (fits(settings.nWidth, settings.nHeight) && fits(windowWidth, windowHeight))
-        return true;
-    const int32_t largest = RENDER::LargestTextureSide(*pRender);
     if (pStartDlg) {
-        LOG_ERROR("StartShow: no show in a %d x %d window: width and height must be 1 to %d\n", windowWidth,
-                  windowHeight, largest);
+        LogShowSizeRefused();
         return false;
     }
+    TakeScreenSizeForShow();
+    return true;
+}
+
+ORVANTA::WINDOW_SIZE ORVANTA::OpeningWindowSize() const
+{
+    // A window size of 0 takes the show's size when the window opens.
+    const RENDER::VIDEO_SETTINGS& settings = VideoSettings;
+    return {settings.nWindowWidth > 0 ? settings.nWindowWidth : settings.nWidth,
+            settings.nWindowHeight > 0 ? settings.nWindowHeight : settings.nHeight};
+}
+
+bool ORVANTA::DeviceMakesShowSize() const
+{
+    const WINDOW_SIZE window = OpeningWindowSize();
+    return RENDER::CanMakeTexture(*pRender, VideoSettings.nWidth, VideoSettings.nHeight) &&
+           RENDER::CanMakeTexture(*pRender, window.Width, window.Height);
+}
+
+void ORVANTA::LogShowSizeRefused() const
+{
+    const WINDOW_SIZE window = OpeningWindowSize();
+    LOG_ERROR("StartShow: no show in a %d x %d window: width and height must be 1 to %d\n", window.Width, window.Height,
+              RENDER::LargestTextureSide(*pRender));
+}
+
+void ORVANTA::TakeScreenSizeForShow()
+{
+    const WINDOW_SIZE window = OpeningWindowSize();
+    const int32_t largest = RENDER::LargestTextureSide(*pRender);
     const int32_t width = std::clamp(int32_t(CurrentDisplayMode.Width), 1, largest);
     const int32_t height = std::clamp(int32_t(CurrentDisplayMode.Height), 1, largest);
     LOG_ERROR("StartShow: a %d x %d window cannot be made (width and height 1 to %d); the screen's %d x %d is "
               "taken\n",
-              windowWidth, windowHeight, largest, width, height);
-    settings.nWidth = settings.nWindowWidth = width;
-    settings.nHeight = settings.nWindowHeight = height;
+              window.Width, window.Height, largest, width, height);
+    SetShowSize(width, height);
+}
+
+void ORVANTA::SetShowSize(int32_t width, int32_t height)
+{
+    VideoSettings.nWidth = VideoSettings.nWindowWidth = width;
+    VideoSettings.nHeight = VideoSettings.nWindowHeight = height;
     fCameraAspect = float(width) / float(height);
     SlideManager.UpdateViewport();
-    return true;
 }
 
 void ORVANTA::TitleWindow()

@@ -88,7 +88,7 @@ public:
     void FrameHook(double step, double time) override;
     // In video mode (with a frame rate): the clock steps by 1 / fps from the first loading frame
     // to the last frame, and a script's requests for fixed stepping are ignored.
-    bool StepsByVideoFrames() const override;
+    bool IsSteppingByVideoFrames() const override;
     // Unloads the loading screen's quads and the textures only this application holds.
     void ReleaseLoadingScreen();
 
@@ -137,6 +137,21 @@ private:
     // 100000), say) gives way to the screen's own size, with an error line, so that the show
     // still opens; the dialog refuses it and stays up for another choice.
     bool KeepShowSizeMakeable();
+    struct WINDOW_SIZE {
+        int32_t Width;
+        int32_t Height;
+    };
+    // The size the window opens at.
+    WINDOW_SIZE OpeningWindowSize() const;
+    // Whether the device makes a back buffer of the show's size and a window of the opening size.
+    bool DeviceMakesShowSize() const;
+    // The start dialog's refusal: an error line; the settings stay for another choice.
+    void LogShowSizeRefused() const;
+    // Without the dialog: the screen's size, within the device's largest side, replaces the show's
+    // and the window's, with an error line.
+    void TakeScreenSizeForShow();
+    // The show's and the window's size, the camera's aspect and the viewport, together.
+    void SetShowSize(int32_t width, int32_t height);
     void TitleWindow();
 
     void CreateLoadingScreen();
@@ -148,8 +163,8 @@ private:
     void DrawLoadingQuads();
     void WriteLoadBar();
     void EndLoading();
-    // Video mode: fixed stepping at 1 / fps (single precision).
-    void StepByVideoFrames();
+    // Sets the clock to fixed steps of 1 / fps (single precision) in video mode; nothing otherwise.
+    void SetVideoFrameStep();
     void CaptureVideoFrame();
     // Draws a full-screen or loading quad with its texture, opaque white, blended by alpha.
     void DrawQuad(RENDER::VERTEXBUFFER* quad, RENDER::TEXTURE* texture);

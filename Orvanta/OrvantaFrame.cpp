@@ -81,7 +81,7 @@ void ORVANTA::Initialize()
     if (CmdLineSettings.bVideo)
         pPreviewQuad = CreateFixedQuad(pRender, -1.0f, -1.0f, 1.0f, 1.0f);
     CreateLoadingScreen();
-    StepByVideoFrames();
+    SetVideoFrameStep();
     SlideManager.bLoading = true;
     StartSlides();
     if (CmdLineSettings.bVideo)
@@ -239,24 +239,24 @@ void ORVANTA::EndLoading()
     ReleaseLoadingScreen();
     SlideManager.bLoading = false;
     nLoadStep = 0;
-    StepByVideoFrames();
+    SetVideoFrameStep();
 }
 
 // A video advances the show's clock by exactly one video frame a frame, from the first loading
 // frame on: were the loading frames timed by the real clock, the show would stand wherever the
 // machine's speed left it when its first video frame is drawn, and no two exports would agree.
-// Interactive play keeps the real clock while it loads. Nothing else sets the step of a video: a
-// script's requests are refused (StepsByVideoFrames), and the speed factor only scales the real
-// clock's steps.
-void ORVANTA::StepByVideoFrames()
+// Interactive play keeps the real clock while it loads. Nothing else sets the step of a video:
+// a script's requests are refused (IsSteppingByVideoFrames), and the speed factor only scales the
+// real clock's steps.
+void ORVANTA::SetVideoFrameStep()
 {
-    if (!StepsByVideoFrames())
+    if (!IsSteppingByVideoFrames())
         return;
     SetFixedFPSEnable(true);
     SetFixedFrameTime(1.0f / float(CmdLineSettings.nVideoFps));
 }
 
-bool ORVANTA::StepsByVideoFrames() const
+bool ORVANTA::IsSteppingByVideoFrames() const
 {
     return CmdLineSettings.bVideo && CmdLineSettings.nVideoFps > 0;
 }

@@ -77,7 +77,9 @@ const std::string& FONT::GetSource() const
     return pFace->Source;
 }
 
-// Size errors are only logged: the font goes on with whatever size FreeType has.
+// Size errors are only logged: the font goes on with whatever size FreeType has. A size without a
+// 26.6 value (NaN, an infinity, beyond 32 bits once scaled) is one of them, refused before any
+// conversion: the scripts refuse non-finite sizes, but the font is not to rely on its callers.
 void FONT::SetCharSize()
 {
     FT_Face face = pFace->Face;

@@ -146,8 +146,8 @@ TEST_F(FontMetrics, TextHeightCountsLinesAndTheSpacingBetweenThem)
 // Sizes come from scripts: one that has no 26.6 value is a size error, logged, not a crash.
 TEST_F(FontMetrics, ASizeWithoutAnIntegerValueIsASizeError)
 {
-    for (const float size :
-         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e12f, -1e12f}) {
+    for (const float size : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 1e12f, -1e12f}) {
         TESTS::LOG_CAPTURE log;
         GAME::FONT* font = Make("DejaVu Sans", "Book", size);
         font->BuildAtlas(u"a");

@@ -15,6 +15,7 @@
 #include "SlideNodesLIB/Script/ScriptEdge.h"
 #include "TextDbTesting.h"
 #include "support/FatalCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -165,6 +166,62 @@ TEST_F(TextCreateFunctions, EveryNamePushesNothingAndRegistersItsItemUnlinked)
     EXPECT_EQ(text->TextId, 8);
     EXPECT_EQ(text->GetText(), u" m");
     EXPECT_EQ(text->TextLayout.Color[0], 1.0f);
+}
+
+// FreeType has no character size for NaN or either infinity (1e39 becomes one in single
+// precision): every name refuses such a size with one error line under the name it was called by,
+// and makes neither item nor font, so the key keeps the item it held. A finite size still works.
+TEST_F(TextCreateFunctions, ASizeWithoutAFiniteValueMakesNothing)
+{
+    // Each name's arguments after the item name, with SIZE for the size.
+    const std::pair<const char*, const char*> forms[] = {
+        {"CreateText", "'Arial', true, false, false, SIZE, 'regular', 100, 40, 'left', 'top', 'Hi', 255, 255, 255"},
+        {"CreateTextAligned", "'Arial', true, false, false, SIZE, '', 100, 40, 'left', 'top', 'Hi', 255, 255, 255"},
+        {"CreateTextEdit", "'Arial', true, false, false, SIZE, 'bold', 100, 40, 'left', 'top', 'Hi', 0, 0, 0"},
+        {"CreateTextEditAligned", "'Arial', true, false, false, SIZE, '', 100, 40, 'left', 'top', '', 0, 0, 0"},
+        {"CreateText2", "'Arial', 'Regular', false, false, SIZE, 100, 40, 'left', 'top', 7, 255, 255, 255"},
+        {"CreateTextAligned2", "'Arial', 'Regular', false, false, SIZE, 100, 40, 'left', 'top', 7, 255, 255, 255"},
+        {"CreateTextEdit2", "'Arial', 'Regular', false, false, SIZE, 100, 40, 'left', 'top', 7, 0, 0, 0"},
+        {"CreateTextEditAligned2", "'Arial', 'Regular', false, false, SIZE, 100, 40, 'left', 'top', 8, 0, 0, 0"},
+        {"CreateNumber", "'Arial', 'Regular', false, false, SIZE, 100, 40, 'left', 'top', 255, 255, 255, "
+                         "0, 0, false, 0, 0, 0, 2.5, 0, 1, '<', '>'"},
+        {"CreateNumber2", "'Arial', 'Regular', false, false, SIZE, 100, 40, 'left', 'top', 255, 255, 255, "
+                          "0, 0, false, 0, 0, 0, 2.5, 0, 1, 7, 8"},
+    };
+    // The size as the script gives it and as the error line shows it.
+    const std::pair<const char*, const char*> refused[] = {
+        {"0/0", "nan"}, {"1/0", "inf"}, {"-1/0", "-inf"}, {"1e39", "inf"}};
+    const auto call = [](const char* function, const std::string& key, std::string arguments, const char* size) {
+        arguments.replace(arguments.find("SIZE"), 4, size);
+        return std::string(function) + "('S', '" + key + "', " + arguments + ")";
+    };
+    for (const auto& [function, arguments] : forms) {
+        SCOPED_TRACE(function);
+        const std::string name = std::string("k") + function;
+        Run(call(function, name, arguments, "20"));
+        // Held here too, so that the item that replaces it cannot take its address.
+        const REF_PTR<GAME::TEXT_NODE> held(Item("S" + name));
+        ASSERT_NE(held.get(), nullptr);
+        for (const auto& [size, shown] : refused) {
+            SCOPED_TRACE(size);
+            const auto entries = TESTS::Entries(Manager().Registries.Items());
+            TESTS::LOG_CAPTURE log;
+            Run(call(function, name, arguments, size));
+            EXPECT_EQ(log.Count("ERROR ("), 1u) << log.Text();
+            EXPECT_EQ(log.Count(std::string(function) + ": font size " + shown +
+                                " is not a finite number; nothing is made\n"),
+                      1u)
+                << log.Text();
+            EXPECT_EQ(log.Count("FT_"), 0u) << "no font was made: " << log.Text();
+            EXPECT_EQ(TESTS::Entries(Manager().Registries.Items()), entries);
+        }
+        // The control: a finite size replaces the held item.
+        TESTS::LOG_CAPTURE log;
+        Run(call(function, name, arguments, "21"));
+        EXPECT_EQ(log.Count("ERROR ("), 0u) << log.Text();
+        ASSERT_NE(Item("S" + name), held.get());
+        EXPECT_EQ(Item("S" + name)->GetFont()->GetSize(), 21.0f);
+    }
 }
 
 TEST_F(TextCreateFunctions, OptionalSettingsOnlyWhenTheCallReachesThem)

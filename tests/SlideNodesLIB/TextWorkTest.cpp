@@ -1,12 +1,14 @@
 // The work of laying out long texts grows with the text, not with its square: for each text
-// family a 256 KB text against one of half that length, the work counted rather than timed. The
-// layout's work is the code units its font measured (FONT::GetMeasuredUnits); the appearance
-// animation's is the tasks its tasks look through when they start and begin (their indexes).
+// family a 256 KB text against one of half that length, the work counted rather than timed (the
+// code units its font measured, FONT::GetMeasuredUnits). And the appearance animation, started
+// and cancelled many times, leaves nothing behind for the starts that follow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FontTesting.h"
 #include "SlideNodesLIB/Fonts/Font.h"
@@ -71,22 +73,6 @@ protected:
     // The font every item here shares (the font cache gives the same one for the same settings).
     GAME::FONT& Font() { return *App->Manager.GetFont(kFamily, kStyle, 0, 0, kSize); }
 
-    // How many tasks the appearance tasks of the text look through when they start and begin: their
-    // index, or their owner list when they have none.
-    static uint64_t AppearanceScans(const TEXT_NODE& text)
-    {
-        uint64_t scanned = 0;
-        for (const REF_PTR<CORE::ATASK>& task : text.Tasks) {
-            if (task->Id < GAME::APPEARANCE_TASK_ID)
-                continue;
-            if (task->pIndex)
-                scanned += task->pIndex->size();
-            else if (task->pOwnerList)
-                scanned += task->pOwnerList->size();
-        }
-        return scanned;
-    }
-
     GAME::SLIDE_NODE* slide = nullptr;
 };
 
@@ -149,16 +135,6 @@ TEST_F(TextWorkTest, WorkGrowsWithTheTextNotItsSquare)
                                                        App.get(), true, 300.0f, 40.0f, 0.0f, 7.0f, 0.0f, 0));
              return Measured([&] { number->SetAffixes(word(n), u" units"); });
          }},
-        {"the appearance animation of a plain text",
-         [&](size_t n) {
-             TEXT_NODE* text = Text(false, GAME::HALIGN_LEFT);
-             text->SetText(word(n));
-             text->TextAppearanceInit(GAME::APPEARANCE_RANDOM, 2.0f);
-             text->TextAppearanceStart(0.0f);
-             // Started twice without preparing again: the second start's tasks meet the first's.
-             text->TextAppearanceStart(0.5f);
-             return AppearanceScans(*text);
-         }},
     };
     for (const WORK_CASE& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,6 +147,47 @@ TEST_F(TextWorkTest, WorkGrowsWithTheTextNotItsSquare)
         EXPECT_LE(full, 2 * half + 1000) << "half " << half << ", full " << full;
         slide->Content->Children.clear();
     }
+}
+
+// Many starts and cancels (a stop, or a preparation that drops a run), some started twice before a
+// frame so that a start meets the tasks of the one before, leave nothing behind: a text started
+// afterwards shows the same glyph alphas frame by frame as one started once beside it, holds as
+// many tasks, and ends with every glyph opaque and no task left.
+TEST_F(TextWorkTest, StartsAndCancelsOfTheAppearanceLeaveNothingBehind)
+{
+    const std::u16string words = u"starts and cancels leave nothing";
+    TEXT_NODE* churned = Text(false, GAME::HALIGN_LEFT);
+    churned->SetText(words);
+    for (int round = 0; round < 60; ++round) {
+        churned->TextAppearanceInit(round % 2 ? GAME::APPEARANCE_RANDOM : GAME::APPEARANCE_IN_ORDER, 2.0f);
+        churned->TextAppearanceStart(0.0f);
+        if (round % 4 == 0)
+            churned->TextAppearanceStart(0.5f);
+        App->UpdateFrame({churned}, 0.1);
+        if (round % 3 == 0)
+            churned->TextAppearanceStop();
+    }
+    TEXT_NODE* fresh = Text(false, GAME::HALIGN_LEFT);
+    fresh->SetText(words);
+    for (TEXT_NODE* text : {churned, fresh}) {
+        text->TextAppearanceInit(GAME::APPEARANCE_RANDOM, 2.0f);
+        text->TextAppearanceStart(0.25f);
+    }
+    bool partlyShown = false; // the run was seen under way, not only before and after
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        App->UpdateFrame({churned, fresh}, 0.1);
+        const std::vector<int> alphas = GlyphQuadAlphas(*fresh);
+        EXPECT_EQ(GlyphQuadAlphas(*churned), alphas);
+        EXPECT_EQ(churned->Tasks.size(), fresh->Tasks.size());
+        EXPECT_EQ(churned->IsAppearanceRunning(), fresh->IsAppearanceRunning());
+        partlyShown |=
+            std::count(alphas.begin(), alphas.end(), 255) > 0 && std::count(alphas.begin(), alphas.end(), 0) > 0;
+    }
+    EXPECT_TRUE(partlyShown);
+    EXPECT_EQ(GlyphQuadAlphas(*churned), std::vector<int>(GlyphQuadAlphas(*fresh).size(), 255));
+    EXPECT_TRUE(churned->Tasks.empty());
+    EXPECT_FALSE(churned->IsAppearanceRunning());
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 // size from arguments 3, 5, 6 and 7; where the box, the alignments and the colour stand, and
 // whether the text comes as a string or as the ID of a string of the text tables, depends on the
 // form. The optional settings that follow the colour are read only when the call reaches them.
-// An item that refuses its text (a glyph buffer beyond what the renderer makes) is not registered.
+// An item that refuses its text (a glyph buffer beyond what the renderer makes) is not registered;
+// a size that FreeType cannot take makes no item at all.
+#include <cmath>
 #include <lua.hpp>
 
+#include "Core/NewBug/NewBug.h"
 #include "Core/Strings.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
 #include "SlideNodesLIB/Nodes/NumberNode.h"
@@ -71,6 +74,19 @@ TEXT_SETTINGS ReadTextSettings(lua_State* L, const std::string& style, LAYOUT la
     s.windowHeight = ReadOptionalFloat(L, optional + 4, 0.0f);
     s.textOffset = ReadOptionalFloat(L, optional + 5, 0.0f);
     return s;
+}
+
+// FreeType takes the size as a whole number of 1/64 pixels, which NaN and the infinities (a number
+// beyond single precision becomes one) do not have. Such a call makes neither item nor font, so
+// the key keeps what it held; the line names the function as the script called it.
+bool HasFiniteSize(lua_State* L, const TEXT_SETTINGS& s)
+{
+    if (std::isfinite(s.size))
+        return true;
+    // A NaN's sign tells a script writer nothing: "nan", never "-nan".
+    const double shown = std::isnan(s.size) ? std::fabs(double(s.size)) : double(s.size);
+    LOG_ERROR("%s: font size %g is not a finite number; nothing is made\n", RegisteredName(L), shown);
+    return false;
 }
 
 // The edit field's focus flag follows the optional settings.
@@ -138,6 +154,8 @@ int CreateText(lua_State* L)
 {
     TestTextArgumentTypes(L, "CreateText");
     const TEXT_SETTINGS settings = ReadTextSettings(L, FontStyleName(ReadString(L, 8)), STRING_FORMS);
+    if (!HasFiniteSize(L, settings))
+        return 0;
     const REF_PTR<GAME::TEXT_NODE> item(MakeText(L, settings));
     return RegisterItem(L, item.get(), GiveText(*item, ReadEntityText(L, 13)));
 }
@@ -146,6 +164,8 @@ int CreateTextEdit(lua_State* L)
 {
     TestTextArgumentTypes(L, "CreateEditText");
     const TEXT_SETTINGS settings = ReadTextSettings(L, FontStyleName(ReadString(L, 8)), STRING_FORMS);
+    if (!HasFiniteSize(L, settings))
+        return 0;
     const REF_PTR<GAME::TEXT_NODE> item(MakeTextEdit(L, settings, ReadFocused(L, STRING_FORMS)));
     return RegisterItem(L, item.get(), GiveText(*item, ReadEntityText(L, 13)));
 }
@@ -168,6 +188,8 @@ bool GiveTableText(lua_State* L, GAME::TEXT_NODE& item)
 int CreateText2(lua_State* L)
 {
     const TEXT_SETTINGS settings = ReadTextSettings(L, ReadString(L, 4), ID_FORMS);
+    if (!HasFiniteSize(L, settings))
+        return 0;
     const REF_PTR<GAME::TEXT_NODE> item(MakeText(L, settings));
     return RegisterItem(L, item.get(), GiveTableText(L, *item));
 }
@@ -175,16 +197,22 @@ int CreateText2(lua_State* L)
 int CreateTextEdit2(lua_State* L)
 {
     const TEXT_SETTINGS settings = ReadTextSettings(L, ReadString(L, 4), ID_FORMS);
+    if (!HasFiniteSize(L, settings))
+        return 0;
     const REF_PTR<GAME::TEXT_NODE> item(MakeTextEdit(L, settings, ReadFocused(L, ID_FORMS)));
     return RegisterItem(L, item.get(), GiveTableText(L, *item));
 }
 
 // --- Numbers ---
 
-// Start value, refresh interval and decimals (arguments 21 to 23) are read whatever the count.
-GAME::NUMBER_NODE* MakeNumber(lua_State* L)
+TEXT_SETTINGS ReadNumberSettings(lua_State* L)
 {
-    const TEXT_SETTINGS s = ReadTextSettings(L, ReadString(L, 4), NUMBER_FORMS);
+    return ReadTextSettings(L, ReadString(L, 4), NUMBER_FORMS);
+}
+
+// Start value, refresh interval and decimals (arguments 21 to 23) are read whatever the count.
+GAME::NUMBER_NODE* MakeNumber(lua_State* L, const TEXT_SETTINGS& s)
+{
     return new GAME::NUMBER_NODE(ReadString(L, 2), s.family, s.style, s.optionA, s.optionB, s.size, s.width, s.height,
                                  s.hAlign, s.vAlign, s.color, s.letterSpacing, s.lineSpacing, Manager(L).pApplication,
                                  s.windowMode, s.windowWidth, s.windowHeight, s.textOffset, ReadFloat(L, 21),
@@ -204,7 +232,10 @@ bool GiveAffixes(GAME::NUMBER_NODE& item, const std::u16string& prefix, const st
 // The value is shown at once only with a suffix.
 int CreateNumber(lua_State* L)
 {
-    const REF_PTR<GAME::NUMBER_NODE> item(MakeNumber(L));
+    const TEXT_SETTINGS settings = ReadNumberSettings(L);
+    if (!HasFiniteSize(L, settings))
+        return 0;
+    const REF_PTR<GAME::NUMBER_NODE> item(MakeNumber(L, settings));
     const std::u16string prefix = STRING::ToWide(ReadString(L, 24));
     const std::u16string suffix = STRING::ToWide(ReadString(L, 25));
     return RegisterItem(L, item.get(), GiveAffixes(*item, prefix, suffix, !suffix.empty()));
@@ -213,7 +244,10 @@ int CreateNumber(lua_State* L)
 // Prefix and suffix by text-table ID; the value is shown at once when either text is known.
 int CreateNumber2(lua_State* L)
 {
-    const REF_PTR<GAME::NUMBER_NODE> item(MakeNumber(L));
+    const TEXT_SETTINGS settings = ReadNumberSettings(L);
+    if (!HasFiniteSize(L, settings))
+        return 0;
+    const REF_PTR<GAME::NUMBER_NODE> item(MakeNumber(L, settings));
     const std::u16string prefix = TableText(L, ReadInt(L, 24));
     const std::u16string suffix = TableText(L, ReadInt(L, 25));
     return RegisterItem(L, item.get(), GiveAffixes(*item, prefix, suffix, !prefix.empty() || !suffix.empty()));

@@ -7,6 +7,10 @@
 // - DeleteSlideItem: 100 items a run, 5 on each of 20 of the show's slides of 100 items, made
 //   again (untimed) after the run so that the show keeps its size; each run starts from swept
 //   caches.
+// - IsSlideExists, which every delete asks of its item's name: 100 names of items a run, from
+//   swept caches, in a show of 20,000 items on 200 slides; the registry answers from its bit
+//   filter before its set of the doubled keys, against that set alone ("ratio_to_set_alone"; the
+//   filter earns its keep while this stays clearly below 1).
 // - Re-creating an unlinked group under its own name: the group with its children unlinked goes,
 //   its children stay registered; the cost of the one call, per child, in a group of 8,000
 //   children against one of 800 ("ratio_to_small_group").
@@ -26,10 +30,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
+#include "SlideNodesLIB/Manager/SlideRegistries.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "support/PackageWriter.h"
 #include "support/ScriptTestApp.h"
@@ -223,6 +229,54 @@ void BM_DeleteSlideItemInABigShow(benchmark::State& state)
     ReportRatio(state, totals, "ratio_to_small_show");
 }
 BENCHMARK(BM_DeleteSlideItemInABigShow)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100);
+
+// --- Asking whether a name is a slide's -------------------------------------------------------------
+
+// The baseline is the set of doubled keys alone, as the registry kept it before the filter: the
+// slides' keys, each put in as its slide is made, so that its entries lie among the show's as the
+// registry's own do. Both answer the same names, none of them a slide's (as nearly every delete
+// asks), each run from swept caches as a run of deletes starts.
+void BM_IsSlideExistsInABigShow(benchmark::State& state)
+{
+    constexpr int kSlides = kBigShow / kItemsPerGroup;
+    constexpr int kNamesPerRun = 100;
+    SHOW show(false);
+    std::unordered_set<std::string> setAlone;
+    for (int s = 0; s < kSlides; ++s) {
+        const std::string slide = "S" + std::to_string(s);
+        show.Run("CreateSlideR('" + slide + "', 0, 0, 0)");
+        setAlone.insert(slide + slide);
+    }
+    show.Run("for n = 0, " + std::to_string(kBigShow - 1) + " do local s = 'S' .. (n % " + std::to_string(kSlides) +
+             ") CreateDummy(s, 'i' .. n) Link(s, 'i' .. n, s) end");
+    const GAME::SLIDE_REGISTRIES& registries = show.app.SlideManager.Registries;
+
+    int batch = 0;
+    std::vector<std::string> names;
+    const auto ask = [&](const auto& isSlide) {
+        names.clear();
+        for (int n = 0; n < kNamesPerRun; ++n)
+            names.push_back("i" + std::to_string((batch * kNamesPerRun + n) % kBigShow));
+        SweepCaches();
+        int found = 0;
+        double seconds = 0.0;
+        BENCH_SUPPORT::AddCpuSeconds(seconds, [&] {
+            for (const std::string& name : names)
+                found += isSlide(name) ? 1 : 0;
+        });
+        benchmark::DoNotOptimize(found);
+        return seconds / kNamesPerRun;
+    };
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
+        state, [&] { return ask([&](const std::string& name) { return registries.IsSlideExists(name); }); },
+        [&] {
+            const double seconds = ask([&](const std::string& name) { return setAlone.count(name + name) != 0; });
+            ++batch;
+            return seconds;
+        });
+    state.counters["ratio_to_set_alone"] = totals.Ratio();
+}
+BENCHMARK(BM_IsSlideExistsInABigShow)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 // --- Re-creating an unlinked group under its own name ------------------------------------------------
 

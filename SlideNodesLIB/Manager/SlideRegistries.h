@@ -113,7 +113,8 @@ private:
     // The item registry's keys that are a name written twice: the slides', and the rare item whose
     // slide and name spell one. Every delete asks whether its item's name is a slide's, and nearly
     // always it is not: a clear bit of the filter (by the key's hash) says so from a few cache
-    // lines, where even this small set would be read in a cold place.
+    // lines, where even this small set would be read in a cold place (bench_item_graph weighs the
+    // filter against the set alone).
     static constexpr size_t DOUBLED_KEY_FILTER_BITS = 4096;
     std::unordered_set<std::string> DoubledKeys;
     std::bitset<DOUBLED_KEY_FILTER_BITS> DoubledKeyFilter;

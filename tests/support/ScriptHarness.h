@@ -27,11 +27,18 @@
 //
 // After the frames nothing of the chunk reaches the next one. The slide manager is emptied
 // (Deinitialize) and started again (StartSlides), and what it keeps beyond that goes: the input
-// queues, the render requests, the synthetic move, the swipe bindings, the time markers and the
-// idle timer.
+// queues, the pointer's path, the render requests, the synthetic move, the swipe and scenario
+// bindings, the time markers, the idle timer, the common user data and the XML data.
 //
-// The display settings, the viewport fit and the selection surface's height come back to those of
-// the started show.
+// The settings of the application and the slide manager come back to those of the started show:
+// the display settings, the viewport fit, the resolution scale, the application status, the
+// statistics overlay, the shortest swipe and the main camera (its position, its parallel view,
+// the distance a move to a slide keeps).
+//
+// So do those of the whole process: the selection surface's height, the voice-over, language and
+// video-texture settings, sound, the texture-size limits, the touch panels' thresholds, a
+// timeline's drag and the pick counter. The scenarios a chunk recorded beside the package are
+// removed.
 //
 // The package holds the scripts that chunks cause to run ("scripts\slides\S.lua" and a library
 // for dofile), a picture in PNG ("images\pic.png") and one in JPEG ("pics\red.jpg"), a face

@@ -32,6 +32,8 @@ public:
     // The stored value, or an empty string; the map is not changed.
     const std::string& GetCommonUserData(const std::string& key) const;
     const USER_DATA& AllCommonUserData() const { return CommonUserData; }
+    // For a host that starts a presentation afresh in the same process.
+    void ClearCommonUserData() { CommonUserData.clear(); }
 
 private:
     NUMBER_VARS NumberVars;

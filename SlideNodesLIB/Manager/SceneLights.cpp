@@ -51,6 +51,11 @@ void SetColorOrAnimate(REF_PTR<CORE::ATASK>& task, FRGBA& color, bool& changed, 
 
 void SCENE_LIGHTS::Reset()
 {
+    SunColorTask.reset();
+    AmbientTask.reset();
+    SunRotationTask.reset();
+    bSunColorChanged = bAmbientChanged = bSunRotationPending = false;
+    SunAngles = AppliedSunAngles = GEOMETRY::V3();
     SunColor = FRGBA(1.0f, 1.0f, 1.0f, 1.0f);
     SunDir = GEOMETRY::V3(-0.5f, 0.7f, -0.5f);
     AmbientColor = FRGBA(0.0f, 0.0f, 0.0f, 1.0f);

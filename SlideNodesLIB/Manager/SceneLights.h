@@ -23,7 +23,8 @@ public:
 
     // The application's clock.
     void SetApplication(NODE_OWNER* application) { pApplication = application; }
-    // The presentation goes: the colours and the direction go back to their first values.
+    // The presentation goes: the colour and rotation tasks stop, and the colours, the direction
+    // and the rotation angles go back to their first values.
     void Reset();
 
     // Ignored while a task of its own runs; at once for a duration and delay of about 0.

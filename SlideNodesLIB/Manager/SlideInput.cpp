@@ -87,6 +87,14 @@ void SLIDE_INPUT::TrackPointerPath(float x, float y)
         bLeftSwipeDone = true;
 }
 
+void SLIDE_INPUT::ClearPointerPath()
+{
+    PointerPath.clear();
+    SwipeDistanceSum = SwipeTimeSum = 0.0f;
+    LeftPressMoveCount = 0;
+    bPointerMoving = bLeftSwipeDone = false;
+}
+
 bool SLIDE_INPUT::QueueButtonEvent(int32_t kind, float x, float y)
 {
     if (bLoading)

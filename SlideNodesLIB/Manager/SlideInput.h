@@ -152,6 +152,9 @@ public:
     const std::vector<POINTER_RECORD>& GetPointerPath() const { return PointerPath; }
     float GetSwipeDistanceSum() const { return SwipeDistanceSum; }
     float GetSwipeTimeSum() const { return SwipeTimeSum; }
+    // The path goes with all that was told from it, as before the first move: for a host that
+    // starts a presentation afresh in the same process.
+    void ClearPointerPath();
 
     // --- What the pointer pass records as it dispatches ---
     void SetRightButtonDown(bool down) { bRightButtonDown = down; }

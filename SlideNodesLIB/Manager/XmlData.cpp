@@ -302,9 +302,17 @@ XML_DATA::XML_DATA() = default;
 
 XML_DATA::~XML_DATA()
 {
+    Clear();
+}
+
+void XML_DATA::Clear()
+{
     for (TREE_RECORD& record : Trees)
         if (record.Root)
             record.Root->ReleaseLinks();
+    Trees.clear();
+    Tables.clear();
+    Documents.clear();
 }
 
 void XML_DATA::StartXerces()

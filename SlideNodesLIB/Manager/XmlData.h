@@ -74,7 +74,7 @@ public:
     static constexpr int32_t MAX_CHANNEL = 4095;
 
     XML_DATA();
-    // Releases the trees' links and the documents, then lets Xerces go.
+    // Clears, then lets Xerces go.
     ~XML_DATA();
     XML_DATA(const XML_DATA&) = delete;
     XML_DATA& operator=(const XML_DATA&) = delete;
@@ -88,6 +88,8 @@ public:
     void UnloadTable(const std::string& file, const std::string& table);
     void UnloadTree(const std::string& file, const std::string& tree);
     void UnloadXML(const std::string& file);
+    // Every table, tree (its links released) and document goes; Xerces keeps running.
+    void Clear();
     // Spreadsheet tables are not read.
     void LoadXLSTable() {}
 

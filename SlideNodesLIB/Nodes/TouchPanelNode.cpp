@@ -13,8 +13,11 @@ namespace {
 constexpr int EVENT_FIRST_FLICK = 8; // right; left, up and down follow
 constexpr double DEGREES_PER_RADIAN = 180.0 / 3.14159265358979323846;
 
-float MaximumFlickDuration = 0.5f;
-float MinimumFlickDistance = 0.1f;
+constexpr float FIRST_MAXIMUM_FLICK_DURATION = 0.5f;
+constexpr float FIRST_MINIMUM_FLICK_DISTANCE = 0.1f;
+
+float MaximumFlickDuration = FIRST_MAXIMUM_FLICK_DURATION;
+float MinimumFlickDistance = FIRST_MINIMUM_FLICK_DISTANCE;
 
 // Whether the angle (degrees, -180 to 180, start minus end) lies in the flick's range; the
 // bounds belong to both neighbouring ranges.
@@ -46,6 +49,11 @@ void NODE_TOUCH_PANEL::SetTouchPanelSettings(float maximumDuration, float minimu
 {
     MaximumFlickDuration = maximumDuration;
     MinimumFlickDistance = minimumDistance;
+}
+
+void NODE_TOUCH_PANEL::ResetTouchPanelSettings()
+{
+    SetTouchPanelSettings(FIRST_MAXIMUM_FLICK_DURATION, FIRST_MINIMUM_FLICK_DISTANCE);
 }
 
 void NODE_TOUCH_PANEL::SetFlickAction(FLICK flick, const std::string& slide, const std::string& function)

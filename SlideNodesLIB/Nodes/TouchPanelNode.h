@@ -56,6 +56,9 @@ public:
     // The thresholds of every panel: the longest flick in seconds and the shortest in screen
     // units (both inclusive).
     static void SetTouchPanelSettings(float maximumDuration, float minimumDistance);
+    // The thresholds the program starts with: for a host that starts a presentation afresh in
+    // the same process.
+    static void ResetTouchPanelSettings();
 
     bool bEnabled = true;
     float Left = 0.0f;

@@ -6,9 +6,12 @@
 #include <lua.hpp>
 #include <memory>
 
+#include "BitmapAndTexLIB/TexBuildHelpers/TextureBuilder.h"
 #include "Orvanta/Orvanta.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
 #include "SlideNodesLIB/Manager/SelectionTarget.h"
+#include "SlideNodesLIB/Nodes/ProgramFlags.h"
+#include "SlideNodesLIB/Nodes/TimelineNode.h"
 #include "support/FatalCapture.h"
 #include "support/ScriptHarness.h"
 #include "support/ScriptSeeds.h"
@@ -50,6 +53,19 @@ protected:
     {
         return harness->Run(text, [&](lua_State* L) { value = GlobalText(L, global); });
     }
+
+    // The global "result" a chunk that runs to its end leaves after its frames, and what the probe
+    // reads of the player then.
+    static std::string ReadBack(const std::string& text, std::string (*probe)())
+    {
+        std::string read;
+        const TESTS::CHUNK_RUN run = harness->Run(
+            text, [&](lua_State* L) { read = GlobalText(L, "result") + " | " + (probe ? probe() : std::string()); });
+        EXPECT_TRUE(run.bFinished) << text << "\n" << run.Error;
+        return read;
+    }
+
+    static GAME::SLIDEMANAGER& Manager() { return harness->Application().SlideManager; }
 
     // Each seed runs to its last line and through its frames, in which its timers, bindings and
     // actions set what it lists.
@@ -190,6 +206,88 @@ TEST_F(ScriptHarnessTest, NoChunkMeetsWhatAnotherLeft)
     Run(reader, "result", after);
     EXPECT_EQ(after, before);
     EXPECT_NE(before.find(" -1"), std::string::npos) << before;
+}
+
+// What a chunk sets that the process or the application keeps beyond the slide manager's end is
+// back at the started show's value for the next chunk. The reader puts it into its global "result"
+// (or, where no script can read it, the probe reads the player's own value after the frames): it
+// reads the same before the setter's chunk and after it, and something else right after the
+// setter in the setter's own chunk.
+TEST_F(ScriptHarnessTest, NoChunkReadsWhatAnotherSet)
+{
+    struct ROW {
+        const char* name;
+        const char* setter;
+        const char* reader;
+        std::string (*probe)(); // null when the reader says it all
+    };
+    const ROW rows[] = {
+        {"common user data", "AddCommonUserData('k', 'kept')", "result = GetCommonUserData('k')", nullptr},
+        {"XML tables, trees and documents",
+         R"(LoadTable('data\\table.xml', 't') LoadTree('data\\tree.xml', 't') LoadXML('data\\doc.xml'))",
+         R"(result = tostring(GetTableStringData('data\\table.xml', 't', 1, 0)) ..)"
+         R"(GetTreeNodeData('data\\tree.xml', 't', '0') .. GetXMLStringData('data\\doc.xml', 'chapter/title'))",
+         nullptr},
+        {"voice-over, language and video textures", "SetVoiceOver(3) SetLanguage(4) SetVideoTexturesEnable(false)",
+         "result = GetVoiceOver() .. ' ' .. GetLanguage() .. ' ' .. tostring(GetVideoTexturesEnable())", nullptr},
+        {"sound", "SetSoundEnable(false)", "", [] { return std::string(GAME::IsSoundEnabled() ? "sound" : "silent"); }},
+        {"texture-size limits", "SetQualityLowTexSizeLim(64) SetQualityMiddleTexSizeLim(128)", "",
+         [] { return std::to_string(GetQualityLowTexSizeLim()) + " " + std::to_string(GetQualityMiddleTexSizeLim()); }},
+        // The click at the centre flicks the panel only when no distance is too short.
+        {"touch-panel thresholds", "SetTouchPanelSettings(10, 0)",
+         "function CreateSlide(slide) end\n"
+         "function Flicked() result = 'flicked' end\n"
+         "CreateSlideR('F', 0, 2194, 0) CreateTouchPanel('F', 'touch', -0.5, -0.5, 1, 1)\n"
+         "Link('F', 'touch', 'F') SetTouchPanelLeftFlick('F', 'touch', 'Flicked')",
+         nullptr},
+        // The pointer's last move leaves the window's centre: a path that stayed shows it, and with
+        // no shortest swipe the move counts as moving.
+        {"swipe distance and pointer path", "SetMinSwipeDistance(0)",
+         "local x, y = GetSavedMouseCoords(-1)\n"
+         "result = tostring(IsMouseMoving()) .. ' ' .. x .. ' ' .. y\n"
+         "function Late() result = result .. ' ' .. tostring(IsMouseMoving()) end\n"
+         "StartTimer('F', 'Late', 1.1)",
+         nullptr},
+        {"scenario events and stop button",
+         "BindScenarioStartEvent('F', 'Started') BindScenarioStopEvent('F', 'Stopped')\n"
+         "SetStopScenarioButton('F', 'stop')",
+         "function Started() result = (result or '') .. 'started ' end\n"
+         "function Stopped() result = (result or '') .. 'stopped' end\n"
+         "StartRecordScenario('events') StopRecordScenario() PlayScenario('events')",
+         [] { return Manager().Scenario.StopButton.Slide + Manager().Scenario.StopButton.Function; }},
+        {"a recorded scenario", "StartRecordScenario('kept') StopRecordScenario()",
+         R"(result = tostring(DoesExternalFileExist('scenarios\\kept')))", nullptr},
+        // A move to a slide stops the distance in front of it.
+        {"camera", "SetCameraPosition(10, 20, 30) SetMinDYBetweenCamAndSlide(500) EnableParallelCameraMode(true)",
+         "result = GetCameraPositionX() .. ' ' .. GetCameraPositionY() .. ' ' .. GetCameraPositionZ()\n"
+         "CreateSlideR('S', 0, 2194, 0) MoveCameraToSlide('S', 0, 0)\n"
+         "result = result .. ' ' .. GetCameraPositionY()",
+         [] { return std::string(Manager().Camera.Main.bParallel ? "parallel" : "perspective"); }},
+        // A fade that went on would still darken the sun; the angles of the last turn are what the
+        // next one turns from.
+        {"sun", "SetSunColor(0, 0, 0, 100) RotateSun(45, 0, 0)", "RotateSun(90, 0, 0)",
+         [] {
+             const GAME::SCENE_LIGHTS& lights = Manager().Lights;
+             return std::to_string(lights.SunColor.r) + " " + std::to_string(lights.SunDir.x) + " " +
+                    std::to_string(lights.SunDir.y) + " " + std::to_string(lights.SunDir.z);
+         }},
+        {"statistics overlay", "SendKeyUpEvent(116)", "",
+         [] { return std::string(Manager().bStatisticsShown ? "shown" : "hidden"); }},
+        // The press at the centre starts the drag; the slide goes before the release reaches it.
+        {"a timeline's drag",
+         "function CreateSlide(slide) end\n"
+         "function Gone() DeleteSlide('F') end\n"
+         "CreateSlideR('F', 0, 2194, 0) CreateTimeline('F', 'timeline', 400, 60, 2000, 2010)\n"
+         "Link('F', 'timeline', 'F') StartTimer('F', 'Gone', 0.5)",
+         "", [] { return std::string(GAME::TIMELINE_NODE::IsDragActive() ? "dragging" : "still"); }},
+        {"pick counter", "CreateDummy('F', 'd')", "", [] { return std::to_string(GAME::NODE::GetPickCounter()); }},
+    };
+    for (const ROW& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string before = ReadBack(row.reader, row.probe);
+        EXPECT_NE(ReadBack(std::string(row.setter) + "\n" + row.reader, row.probe), before);
+        EXPECT_EQ(ReadBack(row.reader, row.probe), before);
+    }
 }
 
 // Inputs the fuzz target found from the seeds of replaced items and shuffled trees: each handed a

@@ -1,14 +1,21 @@
 #include "support/ScriptHarness.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <lua.hpp>
+#include <system_error>
 #include <vector>
 
+#include "BitmapAndTexLIB/TexBuildHelpers/TextureBuilder.h"
 #include "Orvanta/Orvanta.h"
 #include "SlideNodesLIB/Manager/SelectionTarget.h"
+#include "SlideNodesLIB/Nodes/ProgramFlags.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
+#include "SlideNodesLIB/Nodes/TimelineNode.h"
+#include "SlideNodesLIB/Nodes/TouchPanelNode.h"
+#include "SlideNodesLIB/Script/AppSettings.h"
 #include "SlideNodesLIB/Script/ScriptEdge.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptLibraries.h"
@@ -163,49 +170,138 @@ public:
     int FramesRun = 0;
 
     // The settings a chunk may change that outlive the slide manager's Deinitialize, as they stand
-    // once the show has started.
-    void KeepStartSettings()
+    // once the show has started; the pick counter as it stood before the slide manager made its
+    // own items.
+    void KeepStartSettings(uint32_t pickCounterBeforeSlides)
     {
-        StartSettings.Video = VideoSettings;
-        StartSettings.ViewportWidth = SlideManager.ViewportWidth;
-        StartSettings.ViewportHeight = SlideManager.ViewportHeight;
-        StartSettings.ResolutionScaleCoef = SlideManager.ResolutionScaleCoef;
-        StartSettings.AppStatus = SlideManager.AppStatus;
-        StartSettings.SelectionHeight = GAME::SELECTION_TARGET::GetSelectionSurfHeight();
+        KeepShowSettings();
+        KeepProcessSettings();
+        ProcessAtStart.PickCounterBeforeSlides = pickCounterBeforeSlides;
     }
 
-    // After the slide manager's Deinitialize: what it keeps for the next show of the process (the
-    // events and render requests queued after the last frame's passes, the synthetic move, the
-    // swipe bindings, the time markers and the idle timer) goes, and the settings come back.
+    // After the slide manager's Deinitialize: what it keeps for the next show of the process goes,
+    // the settings come back, and the scenarios the chunk recorded beside the package are removed.
     void EmptyWhatOutlivesTheShow()
+    {
+        EmptyManagerLeftovers();
+        RestoreShowSettings();
+        RestoreProcessSettings();
+        RemoveRecordedScenarios();
+    }
+
+private:
+    // Of the application and its slide manager.
+    struct SHOW_SETTINGS {
+        RENDER::VIDEO_SETTINGS Video;
+        float ViewportWidth = 0.0f;
+        float ViewportHeight = 0.0f;
+        float ResolutionScaleCoef = 1.0f;
+        int32_t AppStatus = 0;
+        bool bStatisticsShown = false;
+        float MinSwipeDistance = 0.0f;
+        GAME::PROJECTING_CAMERA Camera;
+        float SlideViewingDistance = 0.0f;
+    };
+
+    // Of the whole process.
+    struct PROCESS_SETTINGS {
+        int SelectionHeight = 0;
+        int32_t VoiceOver = 0;
+        int32_t Language = 0;
+        bool bVideoTextures = true;
+        bool bSound = true;
+        int LowTexSizeLim = 0;
+        int MiddleTexSizeLim = 0;
+        uint32_t PickCounterBeforeSlides = 0;
+    };
+
+    void KeepShowSettings()
+    {
+        ShowAtStart.Video = VideoSettings;
+        ShowAtStart.ViewportWidth = SlideManager.ViewportWidth;
+        ShowAtStart.ViewportHeight = SlideManager.ViewportHeight;
+        ShowAtStart.ResolutionScaleCoef = SlideManager.ResolutionScaleCoef;
+        ShowAtStart.AppStatus = SlideManager.AppStatus;
+        ShowAtStart.bStatisticsShown = SlideManager.bStatisticsShown;
+        ShowAtStart.MinSwipeDistance = SlideManager.Input.GetMinSwipeDistance();
+        ShowAtStart.Camera = SlideManager.Camera.Main;
+        ShowAtStart.SlideViewingDistance = SlideManager.Camera.SlideViewingDistance;
+    }
+
+    void KeepProcessSettings()
+    {
+        ProcessAtStart.SelectionHeight = GAME::SELECTION_TARGET::GetSelectionSurfHeight();
+        ProcessAtStart.VoiceOver = SCRIPT::GetVoiceOver();
+        ProcessAtStart.Language = SCRIPT::GetLanguage();
+        ProcessAtStart.bVideoTextures = SCRIPT::AreVideoTexturesEnabled();
+        ProcessAtStart.bSound = GAME::IsSoundEnabled();
+        ProcessAtStart.LowTexSizeLim = GetQualityLowTexSizeLim();
+        ProcessAtStart.MiddleTexSizeLim = GetQualityMiddleTexSizeLim();
+    }
+
+    // The events and render requests queued after the last frame's passes, the synthetic move,
+    // the pointer's path, the swipe and scenario bindings, the time markers, the idle timer, the
+    // common user data and the XML data.
+    void EmptyManagerLeftovers()
     {
         GAME::SLIDEMANAGER& manager = SlideManager;
         manager.Input.PointerEvents.clear();
         manager.Input.KeyEvents.clear();
         manager.Input.ProcessMouseMoveEveryFrame(false);
         manager.Input.LastMoveEvent = GAME::INPUT_EVENT();
+        manager.Input.ClearPointerPath();
         manager.Input.UnbindLeftHandSwipe();
         manager.Input.UnbindRightHandSwipe();
+        manager.Scenario.UnbindScenarioStartEvent();
+        manager.Scenario.UnbindScenarioStopEvent();
+        manager.Scenario.SetStopScenarioButton("", "");
         manager.RenderTargetRequests.clear();
         manager.Timers.ClearTimeMarkers();
         manager.Timers.StopIdleTimer();
-        VideoSettings = StartSettings.Video;
-        manager.ViewportWidth = StartSettings.ViewportWidth;
-        manager.ViewportHeight = StartSettings.ViewportHeight;
-        manager.ResolutionScaleCoef = StartSettings.ResolutionScaleCoef;
-        manager.AppStatus = StartSettings.AppStatus;
-        GAME::SELECTION_TARGET::SetSelectionSurfHeight(StartSettings.SelectionHeight);
+        manager.Values.ClearCommonUserData();
+        manager.XmlData.Clear();
     }
 
-private:
-    struct SETTINGS {
-        RENDER::VIDEO_SETTINGS Video;
-        float ViewportWidth = 0.0f;
-        float ViewportHeight = 0.0f;
-        float ResolutionScaleCoef = 1.0f;
-        int32_t AppStatus = 0;
-        int SelectionHeight = 0;
-    };
+    void RestoreShowSettings()
+    {
+        GAME::SLIDEMANAGER& manager = SlideManager;
+        VideoSettings = ShowAtStart.Video;
+        manager.ViewportWidth = ShowAtStart.ViewportWidth;
+        manager.ViewportHeight = ShowAtStart.ViewportHeight;
+        manager.ResolutionScaleCoef = ShowAtStart.ResolutionScaleCoef;
+        manager.AppStatus = ShowAtStart.AppStatus;
+        manager.bStatisticsShown = ShowAtStart.bStatisticsShown;
+        manager.Input.SetMinSwipeDistance(ShowAtStart.MinSwipeDistance);
+        // Its position, its parallel view and the distance a move to a slide keeps: starting the
+        // slide manager again sets the rest.
+        manager.Camera.Main = ShowAtStart.Camera;
+        manager.Camera.SlideViewingDistance = ShowAtStart.SlideViewingDistance;
+    }
+
+    // The pick counter too: the slide manager's start then gives its items the IDs of the first
+    // show, and the chunk's items those the first chunk's had.
+    void RestoreProcessSettings()
+    {
+        GAME::SELECTION_TARGET::SetSelectionSurfHeight(ProcessAtStart.SelectionHeight);
+        SCRIPT::SetVoiceOver(ProcessAtStart.VoiceOver);
+        SCRIPT::SetLanguage(ProcessAtStart.Language);
+        SCRIPT::SetVideoTexturesEnabled(ProcessAtStart.bVideoTextures);
+        GAME::SetSoundEnabled(ProcessAtStart.bSound);
+        SetQualityLowTexSizeLim(ProcessAtStart.LowTexSizeLim);
+        SetQualityMiddleTexSizeLim(ProcessAtStart.MiddleTexSizeLim);
+        GAME::NODE_TOUCH_PANEL::ResetTouchPanelSettings();
+        GAME::TIMELINE_NODE::EndDrag();
+        GAME::NODE::SetPickCounter(ProcessAtStart.PickCounterBeforeSlides);
+    }
+
+    // A scenario is recorded into the package's folder, where a later chunk would play it.
+    void RemoveRecordedScenarios()
+    {
+        const std::string folder = Root.GetFolder();
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(std::filesystem::path(folder) / "scenarios", ignored);
+    }
 
     // The pointer input a person gives before the frame, at the window's centre. The first move
     // comes before anything new was drawn, so the second finds the items there.
@@ -244,7 +340,8 @@ private:
         Frame();
     }
 
-    SETTINGS StartSettings;
+    SHOW_SETTINGS ShowAtStart;
+    PROCESS_SETTINGS ProcessAtStart;
 };
 
 SCRIPT_HARNESS::SCRIPT_HARNESS(const std::string& folder) : application(std::make_unique<APPLICATION>())
@@ -255,10 +352,11 @@ SCRIPT_HARNESS::SCRIPT_HARNESS(const std::string& folder) : application(std::mak
     app.SlideManager.SetResponders(&app, &app);
     app.OnOpen(package);
     app.PrepareShow(2);
+    const uint32_t pickCounterBeforeSlides = GAME::NODE::GetPickCounter();
     app.Initialize();
     while (app.SlideManager.bLoading)
         app.NextLoadingFrame();
-    app.KeepStartSettings();
+    app.KeepStartSettings(pickCounterBeforeSlides);
 }
 
 SCRIPT_HARNESS::~SCRIPT_HARNESS()

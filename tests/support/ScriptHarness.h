@@ -8,21 +8,37 @@
 // main camera), then the hundred loading frames (the text tables and the package's fonts at step
 // 0, the items' programs, "scripts\init.lua"). Headless: no window, a 64 x 64 back buffer.
 //
-// Each chunk then runs in a script state of its own, the player's, within a SCRIPT_BUDGET, on a
-// clock started again from 0. After it the player's own frame (Frame: the frame hook and the end
-// of the frame) runs FRAMES times on fixed steps, a short one, then two half seconds that let a
-// one-second timer fire, then a short one that delivers what that timer queued; the pointer moves,
-// clicks and leaves the window's centre between them as the window would hand it on. The key and
-// pointer events the scripts queued reach the items in those frames, and the timers, bindings and
-// actions they fire run under the same budget. A chunk that does not compile, or that its budget
-// or a fatal report stopped, is not followed by frames; one that ended on a script error is, as the
-// player goes on after an error in a script file. A script error or a fatal report in a frame ends
-// the frames (in the player both end the process). A script that set the clock itself
-// (SetFixedFPSLimit, SetFixedFPSEnable) keeps its own steps. Then the slide manager is emptied (Deinitialize) and
-// started again (StartSlides); what it keeps beyond that (the input queues, the render requests,
-// the synthetic move, the swipe bindings, the time markers and the idle timer) is emptied, and the
-// display settings, the viewport fit and the selection surface's height come back to those of the
-// started show, so that no chunk sees what another one made.
+// Each chunk runs in a script state of its own, the player's, within a SCRIPT_BUDGET, on a clock
+// started again from 0.
+//
+// After it the player's own frame (Frame: the frame hook and the end of the frame) runs FRAMES
+// times on fixed steps: a short one, then two half seconds that let a one-second timer fire, then
+// a short one that delivers what that timer queued. A script that set the clock itself
+// (SetFixedFPSLimit, SetFixedFPSEnable) keeps its own steps.
+//
+// Between the frames the pointer moves, clicks and leaves the window's centre as the window would
+// hand it on. The key and pointer events the scripts queued reach the items in those frames, and
+// the timers, bindings and actions they fire run under the same budget.
+//
+// A chunk that does not compile, or that its budget or a fatal report stopped, is not followed by
+// frames; one that ended on a script error is, as the player goes on after an error in a script
+// file. A script error or a fatal report in a frame ends the frames (in the player both end the
+// process).
+//
+// After the frames nothing of the chunk reaches the next one. The slide manager is emptied
+// (Deinitialize) and started again (StartSlides), and what it keeps beyond that goes: the input
+// queues, the pointer's path, the render requests, the synthetic move, the swipe and scenario
+// bindings, the time markers, the idle timer, the common user data and the XML data.
+//
+// The settings of the application and the slide manager come back to those of the started show:
+// the display settings, the viewport fit, the resolution scale, the application status, the
+// statistics overlay, the shortest swipe and the main camera (its position, its parallel view,
+// the distance a move to a slide keeps).
+//
+// So do those of the whole process: the selection surface's height, the voice-over, language and
+// video-texture settings, sound, the texture-size limits, the touch panels' thresholds, a
+// timeline's drag and the pick counter. The scenarios a chunk recorded beside the package are
+// removed.
 //
 // The package holds the scripts that chunks cause to run ("scripts\slides\S.lua" and a library
 // for dofile), a picture in PNG ("images\pic.png") and one in JPEG ("pics\red.jpg"), a face

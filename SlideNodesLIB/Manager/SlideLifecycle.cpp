@@ -39,8 +39,8 @@ SLIDEMANAGER::ITEM_SET SLIDEMANAGER::CollectTrees(const std::vector<NODE*>& tops
         found.Items.push_back(item);
         const size_t before = pending.size();
         if (const auto* slide = dynamic_cast<const SLIDE_NODE*>(item))
-            for (const REF_PTR<NODE>& container : {slide->Background, slide->Content, slide->Controls})
-                pending.push_back(container.get());
+            for (NODE* container : slide->Containers())
+                pending.push_back(container);
         for (const REF_PTR<NODE>& child : item->Children)
             pending.push_back(child.get());
         std::reverse(pending.begin() + before, pending.end()); // the first child comes next

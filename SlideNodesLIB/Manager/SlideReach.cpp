@@ -44,7 +44,7 @@ template <class VISIT> void ForEachHeld(const NODE_BASE_STATES& item, VISIT&& vi
             if (child)
                 visit(*child);
         if (const auto* slide = dynamic_cast<const SLIDE_NODE*>(node))
-            for (const REF_PTR<NODE>& container : {slide->Background, slide->Content, slide->Controls})
+            for (NODE* container : slide->Containers())
                 if (container)
                     visit(*container);
     }

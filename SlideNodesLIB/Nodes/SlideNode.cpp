@@ -90,7 +90,7 @@ void SLIDE_NODE::CreateContainers()
     Background.reset(new BACKGROUND_NODE(pOwner));
     Content.reset(new CONTENT_NODE(pOwner));
     Controls.reset(new CONTROLS_NODE(pOwner));
-    for (NODE* container : {Background.get(), Content.get(), Controls.get()})
+    for (NODE* container : Containers())
         container->Parent.reset(this);
 }
 

@@ -14,6 +14,7 @@
 //   slide->ReleaseResources();                // groups, players, containers, children
 #pragma once
 
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -123,6 +124,9 @@ public:
     void FaceCamera(const GEOMETRY::MATRIX& facing);
     // The slot that holds the item when it is one of the slide's containers; else null.
     REF_PTR<NODE>* ContainerSlot(const NODE* item);
+    // Background, Content and Controls as they stand, each null once released or deleted. Not
+    // held: a walk that may run scripts holds its own copies.
+    std::array<NODE*, 3> Containers() const { return {Background.get(), Content.get(), Controls.get()}; }
 
     // --- Script functions ---
     void SetUpdateFunction(const std::string& function) { UpdateFunction = function; }

@@ -19,7 +19,7 @@ namespace {
 bool RemoveContainer(NODE& parent, const NODE& item)
 {
     auto* slide = dynamic_cast<SLIDE_NODE*>(&parent);
-    REF_PTR<NODE>* slot = slide ? slide->ContainerSlot(&item) : nullptr;
+    HELD_REF<NODE>* slot = slide ? slide->ContainerSlot(&item) : nullptr;
     if (slot)
         slot->reset();
     return slot != nullptr;
@@ -113,8 +113,6 @@ void SLIDEMANAGER::DeleteSlide(const std::string& name)
     const bool keyedItem = keyed && !dynamic_cast<const SLIDE_NODE*>(keyed.get());
     if (keyed && (keyed.get() == slide.get() || keyedItem))
         Registries.EraseItemKey(name + name);
-    if (keyedItem)
-        ReleaseIfUnreachable(keyed.get());
     if (!slide)
         return;
     // The containers' items are registered under the slide too: their keys go with it, so a

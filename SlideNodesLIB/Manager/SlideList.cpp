@@ -31,6 +31,8 @@ bool SLIDE_LIST::Remove(const SLIDE_NODE* slide)
         if (slides.empty())
             ByName.erase(named);
     }
+    // The list is a top of the show: the slide may no longer be reached.
+    (*found)->MarkReachCandidate();
     Entries.erase(found);
     return true;
 }
@@ -53,6 +55,8 @@ SLIDE_LIST::ENTRIES SLIDE_LIST::TakeAll()
     ByName.clear();
     ENTRIES slides;
     slides.swap(Entries);
+    for (const REF_PTR<SLIDE_NODE>& slide : slides)
+        slide->MarkReachCandidate();
     return slides;
 }
 

@@ -138,6 +138,9 @@ void SLIDEMANAGER::Deinitialize()
     pAppResponder = nullptr;
     BackColor = 0;
 
+    // What only held itself (an unlinked image that is its own source) goes with the rest.
+    ReleaseUnreachedItems();
+
     Selection.UnloadSelectionTarget();
     if (pApplication)
         pApplication->GetTextureSection().Clear();
@@ -161,6 +164,16 @@ NODE* SLIDEMANAGER::GetRootItem(NODE* item)
     for (size_t steps = 0; item && item->GetParent() && steps < TREE_WALK_LEVEL::MAX_WALK_DEPTH; ++steps)
         item = item->GetParent();
     return item;
+}
+
+void SLIDEMANAGER::RegisterItem(NODE* item, const std::string& slide, const std::string& name)
+{
+    Registries.StoreItem(item, slide, name); // what the key held is a reach candidate now
+}
+
+void SLIDEMANAGER::RegisterOffScreenItem(NODE_OFFSCREEN* item, const std::string& key)
+{
+    Registries.StoreOffScreenItem(item, key);
 }
 
 void SLIDEMANAGER::AddItem(NODE* item, const std::string& slide, const std::string& name)

@@ -41,6 +41,7 @@
 #include "SlideNodesLIB/Nodes/LayerMap.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
 #include "SlideNodesLIB/Nodes/PickRegistry.h"
+#include "SlideNodesLIB/Nodes/ReachCandidates.h"
 
 namespace RENDER {
 class RENDEROBJECT;
@@ -101,11 +102,15 @@ public:
     static NODE* GetRootItem(NODE* item);
     // Stores the item under slide + name, replacing what the key held (the item-creating script
     // functions and slide creation): a slide A and its item A share the key AA. A replaced item
-    // that the show no longer reaches goes, and gives its resources back as it goes, whatever it
-    // holds or is held by; one the show still reaches may still be drawn, and stays as it is.
+    // that the show no longer reaches goes before the next frame draws (ReleaseUnreachedItems);
+    // one the show still reaches may still be drawn, and stays as it is.
     void RegisterItem(NODE* item, const std::string& slide, const std::string& name);
     // The same for the off-screen registry (render targets, players) under its joined key.
     void RegisterOffScreenItem(NODE_OFFSCREEN* item, const std::string& key);
+    // Releases every item that nothing in the show reaches any more, among the reach candidates
+    // and what holds them (SlideReach.cpp); what they held that the show still reaches stays. Render
+    // runs it before it draws, and Deinitialize at its end.
+    void ReleaseUnreachedItems();
 
     // --- Slide lifecycle ---
     // The steps around the slide script's "CreateSlide": the begin responder, the slide made at
@@ -190,6 +195,7 @@ public:
 
     // --- SLIDEMANAGER_SERVICES ---
     PICK_REGISTRY& GetPickRegistry() override { return PickRegistry; }
+    REACH_CANDIDATES& GetReachCandidates() override { return ReachCandidates; }
     void RequestPickOnMove() override { Selection.RequestPickOnMove(); }
     void RequestPickOnClick() override { Selection.RequestPickOnClick(); }
     uint32_t GetPickColor(float x, float y) override { return Selection.GetPickColor(x, y); }
@@ -206,9 +212,10 @@ public:
     std::string UniqueItemName(const std::string& slide, const std::string& name) override;
     float GetResolutionScaleCoef() override { return ResolutionScaleCoef; }
 
-    // --- Members. The pick registry comes first: items leave it from their destructors, which
-    // run while the members below are destroyed. ---
+    // --- Members. The pick registry and the reach candidates come first: items leave them from
+    // their destructors, which run while the members below are destroyed. ---
     PICK_REGISTRY PickRegistry;
+    REACH_CANDIDATES ReachCandidates;
     // Xerces, from Initialize until the manager goes; it outlives every member that parses.
     std::unique_ptr<XML::XML_PLATFORM_SCOPE> XmlPlatform;
     // The scripts' XML tables, trees and documents; they go before Xerces stops.
@@ -280,22 +287,6 @@ private:
     // released item stays in a list that is drawn, walked or linked again. The items know the
     // lists they stand in: the work is the subtree and those lists.
     void RemoveFromOtherLists(const ITEM_SET& subtree);
-    // --- Items that left a registry (SlideReach.cpp) ---
-    // Where the show's trees start: a slide of either list, or an item of either registry.
-    bool IsShowTop(const NODE_BASE_STATES& item) const;
-    // The items the show still reaches from its tops, among those given.
-    std::unordered_set<const NODE_BASE_STATES*> ReachedFromShow(const std::vector<NODE_BASE_STATES*>& items) const;
-    // An item that has left its registry may hold what holds it in turn (its children, which hold
-    // their parent; a texture consumer, which holds its source): nothing reaches it any more, yet
-    // it would keep itself alive. It and what it holds that the show no longer reaches give their
-    // resources back; what the show still reaches stays.
-    void ReleaseIfUnreachable(NODE_BASE_STATES* item);
-    // The item's entries of children the show reaches become null entries; a child whose parent
-    // the item was takes the reached lister made first (ReachedLister).
-    static void LetReachedChildrenGo(NODE& item, const std::unordered_set<const NODE_BASE_STATES*>& reached);
-    // Of the items that list the child and that the show reaches, the one made first; null when
-    // there is none.
-    static NODE* ReachedLister(const NODE& child, const std::unordered_set<const NODE_BASE_STATES*>& reached);
     void UnloadEnvObject();
     // The scenario's replay step, or its stop with the stop event once it has finished.
     void UpdateScenario(double step, double time);

@@ -28,11 +28,20 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// A registry entry is a top of the show: the item that leaves one may no longer be reached.
+void Leaving(NODE_BASE_STATES* item)
+{
+    if (item)
+        item->MarkReachCandidate();
+}
+
 // The registry's entries, leaving it empty and as it was first made.
 template <class REGISTRY> REGISTRY Take(REGISTRY& registry)
 {
     REGISTRY taken(REGISTRY_BUCKETS);
     taken.swap(registry);
+    for (const auto& entry : taken)
+        Leaving(entry.second.get());
     return taken;
 }
 
@@ -43,6 +52,8 @@ typename REGISTRY::mapped_type Store(REGISTRY& registry, const std::string& key,
     typename REGISTRY::mapped_type& entry = registry[key];
     typename REGISTRY::mapped_type replaced = std::move(entry);
     entry.reset(item);
+    if (replaced.get() != item)
+        Leaving(replaced.get());
     return replaced;
 }
 
@@ -207,6 +218,7 @@ REF_PTR<NODE> SLIDE_REGISTRIES::TakeItemEntry(NODES_HASH::iterator entry)
     REF_PTR<NODE> taken = std::move(entry->second);
     if (taken)
         ForgetKey(taken.get(), entry->first);
+    Leaving(taken.get());
     KeyLeaving(entry->first);
     NodesHash.erase(entry);
     return taken;
@@ -244,6 +256,7 @@ void SLIDE_REGISTRIES::EraseOffScreenItem(const std::string& slide, const NODE_O
     const REF_PTR<NODE_OFFSCREEN> released = std::move(found->second);
     NodesHashOffScreen.erase(found);
     ForgetOffScreenEntry(item);
+    Leaving(released.get());
 }
 
 void SLIDE_REGISTRIES::ClearItems()

@@ -10,6 +10,8 @@
 // OffScreenItems), whose memo (GAME::ITEM_REGISTRY) spares a repeated lookup the joined key. What
 // an item gives back when it leaves (its resources) is the manager's business: the calls that
 // take an entry out hand it back to the caller, or release it only after the registry has let go.
+// An entry is a top of the show (ItemLinks.h): the item of an entry that leaves is a reach
+// candidate.
 //
 // An item that leaves takes out the entry that holds it, never whatever entry its name spells
 // now: a key may have gone to a newer item (made under the same name, or under another slide

@@ -80,10 +80,16 @@ void SLIDEMANAGER::ServeRenderTargetRequests()
     Camera.Main.UpdateFrustum();
     if (faced)
         FaceCameraLinkedSlides(Camera.FacingMatrix());
+    // A request holds its target until it is served: the target may no longer be reached.
+    for (const RENDER_TARGET_REQUEST& request : requests)
+        request.Target->MarkReachCandidate();
 }
 
 void SLIDEMANAGER::Render()
 {
+    // Nothing holds an item for a script call here, between the frame's update and its drawing.
+    ReleaseUnreachedItems();
+    NODE_STATISTICS::Get().DrawnItems = 0;
     RENDER::RENDER_INTERFACE* render = pApplication->GetRenderInterface();
     if (render == nullptr)
         return;

@@ -54,12 +54,6 @@ void IMAGE_WS_NODE::SetSourceNode(NODE_BASE_STATES* source)
     Source.SetNode(source);
 }
 
-void IMAGE_WS_NODE::ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const
-{
-    if (NODE_BASE_STATES* source = Source.GetNode())
-        visit(*source);
-}
-
 void IMAGE_WS_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& newName,
                              const std::string& copySlideName)
 {

@@ -40,11 +40,10 @@ public:
     void AcceptSelf(NODE_VISITOR& visitor) override;
     void SetSourceTexture(RENDER::TEXTURE* texture) override;
     void SetSourceNode(NODE_BASE_STATES* source) override;
-    void ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const override;
     // Both blocks show the source texture (the pick block only with opacity-map selection).
     void UpdateShaderData() override;
 
-    IMAGE_EX_SOURCE Source;
+    IMAGE_EX_SOURCE Source{*this};
 };
 
 } // namespace GAME

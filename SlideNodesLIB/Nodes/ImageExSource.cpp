@@ -31,7 +31,8 @@ void IMAGE_EX_SOURCE::Release(NODE_OWNER* owner, NODE* consumer)
     // The source may hold its last reference to the consumer in its list: keep the consumer
     // and the source alive until both are done.
     const REF_PTR<NODE> keptConsumer(consumer->GetRefs() ? consumer : nullptr);
-    const REF_PTR<NODE_BASE_STATES> source = std::move(Node);
+    const REF_PTR<NODE_BASE_STATES> source(Node.get());
+    Node.reset();
     if (source)
         source->RemoveTextureConsumer(consumer);
 }

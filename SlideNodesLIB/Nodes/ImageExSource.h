@@ -1,6 +1,7 @@
 // GAME::IMAGE_EX_SOURCE: what an item that loads no texture of its own (extended image, quad)
 // keeps of the item or render target that lends it one: the texture that source handed over, and
-// the source itself so that the item can leave the source's consumer list when it lets go.
+// the source itself, which the item holds (ItemLinks.h) and whose consumer list it leaves when it
+// lets go.
 //
 //   Source.SetTexture(texture);         // SetSourceTexture: the previous texture released
 //   Source.SetNode(image);              // SetSourceNode; null forgets the item, not the texture
@@ -8,6 +9,7 @@
 #pragma once
 
 #include "ReferenceHelper.h"
+#include "SlideNodesLIB/Nodes/ItemLinks.h"
 
 namespace RENDER {
 class TEXTURE;
@@ -16,12 +18,12 @@ class TEXTURE;
 namespace GAME {
 
 class NODE;
-class NODE_BASE_STATES;
 class NODE_OWNER;
 
 class IMAGE_EX_SOURCE {
 public:
-    IMAGE_EX_SOURCE() = default;
+    // The source of the item `consumer`.
+    explicit IMAGE_EX_SOURCE(NODE_BASE_STATES& consumer) : Node(consumer) {}
     ~IMAGE_EX_SOURCE();
     IMAGE_EX_SOURCE(const IMAGE_EX_SOURCE&) = delete;
     IMAGE_EX_SOURCE& operator=(const IMAGE_EX_SOURCE&) = delete;
@@ -40,7 +42,7 @@ public:
 
 private:
     REF_PTR<RENDER::TEXTURE> pTexture;
-    REF_PTR<NODE_BASE_STATES> Node;
+    HELD_REF<NODE_BASE_STATES> Node;
 };
 
 } // namespace GAME

@@ -112,8 +112,7 @@ void IMAGE_NODE::DrawPickSelf()
 
 void IMAGE_NODE::UpdateShaderData()
 {
-    for (size_t i = 0; i < Consumers.size(); ++i)
-        Consumers[i]->SetSourceTexture(pCurrentTexture.get());
+    Consumers.ForEach([&](NODE& consumer) { consumer.SetSourceTexture(pCurrentTexture.get()); });
     FillQuadShaderData(Quad, pCurrentTexture.get());
 }
 
@@ -154,20 +153,12 @@ void IMAGE_NODE::SetQuadSourceFromImage(NODE* target)
     if (!target)
         return;
     target->SetSourceTexture(pCurrentTexture.get());
-    Consumers.emplace_back(target);
+    Consumers.push_back(target);
 }
 
 void IMAGE_NODE::RemoveTextureConsumer(NODE* consumer)
 {
-    const auto found = std::find_if(Consumers.begin(), Consumers.end(),
-                                    [consumer](const REF_PTR<NODE>& entry) { return entry.get() == consumer; });
-    if (found != Consumers.end())
-        Consumers.erase(found);
-}
-
-void IMAGE_NODE::ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const
-{
-    VisitTextureConsumers(Consumers, visit);
+    Consumers.erase_first(consumer);
 }
 
 std::string IMAGE_NODE::GetSourceTexcode() const

@@ -17,6 +17,7 @@
 
 #include "SlideNodesLIB/Nodes/HudQuad.h"
 #include "SlideNodesLIB/Nodes/ImageBaseNode.h"
+#include "SlideNodesLIB/Nodes/TextureConsumers.h"
 
 namespace GAME {
 
@@ -39,7 +40,6 @@ public:
     // --- Item base overrides. ---
     // Removes the first consumer entry that is this item.
     void RemoveTextureConsumer(NODE* consumer) override;
-    void ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const override;
     void DrawSelf() override;
     // Only while ready to pick and not about transparent: a fully transparent image is not hit.
     void DrawPickSelf() override;
@@ -98,7 +98,7 @@ public:
     float Height = 0.0f;
     int32_t SourceWidth = 0; // pixel size of skin 0's image as the texture section reported it
     int32_t SourceHeight = 0;
-    std::vector<REF_PTR<NODE>> Consumers;
+    TEXTURE_CONSUMERS Consumers;
 
 private:
     // Skin 0 (also shown), then the layers attached to this item and its blocks, the crop set

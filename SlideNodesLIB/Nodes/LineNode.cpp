@@ -61,7 +61,7 @@ void LINE_NODE::AddLinePointSource(NODE* source)
         return;
     }
     Points.emplace_back(0.0f, 0.0f, 0.0f);
-    Sources.emplace_back(source);
+    Sources.emplace_back(*this, source);
     bNeedsNewBuffer = true;
     RebuildLine();
 }
@@ -145,7 +145,10 @@ void LINE_NODE::UpdateShaderData()
 void LINE_NODE::ReleaseResources()
 {
     ReleaseVertexBuffer();
-    Sources.clear();
+    {
+        const std::vector<HELD_REF<NODE>> leaving = std::move(Sources); // let go once the list is empty
+        Sources.clear();
+    }
     Points.clear();
     NODE::ReleaseResources();
 }

@@ -64,7 +64,7 @@ private:
     bool bNeedsNewBuffer = false;
     float LineWidth;
     GEOMETRY::V3 Color;
-    std::vector<REF_PTR<NODE>> Sources;
+    std::vector<HELD_REF<NODE>> Sources;
     std::vector<GEOMETRY::V3> Points;
 };
 

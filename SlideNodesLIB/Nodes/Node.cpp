@@ -41,22 +41,47 @@ void CountItem(int32_t type, int32_t delta)
 
 } // namespace
 
-void NODE_BASE_STATES::Assign(NODE_BASE_STATES*) {}
+// --- Names kept by a slide -----------------------------------------------------------------------
 
-void NODE_BASE_STATES::RemoveTextureConsumer(NODE*) {}
+NODE_NAME_MAP::~NODE_NAME_MAP() = default;
 
-void NODE_BASE_STATES::ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>&) const {}
-
-void NODE_BASE_STATES::DeleteSelf()
+NODE_NAME_MAP& NODE_NAME_MAP::operator=(const NODE_NAME_MAP& other)
 {
-    if (bLastReferenceGone) {
-        delete this;
+    if (this == &other)
+        return *this;
+    std::unordered_map<std::string, HELD_REF<NODE>> entries;
+    for (const auto& [name, item] : other.Entries)
+        entries.emplace(name, HELD_REF<NODE>(Holder, item.get()));
+    Entries.swap(entries); // the old entries go after the new ones are held
+    return *this;
+}
+
+void NODE_NAME_MAP::AddFirst(const std::string& name, NODE* item)
+{
+    HELD_REF<NODE>& entry = Entries.try_emplace(name, Holder).first->second;
+    if (!entry)
+        entry.reset(item);
+}
+
+NODE* NODE_NAME_MAP::Find(const std::string& name) const
+{
+    const auto found = Entries.find(name);
+    return found == Entries.end() ? nullptr : found->second.get();
+}
+
+void NODE_NAME_MAP::erase(const std::string& name)
+{
+    const auto found = Entries.find(name);
+    if (found == Entries.end())
         return;
-    }
-    bLastReferenceGone = true;
-    // Held again for the release; letting go of that hold comes back here and deletes the item.
-    const REF_PTR<NODE_BASE_STATES> held(this);
-    ReleaseResources();
+    const HELD_REF<NODE> leaving = std::move(found->second); // let go once the map is whole
+    Entries.erase(found);
+}
+
+void NODE_NAME_MAP::clear()
+{
+    std::unordered_map<std::string, HELD_REF<NODE>> leaving;
+    leaving.swap(Entries);
 }
 
 NODE::NODE(int32_t type, const std::string& name, NODE_OWNER* owner)
@@ -155,18 +180,14 @@ void NODE::OnDeactivated()
 
 void NODE::SaveActiveState(NODE_NAME_MAP& active)
 {
-    if (bActive) {
-        REF_PTR<NODE>& entry = active[Name];
-        if (!entry)
-            entry.reset(this);
-    }
+    if (bActive)
+        active.AddFirst(Name, this);
     ForEachChild([&](NODE& child) { child.SaveActiveState(active); });
 }
 
 void NODE::RestoreActiveState(NODE_NAME_MAP& active)
 {
-    const auto found = active.find(Name);
-    if (found != active.end() && found->second)
+    if (active.Contains(Name))
         Activate();
     ForEachChild([&](NODE& child) { child.RestoreActiveState(active); });
 }
@@ -248,7 +269,7 @@ void NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& newName, c
     LocalMatrix = source->LocalMatrix;
     Position = source->Position;
     WorldMatrix = source->WorldMatrix;
-    Parent = parent;
+    Parent.reset(parent.get());
 
     Transparency = source->Transparency;
     GroupFactor = 1.0f;
@@ -332,11 +353,11 @@ void NODE::AddOpacityGroup(GROUPNODES_TRANSPARENCY* group)
     const REF_PTR<GROUPNODES_TRANSPARENCY> held(group);
     const auto found =
         std::find_if(OpacityGroups.begin(), OpacityGroups.end(),
-                     [&](const REF_PTR<GROUPNODES_TRANSPARENCY>& entry) { return entry.get() == group; });
+                     [&](const HELD_REF<GROUPNODES_TRANSPARENCY>& entry) { return entry.get() == group; });
     if (found != OpacityGroups.end())
-        *found = held;
+        found->reset(group);
     else
-        OpacityGroups.push_back(held);
+        OpacityGroups.emplace_back(*this, group);
     GroupFactor *= group->Alpha;
 }
 
@@ -344,9 +365,20 @@ void NODE::RemoveOpacityGroup(GROUPNODES_TRANSPARENCY* group)
 {
     const auto found =
         std::find_if(OpacityGroups.begin(), OpacityGroups.end(),
-                     [&](const REF_PTR<GROUPNODES_TRANSPARENCY>& entry) { return entry.get() == group; });
-    if (found != OpacityGroups.end())
-        OpacityGroups.erase(found);
+                     [&](const HELD_REF<GROUPNODES_TRANSPARENCY>& entry) { return entry.get() == group; });
+    if (found == OpacityGroups.end())
+        return;
+    const REF_PTR<GROUPNODES_TRANSPARENCY> leaving(group); // let go once the list has closed up
+    OpacityGroups.erase(found);
+}
+
+void NODE::LeaveOpacityGroups()
+{
+    while (!OpacityGroups.empty()) {
+        const REF_PTR<GROUPNODES_TRANSPARENCY> group(OpacityGroups.back().get());
+        group->RemoveEveryEntry(this);
+        RemoveOpacityGroup(group.get());
+    }
 }
 
 void NODE::RemoveOffScreenAlphaSource()

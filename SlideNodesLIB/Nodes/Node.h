@@ -45,6 +45,7 @@
 #include "Core/Tasks.h"
 #include "ReferenceHelper.h"
 #include "SlideNodesLIB/Nodes/ClipContext.h"
+#include "SlideNodesLIB/Nodes/ItemLinks.h"
 #include "SlideNodesLIB/Nodes/LayerMap.h"
 
 namespace RENDER {
@@ -57,41 +58,9 @@ namespace GAME {
 
 class GROUPNODES_TRANSPARENCY;
 class NODE;
+class TEXTURE_CONSUMERS;
 class NODE_OWNER;
 class NODE_VISITOR;
-
-// The base of the items and of the off-screen items. Its operations: Assign (copy from another
-// object of the same class; empty here), GetName, SetName, RemoveTextureConsumer (empty here),
-// ReleaseResources.
-//
-// Whoever lets an item go normally calls ReleaseResources first. When the last reference goes
-// without that (an unlinked item whose registry entry was replaced or erased, a copy dropped
-// half made), the item gives its resources back then, before it is deleted: a texture, buffer or
-// font never outlives its item in a renderer or cache that still counts it as held.
-class NODE_BASE_STATES : public REFERENCEABLE {
-public:
-    virtual void Assign(NODE_BASE_STATES* source);
-    virtual const std::string& GetName() const = 0;
-    virtual void SetName(const std::string& name) = 0;
-    // A texture source forgets a consumer; only sources override it.
-    virtual void RemoveTextureConsumer(NODE* consumer);
-    // Calls visit(item) for each item this one holds through a texture link: the consumers a
-    // source hands its texture to, the source whose texture a consumer shows. None here.
-    virtual void ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const;
-    // Gives back what the item holds. It may run more than once on one item: DeleteSelf runs it
-    // again on an item whose holder already did, and two holders may both release it. So every
-    // class leaves nothing behind that a second call would give back again: each pointer it
-    // gave back is null and each list empty.
-    virtual void ReleaseResources() = 0;
-
-    // The last reference went. The first time, ReleaseResources runs (once more, if a holder
-    // already ran it) and the item is deleted after it; should the release hand the item to a new
-    // holder, it is deleted when that holder lets it go, without a second release.
-    void DeleteSelf() override;
-
-private:
-    bool bLastReferenceGone = false;
-};
 
 // A script call of an item: the global function of a slide's script. Set only when both names
 // are non-empty; an action that is not set never fires.
@@ -102,8 +71,30 @@ struct NODE_ACTION {
     bool IsSet() const { return !Slide.empty() && !Function.empty(); }
 };
 
-// The item of each name, one reference per entry: a slide's saved active items.
-using NODE_NAME_MAP = std::unordered_map<std::string, REF_PTR<NODE>>;
+// Items by name, each held by the map's holder: a slide's saved active items. The key is the bare
+// item name, so two items of one name share an entry (the first one entered).
+class NODE_NAME_MAP {
+public:
+    explicit NODE_NAME_MAP(NODE_BASE_STATES& holder) : Holder(holder) {}
+    ~NODE_NAME_MAP();
+    NODE_NAME_MAP(const NODE_NAME_MAP&) = delete;
+    // The other's entries, held by this map's holder.
+    NODE_NAME_MAP& operator=(const NODE_NAME_MAP& other);
+
+    // Enters the item under the name unless an item stands there.
+    void AddFirst(const std::string& name, NODE* item);
+    // The item under the name, or null.
+    NODE* Find(const std::string& name) const;
+    bool Contains(const std::string& name) const { return Find(name) != nullptr; }
+    void erase(const std::string& name);
+    void clear();
+    bool empty() const { return Entries.empty(); }
+    size_t size() const { return Entries.size(); }
+
+private:
+    NODE_BASE_STATES& Holder;
+    std::unordered_map<std::string, HELD_REF<NODE>> Entries;
+};
 
 // Task ids of the item operations: a new task stops the running (and later waiting) tasks of its
 // id in the item's list.
@@ -369,9 +360,12 @@ public:
     virtual void ReloadTextures() {}
 
     // --- Lifetime, copies and visitors ---
-    // Drops the parent, then releases every child's subtree and the child, leaving null
+    // Drops the parent and the alpha source, leaves the transparency groups and every consumer
+    // list that names the item, then releases every child's subtree and the child, leaving null
     // entries. Item classes give back their own resources first and then call this.
     void ReleaseResources() override;
+    // Every child entry becomes a null entry; the children come back, held.
+    void DetachHeldItems(std::vector<REF_PTR<NODE>>& detached) override;
     // A new blank item of the same class ("temp") with the same owner, one reference in `out`.
     virtual void CreateInstance(REF_PTR<NODE>& out) = 0;
     // Makes this blank item (from CreateInstance) a copy of the source, under the new parent.
@@ -510,7 +504,7 @@ public:
     static uint32_t GetPickCounter();
     static void SetPickCounter(uint32_t counter);
 
-    NODE_OWNER* GetOwner() const { return pOwner; }
+    NODE_OWNER* GetOwner() const override { return pOwner; }
 
     // --- Identity ---
     std::string Name;
@@ -522,7 +516,7 @@ public:
 
     // --- Tree ---
     CHILD_LIST Children{*this}; // draw order; null entries after ReleaseResources
-    REF_PTR<NODE> Parent;
+    SERVED_REF<NODE> Parent;
 
     // --- Placement ---
     // The placement relative to the parent: the rotation-scale rows of the local matrix, and the
@@ -572,10 +566,9 @@ public:
     float SavedTransparency = 1.0f;
     float Alpha = 0.0f;       // effective opacity of the last colour pass
     float GroupFactor = 1.0f; // product of the item's transparency groups' opacities
-    REF_PTR<NODE_BASE_STATES> AlphaSource; // an off-screen item whose image gives the alpha
-    // The transparency groups the item belongs to; each holds the item in turn, a cycle that the
-    // group's ReleaseResources (or leaving the group) breaks.
-    std::vector<REF_PTR<GROUPNODES_TRANSPARENCY>> OpacityGroups;
+    HELD_REF<NODE_BASE_STATES> AlphaSource{*this}; // an off-screen item whose image gives the alpha
+    // The transparency groups the item belongs to; each holds the item in turn.
+    std::vector<HELD_REF<GROUPNODES_TRANSPARENCY>> OpacityGroups;
     int32_t DrawLayer = 0;
     bool bReadyToDraw = false; // set by drawing classes in Update
     bool bReadyToPick = false;
@@ -679,8 +672,15 @@ private:
     // Where the pointer ray meets the horizontal plane through the item's world position.
     bool PointerOnDragPlane(float x, float y, GEOMETRY::V3& hit);
 
+    size_t ListedPlaces() const override { return Listers.size(); }
+    // The item leaves every consumer list that names it.
+    void LeaveConsumerLists();
+    // Leaves every transparency group it stands in, every entry of it.
+    void LeaveOpacityGroups();
+
     // --- What the child lists keep up to date (NodeLinks.cpp) ---
     friend class CHILD_LIST;
+    friend class TEXTURE_CONSUMERS;
     void CountChildHeight(size_t height, int delta);
     size_t HeightFromChildren() const;
     // A child entered (delta 1) or left (delta -1) one of this item's places: its height is
@@ -703,6 +703,8 @@ private:
     void ReleaseSubtreeFlat();
 
     std::vector<NODE*> Listers; // not counted: each lister holds this item while it lists it
+    // The consumer lists that name the item, once per entry; not counted, as Listers.
+    std::vector<TEXTURE_CONSUMERS*> ConsumerLists;
     std::vector<HEIGHT_COUNT> ChildHeights;
     size_t HeightBelow = 0;
     uint64_t CreationNumber;
@@ -710,15 +712,6 @@ private:
     // then leaves the children to that release, which empties every list once all are released.
     bool bInFlatRelease = false;
 };
-
-// ForEachTextureLink of a source: its consumers, each once per entry.
-inline void VisitTextureConsumers(const std::vector<REF_PTR<NODE>>& consumers,
-                                  const std::function<void(NODE_BASE_STATES&)>& visit)
-{
-    for (const REF_PTR<NODE>& consumer : consumers)
-        if (consumer)
-            visit(*consumer);
-}
 
 // Whether the point lies in the quadrilateral q0, q1, q2, q3 (x, y pairs, taken in that order
 // around its edge, either winding): for each corner, in one of the two triangles it forms with

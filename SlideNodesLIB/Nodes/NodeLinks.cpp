@@ -15,6 +15,7 @@
 #include "Core/NewBug/NewBug.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
+#include "SlideNodesLIB/Nodes/TextureConsumers.h"
 
 namespace GAME {
 
@@ -24,9 +25,12 @@ CHILD_LIST::~CHILD_LIST()
 {
     ENTRIES entries;
     entries.swap(Entries);
-    for (const REF_PTR<NODE>& child : entries)
-        if (child)
+    for (const REF_PTR<NODE>& child : entries) {
+        if (child) {
             DropPlace(*child);
+            child->MarkReachCandidate();
+        }
+    }
 }
 
 size_t CHILD_LIST::find(const NODE* child) const
@@ -84,10 +88,12 @@ void CHILD_LIST::Listed(NODE& child)
     Owner.CountChild(child.HeightBelow, 1);
 }
 
+// A child list holds its children: a child that leaves one may have lost what reached it.
 void CHILD_LIST::Unlisted(NODE& child)
 {
     DropPlace(child);
     Owner.CountChild(child.HeightBelow, -1);
+    child.MarkReachCandidate();
 }
 
 void CHILD_LIST::DropPlace(NODE& child)
@@ -226,15 +232,15 @@ NODE::ANCESTRY NODE::AncestryOf(const NODE* item) const
 
 const char* NODE::WhyNotLinkable(const NODE& child) const
 {
+    // A slide is a top of the show, walked and deleted by the slide manager: hung under an item it
+    // would be drawn twice, and a delete of that item would release it behind the manager's back.
+    if (child.Type == NODE_TYPE_SLIDE)
+        return "it is a slide";
     if (&child == this)
         return "it would contain itself";
     const ANCESTRY above = AncestryOf(&child);
     if (above.bContains)
         return "it would contain itself";
-    // A slide is a top of the show, walked and deleted by the slide manager: hung under an item it
-    // would be drawn twice, and a delete of that item would release it behind the manager's back.
-    if (child.Type == NODE_TYPE_SLIDE)
-        return "it is a slide";
     if (above.Levels + 1 + child.HeightBelow > MAX_TREE_DEPTH)
         return "the tree would grow too deep";
     return nullptr;
@@ -270,6 +276,9 @@ bool NODE::InsertChild(NODE* child, size_t index)
 void NODE::ReleaseResources()
 {
     Parent.reset();
+    AlphaSource.reset();
+    LeaveOpacityGroups();
+    LeaveConsumerLists();
     if (bInFlatRelease)
         return;
     const TREE_WALK_LEVEL level;
@@ -285,6 +294,21 @@ void NODE::ReleaseResources()
         if (i < Children.size() && Children[i].get() == child.get())
             Children.set_null(i);
     }
+}
+
+void NODE::DetachHeldItems(std::vector<REF_PTR<NODE>>& detached)
+{
+    for (size_t i = 0; i < Children.size(); ++i)
+        if (REF_PTR<NODE> child = Children.set_null(i))
+            detached.push_back(std::move(child));
+}
+
+void NODE::LeaveConsumerLists()
+{
+    const REF_PTR<NODE> self = HoldForScripts(); // a list may hold the item's last reference
+    while (!ConsumerLists.empty())
+        if (!ConsumerLists.back()->erase_first(this))
+            ConsumerLists.pop_back();
 }
 
 // Past the bound of the walks the subtree still goes, without recursion: every item below, each

@@ -31,6 +31,7 @@ class FONT;
 class NODE;
 class NODE_OFFSCREEN;
 class PICK_REGISTRY;
+class REACH_CANDIDATES;
 class RENDER_TARGET_NODE;
 class SCRIPT_CALLS;
 
@@ -39,6 +40,9 @@ class SLIDEMANAGER_SERVICES {
 public:
     // Live items by pick ID (items register and unregister themselves).
     virtual PICK_REGISTRY& GetPickRegistry() = 0;
+    // The items that may have lost what made the show reach them (ItemLinks.h), looked at before
+    // the next frame draws.
+    virtual REACH_CANDIDATES& GetReachCandidates() = 0;
     // Items that can be picked ask for the pick pass of this frame: on pointer moves (drag,
     // enter or leave interest) and on clicks (press or drag interest). A raised request stays
     // raised until the pick pass has run.

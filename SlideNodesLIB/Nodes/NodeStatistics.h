@@ -1,6 +1,7 @@
 // GAME::NODE_STATISTICS: the one program-wide record of how many items live, how many of them
 // are drawing items, and how many were drawn so far in this frame. The slide manager shows its
-// text on the statistics slide and sets the drawn count back to 0 after each colour pass.
+// text on the statistics slide and sets the drawn count back to 0 after it; each frame's render
+// pass starts it from 0 as well, so that it never outgrows a frame.
 #pragma once
 
 #include <cstdint>

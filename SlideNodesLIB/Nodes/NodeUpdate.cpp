@@ -46,7 +46,7 @@ void NODE::Update(const GEOMETRY::MATRIX& parentWorld, double step, double time)
     if (bFrozen)
         return;
     GroupFactor = 1.0f;
-    for (const REF_PTR<GROUPNODES_TRANSPARENCY>& group : OpacityGroups)
+    for (const HELD_REF<GROUPNODES_TRANSPARENCY>& group : OpacityGroups)
         GroupFactor *= group->Alpha;
     const float stepF = static_cast<float>(step), timeF = static_cast<float>(time);
     for (const REF_PTR<CORE::ROTATE_CONTROLLER>& loop : RotationLoops)

@@ -120,12 +120,6 @@ void QUAD_NODE::SetSourceNode(NODE_BASE_STATES* source)
     Source.SetNode(source);
 }
 
-void QUAD_NODE::ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const
-{
-    if (NODE_BASE_STATES* source = Source.GetNode())
-        visit(*source);
-}
-
 // --- Life cycle -------------------------------------------------------------------------------------
 
 void QUAD_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& newName, const std::string& copySlideName)

@@ -51,7 +51,6 @@ public:
     void AcceptSelf(NODE_VISITOR& visitor) override;
     void SetSourceTexture(RENDER::TEXTURE* texture) override;
     void SetSourceNode(NODE_BASE_STATES* source) override;
-    void ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const override;
     void UpdateShaderData() override;
     // Every change of the layers builds the quad again; the crops do not enter the corners.
     void OnMaskChanged() override { RebuildQuad(); }
@@ -72,7 +71,7 @@ public:
 
     HUD_QUAD Quad; // vertex buffer, colour and pick blocks
     QUAD_VERTEX Corners[CORNER_COUNT];
-    IMAGE_EX_SOURCE Source;
+    IMAGE_EX_SOURCE Source{*this};
     // Raised by the corner tasks: positions of corners 0 to 3, then their texture coordinates.
     bool CornerChanged[2 * CORNER_COUNT] = {};
 

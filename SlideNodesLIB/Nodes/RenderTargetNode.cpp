@@ -49,7 +49,6 @@ RENDER_TARGET_NODE::~RENDER_TARGET_NODE()
 
 void RENDER_TARGET_NODE::ReleaseConsumers()
 {
-    const std::vector<REF_PTR<NODE>> consumers = std::move(Consumers);
     Consumers.clear();
 }
 
@@ -66,17 +65,7 @@ void RENDER_TARGET_NODE::ReleaseRenderTarget()
 
 void RENDER_TARGET_NODE::RemoveTextureConsumer(NODE* consumer)
 {
-    const auto found = std::find_if(Consumers.begin(), Consumers.end(),
-                                    [&](const REF_PTR<NODE>& entry) { return entry.get() == consumer; });
-    if (found == Consumers.end())
-        return;
-    const REF_PTR<NODE> removed = *found; // released after the list has closed up
-    Consumers.erase(found);
-}
-
-void RENDER_TARGET_NODE::ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const
-{
-    VisitTextureConsumers(Consumers, visit);
+    Consumers.erase_first(consumer);
 }
 
 void RENDER_TARGET_NODE::CreateInstance(REF_PTR<NODE_OFFSCREEN>& out)
@@ -113,7 +102,7 @@ void RENDER_TARGET_NODE::SetQuadSourceFromRT(NODE* item)
     GetTexture(texture);
     item->SetSourceTexture(texture);
     ReleaseRef(texture);
-    Consumers.emplace_back(item);
+    Consumers.push_back(item);
 }
 
 void RENDER_TARGET_NODE::BeginRender()

@@ -17,6 +17,7 @@
 
 #include "GameCamera.h"
 #include "SlideNodesLIB/Nodes/NodeOffscreen.h"
+#include "SlideNodesLIB/Nodes/TextureConsumers.h"
 
 namespace RENDER {
 class RENDER_TARGET;
@@ -40,7 +41,6 @@ public:
 
     // Forgets the first entry of the item among the consumers.
     void RemoveTextureConsumer(NODE* consumer) override;
-    void ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const override;
     void CreateInstance(REF_PTR<NODE_OFFSCREEN>& out) override;
     void OnResetAnimation() override {}
     void OnActivate() override {}
@@ -76,7 +76,7 @@ public:
 
     REF_PTR<RENDER::RENDER_TARGET> pRenderTarget;
     PROJECTING_CAMERA Camera;
-    std::vector<REF_PTR<NODE>> Consumers;
+    TEXTURE_CONSUMERS Consumers;
     uint32_t ClearColor = 0; // 0xAARRGGBB
 
 private:

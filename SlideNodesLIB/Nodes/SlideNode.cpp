@@ -97,7 +97,7 @@ void SLIDE_NODE::CreateContainers()
 template <class PASS> void SLIDE_NODE::ForEachContainer(PASS&& pass)
 {
     // Held copies: a script run from inside the pass may release the slide's containers.
-    const REF_PTR<NODE> containers[3] = {Background, Content, Controls};
+    const REF_PTR<NODE> containers[3] = {Background.get(), Content.get(), Controls.get()};
     for (const REF_PTR<NODE>& container : containers)
         if (container)
             pass(*container);
@@ -130,7 +130,7 @@ void SLIDE_NODE::Render(float, LAYER_MAP& layers)
     if (bFrozen || std::fabs(SlideTransparency) < EPSILON)
         return;
     const float alpha = SlideTransparency;
-    const REF_PTR<NODE> background = Background, content = Content, controls = Controls;
+    const REF_PTR<NODE> background(Background.get()), content(Content.get()), controls(Controls.get());
     WithClipContext([&] {
         if (background)
             background->Render(alpha, layers);
@@ -146,7 +146,7 @@ void SLIDE_NODE::RenderLayer(int32_t layer)
 {
     if (bFrozen || std::fabs(SlideTransparency) < EPSILON)
         return;
-    const REF_PTR<NODE> background = Background, content = Content, controls = Controls;
+    const REF_PTR<NODE> background(Background.get()), content(Content.get()), controls(Controls.get());
     WithClipContext([&] {
         if (background)
             background->RenderLayer(layer);
@@ -162,7 +162,7 @@ void SLIDE_NODE::RenderPick(LAYER_MAP& layers)
 {
     if (bFrozen || std::fabs(SlideTransparency) < EPSILON)
         return;
-    const REF_PTR<NODE> background = Background, content = Content, controls = Controls;
+    const REF_PTR<NODE> background(Background.get()), content(Content.get()), controls(Controls.get());
     WithClipContext([&] {
         if (background)
             background->RenderPick(layers);
@@ -178,7 +178,7 @@ void SLIDE_NODE::RenderPickLayer(int32_t layer)
 {
     if (bFrozen || std::fabs(SlideTransparency) < EPSILON)
         return;
-    const REF_PTR<NODE> background = Background, content = Content, controls = Controls;
+    const REF_PTR<NODE> background(Background.get()), content(Content.get()), controls(Controls.get());
     WithClipContext([&] {
         if (background)
             background->RenderPickLayer(layer);
@@ -218,9 +218,9 @@ void SLIDE_NODE::FaceCamera(const GEOMETRY::MATRIX& facing)
     ForEachContainer([&](NODE& container) { container.UpdateWorldMatrices(facing); });
 }
 
-REF_PTR<NODE>* SLIDE_NODE::ContainerSlot(const NODE* item)
+HELD_REF<NODE>* SLIDE_NODE::ContainerSlot(const NODE* item)
 {
-    for (REF_PTR<NODE>* slot : {&Background, &Content, &Controls})
+    for (HELD_REF<NODE>* slot : {&Background, &Content, &Controls})
         if (item && slot->get() == item)
             return slot;
     return nullptr;
@@ -387,20 +387,22 @@ void SLIDE_NODE::ReleaseResources()
     // The groups leave the list as the sound players leave theirs: a release made again (the
     // slide's last reference going after the manager's release) would otherwise ask the off-screen
     // registry once more for entries it no longer has.
-    std::vector<REF_PTR<GROUPNODES_TRANSPARENCY>> groups;
+    std::vector<HELD_REF<GROUPNODES_TRANSPARENCY>> groups;
     groups.swap(TransparencyGroups);
-    for (const REF_PTR<GROUPNODES_TRANSPARENCY>& group : groups) {
+    for (const HELD_REF<GROUPNODES_TRANSPARENCY>& group : groups) {
         manager.DestroyTransparencyGroup(Name, group.get());
         group->ReleaseResources();
     }
-    std::unordered_map<std::string, REF_PTR<NODE_OFFSCREEN>> players;
+    std::unordered_map<std::string, HELD_REF<NODE_OFFSCREEN>> players;
     players.swap(SoundPlayers);
     for (auto& player : players) {
         manager.DestroyTransparencyGroup(Name, player.second.get());
         player.second->ReleaseResources();
     }
     players.clear();
-    REF_PTR<NODE> containers[3] = {std::move(Background), std::move(Content), std::move(Controls)};
+    REF_PTR<NODE> containers[3] = {Background.get(), Content.get(), Controls.get()};
+    for (HELD_REF<NODE>* slot : {&Background, &Content, &Controls})
+        slot->reset();
     for (REF_PTR<NODE>& container : containers) {
         if (container)
             container->ReleaseResources();
@@ -409,6 +411,17 @@ void SLIDE_NODE::ReleaseResources()
     // A saved slide lists itself among its saved states: without this it would never go.
     SavedStates.clear();
     NODE::ReleaseResources();
+}
+
+void SLIDE_NODE::DetachHeldItems(std::vector<REF_PTR<NODE>>& detached)
+{
+    for (HELD_REF<NODE>* slot : {&Background, &Content, &Controls}) {
+        if (*slot) {
+            detached.emplace_back(slot->get());
+            slot->reset();
+        }
+    }
+    NODE::DetachHeldItems(detached);
 }
 
 void SLIDE_NODE::CreateInstance(REF_PTR<NODE>& out)
@@ -439,18 +452,20 @@ void SLIDE_NODE::CopyFrom(NODE* source, NODE* newParent, const std::string& newN
         entry.second->CreateInstance(copy);
         VISITOR_COPY_OFFSCREEN_ITEM visitor(newName, pOwner, copy.get());
         entry.second->Accept(visitor);
-        SoundPlayers[copy->GetName()] = copy;
+        SoundPlayers.insert_or_assign(copy->GetName(), HELD_REF<NODE_OFFSCREEN>(*this, copy.get()));
     }
     SLIDEMANAGER_SERVICES& manager = pOwner->GetSlideManager();
-    for (const REF_PTR<GROUPNODES_TRANSPARENCY>& group :
-         std::vector<REF_PTR<GROUPNODES_TRANSPARENCY>>(slide->TransparencyGroups)) {
+    std::vector<REF_PTR<GROUPNODES_TRANSPARENCY>> groups; // the source's, as they stand now
+    for (const HELD_REF<GROUPNODES_TRANSPARENCY>& group : slide->TransparencyGroups)
+        groups.emplace_back(group.get());
+    for (const REF_PTR<GROUPNODES_TRANSPARENCY>& group : groups) {
         CreateTransparencyGroup(group->GetName());
         GROUPNODES_TRANSPARENCY* copy = GetTransparencyGroup(group->GetName());
         copy->Assign(group.get());
         manager.AddOffScreenItem(copy, newName, group->GetName());
     }
-    const REF_PTR<NODE> sources[3] = {slide->Background, slide->Content, slide->Controls};
-    const REF_PTR<NODE> targets[3] = {Background, Content, Controls};
+    const REF_PTR<NODE> sources[3] = {slide->Background.get(), slide->Content.get(), slide->Controls.get()};
+    const REF_PTR<NODE> targets[3] = {Background.get(), Content.get(), Controls.get()};
     for (int i = 0; i < 3; ++i) {
         if (!sources[i] || !targets[i])
             continue;
@@ -519,12 +534,12 @@ void SLIDE_NODE::CreateTransparencyGroup(const std::string& name)
     REF_PTR<GROUPNODES_TRANSPARENCY> group(new GROUPNODES_TRANSPARENCY(name, pOwner));
     const int found = FindTransparencyGroup(name);
     if (found < 0) {
-        TransparencyGroups.push_back(group);
+        TransparencyGroups.emplace_back(*this, group.get());
         return;
     }
-    const REF_PTR<GROUPNODES_TRANSPARENCY> old = TransparencyGroups[static_cast<size_t>(found)];
+    const REF_PTR<GROUPNODES_TRANSPARENCY> old(TransparencyGroups[static_cast<size_t>(found)].get());
     old->ReleaseResources();
-    TransparencyGroups[static_cast<size_t>(found)] = group;
+    TransparencyGroups[static_cast<size_t>(found)].reset(group.get());
 }
 
 GROUPNODES_TRANSPARENCY* SLIDE_NODE::GetTransparencyGroup(const std::string& name) const
@@ -538,7 +553,7 @@ void SLIDE_NODE::DestroyTransparencyGroup(const std::string& name)
     const int found = FindTransparencyGroup(name);
     if (found < 0)
         return;
-    const REF_PTR<GROUPNODES_TRANSPARENCY> group = TransparencyGroups[static_cast<size_t>(found)];
+    const REF_PTR<GROUPNODES_TRANSPARENCY> group(TransparencyGroups[static_cast<size_t>(found)].get());
     group->ReleaseResources();
     TransparencyGroups.erase(TransparencyGroups.begin() + found);
 }
@@ -551,7 +566,7 @@ void SLIDE_NODE::RemoveFromTransparencyGroups(NODE* item)
 
 void SLIDE_NODE::AddSoundPlayer(NODE_OFFSCREEN* player)
 {
-    SoundPlayers[player->GetName()] = REF_PTR<NODE_OFFSCREEN>(player);
+    SoundPlayers.insert_or_assign(player->GetName(), HELD_REF<NODE_OFFSCREEN>(*this, player));
 }
 
 // --- Saved active items -------------------------------------------------------------------------

@@ -112,6 +112,8 @@ public:
     // released, the containers are released and dropped, then the slide's own tree. A second call
     // finds nothing left to give back.
     void ReleaseResources() override;
+    // The containers leave their slots, then the item base's: the children leave their places.
+    void DetachHeldItems(std::vector<REF_PTR<NODE>>& detached) override;
     void CopyFrom(NODE* source, NODE* newParent, const std::string& newName, const std::string& copySlideName) override;
     void CreateInstance(REF_PTR<NODE>& out) override;
     // VisitSlide, then the own children (not the containers).
@@ -123,7 +125,7 @@ public:
     // as Update places them), without stepping tasks or calling scripts.
     void FaceCamera(const GEOMETRY::MATRIX& facing);
     // The slot that holds the item when it is one of the slide's containers; else null.
-    REF_PTR<NODE>* ContainerSlot(const NODE* item);
+    HELD_REF<NODE>* ContainerSlot(const NODE* item);
     // Background, Content and Controls as they stand, each null once released or deleted. Not
     // held: a walk that may run scripts holds its own copies.
     std::array<NODE*, 3> Containers() const { return {Background.get(), Content.get(), Controls.get()}; }
@@ -189,12 +191,12 @@ public:
     bool bClipBoxMaxChanged = false;
 
     // --- What the slide holds (the containers are declared last: a slide let go drops them first) ---
-    std::vector<REF_PTR<GROUPNODES_TRANSPARENCY>> TransparencyGroups;
-    std::unordered_map<std::string, REF_PTR<NODE_OFFSCREEN>> SoundPlayers;
-    NODE_NAME_MAP SavedStates;
-    REF_PTR<NODE> Background; // null once released or deleted
-    REF_PTR<NODE> Content;
-    REF_PTR<NODE> Controls;
+    std::vector<HELD_REF<GROUPNODES_TRANSPARENCY>> TransparencyGroups;
+    std::unordered_map<std::string, HELD_REF<NODE_OFFSCREEN>> SoundPlayers;
+    NODE_NAME_MAP SavedStates{*this};
+    HELD_REF<NODE> Background{*this}; // null once released or deleted
+    HELD_REF<NODE> Content{*this};
+    HELD_REF<NODE> Controls{*this};
 
 private:
     void CreateContainers();

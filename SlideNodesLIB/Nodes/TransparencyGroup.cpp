@@ -55,9 +55,9 @@ void GROUPNODES_TRANSPARENCY::ReleaseResources()
 {
     Alpha = 1.0f;
     // The members leave first: an item may go with its last reference here.
-    const std::vector<REF_PTR<NODE>> members = std::move(Members);
+    const std::vector<HELD_REF<NODE>> members = std::move(Members);
     Members.clear();
-    for (const REF_PTR<NODE>& member : members)
+    for (const HELD_REF<NODE>& member : members)
         member->RemoveOpacityGroup(this);
 }
 
@@ -69,7 +69,7 @@ void GROUPNODES_TRANSPARENCY::Accept(NODE_OFFSCREEN_VISITOR& visitor)
 void GROUPNODES_TRANSPARENCY::AddItem(NODE* item)
 {
     item->AddOpacityGroup(this);
-    Members.emplace_back(item);
+    Members.emplace_back(*this, item);
 }
 
 void GROUPNODES_TRANSPARENCY::RemoveItem(NODE* item)
@@ -77,9 +77,19 @@ void GROUPNODES_TRANSPARENCY::RemoveItem(NODE* item)
     const REF_PTR<NODE> held(item);
     item->RemoveOpacityGroup(this);
     const auto found =
-        std::find_if(Members.begin(), Members.end(), [&](const REF_PTR<NODE>& member) { return member.get() == item; });
+        std::find_if(Members.begin(), Members.end(), [&](const HELD_REF<NODE>& member) { return member.get() == item; });
     if (found != Members.end())
         Members.erase(found);
+}
+
+void GROUPNODES_TRANSPARENCY::RemoveEveryEntry(const NODE* item)
+{
+    std::vector<HELD_REF<NODE>> leaving; // let go once the list has closed up
+    for (HELD_REF<NODE>& member : Members)
+        if (member.get() == item)
+            leaving.push_back(std::move(member));
+    Members.erase(std::remove_if(Members.begin(), Members.end(), [](const HELD_REF<NODE>& member) { return !member; }),
+                  Members.end());
 }
 
 void GROUPNODES_TRANSPARENCY::SetTransparencyGroup(float time, float delay, float alpha)

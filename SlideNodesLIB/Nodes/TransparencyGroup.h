@@ -33,7 +33,7 @@ public:
     // Steps the tasks in order, then drops the finished ones.
     void UpdateTasks(float step, float time);
 
-    std::vector<REF_PTR<NODE>> Members; // in the order added; an item may stand twice
+    std::vector<HELD_REF<NODE>> Members; // in the order added; an item may stand twice
     CORE::TASK_LIST Tasks;
 };
 
@@ -54,6 +54,8 @@ public:
     void AddItem(NODE* item) override;
     // The item drops the group; its first entry among the members goes.
     void RemoveItem(NODE* item) override;
+    // Every entry of the item among the members goes (the item drops the group itself).
+    void RemoveEveryEntry(const NODE* item);
 
     // Animates the alpha (task id 11, smoothstep, the group's own task list) from where it
     // stands; a time below 1e-5 writes it as soon as the task begins.

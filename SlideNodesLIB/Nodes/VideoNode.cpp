@@ -119,10 +119,7 @@ void VIDEO_NODE::DrawPickSelf()
 void VIDEO_NODE::UpdateShaderData()
 {
     RENDER::TEXTURE* frame = FrameTexture();
-    for (size_t i = 0; i < Consumers.size(); ++i) {
-        const REF_PTR<NODE> consumer = Consumers[i];
-        consumer->SetSourceTexture(frame);
-    }
+    Consumers.ForEach([&](NODE& consumer) { consumer.SetSourceTexture(frame); });
     FillQuadShaderData(Quad, frame);
 }
 
@@ -304,20 +301,12 @@ void VIDEO_NODE::SetQuadSourceFromVideo(NODE* target)
     if (!target)
         return;
     target->SetSourceTexture(FrameTexture());
-    Consumers.emplace_back(target);
+    Consumers.push_back(target);
 }
 
 void VIDEO_NODE::RemoveTextureConsumer(NODE* consumer)
 {
-    const auto found = std::find_if(Consumers.begin(), Consumers.end(),
-                                    [consumer](const REF_PTR<NODE>& entry) { return entry.get() == consumer; });
-    if (found != Consumers.end())
-        Consumers.erase(found);
-}
-
-void VIDEO_NODE::ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const
-{
-    VisitTextureConsumers(Consumers, visit);
+    Consumers.erase_first(consumer);
 }
 
 void VIDEO_NODE::GetTexture(RENDER::TEXTURE*& texture)

@@ -20,6 +20,7 @@
 #include "Core/Tasks.h"
 #include "Render/VideoPlayer.h"
 #include "SlideNodesLIB/Nodes/ImageExBase.h"
+#include "SlideNodesLIB/Nodes/TextureConsumers.h"
 
 namespace GAME {
 
@@ -47,7 +48,6 @@ public:
 
     // --- Item base overrides. ---
     void RemoveTextureConsumer(NODE* consumer) override;
-    void ForEachTextureLink(const std::function<void(NODE_BASE_STATES&)>& visit) const override;
     void DrawSelf() override;
     void DrawPickSelf() override;
     // With a player: a due delayed start is made, else the player is stepped; the frame texture
@@ -117,7 +117,7 @@ public:
     bool bPlayLoopRequest = false;
     bool bAutoplay = false;
     bool bLoopOnActivate = false;
-    std::vector<REF_PTR<NODE>> Consumers;
+    TEXTURE_CONSUMERS Consumers;
     NODE_ACTION StartAction; // event kind 15
     NODE_ACTION StopAction;  // 16
     float Volume = 1.0f;

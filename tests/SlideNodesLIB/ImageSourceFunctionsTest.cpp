@@ -199,13 +199,14 @@ TEST_F(ImageSourceFunctions, AQuadShowsARenderTargetAndLeavesItsListWhenDeleted)
     EXPECT_EQ(Shown(), 0u);
 }
 
-// After a reset the image still lists the consumer, which no longer asks to leave the list when it
-// goes; the image's next skin change then reaches an item that has let go of everything.
-TEST_F(ImageSourceFunctions, ASkinChangeAfterItsResetConsumerWasDeletedIsSafe)
+// After a reset the image still lists the consumer, which has forgotten its source; deleted, it
+// still leaves every list that names it, so the image's next skin change reaches no released item.
+TEST_F(ImageSourceFunctions, AResetConsumerThatIsDeletedLeavesItsFormerSourcesList)
 {
-    Run("SetImageSourceFromImage('S', 'ws', 'S', 'img') ResetImageSource('S', 'ws') DeleteItem('S', 'ws') "
-        "ChangeImageSkin('S', 'img', 1)");
+    Run("SetImageSourceFromImage('S', 'ws', 'S', 'img') ResetImageSource('S', 'ws')");
     EXPECT_EQ(image->Consumers.size(), 1u);
+    Run("DeleteItem('S', 'ws') ChangeImageSkin('S', 'img', 1)");
+    EXPECT_TRUE(image->Consumers.empty());
     EXPECT_EQ(Manager().Registries.Items().count("Sws"), 0u);
     RunFrame();
     Run("ChangeImageSkin('S', 'img', 0)");

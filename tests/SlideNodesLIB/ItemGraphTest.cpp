@@ -120,7 +120,7 @@ protected:
         GAME::VISITOR_REMOVE_ITEM remove(Manager(), name);
         copy->Accept(remove);
         auto* copied = dynamic_cast<GAME::SLIDE_NODE*>(copy.get());
-        for (const REF_PTR<GAME::NODE>& container : {copied->Background, copied->Content, copied->Controls})
+        for (GAME::NODE* container : copied->Containers())
             container->Accept(remove);
         copy->ReleaseResources();
     }
@@ -132,6 +132,7 @@ struct LINK_CASE {
     const char* name;
     const char* setUp;   // items A, B, C (dummies) on slide S, linked as the case needs
     const char* refused; // the call that must be refused
+    const char* reason = "it would contain itself";
 };
 
 TEST_F(ItemGraph, LinksThatWouldCloseACycleAreRefusedAndEveryWalkEnds)
@@ -140,7 +141,7 @@ TEST_F(ItemGraph, LinksThatWouldCloseACycleAreRefusedAndEveryWalkEnds)
         {"an item under itself", "Link('S', 'A', 'S')", "Link('S', 'A', 'A')"},
         {"under its own child", "Link('S', 'A', 'S') Link('S', 'B', 'A')", "Link('S', 'A', 'B')"},
         {"through a second parent's list", "Link('S', 'A', 'B') Link('S', 'A', 'S')", "Link('S', 'B', 'A')"},
-        {"the slide under its item", "Link('S', 'A', 'S')", "Link('S', 'S', 'A')"},
+        {"the slide under its item", "Link('S', 'A', 'S')", "Link('S', 'S', 'A')", "it is a slide"},
         {"a longer cycle through a shared item", "Link('S', 'C', 'B') Link('S', 'B', 'A') Link('S', 'C', 'S')",
          "Link('S', 'A', 'C')"},
         {"moved below its own child", "Link('S', 'A', 'S') Link('S', 'B', 'A')", "ReLinking('S', 'A', 'B', 0)"},
@@ -159,7 +160,7 @@ TEST_F(ItemGraph, LinksThatWouldCloseACycleAreRefusedAndEveryWalkEnds)
         TESTS::LOG_CAPTURE log;
         Run(c.refused);
         EXPECT_EQ(log.Count("cannot link"), 1u);
-        EXPECT_EQ(log.Count("it would contain itself"), 1u);
+        EXPECT_EQ(log.Count(c.reason), 1u);
         EXPECT_EQ(Find("S", "A")->Children.size() + Find("S", "B")->Children.size() +
                       Find("S", "C")->Children.size() + Find("S", "S")->Children.size(),
                   childrenBefore);
@@ -187,8 +188,8 @@ void ExpectListersAndHeights(const std::vector<GAME::NODE*>& tops)
     for (const GAME::NODE* top : tops) {
         visit(top);
         if (const auto* slide = dynamic_cast<const GAME::SLIDE_NODE*>(top))
-            for (const REF_PTR<GAME::NODE>& container : {slide->Background, slide->Content, slide->Controls})
-                visit(container.get());
+            for (const GAME::NODE* container : slide->Containers())
+                visit(container);
     }
     for (size_t next = 0; next < items.size(); ++next)
         for (const REF_PTR<GAME::NODE>& child : items[next]->Children) {
@@ -287,8 +288,8 @@ TEST_F(ItemGraph, EveryItemKnowsTheListsThatHoldItAndTheLevelsBelowIt)
     for (const char* step : steps) {
         SCOPED_TRACE(step);
         Run(step);
+        RunFrame(0.02); // what nothing reaches goes before the frame draws
         ExpectListersAndHeights(ShowTops());
-        RunFrame(0.02);
     }
 }
 
@@ -364,6 +365,7 @@ TEST_F(ItemGraph, HeightsEqualARecountAfterAnySequenceOfChanges)
             TESTS::LOG_CAPTURE quiet; // refused links say so
             Run(change);
         }
+        Manager().ReleaseUnreachedItems(); // as a frame does before it draws
         ExpectListersAndHeights(ShowTops());
     }
     Run("DeleteSlide('S')");
@@ -473,10 +475,12 @@ TEST_F(ItemGraph, AnUnlinkedItemWithChildrenThatLosesItsKeyGoesWithWhatOnlyItRea
     Run("CreateSlideR('S', 0, 0, 0) CreateDummy('S', 'group') CreatePicture('S', 'inner', 'pics\\\\red.jpg', 2, 2) "
         "Link('S', 'inner', 'group') CreateDummy('S', 'inner') CreateSolid('S', 'shared', 2, 2, 255, 0, 0) "
         "Link('S', 'shared', 'S') Link('S', 'shared', 'group')");
-    REF_PTR<GAME::NODE> group(Find("S", "group")), shared(Find("S", "shared"));
+    // Held by the test, the group would be a top of the show: only the solid is.
+    const REF_PTR<GAME::NODE> shared(Find("S", "shared"));
     ASSERT_EQ(Textures(), textures + 1);
-    ASSERT_EQ(shared->GetParent(), group.get());
+    ASSERT_EQ(shared->GetParent(), Find("S", "group"));
     Run("CreateDummy('S', 'group')");
+    RunFrame(0.02); // what nothing reaches goes before the frame draws
     EXPECT_EQ(Textures(), textures) << "the picture only the group reached gave its texture back";
     EXPECT_EQ(shared->GetParent(), Find("S", "S"));
     RunFrame(0.02);
@@ -498,6 +502,7 @@ TEST_F(ItemGraph, AnItemWhoseParentGoesTakesTheListerMadeFirst)
         Run("ReLinking('S', 'x', 'group', 0)");
         ASSERT_EQ(Find("S", "x")->GetParent(), Find("S", "group"));
         Run("CreateDummy('S', 'group')");
+        RunFrame(0.02);
         EXPECT_EQ(Find("S", "x")->GetParent(), Find("S", "A"));
     }
 }
@@ -717,8 +722,10 @@ TEST_F(ItemGraph, ARenderTargetAndItsQuadGoOnceBothAreReplaced)
     Run("CreateRenderTarget('rt', 16, 16) CreateQuad('S', 'q') SetQuadSourceFromRT('S', 'q', 'rt')");
     ASSERT_EQ(Renderer().RenderTargets.size(), targets + 1);
     Run("CreateDummy('S', 'q') CreateRenderTarget('rt', 16, 16)");
+    RunFrame(0.02);
     EXPECT_EQ(Renderer().RenderTargets.size(), targets + 1) << "only the new target";
     Run("DeleteSlideItem('S', 'q')");
+    RunFrame(0.02);
     EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items);
 }
 

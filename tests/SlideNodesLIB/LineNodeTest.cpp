@@ -35,7 +35,7 @@ protected:
         REF_PTR<TEST_NODE> source = app.Make<TEST_NODE>("source", GAME::NODE_TYPE_DUMMY);
         source->SetPosition(position);
         root->Children.insert(root->Children.begin(), source);
-        source->Parent = root;
+        source->Parent.reset(root.get());
         return source.get();
     }
     LINE_NODE* Line(float width, const std::vector<V3>& points, const V3& color = RED)

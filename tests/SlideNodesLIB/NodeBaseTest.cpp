@@ -283,10 +283,10 @@ TEST_F(NodeBaseTest, SavedActiveStatesRestoreActivationButNeverDeactivate)
     root->Link(b.get());
     b->Link(twin.get());
     b->bActive = false;
-    GAME::NODE_NAME_MAP saved;
+    GAME::NODE_NAME_MAP saved(*root);
     root->SaveActiveState(saved);
     EXPECT_EQ(saved.size(), 2u);          // root and a; the inactive b is not saved
-    EXPECT_EQ(saved["a"].get(), a.get()); // the first item of a name keeps the entry
+    EXPECT_EQ(saved.Find("a"), a.get()); // the first item of a name keeps the entry
 
     root->DeactivateAll();
     b->Activate(); // active now, not in the map: stays active
@@ -296,7 +296,7 @@ TEST_F(NodeBaseTest, SavedActiveStatesRestoreActivationButNeverDeactivate)
 
     b->UnregisterNames(saved); // b and, below it, "a"
     EXPECT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved.count("root"), 1u);
+    EXPECT_TRUE(saved.Contains("root"));
 }
 
 // Scripts called from activation delete items, the item whose action runs among them: the walk

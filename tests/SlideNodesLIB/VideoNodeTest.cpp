@@ -238,7 +238,7 @@ TEST_F(VideoNodeTest, ACopyHasNoPlayerAndDefaultSound)
     EXPECT_EQ(copy->StartAction.Function, "OnStart");
     EXPECT_EQ(copy->GetWidth(), 2.0f);
     ASSERT_EQ(copy->Consumers.size(), 1u);
-    EXPECT_EQ(copy->Consumers[0].get(), consumer.get());
+    EXPECT_EQ(copy->Consumers.Items(), std::vector<GAME::NODE*>{consumer.get()});
     copy->ReleaseResources();
 }
 

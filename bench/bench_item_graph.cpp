@@ -17,9 +17,27 @@
 // - TextAppearanceStart and CancelDelayedActions on one text item of 40 glyphs: the pair timed
 //   1,000 times a run after 16,000 earlier pairs in a show of 20,000 items, against the first
 //   1,000 pairs in a show of 2,000.
+// - Re-creating an unlinked consumer of an image that 20,000 quads show: 20 times a run, then the
+//   image itself is made again; against the same run while the 20,000 quads show a second image,
+//   so that the first has few consumers ("ratio_to_show_without_links"). Each release of the
+//   consumer takes it out of the long consumer list, and the replaced image is a candidate that
+//   20,000 quads hold.
+// - Re-creating the quad at the end of a chain of 10,000 images, each listed among the consumers of
+//   the one before: 100 times a run, against the same images without the chain
+//   ("ratio_to_show_without_links"). The chain serves; it holds nothing, so the check must not
+//   follow it.
+// - DeleteSlide of a slide whose quads all show one image of another slide: the cost per quad
+//   with 20,000 quads against 2,000 ("ratio_to_small_show"), the slide made again (untimed)
+//   after each run. Each quad that goes leaves the image's consumer list and its holders.
+//
+// Every run of a script, timed or not, ends with the reach check
+// (SLIDEMANAGER::ReleaseUnreachedItems), as the next frame runs it right after the scripts: a timed
+// call pays for releasing what it left unreached, and no run pays for what the one before it left.
 //
 // The link and delete shows are two headless applications without a device, side by side, whose
-// runs alternate; the text needs a device and fonts, so its show grows between its two runs.
+// runs alternate; the text, image and quad rows need a device (and the text fonts), so each has
+// one show that takes the measured and the baseline shape in turn (the text show grows between its
+// two runs).
 // Times are the thread's CPU time.
 
 #include <benchmark/benchmark.h>
@@ -39,6 +57,7 @@
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "support/PackageWriter.h"
 #include "support/ScriptTestApp.h"
+#include "support/ShowPackage.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -47,10 +66,12 @@ constexpr int kSmallShow = 2000;
 constexpr int kBigShow = 20000;
 constexpr int kItemsPerGroup = 100;
 
-// Slide scripts for slides "S" and "S0" to "S199", each with an empty CreateSlide.
+// Slide scripts for slides "S", "T" and "S0" to "S199", each with an empty CreateSlide, and the
+// picture of the image items.
 std::string PackageBytes()
 {
     TESTS::PACKAGE_WRITER package;
+    package.Add("pics\\red.jpg", TESTS::SolidJpeg({4, 4, 0xFF0000}));
     const char* script = "function CreateSlide(name) end";
     package.Add("scripts\\slides\\S.lua", script);
     package.Add("scripts\\slides\\T.lua", script);
@@ -61,6 +82,7 @@ std::string PackageBytes()
     return std::string(bytes.begin(), bytes.end());
 }
 
+void SweepCaches();
 // A headless application over the package and its script state. With a device it is started as
 // a show is: the device on a small back buffer, the fonts, the slide manager.
 class SHOW {
@@ -93,15 +115,21 @@ public:
     SHOW(const SHOW&) = delete;
     SHOW& operator=(const SHOW&) = delete;
 
-    // Runs the text; a script error ends the program, as the figures would mean nothing.
+    // Runs the text, then the reach check as the frame after the scripts would; a script error ends
+    // the program, as the figures would mean nothing.
+    void Run0(const std::string& text)
+    {
+        if (luaL_loadbuffer(L, text.data(), text.size(), "=bench") != 0 || lua_pcall(L, 0, 0, 0) != 0) exit(1);
+    }
     void Run(const std::string& text)
     {
         if (luaL_loadbuffer(L, text.data(), text.size(), "=bench") != 0 || lua_pcall(L, 0, 0, 0) != 0) {
             std::fprintf(stderr, "bench_item_graph: %s\n", lua_tostring(L, -1));
             std::exit(1);
         }
+        app.SlideManager.ReleaseUnreachedItems();
     }
-    // CPU seconds of one run of the text.
+    // CPU seconds of one run of the text, its reach check included.
     double Time(const std::string& text)
     {
         double seconds = 0.0;
@@ -119,8 +147,17 @@ public:
 };
 
 // Functions every show's scripts share: `Group(slide, name, count)` makes a dummy holding `count`
-// dummies in sub-groups of 100 (all registered on the slide).
+// dummies in sub-groups of 100 (all registered on the slide); `Image(slide, name)` an image item
+// of the package's picture, unlinked; `Quads(slide, count)` quads q1 to q<count> linked under the
+// slide, and `ShowImage` points them all at an image.
 const char* const kHelpers = R"(
+function Image(slide, name) CreateImage(slide, name, 'pics\\red.jpg', '', 2, 2, 0, 0, 1, 1) end
+function Quads(slide, count)
+    for i = 1, count do CreateQuad(slide, 'q' .. i) Link(slide, 'q' .. i, slide) end
+end
+function ShowImage(slide, count, imageSlide, image)
+    for i = 1, count do SetQuadSourceFromImage(slide, 'q' .. i, imageSlide, image) end
+end
 function Group(slide, name, count)
     CreateDummy(slide, name)
     for g = 0, math.floor((count - 1) / 100) do
@@ -331,6 +368,110 @@ void BM_TextAppearanceStartAndCancel(benchmark::State& state)
 }
 BENCHMARK(BM_TextAppearanceStartAndCancel)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
+// --- Re-creating a consumer of an image that many quads show -----------------------------------------
+
+// Twenty new unlinked quads C, each showing image I (the one before goes with the reach check),
+// then a new I; the replaced I stays, held by what shows it.
+const char* const kConsumerRun =
+    "for r = 1, 20 do CreateQuad('S', 'C') SetQuadSourceFromImage('S', 'C', 'S', 'I') end Image('S', 'I')";
+
+// Puts the show in the shape a run starts from, its 20,000 quads showing `image`. J is made again
+// first and C then shows the run's new I: the quads leave J's list as well as I's, as a consumer
+// list keeps naming an item that went on to show another source, and the image the run replaced
+// goes here, untimed. Both shapes take the same steps.
+void ShowQuadsOf(SHOW& show, const char* image)
+{
+    show.Run("Image('S', 'J') ShowImage('S', " + std::to_string(kBigShow) + ", 'S', '" + image +
+             "') SetQuadSourceFromImage('S', 'C', 'S', 'I')");
+}
+
+void BM_ReCreatingAConsumerOfAWidelyShownImage(benchmark::State& state)
+{
+    SHOW show(true);
+    show.Run(kHelpers);
+    show.Run("CreateSlideR('S', 0, 0, 0) Image('S', 'I') Image('S', 'J') Quads('S', " + std::to_string(kBigShow) +
+             ") ShowImage('S', " + std::to_string(kBigShow) +
+             ", 'S', 'J') CreateQuad('S', 'C') SetQuadSourceFromImage('S', 'C', 'S', 'I')");
+    const auto run = [&](const char* image) {
+        ShowQuadsOf(show, image);
+        return show.Time(kConsumerRun) / 20;
+    };
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
+        state, [&] { return run("I"); }, [&] { return run("J"); });
+    ReportRatio(state, totals, "ratio_to_show_without_links");
+}
+BENCHMARK(BM_ReCreatingAConsumerOfAWidelyShownImage)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+// --- Re-creating the quad at the end of a chain of images --------------------------------------------
+
+constexpr int kChainLength = 10000;
+
+// Slide `slide` with images I1 to I10000 (registered, unlinked), each listed among the consumers of
+// the one before when `chained`, and the unlinked quad Q showing the last.
+std::string ChainSlide(const std::string& slide, bool chained)
+{
+    const std::string last = "'I" + std::to_string(kChainLength) + "'";
+    return "CreateSlideR('" + slide + "', 0, 0, 0) for k = 1, " + std::to_string(kChainLength) + " do Image('" + slide +
+           "', 'I' .. k) " +
+           (chained ? "if k > 1 then SetQuadSourceFromImage('" + slide + "', 'I' .. k, '" + slide +
+                          "', 'I' .. (k - 1)) end "
+                    : "") +
+           "end CreateQuad('" + slide + "', 'Q') SetQuadSourceFromImage('" + slide + "', 'Q', '" + slide + "', " +
+           last + ")";
+}
+
+// A hundred new quads Q on the slide, each showing its last image (the one before goes with the
+// reach check); per quad.
+double ReCreateChainEndSeconds(SHOW& show, const std::string& slide)
+{
+    return show.Time("for r = 1, 100 do CreateQuad('" + slide + "', 'Q') SetQuadSourceFromImage('" + slide +
+                     "', 'Q', '" + slide + "', 'I" + std::to_string(kChainLength) + "') end") /
+           100;
+}
+
+// The chain on slide S, the same images without it on slide T, in one show.
+void BM_ReCreatingTheQuadAtTheEndOfAChainOfImages(benchmark::State& state)
+{
+    SHOW show(true);
+    show.Run(kHelpers);
+    show.Run(ChainSlide("S", true));
+    show.Run(ChainSlide("T", false));
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
+        state, [&] { return ReCreateChainEndSeconds(show, "S"); }, [&] { return ReCreateChainEndSeconds(show, "T"); });
+    ReportRatio(state, totals, "ratio_to_show_without_links");
+}
+BENCHMARK(BM_ReCreatingTheQuadAtTheEndOfAChainOfImages)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// --- Deleting a slide whose quads show one image -------------------------------------------------------
+
+// Slide S of `quads` quads, all showing image I of slide T, made (untimed) and deleted; per quad.
+double DeleteSlideOfQuadsSecondsPerQuad(SHOW& show, int quads)
+{
+    const std::string count = std::to_string(quads);
+    show.Run("CreateSlideR('S', 0, 0, 0) Quads('S', " + count + ") ShowImage('S', " + count + ", 'T', 'I')");
+    if (getenv("SWEEP")) SweepCaches();
+    double t0 = 0; if (getenv("SPLIT")) { BENCH_SUPPORT::AddCpuSeconds(t0, [&]{ show.Run("local x = 1"); }); }
+    const double s = show.Time("DeleteSlide('S')") / quads;
+    if (getenv("SPLIT")) { double a=0,b=0; show.Run("CreateSlideR('S', 0, 0, 0) Quads('S', " + count + ") ShowImage('S', " + count + ", 'T', 'I')");
+      BENCH_SUPPORT::AddCpuSeconds(a, [&]{ show.Run0("DeleteSlide('S')"); });
+      BENCH_SUPPORT::AddCpuSeconds(b, [&]{ show.app.SlideManager.ReleaseUnreachedItems(); });
+      fprintf(stderr, "%d script %.3f us/quad check %.3f us/quad\n", quads, a/quads*1e6, b/quads*1e6); }
+    return s;
+}
+
+void BM_DeleteSlideOfQuadsShowingOneImage(benchmark::State& state)
+{
+    SHOW show(true);
+    show.Run(kHelpers);
+    show.Run("CreateSlideR('T', 0, 0, 0) Image('T', 'I')");
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
+        state, [&] { return DeleteSlideOfQuadsSecondsPerQuad(show, getenv("ONLYSMALL") ? kSmallShow : kBigShow); },
+        [&] { return DeleteSlideOfQuadsSecondsPerQuad(show, getenv("ONLYBIG") ? atoi(getenv("ONLYBIG")) : kSmallShow); });
+    ReportRatio(state, totals, "ratio_to_small_show");
+}
+BENCHMARK(BM_DeleteSlideOfQuadsShowingOneImage)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+
 } // namespace
 
-BENCHMARK_MAIN();
+// The image items read their pictures through the image readers, which must be awake.
+ORVANTA_BENCH_MAIN_AWAKE()

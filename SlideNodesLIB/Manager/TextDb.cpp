@@ -116,9 +116,14 @@ bool TEXTDB::LoadFile(const std::string& entryName, const std::vector<uint8_t>& 
     return false;
 }
 
-std::u16string& TEXTDB::GetString(int32_t id)
+const std::u16string& TEXTDB::GetString(int32_t id) const
 {
-    return Tables[CurrentTable][id];
+    static const std::u16string missing;
+    const auto table = Tables.find(CurrentTable);
+    if (table == Tables.end())
+        return missing;
+    const auto text = table->second.find(id);
+    return text == table->second.end() ? missing : text->second;
 }
 
 } // namespace GAME

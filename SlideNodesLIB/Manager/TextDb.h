@@ -43,8 +43,11 @@ public:
     // well-formed (logged). Load calls it for each entry.
     bool LoadFile(const std::string& entryName, const std::vector<uint8_t>& bytes);
 
-    // The text of id in the current table; a missing table or ID is created empty on the way.
-    std::u16string& GetString(int32_t id);
+    // The text of id in the current table; empty when the table or the ID is missing. A lookup
+    // adds nothing: a show that asks for many IDs it lacks does not grow the tables.
+    const std::u16string& GetString(int32_t id) const;
+    // Every table goes (a host that starts the show afresh loads them again).
+    void Clear() { Tables.clear(); }
     const TABLES& GetTables() const { return Tables; }
 
     // The table an entry fills: after the first '/', up to the last '.' behind it.

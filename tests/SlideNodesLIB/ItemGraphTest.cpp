@@ -17,6 +17,7 @@
 #include "ScriptShowTesting.h"
 #include "SlideNodesLIB/Manager/SlideVisitors.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
+#include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
@@ -663,70 +664,198 @@ TEST_F(ItemGraph, ASlideIsNeverLinkedUnderAnItem)
     }
 }
 
-struct TEXTURE_LINK_CASE {
+struct HOLD_CYCLE_CASE {
     const char* name;
-    const char* link;    // on slide S, with the red image e made
-    const char* replace; // makes new items under the names
-    const char* items;   // the names replaced, deleted at the end
-    bool shown;          // the slide still shows an item of the link: it stays until that goes
+    std::string link;  // on slide S, with the red image e made
+    const char* cut;   // takes the last reach away: names taken, sources reset, items deleted
+    const char* items; // the names left, deleted at the end
+    int kept;          // the items alive after the cut besides the slide's own (-1: not counted)
+    bool shown;        // the slide still shows the red image's texture after the cut
 };
 
-// An image and its consumers hold each other (an image may even be its own source). Once an item
-// leaves the registry and nothing the show reaches holds it, it goes with its textures, quad and
-// buffers, whatever texture links it has; what the slide still shows keeps its source.
-TEST_F(ItemGraph, ItemsLinkedToTheirTextureSourcesGoOnceNothingReachesThem)
+constexpr const char* kSelfSourcedShownByW = "SetQuadSourceFromImage('S', 'e', 'S', 'e') "
+                                             "CreateImageWS('S', 'w', 2, 2, 0, 0, 1, 1) Link('S', 'w', 'S') "
+                                             "SetQuadSourceFromImage('S', 'w', 'S', 'e')";
+constexpr const char* kSelfSourcedShownByQ = "SetQuadSourceFromImage('S', 'e', 'S', 'e') CreateQuad('S', 'q') "
+                                             "Link('S', 'q', 'S') SetQuadSourceFromImage('S', 'q', 'S', 'e')";
+
+// Items may hold themselves: an image that is its own source, an image and the quad that shows it,
+// a line that is its own point source. Whatever path takes the last reach away from such an item
+// (its name taken, its consumer deleted, reset or pointed elsewhere, its group destroyed, the slide
+// that showed it deleted), it goes with its textures and buffers before the next frame draws; what
+// the slide still shows keeps its source.
+TEST_F(ItemGraph, ItemsThatHoldThemselvesGoOnceNothingReachesThem)
 {
-    const TEXTURE_LINK_CASE cases[] = {
-        {"an image its own source", "SetQuadSourceFromImage('S', 'e', 'S', 'e')", "CreateDummy('S', 'e')", "e", false},
+    const HOLD_CYCLE_CASE cases[] = {
+        {"an image its own source", "SetQuadSourceFromImage('S', 'e', 'S', 'e')", "CreateDummy('S', 'e')", "e", 1,
+         false},
         {"an image and its quad", "CreateQuad('S', 'q') SetQuadSourceFromImage('S', 'q', 'S', 'e')",
-         "CreateDummy('S', 'e') CreateDummy('S', 'q')", "eq", false},
+         "CreateDummy('S', 'e') CreateDummy('S', 'q')", "eq", 2, false},
         {"the same, the quad replaced first", "CreateQuad('S', 'q') SetQuadSourceFromImage('S', 'q', 'S', 'e')",
-         "CreateDummy('S', 'q') CreateDummy('S', 'e')", "qe", false},
+         "CreateDummy('S', 'q') CreateDummy('S', 'e')", "qe", 2, false},
         {"an image and its extended image", "CreateImageWS('S', 'w', 2, 2, 0, 0, 1, 1) "
          "SetQuadSourceFromImage('S', 'w', 'S', 'e')",
-         "CreateDummy('S', 'w') CreateDummy('S', 'e')", "we", false},
+         "CreateDummy('S', 'w') CreateDummy('S', 'e')", "we", 2, false},
         {"an extended image the slide shows", "CreateImageWS('S', 'w', 2, 2, 0, 0, 1, 1) Link('S', 'w', 'S') "
          "SetQuadSourceFromImage('S', 'w', 'S', 'e')",
-         "CreateDummy('S', 'e')", "ew", true},
+         "CreateDummy('S', 'e')", "ew", 3, true},
+        {"its own source, shown by a quad that is deleted", kSelfSourcedShownByQ,
+         "CreateDummy('S', 'e') DeleteSlideItem('S', 'q')", "e", 1, false},
+        {"a parent nothing reaches, its child replaced",
+         "CreateDummy('S', 'x') Link('S', 'x', 'e') CreateQuad('S', 'q') Link('S', 'q', 'S') "
+         "SetQuadSourceFromImage('S', 'q', 'S', 'e')",
+         "CreateDummy('S', 'e') DeleteSlideItem('S', 'q') CreateDummy('S', 'x')", "ex", 2, false},
+        {"its own source, its extended image reset", kSelfSourcedShownByW,
+         "CreateDummy('S', 'e') ResetImageSource('S', 'w')", "ew", 2, true},
+        {"its own source, its quad reset", kSelfSourcedShownByQ, "CreateDummy('S', 'e') ResetQuadSource('S', 'q')",
+         "eq", 2, false},
+        {"its own source, its extended image pointed at another image",
+         "CreateImage('S', 'f', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1) " + std::string(kSelfSourcedShownByW),
+         "CreateDummy('S', 'e') SetQuadSourceFromImage('S', 'w', 'S', 'f')", "efw", 3, true},
+        {"its own source, the slide that showed it deleted", kSelfSourcedShownByW,
+         "CreateDummy('S', 'e') DeleteSlide('S')", "e", -1, false},
+        {"its own source, its group destroyed",
+         "SetQuadSourceFromImage('S', 'e', 'S', 'e') CreateTransparencyGroup('S', 'g') "
+         "AddItemTransparencyGroup('S', 'g', 'e')",
+         "CreateDummy('S', 'e') DestroyTransparencyGroup('S', 'g')", "e", 1, false},
+        {"a line its own point source", "CreateLine('S', 'l', 0.1, 255, 0, 0) AddLinePointSource('S', 'l', 'l') "
+         "AddLinePointSource('S', 'l', 'e')",
+         "CreateDummy('S', 'l')", "le", 2, false},
     };
-    for (const TEXTURE_LINK_CASE& c : cases) {
+    for (const HOLD_CYCLE_CASE& c : cases) {
         SCOPED_TRACE(c.name);
-        Run("CreateSlideR('S', 0, 0, 0)");
         const int32_t items = GAME::NODE_STATISTICS::Get().Items;
         const size_t textures = Textures(), buffers = Renderer().VertexBuffers.size();
+        Run("CreateSlideR('S', 0, 0, 0)");
+        const int32_t slideItems = GAME::NODE_STATISTICS::Get().Items - items;
         Run("CreateImage('S', 'e', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1)");
         Run(c.link);
         RunFrame(0.02);
-        Run(c.replace);
+        Run(c.cut);
         RunFrame(0.02);
-        if (c.shown) {
-            EXPECT_EQ(ColorAt(0.0f), kRed) << "the replaced image still lends the shown item its texture";
-            EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items + 3);
-        }
+        if (c.kept >= 0)
+            EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items + slideItems + c.kept);
+        if (c.shown)
+            EXPECT_EQ(ColorAt(0.0f), kRed) << "the shown item keeps the texture it was given";
         for (const char* name = c.items; *name; ++name)
             Run(std::string("DeleteSlideItem('S', '") + *name + "')");
+        Run("DeleteSlide('S')");
+        RunFrame(0.02);
         EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items);
         EXPECT_EQ(Textures(), textures);
         EXPECT_EQ(Renderer().VertexBuffers.size(), buffers);
+    }
+}
+
+struct RENDER_TARGET_CYCLE_CASE {
+    const char* name;
+    const char* link; // the quad q of slide S and the render target rt
+};
+
+// A render target and the quad that shows it hold each other, the more so when the target is also
+// the quad's alpha source; both replaced, the target and its texture go.
+TEST_F(ItemGraph, ARenderTargetAndItsQuadGoOnceBothAreReplaced)
+{
+    const RENDER_TARGET_CYCLE_CASE cases[] = {
+        {"the quad shows the target", "SetQuadSourceFromRT('S', 'q', 'rt')"},
+        {"the target is also its alpha source",
+         "SetQuadSourceFromRT('S', 'q', 'rt') AddOffScreenAlphaSource('S', 'q', 'rt')"},
+        {"the target is only its alpha source", "AddOffScreenAlphaSource('S', 'q', 'rt')"},
+    };
+    for (const RENDER_TARGET_CYCLE_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("CreateSlideR('S', 0, 0, 0)");
+        const int32_t items = GAME::NODE_STATISTICS::Get().Items;
+        Run("CreateRenderTarget('rt', 16, 16) CreateQuad('S', 'q')");
+        Run(c.link);
+        RunFrame(0.02);
+        const size_t targets = Renderer().RenderTargets.size();
+        Run("CreateDummy('S', 'q') CreateRenderTarget('rt', 16, 16)");
+        RunFrame(0.02);
+        EXPECT_EQ(Renderer().RenderTargets.size(), targets) << "only the new target";
+        Run("DeleteSlideItem('S', 'q')");
+        RunFrame(0.02);
+        EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items);
         Run("DeleteSlide('S')");
     }
 }
 
-// A render target and the quad that shows it hold each other; both replaced, the target and its
-// texture go.
-TEST_F(ItemGraph, ARenderTargetAndItsQuadGoOnceBothAreReplaced)
+struct KEPT_CASE {
+    const char* name;
+    const char* setUp;  // on slide S
+    const char* change; // what the show must come through
+    const char* after;  // after a frame, when there is one
+    float x, z;         // the world point looked at in the frame after that
+    uint32_t color;
+};
+
+// What the show still reaches stays as the scripts made it. A render target replaced under its
+// name while a request holds it is still drawn into: the frame shows no copy of the slide through
+// the target's camera (close up, the copy would fill the frame). A child whose never-linked parent
+// went (a source still listing that parent) stands under the slide, so a move to the end puts it
+// over the square that hid it.
+TEST_F(ItemGraph, WhatTheShowStillReachesStaysAsTheScriptsMadeIt)
 {
-    Run("CreateSlideR('S', 0, 0, 0)");
-    const int32_t items = GAME::NODE_STATISTICS::Get().Items;
-    const size_t targets = Renderer().RenderTargets.size();
-    Run("CreateRenderTarget('rt', 16, 16) CreateQuad('S', 'q') SetQuadSourceFromRT('S', 'q', 'rt')");
-    ASSERT_EQ(Renderer().RenderTargets.size(), targets + 1);
-    Run("CreateDummy('S', 'q') CreateRenderTarget('rt', 16, 16)");
+    constexpr uint32_t kBlue = 0x0000FF, kNothing = 0x000000;
+    const KEPT_CASE cases[] = {
+        {"a render target replaced with a request queued",
+         "CreateSolid('S', 'red', 2, 2, 255, 0, 0) Link('S', 'red', 'S') CreateRenderTarget('rt', 16, 16) "
+         "CopyMainCameraToRenderTarget('rt') SetRenderTargetCameraPosition('rt', 0, -1, 0)",
+         "RenderAllSlidesToRenderTarget('rt') CreateRenderTarget('rt', 16, 16)", "", 3.0f, 3.0f, kNothing},
+        {"a child whose never-linked parent was replaced, moved to the end",
+         "CreateImage('S', 'i', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1) CreateImageWS('S', 'w', 2, 2, 0, 0, 1, 1) "
+         "SetQuadSourceFromImage('S', 'w', 'S', 'i') CreateSolid('S', 'x', 2, 2, 0, 0, 255) Link('S', 'x', 'S') "
+         "CreateSolid('S', 'square', 2, 2, 0, 255, 0) Link('S', 'square', 'S') Link('S', 'x', 'w')",
+         "CreateDummy('S', 'w')", "MoveItemToEnd('S', 'x')", 0.0f, 0.0f, kBlue},
+    };
+    for (const KEPT_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("CreateSlideR('S', 0, 0, 0)");
+        Run(c.setUp);
+        RunFrame(0.02);
+        Run(c.change);
+        RunFrame(0.02);
+        if (*c.after) {
+            Run(c.after);
+            RunFrame(0.02);
+        }
+        EXPECT_EQ(ColorAt(c.x, c.z), c.color);
+        Run("DeleteSlide('S')");
+    }
+}
+
+// An item that keeps another in a counted field of its own: a kind of hold the reach rule does not
+// list, as a later item class might add.
+class UNLISTED_HOLDER_NODE : public GAME::DUMMY_NODE {
+public:
+    using DUMMY_NODE::DUMMY_NODE;
+    REF_PTR<GAME::NODE> Held;
+};
+
+// A holder the rule does not know keeps what it holds: an image that is its own source loses its
+// name, and only such a holder (hung under the image) keeps it. The image stays whole, texture and
+// all; it is not released.
+TEST_F(ItemGraph, AnItemHeldByAHolderTheRuleDoesNotListIsKept)
+{
+    Run("CreateSlideR('S', 0, 0, 0) CreateImage('S', 'e', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1) "
+        "SetQuadSourceFromImage('S', 'e', 'S', 'e')");
+    const size_t textures = Textures();
+    auto* image = dynamic_cast<GAME::IMAGE_NODE*>(Find("S", "e"));
+    ASSERT_NE(image, nullptr);
+    const REF_PTR<UNLISTED_HOLDER_NODE> holder(new UNLISTED_HOLDER_NODE("holder", &script.app));
+    holder->Held.reset(image);
+    image->Link(holder.get());
+    Run("CreateDummy('S', 'e')");
     RunFrame(0.02);
-    EXPECT_EQ(Renderer().RenderTargets.size(), targets + 1) << "only the new target";
-    Run("DeleteSlideItem('S', 'q')");
+    EXPECT_EQ(Textures(), textures) << "the image still holds its texture";
+    EXPECT_EQ(image->Consumers.Items(), std::vector<GAME::NODE*>{image}) << "and is still its own source";
+    EXPECT_EQ(holder->GetParent(), image);
+    // Let go of the holder's hold, and of the image with it.
+    const REF_PTR<GAME::NODE> kept(image);
+    holder->Held.reset();
+    kept->ReleaseResources();
     RunFrame(0.02);
-    EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items);
+    EXPECT_EQ(Textures(), textures - 1);
 }
 
 // The texture section holds a reference of its own to every texture it names: a holder that goes

@@ -125,7 +125,9 @@ TEST_F(SlideFrameTest, PickPassAndTheColourUnderThePointer)
     Manager().Input.PointerEvents.clear();
 }
 
-// Slide 2's layer 0 covers slide 1's layer 2: each slide draws all its layers before the next.
+// Slide 2's layer 0 covers slide 1's layer 2: each slide draws all its layers before the next. The
+// drawn count is that of one frame: the overlay sets it back after showing it, and without the
+// overlay every frame starts it again, however many frames a show runs.
 TEST_F(SlideFrameTest, RenderDrawsSlideBySlideAndResetsTheDrawnCount)
 {
     ASSERT_TRUE(app.StartShow(64, 64));
@@ -137,6 +139,10 @@ TEST_F(SlideFrameTest, RenderDrawsSlideBySlideAndResetsTheDrawnCount)
     EXPECT_EQ(ColorAt(pixels, 0), 0x00FF00u);
     EXPECT_EQ(ColorAt(pixels, 0.8f), 0xFF0000u);
     EXPECT_EQ(GAME::NODE_STATISTICS::Get().DrawnItems, 0);
+    Manager().bStatisticsShown = false;
+    for (int frame = 0; frame < 100; ++frame)
+        app.RunFrame();
+    EXPECT_EQ(GAME::NODE_STATISTICS::Get().DrawnItems, 2);
 }
 
 // A request draws the slide through the target's camera into the target; the second of two

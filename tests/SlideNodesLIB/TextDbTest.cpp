@@ -51,9 +51,11 @@ TEST_F(TextDb, FilesFillTheTablesTheirNamesGiveAndLookUpsReadDefault)
     EXPECT_THAT(Table(u"menu"), UnorderedElementsAre(Pair(3, u"Menu")));
     EXPECT_THAT(Table(u"sub/a.b"), UnorderedElementsAre(Pair(1, u"x")));
     EXPECT_EQ(Tables().size(), 3u);
-    // A missing ID reads empty and stays behind as an empty entry.
-    EXPECT_EQ(Db.GetString(4), u"");
-    EXPECT_THAT(Table(u"default"), UnorderedElementsAre(Pair(3, u"Hello"), Pair(4, u"")));
+    // A missing ID reads empty and leaves nothing behind, however many are asked for.
+    for (int32_t id = 4; id < 1000; ++id)
+        EXPECT_EQ(Db.GetString(id), u"");
+    EXPECT_THAT(Table(u"default"), UnorderedElementsAre(Pair(3, u"Hello")));
+    EXPECT_EQ(Tables().size(), 3u);
 }
 
 // Entries are read last first: "mytext/default.xml" (table "default") before "text/default.xml".

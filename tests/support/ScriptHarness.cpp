@@ -241,7 +241,7 @@ private:
 
     // The events and render requests queued after the last frame's passes, the synthetic move,
     // the pointer's path, the swipe and scenario bindings, the time markers, the idle timer, the
-    // common user data and the XML data.
+    // common user data and the XML data; the text tables as the package's files fill them.
     void EmptyManagerLeftovers()
     {
         GAME::SLIDEMANAGER& manager = SlideManager;
@@ -260,6 +260,8 @@ private:
         manager.Timers.StopIdleTimer();
         manager.Values.ClearCommonUserData();
         manager.XmlData.Clear();
+        manager.TextTables.Clear();
+        manager.TextTables.Load();
     }
 
     void RestoreShowSettings()

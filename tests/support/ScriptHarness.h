@@ -28,7 +28,8 @@
 // After the frames nothing of the chunk reaches the next one. The slide manager is emptied
 // (Deinitialize) and started again (StartSlides), and what it keeps beyond that goes: the input
 // queues, the pointer's path, the render requests, the synthetic move, the swipe and scenario
-// bindings, the time markers, the idle timer, the common user data and the XML data.
+// bindings, the time markers, the idle timer, the common user data and the XML data. The text
+// tables are loaded again from the package.
 //
 // The settings of the application and the slide manager come back to those of the started show:
 // the display settings, the viewport fit, the resolution scale, the application status, the

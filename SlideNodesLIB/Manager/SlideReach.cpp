@@ -1,23 +1,26 @@
 // The release of what the show no longer reaches, once before each frame draws.
 //
 // An item is reached when a top of the show holds it or a reached item holds it; ItemLinks.h says
-// which counted references hold and what makes a top. Each cut of a hold marks the item that was
-// held as a candidate. The check takes the candidates one at a time and goes up from each through
-// what holds it (the lists it stands in, the holders of its HELD_REFs), and stops at the first
-// item that is a top or already found reached on this check: a reached candidate costs its way up
-// to that item, however big the show is, and nothing below it or beside it is read (a source's
-// other consumers, a group's other members). When the way up ends without a top, every item met
-// on it is held only by items met on it, so nothing reaches any of them, and they all go.
+// which counted references hold and what makes a top. A top is any item with a reference that the
+// links between items do not explain, so a holder the rule does not know keeps what it holds and
+// never lets it be freed.
 //
-// What goes first lets go of what it would release with it (its children, a slide's
-// containers): those may still be reached and stay, and each is a candidate in its turn. A child
-// whose parent went takes as parent the lister made first of those left, so the choice follows the
-// tree, not the history of its links. Then each item that goes is released, which lets go of all
-// it holds (each held item a candidate in turn) and takes it out of every list that names it. So
-// the check costs what it frees and the ways up from what that held.
+// Each cut of a hold marks the item that was held as a candidate. The check takes the candidates
+// one at a time and goes up from each through what holds it (the lists it stands in, the holders of
+// its HELD_REFs), and stops at the first item that is a top or that it found reached since it last
+// released anything: a reached candidate costs its way up to that item, however big the show is,
+// and nothing below the candidate or beside it is read (the source a consumer shows, that source's
+// other consumers, a group's other members). When the way up ends without a top, every item met on
+// it is held only by items met on it, so nothing reaches any of them, and they all go.
 //
-// The order between cuts and the check does not matter: an item cut and linked again before the
-// frame is reached, and costs one look.
+// What goes first lets go of what it would release with it (its children, a slide's containers):
+// those may still be reached and stay, and each is a candidate in its turn. A child whose parent
+// went takes as parent the lister made first of those left, so the choice follows the tree, not the
+// history of its links. Then each item that goes is released, which lets go of all it holds (each
+// held item a candidate in turn) and takes it out of every list that names it. So the check costs
+// what it frees and the ways up from what that held.
+//
+// An item cut and linked again before the frame is reached, and costs one look.
 
 #include <unordered_map>
 #include <unordered_set>

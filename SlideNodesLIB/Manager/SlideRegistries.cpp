@@ -144,11 +144,7 @@ REF_PTR<NODE> SLIDE_REGISTRIES::StoreItem(NODE* item, const std::string& slide, 
 
 REF_PTR<NODE_OFFSCREEN> SLIDE_REGISTRIES::StoreOffScreenItem(NODE_OFFSCREEN* item, const std::string& key)
 {
-    REF_PTR<NODE_OFFSCREEN> replaced = Store(NodesHashOffScreen, key, item);
-    ForgetOffScreenEntry(replaced.get());
-    if (item)
-        OffScreenEntries.insert(item);
-    return replaced;
+    return Store(NodesHashOffScreen, key, item);
 }
 
 void SLIDE_REGISTRIES::AddItem(NODE* item, const std::string& slide, const std::string& name)
@@ -169,8 +165,6 @@ void SLIDE_REGISTRIES::AddOffScreenItem(NODE_OFFSCREEN* item, const std::string&
     const std::string hname = slide + name;
     CORE_ASSERT(NodesHashOffScreen.find(hname) == NodesHashOffScreen.end());
     NodesHashOffScreen.emplace(hname, REF_PTR<NODE_OFFSCREEN>(item));
-    if (item)
-        OffScreenEntries.insert(item);
 }
 
 size_t SLIDE_REGISTRIES::FilterBit(const std::string& key)
@@ -193,13 +187,6 @@ void SLIDE_REGISTRIES::KeyLeaving(const std::string& key)
     DoubledKeyFilter.reset();
     for (const std::string& doubled : DoubledKeys)
         DoubledKeyFilter.set(FilterBit(doubled));
-}
-
-void SLIDE_REGISTRIES::ForgetOffScreenEntry(const NODE_OFFSCREEN* item)
-{
-    const auto found = OffScreenEntries.find(item);
-    if (found != OffScreenEntries.end())
-        OffScreenEntries.erase(found);
 }
 
 void SLIDE_REGISTRIES::ForgetKey(const NODE* item, const std::string& key)
@@ -255,7 +242,6 @@ void SLIDE_REGISTRIES::EraseOffScreenItem(const std::string& slide, const NODE_O
         return; // the key went to a newer item, which stays
     const REF_PTR<NODE_OFFSCREEN> released = std::move(found->second);
     NodesHashOffScreen.erase(found);
-    ForgetOffScreenEntry(item);
     Leaving(released.get());
 }
 
@@ -269,7 +255,6 @@ void SLIDE_REGISTRIES::ClearItems()
 
 SLIDE_REGISTRIES::OFFSCREEN_HASH SLIDE_REGISTRIES::TakeOffScreenItems()
 {
-    OffScreenEntries.clear();
     return Take(NodesHashOffScreen);
 }
 

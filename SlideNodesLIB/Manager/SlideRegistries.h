@@ -79,8 +79,6 @@ public:
     void AddOffScreenItem(NODE_OFFSCREEN* item, const std::string& slide, const std::string& name);
     // Whether some key of the item registry holds the item.
     bool IsRegistered(const NODE* item) const { return ItemKeys.count(item) > 0; }
-    // Whether some key of the off-screen registry holds the item.
-    bool IsOffScreenRegistered(const NODE_OFFSCREEN* item) const { return OffScreenEntries.count(item) > 0; }
     // Erases one key of the item registry; the entry is released after the erase.
     void EraseItemKey(const std::string& key);
     // Erases the entry that holds the item, whatever its key; nothing when none does. The entry
@@ -103,8 +101,6 @@ private:
     // Takes the entry of the key out of the registry and the key index; the entry is handed back.
     REF_PTR<NODE> TakeItemEntry(NODES_HASH::iterator entry);
     void ForgetKey(const NODE* item, const std::string& key);
-    // One entry of the item leaves the off-screen index; nothing for null.
-    void ForgetOffScreenEntry(const NODE_OFFSCREEN* item);
     // Note a key that has just entered the item registry, or is about to leave it.
     void KeyEntered(const std::string& key);
     void KeyLeaving(const std::string& key);
@@ -121,8 +117,6 @@ private:
     std::unordered_set<std::string> DoubledKeys;
     std::bitset<DOUBLED_KEY_FILTER_BITS> DoubledKeyFilter;
     OFFSCREEN_HASH NodesHashOffScreen;
-    // The items of the off-screen registry, once per key that holds each.
-    std::unordered_multiset<const NODE_OFFSCREEN*> OffScreenEntries;
 };
 
 } // namespace GAME

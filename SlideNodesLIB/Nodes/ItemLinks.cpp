@@ -5,6 +5,13 @@
 #include "SlideNodesLIB/Nodes/ReachCandidates.h"
 
 namespace GAME {
+namespace {
+
+// While an item goes with its last reference: the items whose last reference went meanwhile, in
+// the order they went (the first is the one going).
+std::vector<NODE_BASE_STATES*>* pGoing = nullptr;
+
+} // namespace
 
 NODE_BASE_STATES::~NODE_BASE_STATES()
 {
@@ -18,14 +25,34 @@ void NODE_BASE_STATES::RemoveTextureConsumer(NODE*) {}
 
 void NODE_BASE_STATES::DetachHeldItems(std::vector<REF_PTR<NODE>>&) {}
 
+// An item that goes may let go of the last reference to another, which lets go of the next, down
+// a chain of any length (a line that follows a line that follows another, an image whose child
+// shows the next image): each waits until the one before has gone, so that no chain of items runs
+// the stack out. Nothing can reach a waiting item: no reference to it is left.
 void NODE_BASE_STATES::DeleteSelf()
 {
     if (bLastReferenceGone) {
         delete this;
         return;
     }
+    if (pGoing) {
+        pGoing->push_back(this);
+        return;
+    }
+    std::vector<NODE_BASE_STATES*> going{this};
+    struct GOING_SCOPE {
+        explicit GOING_SCOPE(std::vector<NODE_BASE_STATES*>& items) { pGoing = &items; }
+        ~GOING_SCOPE() { pGoing = nullptr; }
+    } scope(going);
+    for (size_t next = 0; next < going.size(); ++next)
+        going[next]->GoWithLastReference();
+}
+
+void NODE_BASE_STATES::GoWithLastReference()
+{
     bLastReferenceGone = true;
-    // Held again for the release; letting go of that hold comes back here and deletes the item.
+    // Held again for the release; letting go of that hold comes back to DeleteSelf, which
+    // deletes the item.
     const REF_PTR<NODE_BASE_STATES> held(this);
     {
         std::vector<REF_PTR<NODE>> detached;

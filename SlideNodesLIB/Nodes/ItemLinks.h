@@ -85,6 +85,7 @@ public:
     // (DetachHeldItems: those items may have other holders), then ReleaseResources runs (once
     // more, if a holder already ran it) and the item is deleted after it; should the release hand
     // the item to a new holder, it is deleted when that holder lets it go, without a second release.
+    // Items whose last reference goes meanwhile go after it, in turn, not inside it.
     void DeleteSelf() override;
 
     // --- Reach ---
@@ -105,6 +106,9 @@ protected:
     virtual size_t ListedPlaces() const { return 0; }
 
 private:
+    // What DeleteSelf does the first time.
+    void GoWithLastReference();
+
     friend class ITEM_LINKS;
     friend class REACH_CANDIDATES;
 

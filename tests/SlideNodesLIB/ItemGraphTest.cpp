@@ -18,6 +18,7 @@
 #include "SlideNodesLIB/Manager/SlideVisitors.h"
 #include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
+#include "SlideNodesLIB/Nodes/LineNode.h"
 #include "SlideNodesLIB/Nodes/NodeStatistics.h"
 #include "SlideNodesLIB/Nodes/PictureNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
@@ -856,6 +857,24 @@ TEST_F(ItemGraph, AnItemHeldByAHolderTheRuleDoesNotListIsKept)
     kept->ReleaseResources();
     RunFrame(0.02);
     EXPECT_EQ(Textures(), textures - 1);
+}
+
+// Each line follows the one made before it, so each holds the one before: a chain of any length
+// (Link bounds child lists, not what items hold otherwise). The last one let go, the whole chain
+// goes, one item after another, without running the stack out.
+TEST_F(ItemGraph, AChainOfItemsHoldingEachOtherGoesWithoutRunningTheStackOut)
+{
+    constexpr int kLines = 200000;
+    const int32_t items = GAME::NODE_STATISTICS::Get().Items;
+    REF_PTR<GAME::LINE_NODE> last(new GAME::LINE_NODE("l", 0.1f, GEOMETRY::V3(1, 0, 0), &script.app));
+    for (int i = 1; i < kLines; ++i) {
+        REF_PTR<GAME::LINE_NODE> next(new GAME::LINE_NODE("l", 0.1f, GEOMETRY::V3(1, 0, 0), &script.app));
+        next->AddLinePointSource(last.get());
+        last = next;
+    }
+    ASSERT_EQ(GAME::NODE_STATISTICS::Get().Items, items + kLines);
+    last.reset();
+    EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items);
 }
 
 // The texture section holds a reference of its own to every texture it names: a holder that goes

@@ -26,13 +26,17 @@
 //   the one before: 100 times a run, against the same images without the chain
 //   ("ratio_to_show_without_links"). The chain serves; it holds nothing, so the check must not
 //   follow it.
-// - DeleteSlide of a slide whose quads all show one image of another slide: the cost per quad
-//   with 20,000 quads against 2,000 ("ratio_to_small_show"), the slide made again (untimed)
-//   after each run. Each quad that goes leaves the image's consumer list and its holders.
+// - DeleteSlide of a slide whose 20,000 quads all show one image of another slide, against the
+//   same slide whose quads each show an image of their own ("ratio_to_own_sources"), the slide
+//   made again (untimed) after each run. Each quad that goes leaves its image's consumer list and
+//   holders: were the one image's scanned per quad, the delete would grow with the square of the
+//   quads. Both shapes have the same items and links, so that only the sharing differs.
 //
 // Every run of a script, timed or not, ends with the reach check
 // (SLIDEMANAGER::ReleaseUnreachedItems), as the next frame runs it right after the scripts: a timed
-// call pays for releasing what it left unreached, and no run pays for what the one before it left.
+// call pays for releasing what it left unreached. Untimed runs then collect the interpreter's
+// garbage, so that a timed run pays neither for what an untimed one left unreached nor for its
+// garbage.
 //
 // The link and delete shows are two headless applications without a device, side by side, whose
 // runs alternate; the text, image and quad rows need a device (and the text fonts), so each has
@@ -82,7 +86,6 @@ std::string PackageBytes()
     return std::string(bytes.begin(), bytes.end());
 }
 
-void SweepCaches();
 // A headless application over the package and its script state. With a device it is started as
 // a show is: the device on a small back buffer, the fonts, the slide manager.
 class SHOW {
@@ -115,13 +118,25 @@ public:
     SHOW(const SHOW&) = delete;
     SHOW& operator=(const SHOW&) = delete;
 
+    // Runs the text and the reach check, untimed, then collects the interpreter's garbage: no timed
+    // run sweeps what an untimed one left.
+    void Run(const std::string& text)
+    {
+        RunAsAFrame(text);
+        lua_gc(L, LUA_GCCOLLECT, 0);
+    }
+    // CPU seconds of one run of the text, its reach check included.
+    double Time(const std::string& text)
+    {
+        double seconds = 0.0;
+        BENCH_SUPPORT::AddCpuSeconds(seconds, [&] { RunAsAFrame(text); });
+        return seconds;
+    }
+
+private:
     // Runs the text, then the reach check as the frame after the scripts would; a script error ends
     // the program, as the figures would mean nothing.
-    void Run0(const std::string& text)
-    {
-        if (luaL_loadbuffer(L, text.data(), text.size(), "=bench") != 0 || lua_pcall(L, 0, 0, 0) != 0) exit(1);
-    }
-    void Run(const std::string& text)
+    void RunAsAFrame(const std::string& text)
     {
         if (luaL_loadbuffer(L, text.data(), text.size(), "=bench") != 0 || lua_pcall(L, 0, 0, 0) != 0) {
             std::fprintf(stderr, "bench_item_graph: %s\n", lua_tostring(L, -1));
@@ -129,15 +144,7 @@ public:
         }
         app.SlideManager.ReleaseUnreachedItems();
     }
-    // CPU seconds of one run of the text, its reach check included.
-    double Time(const std::string& text)
-    {
-        double seconds = 0.0;
-        BENCH_SUPPORT::AddCpuSeconds(seconds, [&] { Run(text); });
-        return seconds;
-    }
 
-private:
     bool bDevice;
     TESTS::TEMP_FOLDER folder;
 
@@ -157,6 +164,10 @@ function Quads(slide, count)
 end
 function ShowImage(slide, count, imageSlide, image)
     for i = 1, count do SetQuadSourceFromImage(slide, 'q' .. i, imageSlide, image) end
+end
+-- Quad qi shows image Ji of the image slide.
+function ShowOwnImages(slide, count, imageSlide)
+    for i = 1, count do SetQuadSourceFromImage(slide, 'q' .. i, imageSlide, 'J' .. i) end
 end
 function Group(slide, name, count)
     CreateDummy(slide, name)
@@ -370,28 +381,40 @@ BENCHMARK(BM_TextAppearanceStartAndCancel)->UseManualTime()->Unit(benchmark::kMi
 
 // --- Re-creating a consumer of an image that many quads show -----------------------------------------
 
-// Twenty new unlinked quads C, each showing image I (the one before goes with the reach check),
-// then a new I; the replaced I stays, held by what shows it.
-const char* const kConsumerRun =
-    "for r = 1, 20 do CreateQuad('S', 'C') SetQuadSourceFromImage('S', 'C', 'S', 'I') end Image('S', 'I')";
+// Slide S with images I and J, quads q1 to q<count> under it that show J for now, and the unlinked
+// quad C showing I. `ReCreateC` makes a new C showing I; the one before goes with the reach check.
+const char* const kWidelyShownScript = R"(
+function ReCreateC() CreateQuad('S', 'C') SetQuadSourceFromImage('S', 'C', 'S', 'I') end
+CreateSlideR('S', 0, 0, 0)
+Image('S', 'I')
+Image('S', 'J')
+Quads('S', count)
+ShowImage('S', count, 'S', 'J')
+ReCreateC()
+)";
+
+// Twenty new Cs, then a new I: the replaced I is a candidate that everything showing it holds.
+const char* const kConsumerRun = "for r = 1, 20 do ReCreateC() end Image('S', 'I')";
 
 // Puts the show in the shape a run starts from, its 20,000 quads showing `image`. J is made again
 // first and C then shows the run's new I: the quads leave J's list as well as I's, as a consumer
 // list keeps naming an item that went on to show another source, and the image the run replaced
-// goes here, untimed. Both shapes take the same steps.
+// goes here, untimed. A last C made here takes the first quad-sized block after all that was
+// freed, which the allocator finds only once it has sorted what it was given back. Both shapes
+// take the same steps.
 void ShowQuadsOf(SHOW& show, const char* image)
 {
-    show.Run("Image('S', 'J') ShowImage('S', " + std::to_string(kBigShow) + ", 'S', '" + image +
-             "') SetQuadSourceFromImage('S', 'C', 'S', 'I')");
+    show.Run("Image('S', 'J') ShowImage('S', count, 'S', '" + std::string(image) +
+             "') SetQuadSourceFromImage('S', 'C', 'S', 'I') ReCreateC()");
 }
 
+// The measured and the baseline shape take turns in one show.
 void BM_ReCreatingAConsumerOfAWidelyShownImage(benchmark::State& state)
 {
     SHOW show(true);
     show.Run(kHelpers);
-    show.Run("CreateSlideR('S', 0, 0, 0) Image('S', 'I') Image('S', 'J') Quads('S', " + std::to_string(kBigShow) +
-             ") ShowImage('S', " + std::to_string(kBigShow) +
-             ", 'S', 'J') CreateQuad('S', 'C') SetQuadSourceFromImage('S', 'C', 'S', 'I')");
+    show.Run("count = " + std::to_string(kBigShow));
+    show.Run(kWidelyShownScript);
     const auto run = [&](const char* image) {
         ShowQuadsOf(show, image);
         return show.Time(kConsumerRun) / 20;
@@ -400,74 +423,69 @@ void BM_ReCreatingAConsumerOfAWidelyShownImage(benchmark::State& state)
         state, [&] { return run("I"); }, [&] { return run("J"); });
     ReportRatio(state, totals, "ratio_to_show_without_links");
 }
-BENCHMARK(BM_ReCreatingAConsumerOfAWidelyShownImage)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+BENCHMARK(BM_ReCreatingAConsumerOfAWidelyShownImage)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 // --- Re-creating the quad at the end of a chain of images --------------------------------------------
 
-constexpr int kChainLength = 10000;
+// `Chain(slide, linked)`: the slide with images I1 to I10000 (registered, unlinked), each listed
+// among the consumers of the one before when linked, and the unlinked quad Q showing the last.
+// `ReCreateQ` makes a new Q showing it; the one before goes with the reach check.
+const char* const kChainScript = R"(
+function ReCreateQ(slide) CreateQuad(slide, 'Q') SetQuadSourceFromImage(slide, 'Q', slide, 'I10000') end
+function Chain(slide, linked)
+    CreateSlideR(slide, 0, 0, 0)
+    for k = 1, 10000 do
+        Image(slide, 'I' .. k)
+        if linked and k > 1 then SetQuadSourceFromImage(slide, 'I' .. k, slide, 'I' .. (k - 1)) end
+    end
+    ReCreateQ(slide)
+end
+)";
 
-// Slide `slide` with images I1 to I10000 (registered, unlinked), each listed among the consumers of
-// the one before when `chained`, and the unlinked quad Q showing the last.
-std::string ChainSlide(const std::string& slide, bool chained)
+double ReCreateChainEndSeconds(SHOW& show, const char* slide)
 {
-    const std::string last = "'I" + std::to_string(kChainLength) + "'";
-    return "CreateSlideR('" + slide + "', 0, 0, 0) for k = 1, " + std::to_string(kChainLength) + " do Image('" + slide +
-           "', 'I' .. k) " +
-           (chained ? "if k > 1 then SetQuadSourceFromImage('" + slide + "', 'I' .. k, '" + slide +
-                          "', 'I' .. (k - 1)) end "
-                    : "") +
-           "end CreateQuad('" + slide + "', 'Q') SetQuadSourceFromImage('" + slide + "', 'Q', '" + slide + "', " +
-           last + ")";
+    return show.Time("for r = 1, 100 do ReCreateQ('" + std::string(slide) + "') end") / 100;
 }
 
-// A hundred new quads Q on the slide, each showing its last image (the one before goes with the
-// reach check); per quad.
-double ReCreateChainEndSeconds(SHOW& show, const std::string& slide)
-{
-    return show.Time("for r = 1, 100 do CreateQuad('" + slide + "', 'Q') SetQuadSourceFromImage('" + slide +
-                     "', 'Q', '" + slide + "', 'I" + std::to_string(kChainLength) + "') end") /
-           100;
-}
-
-// The chain on slide S, the same images without it on slide T, in one show.
+// The chain on slide S and the same images without it on slide T, in one show.
 void BM_ReCreatingTheQuadAtTheEndOfAChainOfImages(benchmark::State& state)
 {
     SHOW show(true);
     show.Run(kHelpers);
-    show.Run(ChainSlide("S", true));
-    show.Run(ChainSlide("T", false));
+    show.Run(kChainScript);
+    show.Run("Chain('S', true) Chain('T', false)");
     const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
         state, [&] { return ReCreateChainEndSeconds(show, "S"); }, [&] { return ReCreateChainEndSeconds(show, "T"); });
     ReportRatio(state, totals, "ratio_to_show_without_links");
 }
-BENCHMARK(BM_ReCreatingTheQuadAtTheEndOfAChainOfImages)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(BM_ReCreatingTheQuadAtTheEndOfAChainOfImages)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(100);
 
 // --- Deleting a slide whose quads show one image -------------------------------------------------------
 
-// Slide S of `quads` quads, all showing image I of slide T, made (untimed) and deleted; per quad.
-double DeleteSlideOfQuadsSecondsPerQuad(SHOW& show, int quads)
+// Slide S of 20,000 quads, all showing image I of slide T or each its own image Ji of it, made
+// (untimed) and deleted; per quad. The delete starts from swept caches, as in DeleteSlideItem.
+double DeleteSlideOfQuadsSecondsPerQuad(SHOW& show, bool sharingOneImage)
 {
-    const std::string count = std::to_string(quads);
-    show.Run("CreateSlideR('S', 0, 0, 0) Quads('S', " + count + ") ShowImage('S', " + count + ", 'T', 'I')");
-    if (getenv("SWEEP")) SweepCaches();
-    double t0 = 0; if (getenv("SPLIT")) { BENCH_SUPPORT::AddCpuSeconds(t0, [&]{ show.Run("local x = 1"); }); }
-    const double s = show.Time("DeleteSlide('S')") / quads;
-    if (getenv("SPLIT")) { double a=0,b=0; show.Run("CreateSlideR('S', 0, 0, 0) Quads('S', " + count + ") ShowImage('S', " + count + ", 'T', 'I')");
-      BENCH_SUPPORT::AddCpuSeconds(a, [&]{ show.Run0("DeleteSlide('S')"); });
-      BENCH_SUPPORT::AddCpuSeconds(b, [&]{ show.app.SlideManager.ReleaseUnreachedItems(); });
-      fprintf(stderr, "%d script %.3f us/quad check %.3f us/quad\n", quads, a/quads*1e6, b/quads*1e6); }
-    return s;
+    const std::string count = std::to_string(kBigShow);
+    show.Run("CreateSlideR('S', 0, 0, 0) Quads('S', " + count + ") " +
+             (sharingOneImage ? "ShowImage('S', " + count + ", 'T', 'I')" : "ShowOwnImages('S', " + count + ", 'T')"));
+    SweepCaches();
+    return show.Time("DeleteSlide('S')") / kBigShow;
 }
 
 void BM_DeleteSlideOfQuadsShowingOneImage(benchmark::State& state)
 {
     SHOW show(true);
     show.Run(kHelpers);
-    show.Run("CreateSlideR('T', 0, 0, 0) Image('T', 'I')");
+    show.Run("CreateSlideR('T', 0, 0, 0) Image('T', 'I') for i = 1, " + std::to_string(kBigShow) +
+             " do Image('T', 'J' .. i) end");
     const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
-        state, [&] { return DeleteSlideOfQuadsSecondsPerQuad(show, getenv("ONLYSMALL") ? kSmallShow : kBigShow); },
-        [&] { return DeleteSlideOfQuadsSecondsPerQuad(show, getenv("ONLYBIG") ? atoi(getenv("ONLYBIG")) : kSmallShow); });
-    ReportRatio(state, totals, "ratio_to_small_show");
+        state, [&] { return DeleteSlideOfQuadsSecondsPerQuad(show, true); },
+        [&] { return DeleteSlideOfQuadsSecondsPerQuad(show, false); });
+    ReportRatio(state, totals, "ratio_to_own_sources");
 }
 BENCHMARK(BM_DeleteSlideOfQuadsShowingOneImage)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
 

@@ -32,18 +32,31 @@
 namespace GAME {
 namespace {
 
-// Calls visit(holder) for each item that holds the item (a lister once per place) until visit
-// answers false.
-template <class VISIT> void ForEachHolder(const NODE_BASE_STATES& item, VISIT&& visit)
-{
-    if (const auto* node = dynamic_cast<const NODE*>(&item))
-        for (NODE* lister : node->GetListers())
-            if (!visit(*lister))
-                return;
-    for (const auto& holder : item.GetHolders())
-        if (!visit(*holder.first))
-            return;
-}
+// The items that hold one item, one at a time: the lists it stands in (a lister once per place),
+// then the holders of its HELD_REFs.
+class HOLDERS_OF {
+public:
+    explicit HOLDERS_OF(NODE_BASE_STATES& item)
+        : Item(&item), Node(dynamic_cast<const NODE*>(&item)), Held(item.GetHolders().begin())
+    {
+    }
+    NODE_BASE_STATES& GetItem() const { return *Item; }
+    // The next holder, or null when there is none left.
+    NODE_BASE_STATES* Next()
+    {
+        if (Node && Lister < Node->GetListers().size())
+            return Node->GetListers()[Lister++];
+        if (Held != Item->GetHolders().end())
+            return (Held++)->first;
+        return nullptr;
+    }
+
+private:
+    NODE_BASE_STATES* Item;
+    const NODE* Node;
+    size_t Lister = 0;
+    std::unordered_map<NODE_BASE_STATES*, uint32_t>::const_iterator Held;
+};
 
 // What one check has found reached since it last released anything. A release may take a hold
 // that made an item reached (a slide's release takes its groups out of the registry), so what was
@@ -51,35 +64,32 @@ template <class VISIT> void ForEachHolder(const NODE_BASE_STATES& item, VISIT&& 
 class REACH_CHECK {
 public:
     // The candidate and everything above it, when none of them is a top or found reached; empty
-    // when the candidate is reached.
+    // when the candidate is reached. The way up goes depth first, from each item to its first
+    // holder not met yet, so that it ends at the first top it can: the holders beside the way
+    // are looked at only when the way above them ends without one.
     std::vector<NODE_BASE_STATES*> UnreachedAbove(NODE_BASE_STATES& candidate)
     {
         if (IsReached(candidate))
             return {};
         std::vector<NODE_BASE_STATES*> above{&candidate};
-        std::vector<NODE_BASE_STATES*> pending{&candidate};
-        // Each item met, with the item it holds on the way back down to the candidate.
-        std::unordered_map<const NODE_BASE_STATES*, const NODE_BASE_STATES*> heldFrom{{&candidate, nullptr}};
-        while (!pending.empty()) {
-            NODE_BASE_STATES* item = pending.back(); // the last met first: up before aside
-            pending.pop_back();
-            const NODE_BASE_STATES* top = nullptr;
-            ForEachHolder(*item, [&](NODE_BASE_STATES& holder) {
-                if (!heldFrom.emplace(&holder, item).second)
-                    return true;
-                if (IsReached(holder)) {
-                    top = &holder;
-                    return false;
-                }
-                above.push_back(&holder);
-                pending.push_back(&holder);
-                return true;
-            });
-            if (top) {
-                for (const NODE_BASE_STATES* on = top; on; on = heldFrom[on])
-                    Reached.insert(on);
+        std::unordered_set<const NODE_BASE_STATES*> met{&candidate};
+        std::vector<HOLDERS_OF> way{HOLDERS_OF(candidate)};
+        while (!way.empty()) {
+            NODE_BASE_STATES* holder = way.back().Next();
+            if (!holder) {
+                way.pop_back();
+                continue;
+            }
+            if (!met.insert(holder).second)
+                continue;
+            if (IsReached(*holder)) {
+                // Everything on the way holds the next item down, up from a top.
+                for (const HOLDERS_OF& step : way)
+                    Reached.insert(&step.GetItem());
                 return {};
             }
+            above.push_back(holder);
+            way.emplace_back(*holder);
         }
         return above;
     }

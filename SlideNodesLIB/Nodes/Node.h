@@ -5,8 +5,9 @@
 // and pick passes (NodeUpdate.cpp), animation and transforms (NodeAnimation.cpp), pointer and key
 // events with the hit tests (NodeInput.cpp), activation, visiting and copying (Node.cpp).
 //
-// Items live in counted references (REF_PTR): a parent holds its children and each child holds
-// its parent, so a linked tree keeps itself alive until ReleaseResources breaks the links.
+// Items live in counted references: a parent holds its children and each child keeps a counted
+// reference to its parent (a served link, ItemLinks.h), so a linked tree keeps itself alive until
+// ReleaseResources breaks the links, or the slide manager finds that nothing reaches it.
 //
 //   REF_PTR<GAME::NODE> group(new GAME::DUMMY_NODE("group", owner));
 //   group->Link(child);                 // child's parent = group; appended to the children
@@ -58,9 +59,9 @@ namespace GAME {
 
 class GROUPNODES_TRANSPARENCY;
 class NODE;
-class TEXTURE_CONSUMERS;
 class NODE_OWNER;
 class NODE_VISITOR;
+class TEXTURE_CONSUMERS;
 
 // A script call of an item: the global function of a slide's script. Set only when both names
 // are non-empty; an action that is not set never fires.

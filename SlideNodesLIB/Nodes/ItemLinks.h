@@ -175,7 +175,6 @@ public:
     T* operator->() const { return p; }
     T& operator*() const { return *p; }
     explicit operator bool() const { return p != nullptr; }
-    NODE_BASE_STATES& Holder() const { return *pHolder; }
 
 private:
     NODE_BASE_STATES* pHolder;
@@ -222,14 +221,5 @@ public:
 private:
     T* p = nullptr;
 };
-
-template <class T> bool operator==(const HELD_REF<T>& ref, const T* item)
-{
-    return ref.get() == item;
-}
-template <class T> bool operator==(const SERVED_REF<T>& ref, const T* item)
-{
-    return ref.get() == item;
-}
 
 } // namespace GAME

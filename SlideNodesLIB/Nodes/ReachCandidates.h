@@ -28,8 +28,6 @@ public:
     void Forget(NODE_BASE_STATES& item);
     // The item that came last of those still waiting, taken out of the queue; null when none waits.
     NODE_BASE_STATES* TakeLast();
-    size_t size() const { return Waiting; }
-    bool empty() const { return Waiting == 0; }
     // Every item leaves the queue.
     void clear();
 

@@ -41,7 +41,7 @@ void TEXTURE_CONSUMERS::push_back(NODE* consumer)
     if (!consumer)
         return;
     Entries.emplace_back(consumer);
-    ++Firsts.try_emplace(consumer, FIRST_ENTRY{Entries.size() - 1, 0}).first->second.Count;
+    CountEntry(Entries.size() - 1);
     consumer->ConsumerLists.push_back(this);
     ++Count;
 }
@@ -101,7 +101,12 @@ void TEXTURE_CONSUMERS::CloseGaps()
     Entries.resize(kept);
     Firsts.clear();
     for (size_t i = 0; i < Entries.size(); ++i)
-        ++Firsts.try_emplace(Entries[i].get(), FIRST_ENTRY{i, 0}).first->second.Count;
+        CountEntry(i);
+}
+
+void TEXTURE_CONSUMERS::CountEntry(size_t index)
+{
+    ++Firsts.try_emplace(Entries[index].get(), FIRST_ENTRY{index, 0}).first->second.Count;
 }
 
 } // namespace GAME

@@ -55,6 +55,8 @@ private:
         size_t Count;
     };
 
+    // The entry at the index counted under its consumer (the first entry of it, when it had none).
+    void CountEntry(size_t index);
     // Closes the gaps leaving entries made, once they are more than the entries.
     void CloseGaps();
 

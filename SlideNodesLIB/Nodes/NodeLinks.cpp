@@ -306,7 +306,7 @@ void NODE::DetachHeldItems(std::vector<REF_PTR<NODE>>& detached)
 void NODE::LeaveConsumerLists()
 {
     if (ConsumerLists.empty())
-        return; // most items are no one's consumer
+        return;                                  // most items are no one's consumer
     const REF_PTR<NODE> self = HoldForScripts(); // a list may hold the item's last reference
     while (!ConsumerLists.empty())
         if (!ConsumerLists.back()->erase_first(this))

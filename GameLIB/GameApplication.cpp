@@ -66,6 +66,9 @@ void GAME_APPLICATION::Initialize()
 void GAME_APPLICATION::Deinitialize()
 {
     LOG_INFO("GAME : Deinitialize\n");
+    // The slide manager's items and targets hold renderer objects: they go first, as in the
+    // destructor (a second Deinitialize of the manager finds nothing left to let go).
+    SlideManager.Deinitialize();
     TextureSection.Clear();
     Render2D.Stop();
     pRender->Deinitialize();

@@ -56,8 +56,8 @@ public:
     // Render\n" when it cannot, and the application carries on), the 2D pages and the package's
     // texture cache.
     void Initialize() override;
-    // Logs "GAME : Deinitialize\n", clears the texture section, stops the 2D pages, shuts the
-    // renderer down and deletes it.
+    // Logs "GAME : Deinitialize\n", lets the slide manager go (Deinitialize), clears the texture
+    // section, stops the 2D pages, shuts the renderer down and deletes it.
     void Deinitialize() override;
     // One frame of the clock: see GameClock.cpp.
     void Frame() override;

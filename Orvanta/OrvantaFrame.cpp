@@ -203,6 +203,9 @@ void ORVANTA::LoadingFrame()
     }
     if (pScriptState)
         CallScriptInitialize(pScriptState, StartScript, nLoadStep);
+    // The loading draws no slides, so no frame's check follows: what the engine let go during the
+    // step, and what the step's script calls met held, is looked at here.
+    SlideManager.ReleaseUnreachedItems();
     if (++nLoadStep >= LOAD_STEPS)
         EndLoading();
 }

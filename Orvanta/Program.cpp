@@ -150,6 +150,40 @@ int VideoStatus(const GAME::ORVANTA& application)
 
 bool wokenUp = false;
 
+// The script state of the run, attached to the application for the scope. It is closed when the
+// run ends, also when a fatal report ends it early: the state, its compiled chunks and the package
+// streams they hold are given back before the application goes.
+class RUN_SCRIPT_STATE {
+public:
+    explicit RUN_SCRIPT_STATE(GAME::ORVANTA& application_) : application(application_), state(CreateScriptState())
+    {
+        application.AttachScriptState(state);
+    }
+    ~RUN_SCRIPT_STATE()
+    {
+        application.AttachScriptState(nullptr);
+        DestroyScriptState(state);
+    }
+    RUN_SCRIPT_STATE(const RUN_SCRIPT_STATE&) = delete;
+    RUN_SCRIPT_STATE& operator=(const RUN_SCRIPT_STATE&) = delete;
+
+private:
+    GAME::ORVANTA& application;
+    lua_State* state;
+};
+
+// The start dialog, if one was opened, goes when the run ends, however it ends.
+struct START_DIALOG_SCOPE {
+    START_DIALOG_SCOPE() = default;
+    ~START_DIALOG_SCOPE()
+    {
+        delete pStartDlg;
+        pStartDlg = nullptr;
+    }
+    START_DIALOG_SCOPE(const START_DIALOG_SCOPE&) = delete;
+    START_DIALOG_SCOPE& operator=(const START_DIALOG_SCOPE&) = delete;
+};
+
 int Run()
 {
     WakeUpAll();
@@ -163,19 +197,16 @@ int Run()
     ReadCommandLine(GetStartupInfo(), CmdLineSettings, options);
     const std::string packagePath = FindPackage(options, programFolder);
     application->SlideManager.SetResponders(application.get(), application.get());
-    lua_State* script = CreateScriptState();
-    application->AttachScriptState(script);
-
     int status = 1;
-    if (StartPresentation(*application, options, packagePath)) {
-        RunMessageLoop(*application);
-        status = VideoStatus(*application);
+    {
+        // Left in this order (the state, the dialog, then the application), by a fatal report too.
+        const START_DIALOG_SCOPE dialog;
+        const RUN_SCRIPT_STATE script(*application);
+        if (StartPresentation(*application, options, packagePath)) {
+            RunMessageLoop(*application);
+            status = VideoStatus(*application);
+        }
     }
-
-    application->AttachScriptState(nullptr);
-    DestroyScriptState(script);
-    delete pStartDlg;
-    pStartDlg = nullptr;
     application.reset();
     CalmDownAll();
     return status;

@@ -32,11 +32,28 @@
 //   holders: were the one image's scanned per quad, the delete would grow with the square of the
 //   quads. Both shapes have the same items and links, so that only the sharing differs.
 //
-// Every run of a script, timed or not, ends with the reach check
-// (SLIDEMANAGER::ReleaseUnreachedItems), as the next frame runs it right after the scripts: a timed
-// call pays for releasing what it left unreached. Untimed runs then collect the interpreter's
-// garbage, so that a timed run pays neither for what an untimed one left unreached nor for its
-// garbage.
+// - Destroying a transparency group that holds a 6,000-long chain of lines (each holding the next
+//   as its point source, the first linked under the slide, none registered) and, among them, 6,000
+//   lines that are their own point sources and no longer registered: the whole show built and
+//   its group destroyed, against the same show whose self-sourced lines keep their names, so that
+//   the destroy frees none of them ("ratio_to_show_keeping_them"). The chain's lines are
+//   candidates among the freed ones: were what the check found reached forgotten at each release,
+//   it would walk the chain up again after each of them.
+// - Deleting a slide of 60,000 quads that one image lists twice each (its consumers pointed at it
+//   twice over, as an Activate that runs again does), against the same calls that leave each quad
+//   listed once (its first call points it at another image); each run builds the show and deletes
+//   it, so both pay for the same calls ("ratio_to_listed_once"). Were an entry found by a scan
+//   for the quad's next one, the delete would grow with the square of the quads.
+// - 1,000 re-creations in one run of a dummy that is the parent of an item of the show, each
+//   checked as its call returns, in the show of 20,000 linked items against the same calls in a
+//   show of the same items without links ("ratio_to_show_without_links"): a check at a script
+//   function's edge costs the way up from what was cut, not the show.
+//
+// Every run of a script, timed or not, ends with the reach check as the next frame runs it
+// (SLIDEMANAGER::ReleaseUnreachedItems), and the script functions run their own checks as they
+// return: a timed call pays for releasing what it left unreached. Untimed runs then collect the
+// interpreter's garbage, so that a timed run pays neither for what an untimed one left unreached
+// nor for its garbage.
 //
 // The link and delete shows are two headless applications without a device, side by side, whose
 // runs alternate; the text, image and quad rows need a device (and the text fonts), so each has
@@ -488,6 +505,101 @@ void BM_DeleteSlideOfQuadsShowingOneImage(benchmark::State& state)
     ReportRatio(state, totals, "ratio_to_own_sources");
 }
 BENCHMARK(BM_DeleteSlideOfQuadsShowingOneImage)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+// --- Freeing self-sourced lines beside a chain of point sources --------------------------------------
+
+constexpr int kChainLines = 6000;
+
+// `LineShow(freed)`: slide S, the chain C1..C6000 (C1 linked under S, each C<k> holding C<k+1> as
+// its point source) and the self-sourced lines F1..F6000, all members of group g in turns, then
+// every C<k> (and, when `freed`, every F<k>) made a dummy under its name.
+const char* const kLineShowScript = R"(
+function LineShow(freed)
+    CreateSlideR('S', 0, 0, 0)
+    CreateTransparencyGroup('S', 'g')
+    for k = 1, count do
+        CreateLine('S', 'C' .. k, 0.1, 255, 0, 0)
+        CreateLine('S', 'F' .. k, 0.1, 0, 255, 0)
+        AddLinePointSource('S', 'F' .. k, 'F' .. k)
+        AddItemTransparencyGroup('S', 'g', 'C' .. k)
+        AddItemTransparencyGroup('S', 'g', 'F' .. k)
+    end
+    Link('S', 'C1', 'S')
+    for k = 1, count - 1 do AddLinePointSource('S', 'C' .. k, 'C' .. (k + 1)) end
+    for k = 1, count do
+        CreateDummy('S', 'C' .. k)
+        if freed then CreateDummy('S', 'F' .. k) end
+    end
+end
+)";
+
+// The show built and its group destroyed; the slide and what is left go afterwards, untimed.
+double LineShowSeconds(SHOW& show, bool freed)
+{
+    const double seconds =
+        show.Time(std::string("LineShow(") + (freed ? "true" : "false") + ") DestroyTransparencyGroup('S', 'g')");
+    show.Run("DeleteSlide('S') for k = 1, count do DeleteSlideItem('S', 'F' .. k) DeleteSlideItem('S', 'C' .. k) end");
+    return seconds;
+}
+
+void BM_FreeingSelfSourcedLinesBesideAChain(benchmark::State& state)
+{
+    SHOW show(true);
+    show.Run("count = " + std::to_string(kChainLines));
+    show.Run(kLineShowScript);
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
+        state, [&] { return LineShowSeconds(show, true); }, [&] { return LineShowSeconds(show, false); });
+    ReportRatio(state, totals, "ratio_to_show_keeping_them");
+}
+BENCHMARK(BM_FreeingSelfSourcedLinesBesideAChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// --- Deleting quads an image lists twice ---------------------------------------------------------------
+
+constexpr int kTwiceListedQuads = 60000;
+
+// Slide Q of quads that image I of slide T lists twice each (both passes point every quad at I),
+// or once (the first pass points them at J), then deleted.
+double DeleteQuadsListedSeconds(SHOW& show, bool twice)
+{
+    const std::string count = std::to_string(kTwiceListedQuads);
+    return show.Time("CreateSlideR('Q', 0, 0, 0) Quads('Q', " + count + ") ShowImage('Q', " + count + ", 'T', '" +
+                     (twice ? "I" : "J") + "') ShowImage('Q', " + count + ", 'T', 'I') DeleteSlide('Q')");
+}
+
+void BM_DeletingQuadsAnImageListsTwice(benchmark::State& state)
+{
+    SHOW show(true);
+    show.Run(kHelpers);
+    show.Run("CreateSlideR('T', 0, 0, 0) Image('T', 'I') Image('T', 'J')");
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
+        state, [&] { return DeleteQuadsListedSeconds(show, true); },
+        [&] { return DeleteQuadsListedSeconds(show, false); });
+    ReportRatio(state, totals, "ratio_to_listed_once");
+}
+BENCHMARK(BM_DeletingQuadsAnImageListsTwice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// --- Re-creating a parent of an item of the show, each call checked as it returns ----------------------
+
+// The big show's items in groups, linked under the slide or not; c names one of them.
+std::unique_ptr<SHOW> ParentShow(bool linked)
+{
+    auto show = std::make_unique<SHOW>(false);
+    show->Run(kHelpers);
+    show->Run("CreateSlideR('S', 0, 0, 0) Group('S', 'G', " + std::to_string(kBigShow) + ")" +
+              (linked ? " Link('S', 'G', 'S')" : ""));
+    show->Run("c = 'G_' .. " + std::to_string(kBigShow / 2));
+    return show;
+}
+
+void BM_ReCreatingAParentOfAnItemCallByCall(benchmark::State& state)
+{
+    const std::unique_ptr<SHOW> linked = ParentShow(true), unlinked = ParentShow(false);
+    const std::string calls = "for i = 1, 1000 do CreateDummy('S', 'd') Link('S', c, 'd') end";
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
+        state, [&] { return linked->Time(calls) / 1000; }, [&] { return unlinked->Time(calls) / 1000; });
+    ReportRatio(state, totals, "ratio_to_show_without_links");
+}
+BENCHMARK(BM_ReCreatingAParentOfAnItemCallByCall)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 } // namespace
 

@@ -32,7 +32,7 @@ bool SLIDE_LIST::Remove(const SLIDE_NODE* slide)
             ByName.erase(named);
     }
     // The list is a top of the show: the slide may no longer be reached.
-    (*found)->MarkReachCandidate();
+    (*found)->LeftByTop();
     Entries.erase(found);
     return true;
 }
@@ -56,7 +56,7 @@ SLIDE_LIST::ENTRIES SLIDE_LIST::TakeAll()
     ENTRIES slides;
     slides.swap(Entries);
     for (const REF_PTR<SLIDE_NODE>& slide : slides)
-        slide->MarkReachCandidate();
+        slide->LeftByTop();
     return slides;
 }
 

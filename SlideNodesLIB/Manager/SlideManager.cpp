@@ -99,9 +99,12 @@ void SLIDEMANAGER::ReleaseSlides()
         slide->ReleaseResources();
 }
 
+// Every top the manager keeps lets go of its items before the last reach check, while the renderer
+// still lives: whatever only a top held goes here, and gives its textures and targets back to it.
 void SLIDEMANAGER::Deinitialize()
 {
     StopScenario(false);
+    DropRenderTargetRequests();
     StatisticsText.reset();
     if (const REF_PTR<SLIDE_NODE> statistics = std::move(StatisticsSlide))
         statistics->ReleaseResources();

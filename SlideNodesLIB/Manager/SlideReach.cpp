@@ -1,26 +1,43 @@
-// The release of what the show no longer reaches, once before each frame draws.
+// The release of what the show no longer reaches.
 //
-// An item is reached when a top of the show holds it or a reached item holds it; ItemLinks.h says
-// which counted references hold and what makes a top. A top is any item with a reference that the
-// links between items do not explain, so a holder the rule does not know keeps what it holds and
-// never lets it be freed.
+// When. Each cut of a hold marks the item that was held as a candidate (ItemLinks.h), and the
+// check looks at the candidates:
+//   - at both edges of the outermost script function (ScriptEdge.h): what a script function's
+//     cuts left unreached has gone before it returns to the script, so no script meets such an
+//     item, not even as the parent of a child that something else still lists;
+//   - before each frame draws, after each loading step and at the end of Deinitialize: for the
+//     holds the engine cuts itself (a render request served, a slide released), and for the tops
+//     met at a script function's edge (below).
+// A check started while one runs (a script called from a release) leaves its work to that one.
 //
-// Each cut of a hold marks the item that was held as a candidate. The check takes the candidates
-// one at a time and goes up from each through what holds it (the lists it stands in, the holders of
-// its HELD_REFs), and stops at the first item that is a top or that it found reached since it last
-// released anything: a reached candidate costs its way up to that item, however big the show is,
-// and nothing below the candidate or beside it is read (the source a consumer shows, that source's
-// other consumers, a group's other members). When the way up ends without a top, every item met on
-// it is held only by items met on it, so nothing reaches any of them, and they all go.
+// What. An item is reached when a top of the show holds it or a reached item holds it; ItemLinks.h
+// says which counted references hold and what makes a top. A top is any item with a reference that
+// the links between items do not explain, so a holder the rule does not know keeps what it holds
+// and never lets it be freed. That includes an engine frame further up the stack that holds an
+// item across a call into the scripts (a walk of the tree, an item firing its action): the item
+// and all it holds stay, and the release never frees what the engine still works on. Such a hold
+// cannot be told from a lasting one, so each top a check at a script function's edge stops at
+// waits to be looked at again before the frame draws (TopsToLookAtAgain): an item the engine held
+// when its last hold in the show went still goes then.
+//
+// How. The check takes the candidates one at a time and goes up from each through what holds it
+// (the lists it stands in, the holders of its HELD_REFs), and stops at the first item that is a
+// top or that it found reached before. Nothing below the candidate or beside it is read (the
+// source a consumer shows, that source's other consumers, a group's other members). When the way
+// up ends without a top, every item met on it is held only by items met on it, so nothing reaches
+// any of them, and they all go.
 //
 // What goes first lets go of what it would release with it (its children, a slide's containers):
 // those may still be reached and stay, and each is a candidate in its turn. A child whose parent
 // went takes as parent the lister made first of those left, so the choice follows the tree, not the
 // history of its links. Then each item that goes is released, which lets go of all it holds (each
-// held item a candidate in turn) and takes it out of every list that names it. So the check costs
-// what it frees and the ways up from what that held.
+// held item a candidate in turn) and takes it out of every list that names it.
 //
-// An item cut and linked again before the frame is reached, and costs one look.
+// Cost. What the check found reached stays found for the whole check: releasing what nothing
+// reaches takes no hold from a reached item, so only a release that makes a top let go (a
+// slide's release takes its groups out of the registry) makes it forget. One check then costs
+// what it frees, plus each way up from what was cut, each walked once however many candidates
+// share it. An item cut and linked again before the check is reached, and costs one look.
 
 #include <unordered_map>
 #include <unordered_set>
@@ -58,11 +75,14 @@ private:
     std::unordered_map<NODE_BASE_STATES*, uint32_t>::const_iterator Held;
 };
 
-// What one check has found reached since it last released anything. A release may take a hold
-// that made an item reached (a slide's release takes its groups out of the registry), so what was
-// found before it is forgotten.
+// What one check has found reached. Releasing what nothing reaches takes no hold from a reached
+// item; only a top letting go may, and then what was found before is forgotten.
 class REACH_CHECK {
 public:
+    // Where the tops the check stops at wait to be looked at again; null where no engine frame
+    // holds an item for a script call, so that a top is one for good.
+    explicit REACH_CHECK(REACH_CANDIDATES* topsMet) : pTopsMet(topsMet) {}
+
     // The candidate and everything above it, when none of them is a top or found reached; empty
     // when the candidate is reached. The way up goes depth first, from each item to its first
     // holder not met yet, so that it ends at the first top it can: the holders beside the way
@@ -98,11 +118,17 @@ public:
 private:
     // A top, or found reached before. An item whose links are counted wrong (UnexplainedReferences
     // below 0) counts as a top: the check keeps what it cannot explain.
-    bool IsReached(const NODE_BASE_STATES& item) const
+    bool IsReached(NODE_BASE_STATES& item)
     {
-        return item.UnexplainedReferences() != 0 || Reached.count(&item) > 0;
+        if (item.UnexplainedReferences() != 0) {
+            if (pTopsMet)
+                pTopsMet->AddUnlessWaiting(item);
+            return true;
+        }
+        return Reached.count(&item) > 0;
     }
 
+    REACH_CANDIDATES* pTopsMet;
     std::unordered_set<const NODE_BASE_STATES*> Reached;
 };
 
@@ -138,13 +164,35 @@ void ReleaseItems(const std::vector<NODE_BASE_STATES*>& items)
 
 void SLIDEMANAGER::ReleaseUnreachedItems()
 {
-    REACH_CHECK check;
+    while (NODE_BASE_STATES* top = TopsToLookAtAgain.TakeLast())
+        ReachCandidates.AddUnlessWaiting(*top);
+    CheckReach(nullptr);
+}
+
+void SLIDEMANAGER::ReleaseUnreachedAtScriptEdge()
+{
+    if (!ReachCandidates.empty())
+        CheckReach(&TopsToLookAtAgain);
+}
+
+void SLIDEMANAGER::CheckReach(REACH_CANDIDATES* topsMet)
+{
+    if (bCheckingReach)
+        return;
+    struct CHECKING {
+        explicit CHECKING(bool& flag) : bFlag(flag) { bFlag = true; }
+        ~CHECKING() { bFlag = false; }
+        bool& bFlag;
+    } checking(bCheckingReach);
+    REACH_CHECK check(topsMet);
     while (NODE_BASE_STATES* candidate = ReachCandidates.TakeLast()) {
         const std::vector<NODE_BASE_STATES*> unreached = check.UnreachedAbove(*candidate);
         if (unreached.empty())
             continue;
+        const uint64_t topsLettingGo = ReachCandidates.GetTopsLettingGo();
         ReleaseItems(unreached);
-        check.ForgetReached();
+        if (ReachCandidates.GetTopsLettingGo() != topsLettingGo)
+            check.ForgetReached();
     }
 }
 

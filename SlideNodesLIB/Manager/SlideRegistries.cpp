@@ -32,7 +32,7 @@ bool IsDigit(char c)
 void Leaving(NODE_BASE_STATES* item)
 {
     if (item)
-        item->MarkReachCandidate();
+        item->LeftByTop();
 }
 
 // The registry's entries, leaving it empty and as it was first made.

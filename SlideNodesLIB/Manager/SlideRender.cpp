@@ -82,7 +82,15 @@ void SLIDEMANAGER::ServeRenderTargetRequests()
         FaceCameraLinkedSlides(Camera.FacingMatrix());
     // A request holds its target until it is served: the target may no longer be reached.
     for (const RENDER_TARGET_REQUEST& request : requests)
-        request.Target->MarkReachCandidate();
+        request.Target->LeftByTop();
+}
+
+void SLIDEMANAGER::DropRenderTargetRequests()
+{
+    std::vector<RENDER_TARGET_REQUEST> requests;
+    requests.swap(RenderTargetRequests);
+    for (const RENDER_TARGET_REQUEST& request : requests)
+        request.Target->LeftByTop();
 }
 
 void SLIDEMANAGER::Render()

@@ -72,6 +72,14 @@ void NODE_BASE_STATES::MarkReachCandidate()
         GetOwner()->GetSlideManager().GetReachCandidates().Add(*this);
 }
 
+void NODE_BASE_STATES::LeftByTop()
+{
+    REACH_CANDIDATES& candidates = GetOwner()->GetSlideManager().GetReachCandidates();
+    candidates.CountTopLettingGo();
+    if (GetRefs() > 1)
+        candidates.Add(*this);
+}
+
 void ITEM_LINKS::Hold(NODE_BASE_STATES& holder, NODE_BASE_STATES* item)
 {
     item->AddRef();

@@ -28,11 +28,17 @@
 // keeps the item, it never frees it. Counted references to what is not an item (textures, buffers,
 // fonts, tasks, controllers) play no part.
 //
-// Whatever cuts a hold (a child list losing an entry, a HELD_REF let go or pointed elsewhere, a
-// registry entry replaced or erased, a slide leaving its list, a render request served) marks the
-// item it held as a candidate (MarkReachCandidate). Before the next frame draws, the slide manager
-// looks at the candidates, going up from each through what holds it, and releases what nothing
-// reaches (SlideReach.cpp).
+// Whatever cuts a hold marks the item it held as a candidate:
+//   - a child list losing an entry (CHILD_LIST), a HELD_REF let go or pointed elsewhere: through
+//     MarkReachCandidate;
+//   - a top letting go (a registry entry replaced or erased, a slide leaving its list, a render
+//     request served or dropped): through LeftByTop, and only there. Its callers are the
+//     registries (SlideRegistries.cpp), the slide lists (SlideList.cpp) and the render requests
+//     (SlideRender.cpp, SlideManager.cpp).
+// The slide manager looks at the candidates, going up from each through what holds it, and
+// releases what nothing reaches (SlideReach.cpp): at the edges of the outermost script function,
+// so that no script meets such an item, and before each frame draws and after each loading step,
+// for the holds the engine cuts itself.
 #pragma once
 
 #include <cstddef>
@@ -97,9 +103,12 @@ public:
     // the item is a top of the show. Below 0 would mean links counted wrong; the reach check
     // keeps such an item too.
     int64_t UnexplainedReferences() const;
-    // This item may have lost what made the show reach it: the slide manager looks at it before
-    // the next frame draws. An item about to go with its last reference is not marked.
+    // This item may have lost what made the show reach it: the slide manager looks at it at the
+    // next reach check. An item about to go with its last reference is not marked.
     void MarkReachCandidate();
+    // A top of the show (see the top of this file) let go of the item: it is marked as above, and
+    // the reach check running now, if any, no longer trusts what it found reached.
+    void LeftByTop();
 
 protected:
     // The places the item takes in child lists; none for an off-screen item.
@@ -131,8 +140,11 @@ public:
     static void Unserve(NODE_BASE_STATES* item);
 };
 
-// A counted reference through which one item holds another. It belongs to its holder for good: a
-// copy assigned to it keeps its holder and takes the other's item; moving keeps the holder too.
+// A counted reference through which one item holds another. It belongs to its holder for good:
+// assigning another to it, by copy or by move, keeps this one's holder and takes the other's item.
+// Made by moving another, it takes over that one's holder with its item: that is what a holder's
+// vector of them does as it grows. Move one only among the fields of its own holder; anywhere
+// else, make a new one on the new holder and assign.
 //
 //   HELD_REF<NODE_BASE_STATES> AlphaSource{*this};
 //   AlphaSource.reset(target);          // this item holds the target

@@ -704,7 +704,8 @@ private:
     void ReleaseSubtreeFlat();
 
     std::vector<NODE*> Listers; // not counted: each lister holds this item while it lists it
-    // The consumer lists that name the item, once per entry; not counted, as Listers.
+    // The consumer lists that name the item, each once however many entries it has there; not
+    // counted, as Listers.
     std::vector<TEXTURE_CONSUMERS*> ConsumerLists;
     std::vector<HEIGHT_COUNT> ChildHeights;
     size_t HeightBelow = 0;

@@ -308,9 +308,14 @@ void NODE::LeaveConsumerLists()
     if (ConsumerLists.empty())
         return;                                  // most items are no one's consumer
     const REF_PTR<NODE> self = HoldForScripts(); // a list may hold the item's last reference
-    while (!ConsumerLists.empty())
-        if (!ConsumerLists.back()->erase_first(this))
+    while (!ConsumerLists.empty()) {
+        TEXTURE_CONSUMERS* list = ConsumerLists.back();
+        while (list->erase_first(this)) {
+        }
+        // A list forgets itself here with the item's last entry; one that does not name it is dropped.
+        if (!ConsumerLists.empty() && ConsumerLists.back() == list)
             ConsumerLists.pop_back();
+    }
 }
 
 // Past the bound of the walks the subtree still goes, without recursion: every item below, each

@@ -69,7 +69,7 @@ public:
     virtual void Accept(NODE_OFFSCREEN_VISITOR& visitor) = 0;
 
     int32_t GetKind() const { return Kind; }
-    NODE_OWNER* GetOwner() const { return pOwner; }
+    NODE_OWNER* GetOwner() const override { return pOwner; }
 
     int32_t Kind; // NODE_OFFSCREEN_KIND
     std::string Name;

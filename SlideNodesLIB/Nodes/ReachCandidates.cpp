@@ -11,6 +11,15 @@ REACH_CANDIDATES::~REACH_CANDIDATES()
 
 void REACH_CANDIDATES::Add(NODE_BASE_STATES& item)
 {
+    if (item.pWaitingIn == this)
+        return;
+    if (item.pWaitingIn)
+        item.pWaitingIn->Forget(item);
+    AddUnlessWaiting(item);
+}
+
+void REACH_CANDIDATES::AddUnlessWaiting(NODE_BASE_STATES& item)
+{
     if (item.pWaitingIn)
         return;
     if (Entries.size() >= 2 * Waiting + 64)

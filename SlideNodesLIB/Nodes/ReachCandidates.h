@@ -1,13 +1,15 @@
-// GAME::REACH_CANDIDATES: the items that may have lost, since the slide manager last looked, what
-// made the show reach them (ItemLinks.h). The manager owns the queue and empties it before each
-// frame draws. It keeps plain pointers: a candidate that goes leaves the queue then, and waiting
-// never keeps an item alive.
+// GAME::REACH_CANDIDATES: a queue of items that may have lost what made the show reach them
+// (ItemLinks.h). The slide manager owns two: the candidates its reach check looks at, and the tops
+// that a check at a script function's edge met, to be looked at again where no engine frame holds
+// an item (SlideReach.cpp). A queue keeps plain pointers: an item that goes leaves its queue then,
+// and waiting never keeps an item alive. An item waits in one queue at a time.
 //
 //   candidates.Add(item);                       // once, however often it is added
 //   while (NODE_BASE_STATES* item = candidates.TakeLast()) ...
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace GAME {
@@ -22,8 +24,11 @@ public:
     REACH_CANDIDATES(const REACH_CANDIDATES&) = delete;
     REACH_CANDIDATES& operator=(const REACH_CANDIDATES&) = delete;
 
-    // The item waits, unless it does already.
+    bool empty() const { return Waiting == 0; }
+    // The item waits here, unless it does already; it leaves the queue it waited in before.
     void Add(NODE_BASE_STATES& item);
+    // The item waits here unless it waits in a queue already.
+    void AddUnlessWaiting(NODE_BASE_STATES& item);
     // The item leaves the queue (it goes).
     void Forget(NODE_BASE_STATES& item);
     // The item that came last of those still waiting, taken out of the queue; null when none waits.
@@ -31,12 +36,18 @@ public:
     // Every item leaves the queue.
     void clear();
 
+    // A top of the show (a registry entry, a slide list, a render request) let go of an item: what
+    // a check found reached through it may no longer be.
+    void CountTopLettingGo() { ++TopsLettingGo; }
+    uint64_t GetTopsLettingGo() const { return TopsLettingGo; }
+
 private:
     // The gaps that items leaving made go once they are as many as the items waiting.
     void CloseGaps();
 
     std::vector<NODE_BASE_STATES*> Entries; // null where an item left
     size_t Waiting = 0;
+    uint64_t TopsLettingGo = 0;
 };
 
 } // namespace GAME

@@ -1,7 +1,6 @@
 #include "SlideNodesLIB/Nodes/TextureConsumers.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace GAME {
 namespace {
@@ -9,12 +8,15 @@ namespace {
 // Few gaps are left open: closing them costs the whole list.
 constexpr size_t GAPS_LEFT_OPEN = 32;
 
-// One of the consumer's records of the lists that name it goes.
+// The consumer no longer stands in the list. It records few lists (its source's, and those of the
+// source's copies), so looking among them costs little.
 void ForgetList(std::vector<TEXTURE_CONSUMERS*>& lists, const TEXTURE_CONSUMERS* list)
 {
-    const auto found = std::find(lists.rbegin(), lists.rend(), list);
-    if (found != lists.rend())
-        lists.erase(std::next(found).base());
+    const auto found = std::find(lists.begin(), lists.end(), list);
+    if (found == lists.end())
+        return;
+    *found = lists.back();
+    lists.pop_back();
 }
 
 } // namespace
@@ -40,29 +42,27 @@ void TEXTURE_CONSUMERS::push_back(NODE* consumer)
 {
     if (!consumer)
         return;
-    Entries.emplace_back(consumer);
-    CountEntry(Entries.size() - 1);
-    consumer->ConsumerLists.push_back(this);
+    Entries.push_back({SERVED_REF<NODE>(consumer), NONE});
+    if (ChainEntry(Entries.size() - 1))
+        consumer->ConsumerLists.push_back(this);
     ++Count;
 }
 
 bool TEXTURE_CONSUMERS::erase_first(const NODE* consumer)
 {
-    const auto first = Firsts.find(consumer);
-    if (first == Firsts.end())
+    const auto found = ByConsumer.find(consumer);
+    if (found == ByConsumer.end())
         return false;
-    const size_t at = first->second.Index;
+    CONSUMER_ENTRIES& entries = found->second;
+    ENTRY& first = Entries[entries.First];
     // Let go after the list is whole again: the entry may be the consumer's last reference.
-    const SERVED_REF<NODE> leaving = std::move(Entries[at]);
-    if (--first->second.Count == 0) {
-        Firsts.erase(first);
+    const SERVED_REF<NODE> leaving = std::move(first.Consumer);
+    if (--entries.Count == 0) {
+        ByConsumer.erase(found);
+        ForgetList(leaving->ConsumerLists, this);
     } else {
-        size_t next = at + 1;
-        while (next + 1 < Entries.size() && Entries[next].get() != consumer)
-            ++next;
-        first->second.Index = next;
+        entries.First = first.NextOfSame;
     }
-    ForgetList(leaving->ConsumerLists, this);
     --Count;
     if (Entries.size() - Count > std::max(Count, GAPS_LEFT_OPEN))
         CloseGaps();
@@ -71,24 +71,21 @@ bool TEXTURE_CONSUMERS::erase_first(const NODE* consumer)
 
 void TEXTURE_CONSUMERS::clear()
 {
-    std::vector<SERVED_REF<NODE>> leaving;
+    std::vector<ENTRY> leaving;
     leaving.swap(Entries);
-    Firsts.clear();
+    for (const auto& consumer : ByConsumer)
+        ForgetList(leaving[consumer.second.First].Consumer->ConsumerLists, this);
+    ByConsumer.clear();
     Count = 0;
-    for (const SERVED_REF<NODE>& consumer : leaving) {
-        if (!consumer)
-            continue;
-        ForgetList(consumer->ConsumerLists, this);
-    }
 }
 
 std::vector<NODE*> TEXTURE_CONSUMERS::Items() const
 {
     std::vector<NODE*> items;
     items.reserve(Count);
-    for (const SERVED_REF<NODE>& consumer : Entries)
-        if (consumer)
-            items.push_back(consumer.get());
+    for (const ENTRY& entry : Entries)
+        if (entry.Consumer)
+            items.push_back(entry.Consumer.get());
     return items;
 }
 
@@ -96,17 +93,24 @@ void TEXTURE_CONSUMERS::CloseGaps()
 {
     size_t kept = 0;
     for (size_t i = 0; i < Entries.size(); ++i)
-        if (Entries[i])
-            Entries[kept++] = std::move(Entries[i]);
+        if (Entries[i].Consumer)
+            Entries[kept++] = {std::move(Entries[i].Consumer), NONE};
     Entries.resize(kept);
-    Firsts.clear();
+    ByConsumer.clear();
     for (size_t i = 0; i < Entries.size(); ++i)
-        CountEntry(i);
+        ChainEntry(i);
 }
 
-void TEXTURE_CONSUMERS::CountEntry(size_t index)
+bool TEXTURE_CONSUMERS::ChainEntry(size_t index)
 {
-    ++Firsts.try_emplace(Entries[index].get(), FIRST_ENTRY{index, 0}).first->second.Count;
+    const auto placed = ByConsumer.try_emplace(Entries[index].Consumer.get(), CONSUMER_ENTRIES{index, index, 0});
+    CONSUMER_ENTRIES& entries = placed.first->second;
+    if (!placed.second) {
+        Entries[entries.Last].NextOfSame = index;
+        entries.Last = index;
+    }
+    ++entries.Count;
+    return placed.second;
 }
 
 } // namespace GAME

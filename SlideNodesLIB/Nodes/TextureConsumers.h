@@ -4,8 +4,11 @@
 //
 // The list serves its consumers; it does not hold them in the show (ItemLinks.h). Each consumer
 // knows the lists that name it, so that one that goes can leave them all, a copy's shared list
-// included; and an entry leaves at a cost that does not grow with the list, so that the many
-// consumers of one source can go together.
+// included. What each operation costs does not grow with the list, nor with how often a consumer
+// stands in it: the entries of one consumer are chained first to last, so its first entry is
+// found and leaves in constant time, and a consumer records each list that names it once. So the
+// many consumers of one source can go together, and so can a consumer entered many times (a quad
+// whose Activate points it at the same image again and again).
 //
 //   Consumers.push_back(quad);                           // entered (again, when it was already)
 //   Consumers.ForEach([&](NODE& c) { c.SetSourceTexture(texture); });
@@ -42,26 +45,34 @@ public:
     template <class ACTION> void ForEach(ACTION&& action) const
     {
         for (size_t i = 0; i < Entries.size(); ++i)
-            if (const REF_PTR<NODE> consumer = REF_PTR<NODE>(Entries[i].get()))
+            if (const REF_PTR<NODE> consumer = REF_PTR<NODE>(Entries[i].Consumer.get()))
                 action(*consumer);
     }
     // The consumers in order, once per entry.
     std::vector<NODE*> Items() const;
 
 private:
-    // Where the first entry of a consumer stands, and how many entries it has.
-    struct FIRST_ENTRY {
-        size_t Index;
+    static constexpr size_t NONE = ~size_t(0);
+
+    struct ENTRY {
+        SERVED_REF<NODE> Consumer; // null where the entry left
+        size_t NextOfSame;         // the consumer's next entry, or NONE
+    };
+    // Where a consumer's entries stand: the first, the last and how many.
+    struct CONSUMER_ENTRIES {
+        size_t First;
+        size_t Last;
         size_t Count;
     };
 
-    // The entry at the index counted under its consumer (the first entry of it, when it had none).
-    void CountEntry(size_t index);
+    // The entry at the index joins the end of its consumer's chain; true when it is the
+    // consumer's first entry in the list.
+    bool ChainEntry(size_t index);
     // Closes the gaps leaving entries made, once they are more than the entries.
     void CloseGaps();
 
-    std::vector<SERVED_REF<NODE>> Entries; // null where an entry left
-    std::unordered_map<const NODE*, FIRST_ENTRY> Firsts;
+    std::vector<ENTRY> Entries;
+    std::unordered_map<const NODE*, CONSUMER_ENTRIES> ByConsumer;
     size_t Count = 0;
 };
 

@@ -8,6 +8,8 @@
 #include "Core/NewBug/LogFile.h"
 #include "Core/Vfs/PendingFile.h"
 #include "Platform/Win32/MessageBox.h"
+#include "SlideNodesLIB/Script/ScriptHost.h"
+#include "SlideNodesLIB/Script/ScriptOwner.h"
 
 namespace SCRIPT {
 
@@ -47,6 +49,12 @@ int ScriptPanic(lua_State* L)
     ReportError("Script error", text.c_str(), text.c_str(), MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
     FlushLog();
     _exit(1);
+}
+
+void ReleaseUnreachedAtEdge(lua_State* L)
+{
+    if (GAME::SCRIPT_OWNER* owner = GetScriptOwner(L))
+        owner->GetSlideManager().ReleaseUnreachedAtScriptEdge();
 }
 
 lua_State* GetRunningThread()

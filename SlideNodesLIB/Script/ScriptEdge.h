@@ -5,7 +5,8 @@
 // holds. The price is that a protected call swallows every exception, ours included; a fatal
 // report must therefore never travel into the interpreter. Every script function is entered
 // through Guarded, which ends the process the way the program ends after a fatal report as soon
-// as one reaches it. It catches nothing else: the interpreter's own errors pass through.
+// as one reaches it. It catches nothing else: the interpreter's own errors pass through. Guarded
+// is also where the items that the script function's cuts left unreached go.
 #pragma once
 
 #include <exception>
@@ -56,12 +57,38 @@ private:
     lua_State* previous;
 };
 
+// What nothing in the show reaches any more goes at the edges of the outermost script function:
+// as it is entered (what the engine cut since, or a script error left) and before it returns to
+// the script, so no script ever meets an item that nothing reaches. A script function that runs
+// inside another (one that calls back into the scripts) leaves it to the outermost, whose own
+// engine frames may still be working on the items. Without an owner (a bare state) nothing runs.
+void ReleaseUnreachedAtEdge(lua_State* L);
+
+// Counts the script functions running one inside another, on the GUI thread.
+class SCRIPT_FUNCTION_DEPTH {
+public:
+    SCRIPT_FUNCTION_DEPTH() { ++depth; }
+    ~SCRIPT_FUNCTION_DEPTH() { --depth; }
+    SCRIPT_FUNCTION_DEPTH(const SCRIPT_FUNCTION_DEPTH&) = delete;
+    SCRIPT_FUNCTION_DEPTH& operator=(const SCRIPT_FUNCTION_DEPTH&) = delete;
+    bool IsOutermost() const { return depth == 1; }
+
+private:
+    static inline int depth = 0;
+};
+
 template <FUNCTION F>
 int Guarded(lua_State* L)
 {
     RUNNING_THREAD running(L);
+    const SCRIPT_FUNCTION_DEPTH function;
     try {
-        return F(L);
+        if (function.IsOutermost())
+            ReleaseUnreachedAtEdge(L);
+        const int results = F(L);
+        if (function.IsOutermost())
+            ReleaseUnreachedAtEdge(L);
+        return results;
     } catch (const CORE::FatalError&) {
         EndAfterFatal();
     } catch (const std::exception& exception) {

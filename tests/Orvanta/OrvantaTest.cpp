@@ -12,6 +12,7 @@
 #include "Platform/D3D9/TestHooks.h"
 #include "Platform/Win32/WinUser.h"
 #include "Render/RenderBuffers.h"
+#include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
@@ -396,6 +397,121 @@ TEST_F(OrvantaTest, ExitWhileLoadingClosesTheWindowAfterTheScriptCall)
     EXPECT_EQ(app->closes, 1);
     EXPECT_EQ(app->SlideManager.AppStatus, 1) << "the script went on after Exit";
     EXPECT_EQ(app->nLoadStep, 2);
+}
+
+struct LOADING_CUT_CASE {
+    const char* name;
+    const char* call; // on the child c, right after d's name is taken
+};
+
+// What a loading step saw and left: the counts it took (SetAppStatus), the colour of the first
+// frame after the loading, and the render targets alive then.
+struct LOADED {
+    int32_t counts;
+    uint32_t color;
+    size_t targets;
+};
+
+// The loading steps see what the show sees. Step 0 makes blue c under the slide, below a green
+// square, and (for `heldByD`) under a dummy d that is never linked; step 1 takes d's name and calls
+// the row's function on c at once. As c's next call, it acts as if d had never held it. Each later
+// step makes a render target shown by a quad and takes both names again: what a step leaves
+// unreached goes within the step, so no target piles up over the loading.
+TEST_F(OrvantaTest, ALoadingStepActsOnWhatTheShowReachesAndLeavesNothingUnreached)
+{
+    const LOADING_CUT_CASE cases[] = {
+        {"moved to the end", "MoveItemToEnd('S', 'c')"},
+        {"re-linked", "ReLinking('S', 'c', 'box', 0)"},
+        {"deleted", "DeleteSlideItem('S', 'c')"},
+    };
+    const auto load = [&](const LOADING_CUT_CASE& c, bool heldByD) {
+        TESTS::SHOW_PACKAGE show;
+        show.VideoSettings = "SetScreenSize(64, 48)";
+        show.InitScript = std::string("function Initialize(s) if s == 0 then CreateSlideR('S', 0, 1000, 0) "
+                                      "CreateSolid('S', 'c', 4000, 4000, 0, 0, 255) Link('S', 'c', 'S') "
+                                      "CreateSolid('S', 'square', 4000, 4000, 0, 255, 0) Link('S', 'square', 'S') "
+                                      "CreateDummy('S', 'box') Link('S', 'box', 'S') CreateDummy('S', 'd') "
+                                      "SaveSlide('S') ") +
+                          (heldByD ? "Link('S', 'c', 'd') " : "") + "elseif s == 1 then CreateDummy('S', 'd') " +
+                          c.call +
+                          " SetAppStatus(10 * GetChildrenCount('S', 'S') + GetChildrenCount('S', 'box')) else "
+                          "CreateRenderTarget('rt', 256, 256) CreateQuad('S', 'q') SetQuadSourceFromRT('S', 'q', 'rt') "
+                          "CreateDummy('S', 'q') CreateRenderTarget('rt', 256, 256) end end";
+        show.Files["scripts\\slides\\S.lua"] = TESTS::BytesOf("function CreateSlide(n) end");
+        Start(show.Write());
+        const size_t targets = dynamic_cast<RENDER::D9RENDER&>(*app->pRender).RenderTargets.size();
+        Frames(101);
+        const LOADED loaded{app->SlideManager.AppStatus, Screen()[24 * 64 + 32] & 0xFFFFFFu,
+                            dynamic_cast<RENDER::D9RENDER&>(*app->pRender).RenderTargets.size() - targets};
+        app->Deinitialize();
+        app->AttachScriptState(nullptr);
+        app.reset();
+        DestroyScriptState(script);
+        script = CreateScriptState();
+        return loaded;
+    };
+    for (const LOADING_CUT_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LOADED cut = load(c, true), control = load(c, false);
+        EXPECT_EQ(cut.counts, control.counts);
+        EXPECT_TRUE(TESTS::ColorNear(cut.color, control.color, 2)) << std::hex << cut.color << " " << control.color;
+        EXPECT_EQ(cut.targets, 1u) << "the last step's target alone";
+    }
+    EXPECT_TRUE(TESTS::ColorNear(load(cases[0], true).color, 0x0000FFu, 2)) << "c lifted over the square";
+}
+
+struct EXIT_CASE {
+    const char* name;
+    const char* init; // scripts\init.lua
+    bool click;       // the show's press action exits, after the frame has drawn
+};
+
+// A script exits with a render request queued on a target whose name it took again, from a loading
+// step and from a press action (the pointer pass comes after the frame's drawing, so the request
+// waits for a frame that never comes). The end lets go of the request while the renderer lives:
+// the target goes with the rest, and nothing is left unloaded.
+TEST_F(OrvantaTest, AnExitWithARequestQueuedOnAReplacedTargetEndsClean)
+{
+    const char* const queueAndExit = "CreateRenderTarget('rt', 16, 16) RenderAllSlidesToRenderTarget('rt') "
+                                     "CreateRenderTarget('rt', 16, 16) Exit()";
+    const EXIT_CASE cases[] = {
+        {"from a loading step", "function Initialize(s) if s == 0 then CreateSlideR('S', 0, 1000, 0) Queue() end end",
+         false},
+        {"from the show",
+         "function Initialize(s) if s == 0 then CreateSlideR('S', 0, 1000, 0) "
+         "CreateButton('S', 'b', 'pics\\\\red.jpg', '', 4000, 4000) Link('S', 'b', 'S') "
+         "SetPressAction('S', 'b', 'Queue') end end",
+         true},
+    };
+    for (const EXIT_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        TESTS::SHOW_PACKAGE show;
+        show.VideoSettings = "SetScreenSize(64, 48)";
+        show.InitScript = c.init;
+        show.Files["pics\\red.jpg"] = TESTS::SolidJpeg({16, 16, 0xFF0000});
+        show.Files["scripts\\slides\\S.lua"] =
+            TESTS::BytesOf("function CreateSlide(n) end function Queue() " + std::string(queueAndExit) + " end");
+        Start(show.Write());
+        Frames(c.click ? 101 : 1);
+        if (c.click) {
+            app->OnMouseLeftDown(0.0f, 0.0f);
+            Frames(1);
+            app->OnMouseLeftUp(0.0f, 0.0f);
+            Frames(1);
+        }
+        ASSERT_EQ(app->closes, 1);
+        ASSERT_EQ(app->SlideManager.RenderTargetRequests.size(), 1u);
+        {
+            TESTS::LOG_CAPTURE log;
+            app->Deinitialize();
+            EXPECT_EQ(log.Count("Not unloaded"), 0u) << log.Text();
+        }
+        EXPECT_TRUE(app->SlideManager.RenderTargetRequests.empty());
+        app->AttachScriptState(nullptr);
+        app.reset();
+        DestroyScriptState(script);
+        script = CreateScriptState();
+    }
 }
 
 // The splash is drawn centred at its own pixel size; the load bar lies 92 pixels below the

@@ -451,6 +451,21 @@ TEST(Program, AFailureEndsWithItsStatusAndItsReasonOnStandardError)
     }
 }
 
+// A loading step queues a render request on a target, takes the target's name again and exits: the
+// program ends in order, with status 0 and nothing left unloaded.
+TEST(Program, AnExitWithARequestQueuedEndsInOrder)
+{
+    TESTS::SHOW_PACKAGE show;
+    show.InitScript = "function Initialize(s) if s == 0 then CreateRenderTarget('rt', 16, 16) "
+                      "RenderAllSlidesToRenderTarget('rt') CreateRenderTarget('rt', 16, 16) Exit() end end";
+    std::vector<std::string> environment = HEADLESS;
+    environment.push_back("ORVANTA_LOG=info");
+    const PLAYER_RUN run = RunPlayer({"-video", "-vw64", "-vh48", "-fps25", show.Write()}, environment);
+    EXPECT_TRUE(run.exited) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("Not unloaded"), std::string::npos) << run.errors;
+}
+
 // --help prints every switch and exits; "-help" stays the height option, so it starts a show.
 TEST(Program, HelpPrintsTheCommandLine)
 {

@@ -444,6 +444,8 @@ TEST(DialogToolkit, StartsWithTheFirstDialog)
             const bool before = Win32::SetForeignEventPump(nullptr) != nullptr;
             const HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kTestDialog), nullptr, RecordingProc, 0);
             const bool after = Win32::SetForeignEventPump(nullptr) != nullptr;
+            if (dialog)
+                DestroyWindow(dialog); // nothing of it is left for the leak check at the exit
             std::exit(!before && dialog && after ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");

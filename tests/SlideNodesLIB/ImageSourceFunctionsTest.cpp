@@ -7,9 +7,11 @@
 #include "ScriptShowTesting.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
 #include "SlideNodesLIB/Nodes/ButtonNode.h"
+#include "SlideNodesLIB/Nodes/DummyNode.h"
 #include "SlideNodesLIB/Nodes/ImageNode.h"
 #include "SlideNodesLIB/Nodes/QuadNode.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
+#include "SlideNodesLIB/Nodes/TextureConsumers.h"
 #include "SlideNodesLIB/Nodes/VideoNode.h"
 #include "SlideNodesLIB/Script/ScriptEdge.h"
 #include "support/ShowPackage.h"
@@ -210,6 +212,44 @@ TEST_F(ImageSourceFunctions, AResetConsumerThatIsDeletedLeavesItsFormerSourcesLi
     EXPECT_EQ(Manager().Registries.Items().count("Sws"), 0u);
     RunFrame();
     Run("ChangeImageSkin('S', 'img', 0)");
+}
+
+// A consumer list keeps every entry in the order it came, a consumer as often as it was entered.
+// An entry that leaves is its consumer's first; an item that goes leaves every entry of every list
+// that names it, a copy's list too; and the list stays in order as the gaps entries leave close.
+TEST_F(ImageSourceFunctions, AConsumerListKeepsItsEntriesInOrderAsTheyLeave)
+{
+    const REF_PTR<GAME::NODE> a(new GAME::DUMMY_NODE("a", &script.app)), b(new GAME::DUMMY_NODE("b", &script.app)),
+        c(new GAME::DUMMY_NODE("c", &script.app));
+    using ITEMS = std::vector<GAME::NODE*>;
+    GAME::TEXTURE_CONSUMERS list, copy;
+    for (GAME::NODE* item : {a.get(), b.get(), a.get(), a.get(), c.get(), b.get(), a.get()})
+        list.push_back(item);
+    EXPECT_TRUE(list.erase_first(a.get()));
+    EXPECT_TRUE(list.erase_first(b.get()));
+    EXPECT_TRUE(list.erase_first(a.get()));
+    EXPECT_EQ(list.Items(), (ITEMS{a.get(), c.get(), b.get(), a.get()}));
+    copy = list;
+    a->ReleaseResources();
+    EXPECT_EQ(list.Items(), (ITEMS{c.get(), b.get()}));
+    EXPECT_EQ(copy.Items(), (ITEMS{c.get(), b.get()}));
+    EXPECT_FALSE(list.erase_first(a.get()));
+    EXPECT_EQ(a->GetRefs(), 1u) << "no list serves it any more";
+
+    // Far more entries leave than stay: the gaps close and the order holds.
+    for (int i = 0; i < 200; ++i)
+        list.push_back(i % 2 ? c.get() : b.get());
+    for (int i = 0; i < 101; ++i)
+        ASSERT_TRUE(list.erase_first(b.get()));
+    list.push_back(b.get());
+    ITEMS expected(101, c.get());
+    expected.push_back(b.get());
+    EXPECT_EQ(list.Items(), expected);
+    EXPECT_EQ(list.size(), 102u);
+    list.clear();
+    copy.clear();
+    EXPECT_EQ(b->GetRefs(), 1u);
+    EXPECT_EQ(c->GetRefs(), 1u);
 }
 
 // The device's context does not survive a plain fork: the child runs the test again from its start.

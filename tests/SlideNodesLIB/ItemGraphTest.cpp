@@ -290,8 +290,7 @@ TEST_F(ItemGraph, EveryItemKnowsTheListsThatHoldItAndTheLevelsBelowIt)
     for (const char* step : steps) {
         SCOPED_TRACE(step);
         Run(step);
-        RunFrame(0.02); // what nothing reaches goes before the frame draws
-        ExpectListersAndHeights(ShowTops());
+        ExpectListersAndHeights(ShowTops()); // what nothing reaches went as the step's calls returned
     }
 }
 
@@ -481,8 +480,7 @@ TEST_F(ItemGraph, AnUnlinkedItemWithChildrenThatLosesItsKeyGoesWithWhatOnlyItRea
     const REF_PTR<GAME::NODE> shared(Find("S", "shared"));
     ASSERT_EQ(Textures(), textures + 1);
     ASSERT_EQ(shared->GetParent(), Find("S", "group"));
-    Run("CreateDummy('S', 'group')");
-    RunFrame(0.02); // what nothing reaches goes before the frame draws
+    Run("CreateDummy('S', 'group')"); // what nothing reaches goes as the call returns
     EXPECT_EQ(Textures(), textures) << "the picture only the group reached gave its texture back";
     EXPECT_EQ(shared->GetParent(), Find("S", "S"));
     RunFrame(0.02);
@@ -683,8 +681,8 @@ constexpr const char* kSelfSourcedShownByQ = "SetQuadSourceFromImage('S', 'e', '
 // Items may hold themselves: an image that is its own source, an image and the quad that shows it,
 // a line that is its own point source. Whatever path takes the last reach away from such an item
 // (its name taken, its consumer deleted, reset or pointed elsewhere, its group destroyed, the slide
-// that showed it deleted), it goes with its textures and buffers before the next frame draws; what
-// the slide still shows keeps its source.
+// that showed it deleted), it goes with its textures and buffers before the call that cut it
+// returns; what the slide still shows keeps its source.
 TEST_F(ItemGraph, ItemsThatHoldThemselvesGoOnceNothingReachesThem)
 {
     const HOLD_CYCLE_CASE cases[] = {
@@ -733,9 +731,9 @@ TEST_F(ItemGraph, ItemsThatHoldThemselvesGoOnceNothingReachesThem)
         Run(c.link);
         RunFrame(0.02);
         Run(c.cut);
-        RunFrame(0.02);
         if (c.kept >= 0)
-            EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items + slideItems + c.kept);
+            EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items + slideItems + c.kept) << "as the cut returns";
+        RunFrame(0.02);
         if (c.shown)
             EXPECT_EQ(ColorAt(0.0f), kRed) << "the shown item keeps the texture it was given";
         for (const char* name = c.items; *name; ++name)
@@ -823,6 +821,133 @@ TEST_F(ItemGraph, WhatTheShowStillReachesStaysAsTheScriptsMadeIt)
         EXPECT_EQ(ColorAt(c.x, c.z), c.color);
         Run("DeleteSlide('S')");
     }
+}
+
+struct CUT_PARENT_CASE {
+    const char* name;
+    const char* call; // on the child c, right after d's name is taken
+};
+
+// What the show looks like after one run: the colour at the slide's centre after a frame, the
+// children of the slide and of the dummy box, and the items alive then.
+struct SHOW_STATE {
+    uint32_t color;
+    double slideChildren, boxChildren;
+    int32_t items;
+    bool operator==(const SHOW_STATE& other) const
+    {
+        return color == other.color && slideChildren == other.slideChildren && boxChildren == other.boxChildren &&
+               items == other.items;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const SHOW_STATE& state)
+{
+    return out << "colour " << std::hex << state.color << std::dec << ", " << state.slideChildren << " and "
+               << state.boxChildren << " children, " << state.items << " items";
+}
+
+// Blue c stands under the slide, below a green square, and the slide is saved. Linked under a
+// dummy d that is never linked itself, c has d as its parent. Once d's name is taken nothing
+// reaches d, and the very next call on c, in the same run and with no frame between, acts as if
+// d had never held c: the move lifts c over the square, the re-link leaves c in one list only,
+// and the delete finds the slide whose saved state lets c go.
+TEST_F(ItemGraph, AChildActsAsIfAParentNothingReachesHadNeverHeldIt)
+{
+    const CUT_PARENT_CASE cases[] = {
+        {"moved to the end", "MoveItemToEnd('S', 'c')"},
+        {"re-linked", "ReLinking('S', 'c', 'box', 0)"},
+        {"deleted", "DeleteSlideItem('S', 'c')"},
+    };
+    const int32_t itemsBefore = GAME::NODE_STATISTICS::Get().Items;
+    const auto runCase = [&](const CUT_PARENT_CASE& c, bool heldByD) {
+        Run("CreateSlideR('S', 0, 0, 0) CreateSolid('S', 'c', 2, 2, 0, 0, 255) Link('S', 'c', 'S') "
+            "CreateSolid('S', 'square', 2, 2, 0, 255, 0) Link('S', 'square', 'S') CreateDummy('S', 'box') "
+            "Link('S', 'box', 'S') CreateDummy('S', 'd') SaveSlide('S')");
+        if (heldByD)
+            Run("Link('S', 'c', 'd')");
+        Run(std::string("CreateDummy('S', 'd') ") + c.call +
+            " slideChildren = GetChildrenCount('S', 'S') boxChildren = GetChildrenCount('S', 'box')");
+        SHOW_STATE state{0, script.Number("slideChildren"), script.Number("boxChildren"),
+                         GAME::NODE_STATISTICS::Get().Items - itemsBefore};
+        RunFrame(0.02);
+        state.color = ColorAt(0.0f);
+        Run("DeleteSlide('S') DeleteSlideItem('S', 'd')");
+        return state;
+    };
+    for (const CUT_PARENT_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runCase(c, true), runCase(c, false));
+    }
+    EXPECT_EQ(runCase(cases[0], true).color, 0x0000FFu) << "the control: c lifted over the square";
+}
+
+struct CYCLE_ROUND_CASE {
+    const char* name;
+    const char* round; // makes items that hold one another and takes their names again
+};
+
+// One call runs a thousand rounds, each making items that hold one another and then taking their
+// names: what each round left unreached has gone by the time the call returns, with its textures
+// and render targets, before any frame.
+TEST_F(ItemGraph, OneCallOfManyRoundsOfCyclesLeavesNothingBehind)
+{
+    const CYCLE_ROUND_CASE cases[] = {
+        {"an image its own source",
+         "CreateImage('S', 'e', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1) SetQuadSourceFromImage('S', 'e', 'S', 'e') "
+         "CreateDummy('S', 'e')"},
+        {"an image and its quad",
+         "CreateImage('S', 'e', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1) CreateQuad('S', 'q') "
+         "SetQuadSourceFromImage('S', 'q', 'S', 'e') CreateDummy('S', 'e') CreateDummy('S', 'q')"},
+        {"a line its own point source",
+         "CreateLine('S', 'l', 0.1, 255, 0, 0) AddLinePointSource('S', 'l', 'l') CreateDummy('S', 'l')"},
+        {"a render target and the quad that shows it",
+         "CreateRenderTarget('rt', 16, 16) CreateQuad('S', 'q') SetQuadSourceFromRT('S', 'q', 'rt') "
+         "CreateDummy('S', 'q') CreateRenderTarget('rt', 16, 16)"},
+        {"a self-sourced image in a group destroyed",
+         "CreateImage('S', 'e', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1) SetQuadSourceFromImage('S', 'e', 'S', 'e') "
+         "CreateTransparencyGroup('S', 'g') AddItemTransparencyGroup('S', 'g', 'e') CreateDummy('S', 'e') "
+         "DestroyTransparencyGroup('S', 'g')"},
+    };
+    Run("CreateSlideR('S', 0, 0, 0) CreateRenderTarget('rt', 16, 16)");
+    for (const CYCLE_ROUND_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(c.round); // the names taken as the rounds leave them
+        const int32_t items = GAME::NODE_STATISTICS::Get().Items;
+        const size_t textures = Textures(), targets = Renderer().RenderTargets.size();
+        Run(std::string("for round = 1, 1000 do ") + c.round + " end");
+        EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items);
+        EXPECT_EQ(Textures(), textures);
+        EXPECT_EQ(Renderer().RenderTargets.size(), targets);
+    }
+    Run("DeleteSlide('S')");
+}
+
+// An item that fires its action while the pointer pass walks the slide: the action moves the item
+// under a dummy and takes the names of both. The walk holds the item across the call, so it stays
+// whole while the engine works on it; once the walk has let go, it goes before the next frame draws
+// (what it holds with it), as a delete would have taken it.
+TEST_F(ItemGraph, AnItemTheEngineHoldsForAScriptCallGoesOnceItIsLetGo)
+{
+    Run("CreateSlideR('S', 0, 0, 0)");
+    const int32_t items = GAME::NODE_STATISTICS::Get().Items;
+    const size_t textures = Textures();
+    Run("CreateDummy('S', 'p') Link('S', 'p', 'S') CreateImage('S', 'a', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1) "
+        "SetQuadSourceFromImage('S', 'a', 'S', 'a') Link('S', 'a', 'p') CreateDummy('S', 'n') "
+        "UsePolygonSelection('S', 'a', true) SetPressAction('S', 'a', 'Cut') "
+        "function Cut() ReLinking('S', 'a', 'n', 0) CreateDummy('S', 'n') CreateDummy('S', 'a') "
+        "cutAndSeen = GetChildrenCount('S', 'p') end");
+    RunFrame(0.02);
+    EXPECT_EQ(ColorAt(0.0f), kRed);
+    float x = 0.0f, y = 0.0f;
+    show.PointerAt(GEOMETRY::V3(0.0f, 0.0f, 0.0f), x, y);
+    show.Click(x, y);
+    ASSERT_EQ(script.Number("cutAndSeen"), 0.0) << "the action ran";
+    RunFrame(0.02);
+    EXPECT_EQ(ColorAt(0.0f), 0u);
+    EXPECT_EQ(Textures(), textures) << "the image that held itself went with its texture";
+    EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items + 3) << "p and the dummies n and a";
+    Run("DeleteSlide('S')");
 }
 
 // An item that keeps another in a counted field of its own: a kind of hold the reach rule does not

@@ -51,8 +51,9 @@ GAME::NODE_OWNER* ItemOwner(lua_State* L)
     return Manager(L).pApplication;
 }
 
-// Stores the new item under argument 1 followed by argument 2; the item it replaces is released
-// once the entry holds the new one.
+// Stores the new item under argument 1 followed by argument 2 (SLIDEMANAGER::RegisterItem). The
+// item it replaces leaves the registry and stays only while the show still reaches it otherwise:
+// if nothing does, it goes before this script function returns (SlideReach.cpp).
 int RegisterItem(lua_State* L, GAME::NODE* item)
 {
     const REF_PTR<GAME::NODE> held(item);

@@ -17,7 +17,8 @@
 // item across a call into the scripts (a walk of the tree, an item firing its action): the item
 // and all it holds stay, and the release never frees what the engine still works on. Such a hold
 // cannot be told from a lasting one, so each top a check at a script function's edge stops at
-// waits to be looked at again before the frame draws (TopsToLookAtAgain): an item the engine held
+// waits to be looked at again where nothing holds an item for a script call (TopsToLookAtAgain,
+// taken up by the checks before the frame draws and after a loading step): an item the engine held
 // when its last hold in the show went still goes then.
 //
 // How. The check takes the candidates one at a time and goes up from each through what holds it

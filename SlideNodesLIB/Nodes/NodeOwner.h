@@ -40,8 +40,8 @@ class SLIDEMANAGER_SERVICES {
 public:
     // Live items by pick ID (items register and unregister themselves).
     virtual PICK_REGISTRY& GetPickRegistry() = 0;
-    // The items that may have lost what made the show reach them (ItemLinks.h), looked at before
-    // the next frame draws.
+    // The items that may have lost what made the show reach them (ItemLinks.h), looked at by the
+    // next reach check (SlideReach.cpp).
     virtual REACH_CANDIDATES& GetReachCandidates() = 0;
     // Items that can be picked ask for the pick pass of this frame: on pointer moves (drag,
     // enter or leave interest) and on clicks (press or drag interest). A raised request stays

@@ -8,12 +8,13 @@ namespace {
 // Few gaps are left open: closing them costs the whole list.
 constexpr size_t GAPS_LEFT_OPEN = 32;
 
-// The consumer no longer stands in the list. It records few lists (its source's, and those of the
-// source's copies), so looking among them costs little.
+// The consumer no longer stands in the list. It records each list once: its source's, and those of
+// the source's copies. The look starts from the last, where a consumer leaving all its lists takes
+// them from, so that leaving them all costs each list once.
 void ForgetList(std::vector<TEXTURE_CONSUMERS*>& lists, const TEXTURE_CONSUMERS* list)
 {
-    const auto found = std::find(lists.begin(), lists.end(), list);
-    if (found == lists.end())
+    const auto found = std::find(lists.rbegin(), lists.rend(), list);
+    if (found == lists.rend())
         return;
     *found = lists.back();
     lists.pop_back();

@@ -438,6 +438,35 @@ SetMouseMoveFunc("F", "OnMove")
 ProcessMouseMoveEveryFrame(true)
 )";
 
+// A click whose press action moves the clicked item (its own source) under a dummy and takes the
+// names of both while the pointer pass walks it, then takes the name of a never-linked parent of
+// another item and moves that one; a render request queued on a target whose name is taken.
+const char* const kFrameCuts = R"(function OnCut()
+  reachedCut = true
+  ReLinking("F", "held", "n", 0)
+  CreateDummy("F", "n")
+  CreateDummy("F", "held")
+  CreateDummy("F", "d")
+  MoveItemToEnd("F", "shown")
+  ReLinking("F", "shown", "p", 0)
+end
+CreateSlideR("F", 0, 2194, 0)
+CreateDummy("F", "p")
+Link("F", "p", "F")
+CreateImage("F", "held", "images\\pic.png", "", 300, 300, 0, 0, 1, 1)
+SetQuadSourceFromImage("F", "held", "F", "held")
+Link("F", "held", "p")
+CreateDummy("F", "n")
+CreateSolid("F", "shown", 100, 100, 0, 0, 255)
+Link("F", "shown", "F")
+CreateDummy("F", "d")
+Link("F", "shown", "d")
+SetPressAction("F", "held", "OnCut")
+CreateRenderTarget("rt", 32, 32)
+RenderAllSlidesToRenderTarget("rt")
+CreateRenderTarget("rt", 32, 32)
+)";
+
 // Slides other than "S" have no script of their own: CreateSlideR calls this one.
 const char* const kCreateSlide = "function CreateSlide(slide) end\n";
 
@@ -472,6 +501,7 @@ const std::vector<SCRIPT_SEED>& ScriptSeeds()
         Seed("frame-click.lua", kFrameClick, true,
              {"reachedPress", "reachedLeftClick", "reachedRightClick", "reachedMiddleClick", "reachedMouseDown"}),
         Seed("frame-pick.lua", kFramePick, true, {"reachedEnter", "reachedLeave", "reachedPickPress"}),
+        Seed("frame-cuts.lua", kFrameCuts, true, {"reachedCut"}),
     };
     return seeds;
 }

@@ -704,9 +704,16 @@ private:
     void ReleaseSubtreeFlat();
 
     std::vector<NODE*> Listers; // not counted: each lister holds this item while it lists it
-    // The consumer lists that name the item, each once however many entries it has there; not
-    // counted, as Listers.
-    std::vector<TEXTURE_CONSUMERS*> ConsumerLists;
+    // Where the item stands in one consumer list that names it: its first and last entries there
+    // (TEXTURE_CONSUMERS chains an item's entries first to last) and how many it has.
+    struct CONSUMER_PLACES {
+        TEXTURE_CONSUMERS* List;
+        size_t First;
+        size_t Last;
+        size_t Count;
+    };
+    // Each consumer list that names the item, once; not counted, as Listers.
+    std::vector<CONSUMER_PLACES> ConsumerLists;
     std::vector<HEIGHT_COUNT> ChildHeights;
     size_t HeightBelow = 0;
     uint64_t CreationNumber;

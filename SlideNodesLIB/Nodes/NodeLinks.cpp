@@ -309,11 +309,11 @@ void NODE::LeaveConsumerLists()
         return;                                  // most items are no one's consumer
     const REF_PTR<NODE> self = HoldForScripts(); // a list may hold the item's last reference
     while (!ConsumerLists.empty()) {
-        TEXTURE_CONSUMERS* list = ConsumerLists.back();
+        TEXTURE_CONSUMERS* list = ConsumerLists.back().List;
         while (list->erase_first(this)) {
         }
-        // A list forgets itself here with the item's last entry; one that does not name it is dropped.
-        if (!ConsumerLists.empty() && ConsumerLists.back() == list)
+        // The list's record goes with the item's last entry there; one left over is dropped.
+        if (!ConsumerLists.empty() && ConsumerLists.back().List == list)
             ConsumerLists.pop_back();
     }
 }

@@ -8,18 +8,6 @@ namespace {
 // Few gaps are left open: closing them costs the whole list.
 constexpr size_t GAPS_LEFT_OPEN = 32;
 
-// The consumer no longer stands in the list. It records each list once: its source's, and those of
-// the source's copies. The look starts from the last, where a consumer leaving all its lists takes
-// them from, so that leaving them all costs each list once.
-void ForgetList(std::vector<TEXTURE_CONSUMERS*>& lists, const TEXTURE_CONSUMERS* list)
-{
-    const auto found = std::find(lists.rbegin(), lists.rend(), list);
-    if (found == lists.rend())
-        return;
-    *found = lists.back();
-    lists.pop_back();
-}
-
 } // namespace
 
 TEXTURE_CONSUMERS::~TEXTURE_CONSUMERS()
@@ -34,36 +22,47 @@ TEXTURE_CONSUMERS& TEXTURE_CONSUMERS::operator=(const TEXTURE_CONSUMERS& other)
     const std::vector<NODE*> consumers = other.Items();
     std::vector<REF_PTR<NODE>> held(consumers.begin(), consumers.end()); // the old entries may be their last holders
     clear();
+    // No consumer has a record of this list now but the ones made here, each the last of its
+    // consumer's: a copy costs its entries, however many lists already name its consumers.
     for (NODE* consumer : consumers)
-        push_back(consumer);
+        Append(*consumer, consumer->ConsumerLists.empty() || consumer->ConsumerLists.back().List != this
+                              ? nullptr
+                              : &consumer->ConsumerLists.back());
     return *this;
 }
 
 void TEXTURE_CONSUMERS::push_back(NODE* consumer)
 {
-    if (!consumer)
-        return;
-    Entries.push_back({SERVED_REF<NODE>(consumer), NONE});
-    if (ChainEntry(Entries.size() - 1))
-        consumer->ConsumerLists.push_back(this);
-    ++Count;
+    if (consumer)
+        Append(*consumer, PlacesOf(*consumer));
 }
 
-bool TEXTURE_CONSUMERS::erase_first(const NODE* consumer)
+void TEXTURE_CONSUMERS::Append(NODE& consumer, NODE::CONSUMER_PLACES* places)
 {
-    const auto found = ByConsumer.find(consumer);
-    if (found == ByConsumer.end())
+    const size_t index = Entries.size();
+    Entries.push_back({SERVED_REF<NODE>(&consumer), NONE});
+    ++Count;
+    if (!places) {
+        consumer.ConsumerLists.push_back({this, index, index, 1});
+        return;
+    }
+    Entries[places->Last].NextOfSame = index;
+    places->Last = index;
+    ++places->Count;
+}
+
+bool TEXTURE_CONSUMERS::erase_first(NODE* consumer)
+{
+    NODE::CONSUMER_PLACES* places = consumer ? PlacesOf(*consumer) : nullptr;
+    if (!places)
         return false;
-    CONSUMER_ENTRIES& entries = found->second;
-    ENTRY& first = Entries[entries.First];
+    ENTRY& first = Entries[places->First];
     // Let go after the list is whole again: the entry may be the consumer's last reference.
     const SERVED_REF<NODE> leaving = std::move(first.Consumer);
-    if (--entries.Count == 0) {
-        ByConsumer.erase(found);
-        ForgetList(leaving->ConsumerLists, this);
-    } else {
-        entries.First = first.NextOfSame;
-    }
+    if (--places->Count == 0)
+        ForgetPlaces(*consumer, *places);
+    else
+        places->First = first.NextOfSame;
     --Count;
     if (Entries.size() - Count > std::max(Count, GAPS_LEFT_OPEN))
         CloseGaps();
@@ -74,10 +73,11 @@ void TEXTURE_CONSUMERS::clear()
 {
     std::vector<ENTRY> leaving;
     leaving.swap(Entries);
-    for (const auto& consumer : ByConsumer)
-        ForgetList(leaving[consumer.second.First].Consumer->ConsumerLists, this);
-    ByConsumer.clear();
     Count = 0;
+    for (const ENTRY& entry : leaving)
+        if (entry.Consumer)
+            if (NODE::CONSUMER_PLACES* places = PlacesOf(*entry.Consumer))
+                ForgetPlaces(*entry.Consumer, *places);
 }
 
 std::vector<NODE*> TEXTURE_CONSUMERS::Items() const
@@ -90,6 +90,21 @@ std::vector<NODE*> TEXTURE_CONSUMERS::Items() const
     return items;
 }
 
+void TEXTURE_CONSUMERS::ForgetPlaces(NODE& consumer, NODE::CONSUMER_PLACES& places)
+{
+    places = consumer.ConsumerLists.back();
+    consumer.ConsumerLists.pop_back();
+}
+
+NODE::CONSUMER_PLACES* TEXTURE_CONSUMERS::PlacesOf(NODE& consumer) const
+{
+    for (auto places = consumer.ConsumerLists.rbegin(); places != consumer.ConsumerLists.rend(); ++places)
+        if (places->List == this)
+            return &*places;
+    return nullptr;
+}
+
+// The entries close up in order; each consumer's record is counted again from its entries.
 void TEXTURE_CONSUMERS::CloseGaps()
 {
     size_t kept = 0;
@@ -97,21 +112,16 @@ void TEXTURE_CONSUMERS::CloseGaps()
         if (Entries[i].Consumer)
             Entries[kept++] = {std::move(Entries[i].Consumer), NONE};
     Entries.resize(kept);
-    ByConsumer.clear();
-    for (size_t i = 0; i < Entries.size(); ++i)
-        ChainEntry(i);
-}
-
-bool TEXTURE_CONSUMERS::ChainEntry(size_t index)
-{
-    const auto placed = ByConsumer.try_emplace(Entries[index].Consumer.get(), CONSUMER_ENTRIES{index, index, 0});
-    CONSUMER_ENTRIES& entries = placed.first->second;
-    if (!placed.second) {
-        Entries[entries.Last].NextOfSame = index;
-        entries.Last = index;
+    for (const ENTRY& entry : Entries)
+        PlacesOf(*entry.Consumer)->Count = 0;
+    for (size_t i = 0; i < Entries.size(); ++i) {
+        NODE::CONSUMER_PLACES& places = *PlacesOf(*Entries[i].Consumer);
+        if (places.Count++ == 0)
+            places.First = i;
+        else
+            Entries[places.Last].NextOfSame = i;
+        places.Last = i;
     }
-    ++entries.Count;
-    return placed.second;
 }
 
 } // namespace GAME

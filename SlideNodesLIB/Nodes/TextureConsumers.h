@@ -3,12 +3,12 @@
 // source hands each of them every new texture it has.
 //
 // The list serves its consumers; it does not hold them in the show (ItemLinks.h). Each consumer
-// knows the lists that name it, so that one that goes can leave them all, a copy's shared list
-// included. What each operation costs does not grow with the list, nor with how often a consumer
-// stands in it: the entries of one consumer are chained first to last, so its first entry is
-// found and leaves in constant time, and a consumer records each list that names it once. So the
-// many consumers of one source can go together, and so can a consumer entered many times (a quad
-// whose Activate points it at the same image again and again).
+// keeps a record of every list that names it (NODE::CONSUMER_PLACES): where its first and last
+// entries there stand, its entries being chained first to last. So one that goes can leave them
+// all, a copy's shared list included, and no operation costs more as the list grows or as a
+// consumer stands in it more often (a quad whose Activate points it at the same image again and
+// again): an entry enters and leaves in constant time, looked up among the few lists its consumer
+// stands in, and the many consumers of one source can go together.
 //
 //   Consumers.push_back(quad);                           // entered (again, when it was already)
 //   Consumers.ForEach([&](NODE& c) { c.SetSourceTexture(texture); });
@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 #include "SlideNodesLIB/Nodes/Node.h"
@@ -38,7 +37,7 @@ public:
     // The consumer enters at the end.
     void push_back(NODE* consumer);
     // The first entry of the consumer leaves the list; false when the list does not name it.
-    bool erase_first(const NODE* consumer);
+    bool erase_first(NODE* consumer);
     // Every entry leaves; the consumers are let go after the list is empty.
     void clear();
     // Calls action(consumer) for each entry in order, the consumer held for the call.
@@ -58,21 +57,18 @@ private:
         SERVED_REF<NODE> Consumer; // null where the entry left
         size_t NextOfSame;         // the consumer's next entry, or NONE
     };
-    // Where a consumer's entries stand: the first, the last and how many.
-    struct CONSUMER_ENTRIES {
-        size_t First;
-        size_t Last;
-        size_t Count;
-    };
 
-    // The entry at the index joins the end of its consumer's chain; true when it is the
-    // consumer's first entry in the list.
-    bool ChainEntry(size_t index);
+    // The consumer's record of this list, or null when the list does not name it.
+    NODE::CONSUMER_PLACES* PlacesOf(NODE& consumer) const;
+    // The consumer no longer stands in the list: its record (one of its own) goes.
+    static void ForgetPlaces(NODE& consumer, NODE::CONSUMER_PLACES& places);
+    // A new entry of the consumer at the end, chained after its others (`places`, its record of
+    // this list), or its first one here (null: the record is made).
+    void Append(NODE& consumer, NODE::CONSUMER_PLACES* places);
     // Closes the gaps leaving entries made, once they are more than the entries.
     void CloseGaps();
 
     std::vector<ENTRY> Entries;
-    std::unordered_map<const NODE*, CONSUMER_ENTRIES> ByConsumer;
     size_t Count = 0;
 };
 

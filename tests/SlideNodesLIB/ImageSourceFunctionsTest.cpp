@@ -230,6 +230,9 @@ TEST_F(ImageSourceFunctions, AConsumerListKeepsItsEntriesInOrderAsTheyLeave)
     EXPECT_TRUE(list.erase_first(a.get()));
     EXPECT_EQ(list.Items(), (ITEMS{a.get(), c.get(), b.get(), a.get()}));
     copy = list;
+    EXPECT_TRUE(copy.erase_first(a.get()));
+    EXPECT_EQ(copy.Items(), (ITEMS{c.get(), b.get(), a.get()}));
+    EXPECT_EQ(list.Items(), (ITEMS{a.get(), c.get(), b.get(), a.get()})) << "the list the copy came from";
     a->ReleaseResources();
     EXPECT_EQ(list.Items(), (ITEMS{c.get(), b.get()}));
     EXPECT_EQ(copy.Items(), (ITEMS{c.get(), b.get()}));

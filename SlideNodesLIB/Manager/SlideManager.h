@@ -222,7 +222,7 @@ public:
     // --- Members. The pick registry and the reach candidates come first: items leave them from
     // their destructors, which run while the members below are destroyed. ---
     PICK_REGISTRY PickRegistry;
-    REACH_CANDIDATES ReachCandidates;
+    REACH_CANDIDATES ReachCandidates{true};
     // The tops a check at a script function's edge stopped at (SlideReach.cpp).
     REACH_CANDIDATES TopsToLookAtAgain;
     bool bCheckingReach = false;

@@ -74,10 +74,8 @@ void NODE_BASE_STATES::MarkReachCandidate()
 
 void NODE_BASE_STATES::LeftByTop()
 {
-    REACH_CANDIDATES& candidates = GetOwner()->GetSlideManager().GetReachCandidates();
-    candidates.CountTopLettingGo();
-    if (GetRefs() > 1)
-        candidates.Add(*this);
+    GetOwner()->GetSlideManager().GetReachCandidates().CountTopLettingGo();
+    MarkReachCandidate();
 }
 
 void ITEM_LINKS::Hold(NODE_BASE_STATES& holder, NODE_BASE_STATES* item)

@@ -308,14 +308,10 @@ void NODE::LeaveConsumerLists()
     if (ConsumerLists.empty())
         return;                                  // most items are no one's consumer
     const REF_PTR<NODE> self = HoldForScripts(); // a list may hold the item's last reference
-    while (!ConsumerLists.empty()) {
-        TEXTURE_CONSUMERS* list = ConsumerLists.back().List;
-        while (list->erase_first(this)) {
-        }
-        // The list's record goes with the item's last entry there; one left over is dropped.
-        if (!ConsumerLists.empty() && ConsumerLists.back().List == list)
+    // Each entry that leaves takes the list's record with the item's last entry there.
+    while (!ConsumerLists.empty())
+        if (!ConsumerLists.back().List->erase_first(this))
             ConsumerLists.pop_back();
-    }
 }
 
 // Past the bound of the walks the subtree still goes, without recursion: every item below, each

@@ -27,7 +27,7 @@ void REACH_CANDIDATES::AddUnlessWaiting(NODE_BASE_STATES& item)
     item.pWaitingIn = this;
     item.WaitingAt = Entries.size();
     Entries.push_back(&item);
-    ++Waiting;
+    CountWaiting(1);
 }
 
 void REACH_CANDIDATES::Forget(NODE_BASE_STATES& item)
@@ -36,7 +36,7 @@ void REACH_CANDIDATES::Forget(NODE_BASE_STATES& item)
         return;
     Entries[item.WaitingAt] = nullptr;
     item.pWaitingIn = nullptr;
-    --Waiting;
+    CountWaiting(-1);
 }
 
 NODE_BASE_STATES* REACH_CANDIDATES::TakeLast()
@@ -46,7 +46,7 @@ NODE_BASE_STATES* REACH_CANDIDATES::TakeLast()
         Entries.pop_back();
         if (item) {
             item->pWaitingIn = nullptr;
-            --Waiting;
+            CountWaiting(-1);
             return item;
         }
     }
@@ -59,7 +59,7 @@ void REACH_CANDIDATES::clear()
         if (item)
             item->pWaitingIn = nullptr;
     Entries.clear();
-    Waiting = 0;
+    CountWaiting(-ptrdiff_t(Waiting));
 }
 
 void REACH_CANDIDATES::CloseGaps()

@@ -18,13 +18,17 @@ class NODE_BASE_STATES;
 
 class REACH_CANDIDATES {
 public:
-    REACH_CANDIDATES() = default;
+    // A queue the checks at script functions' edges look at says so (`checkedAtScriptEdges`).
+    explicit REACH_CANDIDATES(bool checkedAtScriptEdges = false) : bCheckedAtScriptEdges(checkedAtScriptEdges) {}
     // The items still waiting forget the queue.
     ~REACH_CANDIDATES();
     REACH_CANDIDATES(const REACH_CANDIDATES&) = delete;
     REACH_CANDIDATES& operator=(const REACH_CANDIDATES&) = delete;
 
     bool empty() const { return Waiting == 0; }
+    // Whether an item waits in any queue checked at script functions' edges: the edges' quick test,
+    // made before they look for their slide manager.
+    static bool AnyWaitingForScriptEdges() { return WaitingForScriptEdges != 0; }
     // The item waits here, unless it does already; it leaves the queue it waited in before.
     void Add(NODE_BASE_STATES& item);
     // The item waits here unless it waits in a queue already.
@@ -44,7 +48,17 @@ public:
 private:
     // The gaps that items leaving made go once they are as many as the items waiting.
     void CloseGaps();
+    // The items waiting here went up or down by `delta`.
+    void CountWaiting(ptrdiff_t delta)
+    {
+        Waiting += delta;
+        if (bCheckedAtScriptEdges)
+            WaitingForScriptEdges += delta;
+    }
 
+    // Script functions run on the GUI thread only.
+    static inline size_t WaitingForScriptEdges = 0;
+    const bool bCheckedAtScriptEdges;
     std::vector<NODE_BASE_STATES*> Entries; // null where an item left
     size_t Waiting = 0;
     uint64_t TopsLettingGo = 0;

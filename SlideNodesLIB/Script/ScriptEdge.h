@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "Core/NewBug/NewBug.h"
+#include "SlideNodesLIB/Nodes/ReachCandidates.h"
 
 struct lua_State;
 
@@ -64,6 +65,13 @@ private:
 // engine frames may still be working on the items. Without an owner (a bare state) nothing runs.
 void ReleaseUnreachedAtEdge(lua_State* L);
 
+// Nearly always nothing waits: then the edge costs one test, without looking for the owner.
+inline void ReleaseUnreachedAtOutermostEdge(lua_State* L)
+{
+    if (GAME::REACH_CANDIDATES::AnyWaitingForScriptEdges())
+        ReleaseUnreachedAtEdge(L);
+}
+
 // Counts the script functions running one inside another, on the GUI thread.
 class SCRIPT_FUNCTION_DEPTH {
 public:
@@ -84,10 +92,10 @@ int Guarded(lua_State* L)
     const SCRIPT_FUNCTION_DEPTH function;
     try {
         if (function.IsOutermost())
-            ReleaseUnreachedAtEdge(L);
+            ReleaseUnreachedAtOutermostEdge(L);
         const int results = F(L);
         if (function.IsOutermost())
-            ReleaseUnreachedAtEdge(L);
+            ReleaseUnreachedAtOutermostEdge(L);
         return results;
     } catch (const CORE::FatalError&) {
         EndAfterFatal();

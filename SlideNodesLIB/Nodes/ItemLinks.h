@@ -34,7 +34,7 @@
 //   - a top letting go (a registry entry replaced or erased, a slide leaving its list, a render
 //     request served or dropped): through LeftByTop, and only there. Its callers are the
 //     registries (SlideRegistries.cpp), the slide lists (SlideList.cpp) and the render requests
-//     (SlideRender.cpp, SlideManager.cpp).
+//     (SlideRender.cpp, served or dropped).
 // The slide manager looks at the candidates, going up from each through what holds it, and
 // releases what nothing reaches (SlideReach.cpp): at the edges of the outermost script function,
 // so that no script meets such an item, and before each frame draws and after each loading step,

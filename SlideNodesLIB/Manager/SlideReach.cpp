@@ -44,6 +44,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Core/FlagScope.h"
 #include "SlideNodesLIB/Manager/SlideManager.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 
@@ -180,11 +181,7 @@ void SLIDEMANAGER::CheckReach(REACH_CANDIDATES* topsMet)
 {
     if (bCheckingReach)
         return;
-    struct CHECKING {
-        explicit CHECKING(bool& flag) : bFlag(flag) { bFlag = true; }
-        ~CHECKING() { bFlag = false; }
-        bool& bFlag;
-    } checking(bCheckingReach);
+    const CORE::FLAG_SCOPE checking(bCheckingReach);
     REACH_CHECK check(topsMet);
     while (NODE_BASE_STATES* candidate = ReachCandidates.TakeLast()) {
         const std::vector<NODE_BASE_STATES*> unreached = check.UnreachedAbove(*candidate);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Core/FlagScope.h"
 #include "Core/NewBug/NewBug.h"
 #include "Render/ShaderData.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
@@ -56,18 +57,6 @@ void ShareRequest(RENDER::DRAW_ITEM& tick, const RENDER::DRAW_ITEM& bar, const G
     tick.Ranges = bar.Ranges;
     tick.Flag = bar.Flag;
 }
-
-// Holds a flag up for the length of a scope, whatever ends it.
-class FLAG_SCOPE {
-public:
-    explicit FLAG_SCOPE(bool& flag) : flag(flag) { flag = true; }
-    ~FLAG_SCOPE() { flag = false; }
-    FLAG_SCOPE(const FLAG_SCOPE&) = delete;
-    FLAG_SCOPE& operator=(const FLAG_SCOPE&) = delete;
-
-private:
-    bool& flag;
-};
 
 } // namespace
 
@@ -235,7 +224,7 @@ void TIMELINE_NODE::FireUpdateFunction()
     if (!UpdateFunction.IsSet() || bFiringUpdate)
         return;
     const REF_PTR<NODE> hold = HoldForScripts();
-    const FLAG_SCOPE firing(bFiringUpdate);
+    const CORE::FLAG_SCOPE firing(bFiringUpdate);
     const NODE_ACTION function = UpdateFunction; // the script may set another one
     pOwner->GetScriptCalls().FireSlideEvent(function.Slide, function.Function, EVENT_TIMELINE_UPDATE, ItemId);
 }

@@ -50,6 +50,8 @@ public:
     ~RUNNING_THREAD() { current = previous; }
     RUNNING_THREAD(const RUNNING_THREAD&) = delete;
     RUNNING_THREAD& operator=(const RUNNING_THREAD&) = delete;
+    // No script function runs around this one.
+    bool IsOutermost() const { return previous == nullptr; }
 
 private:
     friend lua_State* GetRunningThread();
@@ -72,29 +74,15 @@ inline void ReleaseUnreachedAtOutermostEdge(lua_State* L)
         ReleaseUnreachedAtEdge(L);
 }
 
-// Counts the script functions running one inside another, on the GUI thread.
-class SCRIPT_FUNCTION_DEPTH {
-public:
-    SCRIPT_FUNCTION_DEPTH() { ++depth; }
-    ~SCRIPT_FUNCTION_DEPTH() { --depth; }
-    SCRIPT_FUNCTION_DEPTH(const SCRIPT_FUNCTION_DEPTH&) = delete;
-    SCRIPT_FUNCTION_DEPTH& operator=(const SCRIPT_FUNCTION_DEPTH&) = delete;
-    bool IsOutermost() const { return depth == 1; }
-
-private:
-    static inline int depth = 0;
-};
-
 template <FUNCTION F>
 int Guarded(lua_State* L)
 {
     RUNNING_THREAD running(L);
-    const SCRIPT_FUNCTION_DEPTH function;
     try {
-        if (function.IsOutermost())
+        if (running.IsOutermost())
             ReleaseUnreachedAtOutermostEdge(L);
         const int results = F(L);
-        if (function.IsOutermost())
+        if (running.IsOutermost())
             ReleaseUnreachedAtOutermostEdge(L);
         return results;
     } catch (const CORE::FatalError&) {

@@ -32,11 +32,19 @@ public:
     {
         if (--refs == 0)
             DeleteSelf();
+        else if (bHearsDrops)
+            ReferenceDropped();
     }
     uint32_t GetRefs() const { return refs; }
 
 protected:
+    // A class that keeps counts of its own beside this one (the items: which of their references
+    // hold them in the show) sets bHearsDrops to be told of each reference dropped while others
+    // remain; the flag keeps that call off every other object's release.
+    virtual void ReferenceDropped() {}
+
     uint32_t refs = 0;
+    bool bHearsDrops = false;
 
 private:
     const std::type_info* pDynamicType = nullptr;

@@ -42,6 +42,7 @@
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
 #include "SlideNodesLIB/Nodes/PickRegistry.h"
 #include "SlideNodesLIB/Nodes/ReachCandidates.h"
+#include "SlideNodesLIB/Nodes/ReachMemo.h"
 
 namespace RENDER {
 class RENDEROBJECT;
@@ -103,21 +104,22 @@ public:
     // Stores the item under slide + name, replacing what the key held (the item-creating script
     // functions and slide creation): a slide A and its item A share the key AA. A replaced item
     // that the show no longer reaches goes before the script function that replaced it returns
-    // (ReleaseUnreachedAtScriptEdge); one the show still reaches may still be drawn, and stays as
-    // it is.
+    // (ReleaseUnreachedAtScriptEdge), unless the engine holds it for a callback of its own; one
+    // the show still reaches may still be drawn, and stays as it is.
     void RegisterItem(NODE* item, const std::string& slide, const std::string& name);
     // The same for the off-screen registry (render targets, players) under its joined key.
     void RegisterOffScreenItem(NODE_OFFSCREEN* item, const std::string& key);
     // Releases every item that nothing in the show reaches any more, among the reach candidates
-    // and what holds them, and among the tops met by the checks at script functions' edges since
-    // (SlideReach.cpp); what they held that the show still reaches stays. For where no engine
-    // frame holds an item for a script call: Render runs it before it draws, the application after
-    // each loading step, and Deinitialize at its end.
+    // and what holds them (SlideReach.cpp); what they held that the show still reaches stays. It
+    // starts afresh, with nothing known to be reached: Render runs it before it draws, the
+    // application after each loading step, and Deinitialize at its end.
     void ReleaseUnreachedItems();
-    // The same at an edge of the outermost script function (ScriptEdge.h), when candidates wait:
-    // an engine frame further up may hold items for the call, so the tops the check meets are
-    // looked at again by the next ReleaseUnreachedItems.
+    // The same at an edge of a script function (ScriptEdge.h), when candidates wait, over what the
+    // checks since the last fresh start found reached (the reach memo). An item an engine frame
+    // holds for the call is a top, and stays.
     void ReleaseUnreachedAtScriptEdge();
+    // A reach check runs (the engine calls no script then).
+    bool IsCheckingReach() const { return bCheckingReach; }
 
     // --- Slide lifecycle ---
     // The steps around the slide script's "CreateSlide": the begin responder, the slide made at
@@ -222,9 +224,9 @@ public:
     // --- Members. The pick registry and the reach candidates come first: items leave them from
     // their destructors, which run while the members below are destroyed. ---
     PICK_REGISTRY PickRegistry;
-    REACH_CANDIDATES ReachCandidates{true};
-    // The tops a check at a script function's edge stopped at (SlideReach.cpp).
-    REACH_CANDIDATES TopsToLookAtAgain;
+    REACH_CANDIDATES ReachCandidates;
+    // What the reach checks found reached since the last fresh start (SlideReach.cpp).
+    REACH_MEMO ReachMemo;
     bool bCheckingReach = false;
     // Xerces, from Initialize until the manager goes; it outlives every member that parses.
     std::unique_ptr<XML::XML_PLATFORM_SCOPE> XmlPlatform;
@@ -307,9 +309,9 @@ private:
     void ServeRenderTargetRequests();
     // The requests go unserved, each target let go as by a top (Deinitialize).
     void DropRenderTargetRequests();
-    // The reach check over the candidates; `topsMet` takes the tops it stops at, null where no
-    // engine frame holds an item. A check started while one runs does nothing.
-    void CheckReach(REACH_CANDIDATES* topsMet);
+    // The reach check over the candidates, after the memo has settled the ways cut since the last
+    // check. Releases run no script, so no check starts inside another (asserted).
+    void CheckReach();
     // Recomputes the world matrices of every camera-linked slide under the matrix, without
     // stepping tasks or calling scripts.
     void FaceCameraLinkedSlides(const GEOMETRY::MATRIX& facing);

@@ -17,6 +17,8 @@ NODE_BASE_STATES::~NODE_BASE_STATES()
 {
     if (pWaitingIn)
         pWaitingIn->Forget(*this);
+    if (MemoEntry.pMemo)
+        MemoEntry.pMemo->Forget(*this);
 }
 
 void NODE_BASE_STATES::Assign(NODE_BASE_STATES*) {}
@@ -51,6 +53,10 @@ void NODE_BASE_STATES::DeleteSelf()
 void NODE_BASE_STATES::GoWithLastReference()
 {
     bLastReferenceGone = true;
+    // Nothing holds the item any more: what the memo found through it goes from the memo before
+    // the item lets go of it.
+    if (MemoEntry.pMemo)
+        MemoEntry.pMemo->Forget(*this);
     // Held again for the release; letting go of that hold comes back to DeleteSelf, which
     // deletes the item.
     const REF_PTR<NODE_BASE_STATES> held(this);
@@ -68,13 +74,32 @@ int64_t NODE_BASE_STATES::UnexplainedReferences() const
 
 void NODE_BASE_STATES::MarkReachCandidate()
 {
+    GetOwner()->GetSlideManager().GetReachCandidates().Add(*this);
+}
+
+void NODE_BASE_STATES::CutFrom(const NODE_BASE_STATES& holder)
+{
+    if (MemoEntry.pMemo)
+        MemoEntry.pMemo->HoldCut(holder, *this);
     if (GetRefs() > 1)
-        GetOwner()->GetSlideManager().GetReachCandidates().Add(*this);
+        MarkReachCandidate();
 }
 
 void NODE_BASE_STATES::LeftByTop()
 {
-    GetOwner()->GetSlideManager().GetReachCandidates().CountTopLettingGo();
+    if (GetRefs() > 1)
+        MarkReachCandidate();
+}
+
+// References to a top come and go (a lookup holds the item for a moment); only the drop that
+// leaves no reference the links do not explain ends its being a top.
+void NODE_BASE_STATES::ReferenceDropped()
+{
+    if (UnexplainedReferences() != 0)
+        return;
+    bHearsDrops = false;
+    if (MemoEntry.pMemo)
+        MemoEntry.pMemo->TopLetGo(*this);
     MarkReachCandidate();
 }
 
@@ -91,7 +116,7 @@ void ITEM_LINKS::Unhold(NODE_BASE_STATES& holder, NODE_BASE_STATES* item)
     if (entry != item->Holders.end() && --entry->second == 0)
         item->Holders.erase(entry);
     --item->HeldReferences;
-    item->MarkReachCandidate();
+    item->CutFrom(holder);
     item->Release();
 }
 

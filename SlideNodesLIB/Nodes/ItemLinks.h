@@ -28,17 +28,22 @@
 // keeps the item, it never frees it. Counted references to what is not an item (textures, buffers,
 // fonts, tasks, controllers) play no part.
 //
-// Whatever cuts a hold marks the item it held as a candidate:
+// Whatever cuts a hold tells the item held, which becomes a candidate of the next reach check:
 //   - a child list losing an entry (CHILD_LIST), a HELD_REF let go or pointed elsewhere: through
-//     MarkReachCandidate;
+//     CutFrom, which also tells the reach memo (ReachMemo.h) which holder let go;
 //   - a top letting go (a registry entry replaced or erased, a slide leaving its list, a render
-//     request served or dropped): through LeftByTop, and only there. Its callers are the
-//     registries (SlideRegistries.cpp), the slide lists (SlideList.cpp) and the render requests
-//     (SlideRender.cpp, served or dropped).
+//     request served or dropped): through LeftByTop. Its callers are the registries
+//     (SlideRegistries.cpp), the slide lists (SlideList.cpp) and the render requests
+//     (SlideRender.cpp, served or dropped);
+//   - any other top a reach check stopped at (an engine frame holding the item for a script call,
+//     a holder the rule does not list): the item hears its own references drop, and the drop that
+//     leaves it a top no longer makes it a candidate (ReferenceDropped).
 // The slide manager looks at the candidates, going up from each through what holds it, and
-// releases what nothing reaches (SlideReach.cpp): at the edges of the outermost script function,
-// so that no script meets such an item, and before each frame draws and after each loading step,
-// for the holds the engine cuts itself.
+// releases what nothing reaches (SlideReach.cpp): at both edges of every script function, so that
+// no script meets such an item, and before each frame draws and after each loading step, for the
+// holds the engine cuts itself. The one exception is an item the engine holds while it runs a
+// callback of that item (its action, say): the engine's hold makes it a top until the callback
+// returns, and it goes at the next edge or frame after that.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +54,7 @@
 #include <vector>
 
 #include "ReferenceHelper.h"
+#include "SlideNodesLIB/Nodes/ReachMemo.h"
 
 namespace GAME {
 
@@ -103,11 +109,11 @@ public:
     // the item is a top of the show. Below 0 would mean links counted wrong; the reach check
     // keeps such an item too.
     int64_t UnexplainedReferences() const;
-    // This item may have lost what made the show reach it: the slide manager looks at it at the
-    // next reach check. An item about to go with its last reference is not marked.
-    void MarkReachCandidate();
-    // A top of the show (see the top of this file) let go of the item: it is marked as above, and
-    // the reach check running now, if any, no longer trusts what it found reached.
+    // The holder let go of one hold of this item, which may have lost what made the show reach
+    // it: the slide manager looks at it at the next reach check. An item about to go with its last
+    // reference is not marked.
+    void CutFrom(const NODE_BASE_STATES& holder);
+    // A top of the show (see the top of this file) let go of the item: it is marked as above.
     void LeftByTop();
 
 protected:
@@ -117,9 +123,15 @@ protected:
 private:
     // What DeleteSelf does the first time.
     void GoWithLastReference();
+    // The slide manager looks at the item at the next reach check (see CutFrom).
+    void MarkReachCandidate();
+    // A top the reach check stopped at hears each reference it drops, until it is a top no longer.
+    void HearDrops() { bHearsDrops = true; }
+    void ReferenceDropped() override;
 
     friend class ITEM_LINKS;
     friend class REACH_CANDIDATES;
+    friend class REACH_MEMO;
 
     bool bLastReferenceGone = false;
     std::unordered_map<NODE_BASE_STATES*, uint32_t> Holders;
@@ -127,6 +139,7 @@ private:
     uint32_t ServedReferences = 0; // SERVED_REFs naming this item
     REACH_CANDIDATES* pWaitingIn = nullptr;
     size_t WaitingAt = 0;
+    REACH_MEMO_ENTRY MemoEntry;
 };
 
 // The bookkeeping both kinds of link share: each takes or drops its reference through here, and

@@ -28,7 +28,7 @@ CHILD_LIST::~CHILD_LIST()
     for (const REF_PTR<NODE>& child : entries) {
         if (child) {
             DropPlace(*child);
-            child->MarkReachCandidate();
+            child->CutFrom(Owner);
         }
     }
 }
@@ -93,7 +93,7 @@ void CHILD_LIST::Unlisted(NODE& child)
 {
     DropPlace(child);
     Owner.CountChild(child.HeightBelow, -1);
-    child.MarkReachCandidate();
+    child.CutFrom(Owner);
 }
 
 void CHILD_LIST::DropPlace(NODE& child)

@@ -15,13 +15,6 @@ void REACH_CANDIDATES::Add(NODE_BASE_STATES& item)
         return;
     if (item.pWaitingIn)
         item.pWaitingIn->Forget(item);
-    AddUnlessWaiting(item);
-}
-
-void REACH_CANDIDATES::AddUnlessWaiting(NODE_BASE_STATES& item)
-{
-    if (item.pWaitingIn)
-        return;
     if (Entries.size() >= 2 * Waiting + 64)
         CloseGaps();
     item.pWaitingIn = this;

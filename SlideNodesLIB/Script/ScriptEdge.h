@@ -50,8 +50,6 @@ public:
     ~RUNNING_THREAD() { current = previous; }
     RUNNING_THREAD(const RUNNING_THREAD&) = delete;
     RUNNING_THREAD& operator=(const RUNNING_THREAD&) = delete;
-    // No script function runs around this one.
-    bool IsOutermost() const { return previous == nullptr; }
 
 private:
     friend lua_State* GetRunningThread();
@@ -60,17 +58,21 @@ private:
     lua_State* previous;
 };
 
-// What nothing in the show reaches any more goes at the edges of the outermost script function:
-// as it is entered (what the engine cut since, or a script error left) and before it returns to
-// the script, so no script ever meets an item that nothing reaches. A script function that runs
-// inside another (one that calls back into the scripts) leaves it to the outermost, whose own
-// engine frames may still be working on the items. Without an owner (a bare state) nothing runs.
+// What nothing in the show reaches any more goes at both edges of every script function, one that
+// runs inside another (a slide's CreateSlide inside CreateSlideR, an action inside an emulated
+// click) as much as the outermost: as it is entered (what the engine cut since, or a script error
+// left after a cut) and before it returns to the script that called it. So no script meets an item
+// that nothing reaches, but for one: an item whose callback the engine is running (its action, its
+// Activate) is held by the engine, a top of the show, until that callback returns (SlideReach.cpp).
+// The engine code around a call back into the scripts holds counted whatever it uses after it, so
+// a release inside never frees what an outer frame still works on. Without an owner (a bare
+// state) nothing runs.
 void ReleaseUnreachedAtEdge(lua_State* L);
 
 // Nearly always nothing waits: then the edge costs one test, without looking for the owner.
-inline void ReleaseUnreachedAtOutermostEdge(lua_State* L)
+inline void ReleaseUnreachedIfAnyWaits(lua_State* L)
 {
-    if (GAME::REACH_CANDIDATES::AnyWaitingForScriptEdges())
+    if (GAME::REACH_CANDIDATES::AnyWaiting())
         ReleaseUnreachedAtEdge(L);
 }
 
@@ -79,11 +81,9 @@ int Guarded(lua_State* L)
 {
     RUNNING_THREAD running(L);
     try {
-        if (running.IsOutermost())
-            ReleaseUnreachedAtOutermostEdge(L);
+        ReleaseUnreachedIfAnyWaits(L);
         const int results = F(L);
-        if (running.IsOutermost())
-            ReleaseUnreachedAtOutermostEdge(L);
+        ReleaseUnreachedIfAnyWaits(L);
         return results;
     } catch (const CORE::FatalError&) {
         EndAfterFatal();

@@ -198,6 +198,10 @@ GAME::SCRIPT_OWNER* GetScriptOwner(lua_State* L)
 void RunScript(lua_State* L, const std::string& name)
 {
     HOST_DATA& host = Host(L);
+    // Every call from the engine into the scripts starts here. A reach check releases what it found
+    // unreached trusting that no script cuts a hold meanwhile: no release may call a script.
+    if (host.owner)
+        CORE_ASSERT(!host.owner->GetSlideManager().IsCheckingReach());
     if (name == host.lastRun)
         return;
     // Held through the run: scripts that run inside it add entries to the owner's cache.

@@ -63,12 +63,16 @@ void GAME_APPLICATION::Initialize()
     TextureSection.GetTextureDatabase().OpenTextureDatabase(Root);
 }
 
+// The slide manager's items and targets hold renderer objects: they go first, as in the destructor.
 void GAME_APPLICATION::Deinitialize()
 {
-    LOG_INFO("GAME : Deinitialize\n");
-    // The slide manager's items and targets hold renderer objects: they go first, as in the
-    // destructor (a second Deinitialize of the manager finds nothing left to let go).
     SlideManager.Deinitialize();
+    ReleaseRenderer();
+}
+
+void GAME_APPLICATION::ReleaseRenderer()
+{
+    LOG_INFO("GAME : Deinitialize\n");
     TextureSection.Clear();
     Render2D.Stop();
     pRender->Deinitialize();

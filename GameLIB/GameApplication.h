@@ -56,8 +56,7 @@ public:
     // Render\n" when it cannot, and the application carries on), the 2D pages and the package's
     // texture cache.
     void Initialize() override;
-    // Logs "GAME : Deinitialize\n", lets the slide manager go (Deinitialize), clears the texture
-    // section, stops the 2D pages, shuts the renderer down and deletes it.
+    // Lets the slide manager go (Deinitialize), then ReleaseRenderer.
     void Deinitialize() override;
     // One frame of the clock: see GameClock.cpp.
     void Frame() override;
@@ -150,6 +149,14 @@ public:
     int64_t nStopwatch = 0;  // minus the start tick while the clock runs
     double dLastClock = 0.0; // the clock reading of the previous frame (seconds)
     VFS::ROOT Root;          // the open package and its folder
+
+protected:
+    // The end of Deinitialize, once the slide manager has let go of what it drew with: logs
+    // "GAME : Deinitialize\n", clears the texture section, stops the 2D pages, shuts the renderer
+    // down and deletes it. An application that lets its show go in an order of its own (the
+    // presentation application: the show, then the fonts) ends its Deinitialize with it, so that
+    // the slide manager is let go once.
+    void ReleaseRenderer();
 
 private:
     // Seconds since the clock's start; the time the reading itself takes is left out.

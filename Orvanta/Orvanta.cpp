@@ -238,7 +238,7 @@ void ORVANTA::Deinitialize()
     LightRegistry.Clear();
     FONTSYSTEM::Shutdown();
     LOG_INFO("ORVANTA: Deinitialize\n");
-    GAME_APPLICATION::Deinitialize();
+    ReleaseRenderer();
 }
 
 bool ORVANTA::ForwardsInput() const

@@ -84,6 +84,9 @@ public:
     // The slide manager's part of Initialize: its built-in items (and the XML library), then the
     // main camera. Also what starts the manager again after its Deinitialize.
     void StartSlides();
+    // The video objects and the loading screen go, then the slide manager (once: its items give
+    // their fonts and textures back), the lights and the font system, then the renderer
+    // (GAME_APPLICATION::ReleaseRenderer).
     void Deinitialize() override;
     void FrameHook(double step, double time) override;
     // In video mode (with a frame rate): the clock steps by 1 / fps from the first loading frame

@@ -49,6 +49,17 @@
 //   show of the same items without links ("ratio_to_show_without_links"): a check at a script
 //   function's edge costs the way up from what was cut, not the show.
 //
+// - Taking the names of a 16,000-long chain of lines (each the point source of the next, the last
+//   under the slide), one call each, from the last to the first, against from the first to the
+//   last ("ratio_to_first_to_last"). Taken from the last, each name's line is reached through
+//   the one taken before it, up the whole chain taken so far: were the way up walked again at
+//   every call, the calls would cost the square of the chain.
+// - 1,000 calls that each take the name of a dummy listed under the first image of a 20,000-long
+//   way up through texture holds (quad k shows image k and is a child of image k+1, the last quad
+//   under the slide) whose items' names were taken, against the same way whose items keep their
+//   names, so that each walk stops at the first image ("ratio_to_way_keeping_names"). Once as
+//   1,000 calls of their own, once inside one slide function that CallSlideFunction runs.
+//
 // Every run of a script, timed or not, ends with the reach check as the next frame runs it
 // (SLIDEMANAGER::ReleaseUnreachedItems), and the script functions run their own checks as they
 // return: a timed call pays for releasing what it left unreached. Untimed runs then collect the
@@ -600,6 +611,127 @@ void BM_ReCreatingAParentOfAnItemCallByCall(benchmark::State& state)
     ReportRatio(state, totals, "ratio_to_show_without_links");
 }
 BENCHMARK(BM_ReCreatingAParentOfAnItemCallByCall)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// --- Taking the names along a chain of point sources ------------------------------------------------
+
+constexpr int kPointSourceChain = 16000;
+
+// `PointSourceChain()`: slide S with lines P1..P<count>, each P<k+1> holding P<k> as its point
+// source, and P<count> under the slide.
+const char* const kPointSourceChainScript = R"(
+function PointSourceChain()
+    CreateSlideR('S', 0, 0, 0)
+    for k = 1, count do CreateLine('S', 'P' .. k, 0.1, 255, 0, 0) end
+    for k = 1, count - 1 do AddLinePointSource('S', 'P' .. (k + 1), 'P' .. k) end
+    Link('S', 'P' .. count, 'S')
+end
+function TakeChainNames(first, last, step) for k = first, last, step do CreateDummy('S', 'P' .. k) end end
+function DropChain() DeleteSlide('S') for k = 1, count do DeleteSlideItem('S', 'P' .. k) end end
+)";
+
+double TakeChainNamesSeconds(SHOW& show, bool lastFirst)
+{
+    show.Run("PointSourceChain()");
+    const double seconds = show.Time(lastFirst ? "TakeChainNames(count, 1, -1)" : "TakeChainNames(1, count, 1)");
+    show.Run("DropChain()");
+    return seconds;
+}
+
+void BM_TakingTheNamesAlongAChainOfPointSources(benchmark::State& state)
+{
+    SHOW show(true);
+    show.Run("count = " + std::to_string(kPointSourceChain));
+    show.Run(kPointSourceChainScript);
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
+        state, [&] { return TakeChainNamesSeconds(show, true); }, [&] { return TakeChainNamesSeconds(show, false); });
+    ReportRatio(state, totals, "ratio_to_first_to_last");
+}
+BENCHMARK(BM_TakingTheNamesAlongAChainOfPointSources)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// --- Taking the names of dummies below a long way up through texture holds --------------------------
+
+constexpr int kTextureWay = 20000;
+constexpr int kDummyCalls = 1000;
+
+// `TextureWay(slide, keepNames)`: images I1..I<count> and quads Q1..Q<count> on the slide, quad k
+// showing image k and a child of image k+1, the last quad under the slide; unless `keepNames`,
+// every image and quad has its name taken by a dummy, so that both registries hold as many keys. `DummiesUnderTheWay(slide,
+// run)` lists `calls` new dummies under I1, and `TakeDummyNames(slide, run)` takes their names, one
+// call each: the dummies stay, listed under I1.
+const char* const kTextureWayScript = R"(
+function TextureWay(slide, keepNames)
+    CreateSlideR(slide, 0, 0, 0)
+    for k = 1, count do
+        Image(slide, 'I' .. k)
+        CreateQuad(slide, 'Q' .. k)
+        SetQuadSourceFromImage(slide, 'Q' .. k, slide, 'I' .. k)
+    end
+    for k = 1, count - 1 do Link(slide, 'Q' .. k, 'I' .. (k + 1)) end
+    Link(slide, 'Q' .. count, slide)
+    if not keepNames then
+        for k = 1, count do CreateDummy(slide, 'I' .. k) CreateDummy(slide, 'Q' .. k) end
+    end
+end
+function DummyName(run, d) return 'D' .. run .. '_' .. d end
+function DummiesUnderTheWay(slide, run)
+    for d = 1, calls do CreateDummy(slide, DummyName(run, d)) Link(slide, DummyName(run, d), 'I1') end
+end
+function TakeDummyNames(slide, run) for d = 1, calls do CreateDummy(slide, DummyName(run, d)) end end
+function TakeDummyNamesOfThisRun() TakeDummyNames(runSlide, runNumber) end
+)";
+
+// The way whose names were taken is on slide S, the one that keeps them on slide T, in one show.
+// Each run lists new dummies under the first image; those of earlier runs stay there.
+class TEXTURE_WAY_SHOW {
+public:
+    TEXTURE_WAY_SHOW() : show(true)
+    {
+        show.Run(kHelpers);
+        show.Run("count = " + std::to_string(kTextureWay) + " calls = " + std::to_string(kDummyCalls));
+        show.Run(kTextureWayScript);
+        show.Run("TextureWay('S', false) TextureWay('T', true)");
+    }
+    // CPU seconds of the run's calls on the slide, made one by one or from one slide function
+    // (which the slide's script, defining only CreateSlide, leaves in force).
+    double Seconds(const char* slide, bool inASlideFunction)
+    {
+        const std::string run = std::to_string(++runs);
+        const std::string quoted = std::string("'") + slide + "'";
+        show.Run("DummiesUnderTheWay(" + quoted + ", " + run + ")");
+        if (!inASlideFunction)
+            return show.Time("TakeDummyNames(" + quoted + ", " + run + ")");
+        show.Run("runSlide = " + quoted + " runNumber = " + run);
+        return show.Time("CallSlideFunction(" + quoted + ", 'TakeDummyNamesOfThisRun')");
+    }
+
+private:
+    SHOW show;
+    int runs = 0;
+};
+
+void TakingDummyNamesBelowALongWay(benchmark::State& state, bool inASlideFunction)
+{
+    TEXTURE_WAY_SHOW show;
+    const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
+        state, [&] { return show.Seconds("S", inASlideFunction) / kDummyCalls; },
+        [&] { return show.Seconds("T", inASlideFunction) / kDummyCalls; });
+    ReportRatio(state, totals, "ratio_to_way_keeping_names");
+}
+
+void BM_TakingDummyNamesBelowALongWayCallByCall(benchmark::State& state)
+{
+    TakingDummyNamesBelowALongWay(state, false);
+}
+BENCHMARK(BM_TakingDummyNamesBelowALongWayCallByCall)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+void BM_TakingDummyNamesBelowALongWayInASlideFunction(benchmark::State& state)
+{
+    TakingDummyNamesBelowALongWay(state, true);
+}
+BENCHMARK(BM_TakingDummyNamesBelowALongWayInASlideFunction)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(10);
 
 } // namespace
 

@@ -35,9 +35,11 @@
 //     request served or dropped): through LeftByTop. Its callers are the registries
 //     (SlideRegistries.cpp), the slide lists (SlideList.cpp) and the render requests
 //     (SlideRender.cpp, served or dropped);
-//   - any other top a reach check stopped at (an engine frame holding the item for a script call,
-//     a holder the rule does not list): the item hears its own references drop, and the drop that
-//     leaves it a top no longer makes it a candidate (ReferenceDropped).
+//   - any top a reach check stopped at (an engine frame holding the item for a script call, a
+//     holder the rule does not list, a registry entry): the item hears its own references drop,
+//     and the drop that leaves it a top no longer makes it a candidate (ReferenceDropped) and has
+//     the reach memo forget what it found through the item. Every way the memo keeps ends at such
+//     a top, so the memo stays true whoever the top's holders are.
 // The slide manager looks at the candidates, going up from each through what holds it, and
 // releases what nothing reaches (SlideReach.cpp): at both edges of every script function, so that
 // no script meets such an item, and before each frame draws and after each loading step, for the

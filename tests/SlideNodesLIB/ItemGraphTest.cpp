@@ -5,6 +5,8 @@
 // outlives the item or holder it belongs to. Run under AddressSanitizer in the sanitizer build.
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -38,7 +40,34 @@ TESTS::SCRIPT_FILES Files()
                               {"models\\plate.slim", TESTS::RedPlateModel()}};
     for (const char* slide : {"S", "T", "A", "Ab", "ST"})
         files[std::string("scripts\\slides\\") + slide + ".lua"] = "function CreateSlide(name) end function Press() end";
+    // W's script defines nothing: the functions a test defines for it stay in force.
+    files["scripts\\slides\\W.lua"] = "";
     return files;
+}
+
+// Where script lines run: straight in the chunk, or inside a function the engine calls back from
+// inside another script function. `$L` stands for the lines; slide W is made (and deleted again)
+// where the place needs it, and the action's item S/box is active.
+struct SCRIPT_PLACE {
+    const char* name;
+    const char* text;
+};
+
+constexpr SCRIPT_PLACE kScriptPlaces[] = {
+    {"the chunk", "$L"},
+    {"CreateSlide inside CreateSlideR", "function CreateSlide(name) $L end CreateSlideR('W', 0, 0, 0) DeleteSlide('W')"},
+    {"Activate inside ActivateSlide", "function Activate() $L end ActivateSlide('W')"},
+    {"a function CallSlideFunction runs", "function Lines() $L end CallSlideFunction('W', 'Lines')"},
+    {"an action DeactivateAllSlideItems fires",
+     "function Lines() $L end SetDeactivateAction('S', 'box', 'Lines') ActivateAllSlideItems('S') "
+     "DeactivateAllSlideItems('S')"},
+};
+
+std::string RunLinesAt(const SCRIPT_PLACE& place, const std::string& lines)
+{
+    std::string text = place.text;
+    text.replace(text.find("$L"), 2, lines);
+    return text;
 }
 
 // Whether some item reaches itself again through the child lists below the tops.
@@ -731,11 +760,13 @@ TEST_F(ItemGraph, ItemsThatHoldThemselvesGoOnceNothingReachesThem)
         Run(c.link);
         RunFrame(0.02);
         Run(c.cut);
-        if (c.kept >= 0)
+        if (c.kept >= 0) {
             EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items + slideItems + c.kept) << "as the cut returns";
+        }
         RunFrame(0.02);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(ColorAt(0.0f), kRed) << "the shown item keeps the texture it was given";
+        }
         for (const char* name = c.items; *name; ++name)
             Run(std::string("DeleteSlideItem('S', '") + *name + "')");
         Run("DeleteSlide('S')");
@@ -849,9 +880,10 @@ std::ostream& operator<<(std::ostream& out, const SHOW_STATE& state)
 
 // Blue c stands under the slide, below a green square, and the slide is saved. Linked under a
 // dummy d that is never linked itself, c has d as its parent. Once d's name is taken nothing
-// reaches d, and the very next call on c, in the same run and with no frame between, acts as if
-// d had never held c: the move lifts c over the square, the re-link leaves c in one list only,
-// and the delete finds the slide whose saved state lets c go.
+// reaches d, and the very next call on c, in the same function and with no frame between, acts as
+// if d had never held c: the move lifts c over the square, the re-link leaves c in one list only,
+// and the delete finds the slide whose saved state lets c go. So it is wherever the lines run:
+// in the chunk, or in a slide function the engine runs inside another script function.
 TEST_F(ItemGraph, AChildActsAsIfAParentNothingReachesHadNeverHeldIt)
 {
     const CUT_PARENT_CASE cases[] = {
@@ -860,26 +892,31 @@ TEST_F(ItemGraph, AChildActsAsIfAParentNothingReachesHadNeverHeldIt)
         {"deleted", "DeleteSlideItem('S', 'c')"},
     };
     const int32_t itemsBefore = GAME::NODE_STATISTICS::Get().Items;
-    const auto runCase = [&](const CUT_PARENT_CASE& c, bool heldByD) {
+    const auto runCase = [&](const SCRIPT_PLACE& place, const CUT_PARENT_CASE& c, bool heldByD) {
         Run("CreateSlideR('S', 0, 0, 0) CreateSolid('S', 'c', 2, 2, 0, 0, 255) Link('S', 'c', 'S') "
             "CreateSolid('S', 'square', 2, 2, 0, 255, 0) Link('S', 'square', 'S') CreateDummy('S', 'box') "
-            "Link('S', 'box', 'S') CreateDummy('S', 'd') SaveSlide('S')");
+            "Link('S', 'box', 'S') CreateDummy('S', 'd') SaveSlide('S') "
+            "function CreateSlide(name) end CreateSlideR('W', 0, 0, 0)");
         if (heldByD)
             Run("Link('S', 'c', 'd')");
-        Run(std::string("CreateDummy('S', 'd') ") + c.call +
-            " slideChildren = GetChildrenCount('S', 'S') boxChildren = GetChildrenCount('S', 'box')");
+        Run(RunLinesAt(place, std::string("CreateDummy('S', 'd') ") + c.call +
+                                  " slideChildren = GetChildrenCount('S', 'S') "
+                                  "boxChildren = GetChildrenCount('S', 'box')"));
         SHOW_STATE state{0, script.Number("slideChildren"), script.Number("boxChildren"),
                          GAME::NODE_STATISTICS::Get().Items - itemsBefore};
         RunFrame(0.02);
         state.color = ColorAt(0.0f);
-        Run("DeleteSlide('S') DeleteSlideItem('S', 'd')");
+        Run("DeleteSlide('S') DeleteSlide('W') DeleteSlideItem('S', 'd')");
         return state;
     };
-    for (const CUT_PARENT_CASE& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(runCase(c, true), runCase(c, false));
-    }
-    EXPECT_EQ(runCase(cases[0], true).color, 0x0000FFu) << "the control: c lifted over the square";
+    for (const SCRIPT_PLACE& place : kScriptPlaces)
+        for (const CUT_PARENT_CASE& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + place.name);
+            EXPECT_EQ(runCase(place, c, true), runCase(place, c, false));
+        }
+    for (const SCRIPT_PLACE& place : kScriptPlaces)
+        EXPECT_EQ(runCase(place, cases[0], true).color, 0x0000FFu)
+            << "the control: c lifted over the square in " << place.name;
 }
 
 struct CYCLE_ROUND_CASE {
@@ -887,9 +924,18 @@ struct CYCLE_ROUND_CASE {
     const char* round; // makes items that hold one another and takes their names again
 };
 
+// The live items, for a script to read in the middle of a function: not a script function, so it
+// releases nothing itself.
+int LiveItems(lua_State* L)
+{
+    lua_pushnumber(L, GAME::NODE_STATISTICS::Get().Items);
+    return 1;
+}
+
 // One call runs a thousand rounds, each making items that hold one another and then taking their
 // names: what each round left unreached has gone by the time the call returns, with its textures
-// and render targets, before any frame.
+// and render targets, before any frame. Inside a slide's Activate, what the rounds left has gone
+// as the last round's calls return, before Activate itself does.
 TEST_F(ItemGraph, OneCallOfManyRoundsOfCyclesLeavesNothingBehind)
 {
     const CYCLE_ROUND_CASE cases[] = {
@@ -909,18 +955,128 @@ TEST_F(ItemGraph, OneCallOfManyRoundsOfCyclesLeavesNothingBehind)
          "CreateTransparencyGroup('S', 'g') AddItemTransparencyGroup('S', 'g', 'e') CreateDummy('S', 'e') "
          "DestroyTransparencyGroup('S', 'g')"},
     };
-    Run("CreateSlideR('S', 0, 0, 0) CreateRenderTarget('rt', 16, 16)");
-    for (const CYCLE_ROUND_CASE& c : cases) {
+    lua_register(script.L, "LiveItems", LiveItems);
+    Run("CreateSlideR('S', 0, 0, 0) CreateSlideR('W', 0, 0, 0) CreateRenderTarget('rt', 16, 16)");
+    const SCRIPT_PLACE places[] = {kScriptPlaces[0], kScriptPlaces[2]}; // the chunk, and Activate
+    for (const SCRIPT_PLACE& place : places)
+        for (const CYCLE_ROUND_CASE& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + place.name);
+            Run(c.round); // the names taken as the rounds leave them
+            const int32_t items = GAME::NODE_STATISTICS::Get().Items;
+            const size_t textures = Textures(), targets = Renderer().RenderTargets.size();
+            Run(RunLinesAt(place, std::string("for round = 1, 1000 do ") + c.round + " end itemsAfterRounds = LiveItems()"));
+            EXPECT_EQ(script.Number("itemsAfterRounds"), items);
+            EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items);
+            EXPECT_EQ(Textures(), textures);
+            EXPECT_EQ(Renderer().RenderTargets.size(), targets);
+        }
+    Run("DeleteSlide('S') DeleteSlide('W')");
+}
+
+struct CUT_WAY_CASE {
+    const char* name;
+    const char* way;   // puts the self-sourced image x (registered on S) on a way up to a top
+    const char* cut;   // a later call that cuts that way
+    int32_t kept;      // the items alive after the cut besides the slide's own
+    bool texturesBack; // no item kept holds a texture
+};
+
+// A call takes the name of the self-sourced image x, which the show still reaches through a way up
+// to a top: the check at that call's edge walks the way and keeps it found. A later call of the
+// same tick cuts the way; x, and what only it reached, must go before that call returns, however
+// the way was cut.
+TEST_F(ItemGraph, AWayFoundReachedAndCutByALaterCallGoesBeforeThatCallReturns)
+{
+    constexpr const char* kImageShownByQ = "CreateImage('S', 'i', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1) "
+                                           "CreateQuad('S', 'q') Link('S', 'q', 'S') "
+                                           "SetQuadSourceFromImage('S', 'q', 'S', 'i') Link('S', 'x', 'i') "
+                                           "CreateDummy('S', 'i')";
+    const CUT_WAY_CASE cases[] = {
+        {"the name of the item that ended it taken", "CreateDummy('S', 'u') Link('S', 'x', 'u')",
+         "CreateDummy('S', 'u')", 2, true},
+        {"the image that held it no longer shown", kImageShownByQ, "ResetQuadSource('S', 'q')", 3, false},
+        {"an item on it deleted", kImageShownByQ, "DeleteSlideItem('S', 'q')", 2, true},
+        {"an item on it re-linked away, then its name and its new parent's taken",
+         "CreateDummy('S', 'a') Link('S', 'a', 'S') Link('S', 'x', 'a') CreateDummy('S', 'n')",
+         "ReLinking('S', 'a', 'n', 0) CreateDummy('S', 'a') CreateDummy('S', 'n')", 3, true},
+    };
+    for (const CUT_WAY_CASE& c : cases) {
         SCOPED_TRACE(c.name);
-        Run(c.round); // the names taken as the rounds leave them
+        Run("CreateSlideR('S', 0, 0, 0)");
         const int32_t items = GAME::NODE_STATISTICS::Get().Items;
-        const size_t textures = Textures(), targets = Renderer().RenderTargets.size();
-        Run(std::string("for round = 1, 1000 do ") + c.round + " end");
-        EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items);
-        EXPECT_EQ(Textures(), textures);
-        EXPECT_EQ(Renderer().RenderTargets.size(), targets);
+        const size_t textures = Textures();
+        Run("CreateImage('S', 'x', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1) SetQuadSourceFromImage('S', 'x', 'S', 'x')");
+        Run(c.way);
+        Run(std::string("CreateDummy('S', 'x') ") + c.cut); // one tick: no frame between the calls
+        EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items + c.kept) << "as the cut returns";
+        if (c.texturesBack) {
+            EXPECT_EQ(Textures(), textures);
+        }
+        Run("DeleteSlide('S') for _, name in ipairs({'x', 'u', 'i', 'q', 'a', 'n'}) do DeleteSlideItem('S', name) end");
+        RunFrame(0.02);
     }
-    Run("DeleteSlide('S')");
+}
+
+struct CALLBACK_CUT_CASE {
+    const char* name;
+    const char* text; // slide W (its dummy w under it) and item S/a exist; $C stands for the cut
+    const char* cut;
+};
+
+// A script function that calls back into the scripts holds what it works on after the call: the
+// slide it makes or activates, the item whose action it fires. The callback deletes that very slide
+// or item, or takes its last reach, and may raise an error after the cut that a protected call
+// catches: the engine carries on cleanly, nothing is left behind, and the show still draws. Run
+// under AddressSanitizer in the sanitizer build.
+TEST_F(ItemGraph, ACallbackThatCutsWhatItsEngineFrameWorksOnLeavesTheShowWhole)
+{
+    const CALLBACK_CUT_CASE cases[] = {
+        {"the slide being made, from its CreateSlide", "function CreateSlide(name) CreateDummy(name, 'w') "
+         "Link(name, 'w', name) $C end CreateSlideR('W', 0, 0, 0)", "DeleteSlide('W')"},
+        {"the slide being activated, from its Activate", "function Activate() $C end ActivateSlide('W')",
+         "DeleteSlide('W')"},
+        {"the slides walked, from their Deactivate", "function Deactivate() $C end DeactivateAllSlides()",
+         "DeleteSlide('W') DeleteSlide('S')"},
+        {"the item whose action runs, from that action",
+         "function Cut() $C end SetPressAction('S', 'a', 'Cut') EmulateMouseClick('S', 'a')",
+         "DeleteSlideItem('S', 'a')"},
+        {"the last reach of the item whose action runs",
+         "function Cut() $C end SetPressAction('S', 'a', 'Cut') EmulateMouseClick('S', 'a')",
+         "CreateDummy('S', 'n') ReLinking('S', 'a', 'n', 0) CreateDummy('S', 'n') CreateDummy('S', 'a') "
+         "MoveItemToEnd('S', 'b')"},
+        {"the item whose deactivate action runs, from that action",
+         "function Cut() $C end SetDeactivateAction('S', 'a', 'Cut') ActivateAllSlideItems('S') "
+         "DeactivateAllSlideItems('S')",
+         "DeleteSlideItem('S', 'a') DeleteSlide('S')"},
+    };
+    for (const CALLBACK_CUT_CASE& c : cases)
+        for (const bool errorAfterTheCut : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (errorAfterTheCut ? ", an error after the cut" : ""));
+            const int32_t items = GAME::NODE_STATISTICS::Get().Items;
+            const size_t textures = Textures();
+            Run("function CreateSlide(name) end CreateSlideR('S', 0, 0, 0) CreateSlideR('W', 0, 0, 0) "
+                "CreateDummy('W', 'w') Link('W', 'w', 'W') "
+                "CreateImage('S', 'a', 'pics\\\\red.jpg', '', 2, 2, 0, 0, 1, 1) "
+                "SetQuadSourceFromImage('S', 'a', 'S', 'a') Link('S', 'a', 'S') CreateSolid('S', 'b', 2, 2, 0, 0, 255) "
+                "Link('S', 'b', 'a')");
+            std::string cut = c.cut;
+            if (errorAfterTheCut)
+                cut += " error('after the cut')";
+            std::string text = c.text;
+            text.replace(text.find("$C"), 2, cut);
+            Run("local ok, message = pcall(function() " + text + " end) failed = not ok");
+            EXPECT_EQ(script.Boolean("failed"), errorAfterTheCut);
+            RunFrame(0.02);
+            Run("DeleteSlide('S') DeleteSlide('W') for _, name in ipairs({'a', 'b', 'n'}) do "
+                "DeleteSlideItem('S', name) end");
+            RunFrame(0.02);
+            EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items);
+            EXPECT_EQ(Textures(), textures);
+        }
+    // The show goes on drawing.
+    Run("CreateSlideR('S', 0, 0, 0) CreateSolid('S', 's', 2, 2, 255, 0, 0) Link('S', 's', 'S')");
+    RunFrame(0.02);
+    EXPECT_EQ(ColorAt(0.0f), kRed);
 }
 
 // An item that fires its action while the pointer pass walks the slide: the action moves the item

@@ -35,8 +35,9 @@
 // - Destroying a transparency group that holds a 6,000-long chain of lines (each holding the next
 //   as its point source, the first linked under the slide, none registered) and, among them, 6,000
 //   lines that are their own point sources and no longer registered: the whole show built and
-//   its group destroyed, against the same show whose self-sourced lines keep their names, so that
-//   the destroy frees none of them ("ratio_to_show_keeping_them"). The chain's lines are
+//   its group destroyed, against the same show whose self-sourced lines keep their names (the
+//   same calls make dummies under names of their own), so that the destroy frees none of them
+//   ("ratio_to_show_keeping_them"). The chain's lines are
 //   candidates among the freed ones: were what the check found reached forgotten at each release,
 //   it would walk the chain up again after each of them.
 // - Deleting a slide of 60,000 quads that one image lists twice each (its consumers pointed at it
@@ -58,7 +59,9 @@
 //   way up through texture holds (quad k shows image k and is a child of image k+1, the last quad
 //   under the slide) whose items' names were taken, against the same way whose items keep their
 //   names, so that each walk stops at the first image ("ratio_to_way_keeping_names"). Once as
-//   1,000 calls of their own, once inside one slide function that CallSlideFunction runs.
+//   1,000 calls of their own, once inside one slide function that CallSlideFunction runs, and
+//   once one in each of the 1,000 deactivate actions that DeactivateAllSlideItems fires while it
+//   walks the slide (holding, for each, the item whose action runs).
 //
 // Every run of a script, timed or not, ends with the reach check as the next frame runs it
 // (SLIDEMANAGER::ReleaseUnreachedItems), and the script functions run their own checks as they
@@ -523,7 +526,8 @@ constexpr int kChainLines = 6000;
 
 // `LineShow(freed)`: slide S, the chain C1..C6000 (C1 linked under S, each C<k> holding C<k+1> as
 // its point source) and the self-sourced lines F1..F6000, all members of group g in turns, then
-// every C<k> (and, when `freed`, every F<k>) made a dummy under its name.
+// every C<k> and F<k> made a dummy under its name; unless `freed`, the F<k> keep theirs and the
+// dummies take names X<k> of their own.
 const char* const kLineShowScript = R"(
 function LineShow(freed)
     CreateSlideR('S', 0, 0, 0)
@@ -539,7 +543,7 @@ function LineShow(freed)
     for k = 1, count - 1 do AddLinePointSource('S', 'C' .. k, 'C' .. (k + 1)) end
     for k = 1, count do
         CreateDummy('S', 'C' .. k)
-        if freed then CreateDummy('S', 'F' .. k) end
+        CreateDummy('S', (freed and 'F' or 'X') .. k)
     end
 end
 )";
@@ -549,7 +553,8 @@ double LineShowSeconds(SHOW& show, bool freed)
 {
     const double seconds =
         show.Time(std::string("LineShow(") + (freed ? "true" : "false") + ") DestroyTransparencyGroup('S', 'g')");
-    show.Run("DeleteSlide('S') for k = 1, count do DeleteSlideItem('S', 'F' .. k) DeleteSlideItem('S', 'C' .. k) end");
+    show.Run("DeleteSlide('S') for k = 1, count do for _, line in ipairs({'F', 'C', 'X'}) do "
+             "DeleteSlideItem('S', line .. k) end end");
     return seconds;
 }
 
@@ -558,11 +563,14 @@ void BM_FreeingSelfSourcedLinesBesideAChain(benchmark::State& state)
     SHOW show(true);
     show.Run("count = " + std::to_string(kChainLines));
     show.Run(kLineShowScript);
+    // The first show built touches memory the process never had: a run of each shape, untimed.
+    LineShowSeconds(show, true);
+    LineShowSeconds(show, false);
     const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
         state, [&] { return LineShowSeconds(show, true); }, [&] { return LineShowSeconds(show, false); });
     ReportRatio(state, totals, "ratio_to_show_keeping_them");
 }
-BENCHMARK(BM_FreeingSelfSourcedLinesBesideAChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_FreeingSelfSourcedLinesBesideAChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // --- Deleting quads an image lists twice ---------------------------------------------------------------
 
@@ -642,6 +650,9 @@ void BM_TakingTheNamesAlongAChainOfPointSources(benchmark::State& state)
     SHOW show(true);
     show.Run("count = " + std::to_string(kPointSourceChain));
     show.Run(kPointSourceChainScript);
+    // The first chain built touches memory the process never had: a run of each order, untimed.
+    TakeChainNamesSeconds(show, true);
+    TakeChainNamesSeconds(show, false);
     const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
         state, [&] { return TakeChainNamesSeconds(show, true); }, [&] { return TakeChainNamesSeconds(show, false); });
     ReportRatio(state, totals, "ratio_to_first_to_last");
@@ -655,9 +666,11 @@ constexpr int kDummyCalls = 1000;
 
 // `TextureWay(slide, keepNames)`: images I1..I<count> and quads Q1..Q<count> on the slide, quad k
 // showing image k and a child of image k+1, the last quad under the slide; unless `keepNames`,
-// every image and quad has its name taken by a dummy, so that both registries hold as many keys. `DummiesUnderTheWay(slide,
-// run)` lists `calls` new dummies under I1, and `TakeDummyNames(slide, run)` takes their names, one
-// call each: the dummies stay, listed under I1.
+// every image and quad has its name taken by a dummy, so that both registries hold as many keys.
+// Beside the way stand `calls` dummies A1..A<calls> under the slide, each with the deactivate
+// action TakeNextDummyName. `DummiesUnderTheWay(slide, run)` lists `calls` new dummies under I1,
+// and `TakeDummyNames(slide, run)` takes their names, one call each: the dummies stay, listed
+// under I1. TakeNextDummyName takes the next one's name.
 const char* const kTextureWayScript = R"(
 function TextureWay(slide, keepNames)
     CreateSlideR(slide, 0, 0, 0)
@@ -671,6 +684,11 @@ function TextureWay(slide, keepNames)
     if not keepNames then
         for k = 1, count do CreateDummy(slide, 'I' .. k) CreateDummy(slide, 'Q' .. k) end
     end
+    for a = 1, calls do
+        CreateDummy(slide, 'A' .. a)
+        Link(slide, 'A' .. a, slide)
+        SetDeactivateAction(slide, 'A' .. a, 'TakeNextDummyName')
+    end
 end
 function DummyName(run, d) return 'D' .. run .. '_' .. d end
 function DummiesUnderTheWay(slide, run)
@@ -678,7 +696,15 @@ function DummiesUnderTheWay(slide, run)
 end
 function TakeDummyNames(slide, run) for d = 1, calls do CreateDummy(slide, DummyName(run, d)) end end
 function TakeDummyNamesOfThisRun() TakeDummyNames(runSlide, runNumber) end
+function TakeNextDummyName()
+    taken = taken + 1
+    CreateDummy(runSlide, DummyName(runNumber, taken))
+end
 )";
+
+// Where a run's calls are made: one by one, inside one slide function that CallSlideFunction runs,
+// or one in each deactivate action that DeactivateAllSlideItems fires.
+enum class CALLS_MADE { ONE_BY_ONE, IN_A_SLIDE_FUNCTION, IN_ACTIONS };
 
 // The way whose names were taken is on slide S, the one that keeps them on slide T, in one show.
 // Each run lists new dummies under the first image; those of earlier runs stay there.
@@ -691,17 +717,21 @@ public:
         show.Run(kTextureWayScript);
         show.Run("TextureWay('S', false) TextureWay('T', true)");
     }
-    // CPU seconds of the run's calls on the slide, made one by one or from one slide function
-    // (which the slide's script, defining only CreateSlide, leaves in force).
-    double Seconds(const char* slide, bool inASlideFunction)
+    // CPU seconds of the run's calls on the slide. The slide's script, run before a slide function
+    // or an action, defines only CreateSlide: the functions above stay in force.
+    double Seconds(const char* slide, CALLS_MADE made)
     {
         const std::string run = std::to_string(++runs);
         const std::string quoted = std::string("'") + slide + "'";
-        show.Run("DummiesUnderTheWay(" + quoted + ", " + run + ")");
-        if (!inASlideFunction)
-            return show.Time("TakeDummyNames(" + quoted + ", " + run + ")");
-        show.Run("runSlide = " + quoted + " runNumber = " + run);
-        return show.Time("CallSlideFunction(" + quoted + ", 'TakeDummyNamesOfThisRun')");
+        show.Run("DummiesUnderTheWay(" + quoted + ", " + run + ") runSlide = " + quoted + " runNumber = " + run +
+                 " taken = 0 ActivateAllSlideItems(" + quoted + ")");
+        switch (made) {
+        case CALLS_MADE::ONE_BY_ONE: return show.Time("TakeDummyNames(" + quoted + ", " + run + ")");
+        case CALLS_MADE::IN_A_SLIDE_FUNCTION:
+            return show.Time("CallSlideFunction(" + quoted + ", 'TakeDummyNamesOfThisRun')");
+        case CALLS_MADE::IN_ACTIONS: return show.Time("DeactivateAllSlideItems(" + quoted + ")");
+        }
+        return 0.0;
     }
 
 private:
@@ -709,29 +739,37 @@ private:
     int runs = 0;
 };
 
-void TakingDummyNamesBelowALongWay(benchmark::State& state, bool inASlideFunction)
+void TakingDummyNamesBelowALongWay(benchmark::State& state, CALLS_MADE made)
 {
     TEXTURE_WAY_SHOW show;
+    show.Seconds("S", made); // a run of each, untimed: the first touches memory anew
+    show.Seconds("T", made);
     const BENCH_SUPPORT::TOTALS totals = BENCH_SUPPORT::AlternateRuns(
-        state, [&] { return show.Seconds("S", inASlideFunction) / kDummyCalls; },
-        [&] { return show.Seconds("T", inASlideFunction) / kDummyCalls; });
+        state, [&] { return show.Seconds("S", made) / kDummyCalls; },
+        [&] { return show.Seconds("T", made) / kDummyCalls; });
     ReportRatio(state, totals, "ratio_to_way_keeping_names");
 }
 
 void BM_TakingDummyNamesBelowALongWayCallByCall(benchmark::State& state)
 {
-    TakingDummyNamesBelowALongWay(state, false);
+    TakingDummyNamesBelowALongWay(state, CALLS_MADE::ONE_BY_ONE);
 }
 BENCHMARK(BM_TakingDummyNamesBelowALongWayCallByCall)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
 
 void BM_TakingDummyNamesBelowALongWayInASlideFunction(benchmark::State& state)
 {
-    TakingDummyNamesBelowALongWay(state, true);
+    TakingDummyNamesBelowALongWay(state, CALLS_MADE::IN_A_SLIDE_FUNCTION);
 }
 BENCHMARK(BM_TakingDummyNamesBelowALongWayInASlideFunction)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(10);
+
+void BM_TakingDummyNamesBelowALongWayInActions(benchmark::State& state)
+{
+    TakingDummyNamesBelowALongWay(state, CALLS_MADE::IN_ACTIONS);
+}
+BENCHMARK(BM_TakingDummyNamesBelowALongWayInActions)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
 
 } // namespace
 

@@ -467,6 +467,65 @@ RenderAllSlidesToRenderTarget("rt")
 CreateRenderTarget("rt", 32, 32)
 )";
 
+// Cuts inside script functions that run inside others: a slide's CreateSlide, its Activate, a
+// slide function, a deactivate action fired by a walk of the slide, an emulated click's action;
+// each deletes or cuts off the very slide or item its engine frame works on, some behind an error
+// that a protected call catches.
+const char* const kNestedCuts = R"(function CreateSlide(slide)
+  reachedCreate = true
+  CreateDummy(slide, "d")
+  CreateSolid(slide, "c", 100, 100, 0, 0, 255)
+  Link(slide, "c", slide)
+  Link(slide, "c", "d")
+  CreateDummy(slide, "d")
+  MoveItemToEnd(slide, "c")
+  if slide == "Gone" then DeleteSlide(slide) error("after the cut") end
+end
+function Activate()
+  reachedActivate = true
+  CreateImage("N", "e", "images\\pic.png", "", 50, 50, 0, 0, 1, 1)
+  SetQuadSourceFromImage("N", "e", "N", "e")
+  CreateDummy("N", "e")
+  DeleteSlide("Gone2")
+end
+function Lines()
+  reachedLines = true
+  ReLinking("N", "c", "box", 0)
+  CreateDummy("N", "box")
+  DeleteSlideItem("N", "c")
+end
+function OnDeactivate()
+  reachedDeactivate = true
+  DeleteSlideItem("N", "a")
+  pcall(function() DeleteSlide("N") error("after the cut") end)
+end
+function OnPress()
+  reachedPress = true
+  ReLinking("N", "b", "n", 0)
+  CreateDummy("N", "n")
+  CreateDummy("N", "b")
+  MoveItemToEnd("N", "b2")
+end
+CreateSlideR("N", 0, 2194, 0)
+pcall(CreateSlideR, "Gone", 0, 0, 0)
+CreateSlideR("Gone2", 0, 0, 0)
+ActivateSlide("Gone2")
+CreateDummy("N", "box")
+Link("N", "box", "N")
+CallSlideFunction("N", "Lines")
+CreateDummy("N", "b")
+Link("N", "b", "N")
+CreateSolid("N", "b2", 100, 100, 255, 0, 0)
+Link("N", "b2", "b")
+SetPressAction("N", "b", "OnPress")
+pcall(EmulateMouseClick, "N", "b")
+CreateDummy("N", "a")
+Link("N", "a", "N")
+SetDeactivateAction("N", "a", "OnDeactivate")
+ActivateAllSlideItems("N")
+DeactivateAllSlideItems("N")
+)";
+
 // Slides other than "S" have no script of their own: CreateSlideR calls this one.
 const char* const kCreateSlide = "function CreateSlide(slide) end\n";
 
@@ -502,6 +561,8 @@ const std::vector<SCRIPT_SEED>& ScriptSeeds()
              {"reachedPress", "reachedLeftClick", "reachedRightClick", "reachedMiddleClick", "reachedMouseDown"}),
         Seed("frame-pick.lua", kFramePick, true, {"reachedEnter", "reachedLeave", "reachedPickPress"}),
         Seed("frame-cuts.lua", kFrameCuts, true, {"reachedCut"}),
+        Seed("nested-cuts.lua", kNestedCuts, false,
+             {"reachedCreate", "reachedActivate", "reachedLines", "reachedDeactivate", "reachedPress"}),
     };
     return seeds;
 }

@@ -38,6 +38,9 @@
 // as soon as what it was found through lets go. One check then costs what it frees, plus each way
 // up from what was cut that no check walked before, each walked once however many candidates and
 // calls share it. An item cut and linked again before the check is reached, and costs one look.
+// What the memo forgets is walked again by the next candidate below it: a way that ended at an
+// item the engine held for a callback, once the engine lets go; a way through an item whose holder
+// let go, when none of its other holders is known to stand nearer a top.
 
 #include <unordered_set>
 #include <vector>

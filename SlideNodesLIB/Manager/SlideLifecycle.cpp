@@ -72,7 +72,8 @@ SLIDE_NODE* SLIDEMANAGER::CreateSlide(const std::string& name, const GEOMETRY::V
     if (createSlide)
         createSlide();
     EndSlideCreation();
-    return slide.get();
+    // A CreateSlide that deleted its own slide left this hold the last: the slide goes with it.
+    return slide->GetRefs() > 1 ? slide.get() : nullptr;
 }
 
 void SLIDEMANAGER::ActivateSlide(const std::string& name, float delay)

@@ -125,7 +125,8 @@ public:
     // The steps around the slide script's "CreateSlide": the begin responder, the slide made at
     // the position, appended to its list (camera-linked or not) and registered under name +
     // name, then `createSlide` (the script's call, which builds the slide's items), then the end
-    // responder. A second slide of a name is appended again and takes the registry key.
+    // responder. A second slide of a name is appended again and takes the registry key. The slide
+    // is held across the script's call; null comes back when that call deleted it.
     SLIDE_NODE* CreateSlide(const std::string& name, const GEOMETRY::V3& position, bool linkToCamera,
                             const std::function<void()>& createSlide);
     // Immediate (|delay| < 1e-5): the slide script's "Activate" now. Otherwise after the delay,

@@ -1073,8 +1073,11 @@ TEST_F(ItemGraph, ACallbackThatCutsWhatItsEngineFrameWorksOnLeavesTheShowWhole)
             EXPECT_EQ(GAME::NODE_STATISTICS::Get().Items, items);
             EXPECT_EQ(Textures(), textures);
         }
+    // The slide manager hands back no slide that its CreateSlide deleted.
+    EXPECT_EQ(Manager().CreateSlide("W", GEOMETRY::V3(), false, [&] { Run("DeleteSlide('W')"); }), nullptr);
+    EXPECT_NE(Manager().CreateSlide("W", GEOMETRY::V3(), false, nullptr), nullptr);
     // The show goes on drawing.
-    Run("CreateSlideR('S', 0, 0, 0) CreateSolid('S', 's', 2, 2, 255, 0, 0) Link('S', 's', 'S')");
+    Run("DeleteSlide('W') CreateSlideR('S', 0, 0, 0) CreateSolid('S', 's', 2, 2, 255, 0, 0) Link('S', 's', 'S')");
     RunFrame(0.02);
     EXPECT_EQ(ColorAt(0.0f), kRed);
 }

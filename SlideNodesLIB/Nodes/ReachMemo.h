@@ -8,7 +8,8 @@
 // because everything that could make one of its items unreached is told to it at once:
 //   - a hold cut (HoldCut): when the memo found the item through that holder, the item's way is
 //     in doubt. The next check settles it before anything else: the item hangs on under another
-//     holder in the memo with a smaller depth (one that cannot stand below it), or it and all found
+//     of its holders in the memo with a smaller depth (one that cannot stand below it; the first
+//     few holders are looked at), or as a top of its own when it is one now; else it and all found
 //     through it are forgotten;
 //   - a top letting go (TopLetGo, from the item's own count of references): what was found through
 //     it is forgotten;

@@ -91,6 +91,7 @@ struct ANSWER {
   gint64 giveUpAt = g_get_monotonic_time() + ANSWER_DEADLINE_MICROSECONDS;
   int held = 0;  // answers in a row in which the chooser held the file
   bool looked = false;
+  bool chosen = false;
   bool done = false;  // the timer has removed itself
 };
 
@@ -108,8 +109,8 @@ void NoteWhatIsShown(GtkFileChooser* chooser) {
   LastSeen() = seen;
 }
 
-// The chooser reads its folder in the background: the file is chosen again until the chooser
-// holds it, then confirmed (given up and cancelled at the deadline).
+// The chooser reads its folder in the background: once it has begun, the file is chosen and, when
+// the chooser holds it, confirmed (given up and cancelled at the deadline).
 gboolean AnswerChooser(gpointer data) {
   auto* answer = static_cast<ANSWER*>(data);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(answer->chooser);
@@ -127,7 +128,11 @@ gboolean AnswerChooser(gpointer data) {
     gtk_dialog_response(GTK_DIALOG(answer->chooser), GTK_RESPONSE_CANCEL);
     return G_SOURCE_REMOVE;
   }
-  gtk_file_chooser_set_filename(chooser, answer->path.c_str());
+  // The file is chosen once: each choice restarts the chooser's work for it (moving to its folder,
+  // reading it, selecting the file) and drops the choice before it, so a file chosen again at
+  // every tick was never held by a chooser slower than the ticks, as on a busy machine.
+  if (!answer->chosen) gtk_file_chooser_set_filename(chooser, answer->path.c_str());
+  answer->chosen = true;
   gchar* chosen = gtk_file_chooser_get_filename(chooser);
   answer->held = chosen && answer->path == chosen ? answer->held + 1 : 0;
   // Until the chooser has read the folder it may still drop the choice: it must hold for a while.

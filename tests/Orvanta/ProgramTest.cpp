@@ -3,19 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
-#include <sstream>
 #include <thread>
 
 #include "Orvanta/MainDlg.h"
@@ -33,8 +28,7 @@
 #include "support/ShowPackage.h"
 #include "support/TempFolder.h"
 #include "support/VideoProbe.h"
-
-extern char** environ;
+#include "support/Waiting.h"
 
 namespace {
 
@@ -42,114 +36,48 @@ using TESTS::FRAME_COUNTER;
 using TESTS::RECORDING_SECTION;
 using TESTS::SECTION_CALL;
 
-struct PLAYER_RUN {
-    bool exited = false; // ended by itself (not by a signal, not killed for taking too long)
-    int status = -1;
-    std::string errors; // standard error
-};
-
-std::vector<char*> Pointers(std::vector<std::string>& texts)
+// Runs the player with the arguments, the environment variables set (or emptied) as given; see
+// TESTS::RunChild for `whileRunning` and the deadline.
+TESTS::CHILD_RESULT RunPlayer(const std::vector<std::string>& args, const std::vector<std::string>& variables,
+                              const TESTS::WHILE_RUNNING& whileRunning = {})
 {
-    std::vector<char*> pointers;
-    for (std::string& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
+    std::vector<std::string> command = {"/usr/bin/env"};
+    command.insert(command.end(), variables.begin(), variables.end());
+    command.push_back(ORVANTA_PROGRAM);
+    command.insert(command.end(), args.begin(), args.end());
+    return TESTS::RunChild(command, whileRunning);
 }
 
-// Reads standard error until the player closes it or the seconds have passed.
-std::string ReadUntilClosed(int fd, pid_t pid, int seconds)
-{
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    char buffer[4096];
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd wait{fd, POLLIN, 0};
-        if (poll(&wait, 1, 100) <= 0)
-            continue;
-        const ssize_t got = read(fd, buffer, sizeof(buffer));
-        if (got <= 0)
-            return text;
-        text.append(buffer, size_t(got));
-    }
-    kill(pid, SIGKILL);
-    return text;
-}
-
-// Runs a program with the arguments and extra environment variables; `whileRunning` is called
-// with its process id once it has started. A program still running after the seconds is killed.
-PLAYER_RUN RunProgram(const std::string& program, std::vector<std::string> args,
-                      const std::vector<std::string>& variables, const std::function<void(pid_t)>& whileRunning = {},
-                      int seconds = 60)
-{
-    args.insert(args.begin(), program);
-    std::vector<std::string> environment(variables);
-    for (char** variable = environ; *variable; ++variable)
-        environment.push_back(*variable);
-    std::vector<char*> argv = Pointers(args);
-    std::vector<char*> envp = Pointers(environment);
-    int errors[2];
-    if (pipe(errors) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(errors[1], STDERR_FILENO);
-        close(errors[0]);
-        close(errors[1]);
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-    close(errors[1]);
-    if (whileRunning)
-        whileRunning(pid);
-    PLAYER_RUN run;
-    run.errors = ReadUntilClosed(errors[0], pid, seconds);
-    close(errors[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exited = WIFEXITED(status);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-PLAYER_RUN RunPlayer(std::vector<std::string> args, const std::vector<std::string>& variables,
-                     const std::function<void(pid_t)>& whileRunning = {})
-{
-    return RunProgram(ORVANTA_PROGRAM, std::move(args), variables, whileRunning);
-}
-
-// True once the player catches the signal (SDL has installed its handler), within 30 seconds.
-// Until the forked process has become the player it still carries this test's handlers.
-// Waits (up to a minute) until the file exists.
+// True once the file exists: the show wrote it.
 bool WaitUntilExists(const std::string& path)
 {
-    for (int i = 0; i < 3000; ++i) {
-        if (std::filesystem::exists(path))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return TESTS::WaitUntil([&path] { return std::filesystem::exists(path); }, TESTS::PROGRAM_DEADLINE,
+                            TESTS::POLL_PAUSE);
+}
+
+// Whether the process is the player (not the program that starts it) and catches the signal.
+bool CatchesSignal(pid_t pid, int signal)
+{
+    const std::string process = "/proc/" + std::to_string(pid);
+    std::ifstream name(process + "/comm");
+    std::string command;
+    std::getline(name, command);
+    std::ifstream status(process + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) != 0)
+            continue;
+        const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+        return command == "orvanta" && (caught & (1ull << (signal - 1)));
     }
     return false;
 }
 
+// True once the player catches the signal (SDL has installed its handler). Until the new process
+// has become the player it still carries this test's handlers.
 bool WaitUntilCaught(pid_t pid, int signal)
 {
-    const std::string process = "/proc/" + std::to_string(pid);
-    for (int i = 0; i < 1500; ++i) {
-        std::ifstream name(process + "/comm");
-        std::string command;
-        std::getline(name, command);
-        std::ifstream status(process + "/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("SigCgt:", 0) != 0)
-                continue;
-            const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-            if (command == "orvanta" && (caught & (1ull << (signal - 1))))
-                return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return TESTS::WaitUntil([=] { return CatchesSignal(pid, signal); }, TESTS::HANG_DEADLINE, TESTS::POLL_PAUSE);
 }
 
 // A display number where no X server answers.
@@ -187,7 +115,7 @@ TEST(Program, WithoutADisplayAnInteractiveShowEndsWithStatusThree)
         args.push_back(show.Write());
         std::vector<std::string> environment = test.environment;
         environment.push_back("ORVANTA_NO_MESSAGEBOX=1");
-        const PLAYER_RUN run = RunPlayer(args, environment);
+        const TESTS::CHILD_RESULT run = RunPlayer(args, environment);
         SCOPED_TRACE(test.message);
         EXPECT_TRUE(run.exited);
         EXPECT_EQ(run.status, 3);
@@ -211,15 +139,17 @@ const std::vector<std::string> HEADLESS = {"SDL_VIDEODRIVER=offscreen", "ORVANTA
 TEST(Program, VideoModeExportsTheShowWithoutADisplay)
 {
     TESTS::SHOW_PACKAGE show;
-    // The last loading step saves an empty scenario: its file tells the test that loading is over.
-    show.InitScript = "function Initialize(s) if s == 99 then StartRecordScenario('loaded') StopRecordScenario() end end";
+    // An empty slide, activated 0.2 s into the show, saves an empty scenario: its file tells the
+    // test that the first few frames after the hundred loading ones have been exported.
+    show.InitScript = "function Initialize(s) if s == 0 then CreateSlideR('A', 0, 1000, 0) "
+                      "elseif s == 99 then ActivateSlide('A', 0.2) end end";
+    show.Files["scripts\\slides\\A.lua"] = TESTS::BytesOf(
+        "function CreateSlide(n) end function Activate() StartRecordScenario('running') StopRecordScenario() end");
     const std::string package = show.Write("talk.qsx");
-    const PLAYER_RUN run = RunPlayer(
+    const TESTS::CHILD_RESULT run = RunPlayer(
         {"-video", "-encwmv", "-cid2", "-vw320", "-vh240", "-fps25", "-bit400000", package}, HEADLESS, [&show](pid_t pid) {
             ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
-            EXPECT_TRUE(WaitUntilExists(show.Folder / "scenarios/loaded"));
-            // A few exported frames after the hundred loading ones.
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+            EXPECT_TRUE(WaitUntilExists(show.Folder / "scenarios/running"));
             kill(pid, SIGTERM);
         });
     EXPECT_TRUE(run.exited) << run.errors;
@@ -229,10 +159,10 @@ TEST(Program, VideoModeExportsTheShowWithoutADisplay)
     EXPECT_EQ(stream["codec_name"], "h264");
     EXPECT_EQ(stream["width"], "320");
     EXPECT_EQ(stream["r_frame_rate"], "25/1");
-    EXPECT_EQ(TESTS::ListEntries(show.Folder.Path()), (std::vector<std::string>{"scenarios", "scenarios/loaded", "talk.qsx", "talk.wmv"}))
+    EXPECT_EQ(TESTS::ListEntries(show.Folder.Path()), (std::vector<std::string>{"scenarios", "scenarios/running", "talk.qsx", "talk.wmv"}))
         << "the video renamed into place, no temporary file left";
     const std::vector<double> times = TESTS::VideoFrameTimes(file);
-    ASSERT_FALSE(times.empty());
+    ASSERT_GE(times.size(), 5u) << "the frames up to the slide's activation";
     EXPECT_EQ(std::to_string(times.size()), stream["nb_read_frames"]);
     for (size_t frame = 0; frame < times.size(); ++frame)
         EXPECT_NEAR(times[frame], double(frame) * 0.04, 0.001) << frame;
@@ -270,7 +200,7 @@ TEST(Program, AShowThatEndsItselfIsExportedInFull)
     show.Files["scripts\\slides\\End.lua"] =
         TESTS::BytesOf("function CreateSlide(n) end function Activate() Exit() end");
     const std::string package = show.Write("talk.qsx");
-    const PLAYER_RUN run =
+    const TESTS::CHILD_RESULT run =
         RunPlayer({"-video", "-encwmv", "-cid2", "-vw1280", "-vh720", "-fps25", "-bit4000000", package}, HEADLESS);
     EXPECT_TRUE(run.exited) << run.errors;
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -296,6 +226,9 @@ TEST(Program, AShowThatEndsItselfIsExportedInFull)
     }
 }
 
+// The demo's whole export takes the player most of a minute on one idle processor.
+constexpr std::chrono::minutes DEMO_EXPORT_DEADLINE{30};
+
 // A build folder for the play script (the script behind `make play`): the player and the demo
 // package where it looks for them, so that its video is written here, not into the real build.
 struct PLAY_FOLDER {
@@ -315,11 +248,13 @@ TEST(Program, ThePlayScriptWithoutADisplayExportsTheDemoToItsEnd)
 {
     PLAY_FOLDER build;
     const std::string display = UnansweredDisplay();
-    const PLAYER_RUN run =
-        RunProgram("/usr/bin/env",
-                   {"-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", "DISPLAY=" + display, ORVANTA_PLAY_SCRIPT,
-                    build.Folder.Path()},
-                   {"ORVANTA_NO_MESSAGEBOX=1"}, {}, 600);
+    // The script's own bound on the export is raised to the test's, which only a hang reaches.
+    const std::chrono::seconds deadline = DEMO_EXPORT_DEADLINE;
+    const TESTS::CHILD_RESULT run = TESTS::RunChild(
+        {"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", "DISPLAY=" + display,
+         "ORVANTA_NO_MESSAGEBOX=1", "ORVANTA_PLAY_SECONDS=" + std::to_string(deadline.count()), ORVANTA_PLAY_SCRIPT,
+         build.Folder.Path()},
+        {}, deadline + TESTS::HANG_DEADLINE);
     EXPECT_TRUE(run.exited) << run.errors;
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("play: the X display " + display + " (DISPLAY) does not answer; exporting the demo to"),
@@ -349,7 +284,7 @@ TEST(Program, AVideoThatCannotBeMadeEndsWithStatusOne)
         TESTS::SHOW_PACKAGE show;
         std::vector<std::string> args = {"-video", "-encwmv", show.Write()};
         args.insert(args.end(), test.args.begin(), test.args.end());
-        const PLAYER_RUN run = RunPlayer(args, HEADLESS);
+        const TESTS::CHILD_RESULT run = RunPlayer(args, HEADLESS);
         SCOPED_TRACE(test.args[0] + " " + test.args[2]);
         EXPECT_TRUE(run.exited);
         EXPECT_EQ(run.status, 1) << run.errors;
@@ -381,7 +316,7 @@ TEST(Program, AnExportThatFailsWhileLoadingLeavesTheEarlierVideo)
         show.Folder.WriteFile("talk.wmv", "an earlier video");
         show.Folder.WriteFile("scenarios", "in the way");
         const std::vector<std::string> before = TESTS::ListEntries(show.Folder.Path());
-        const PLAYER_RUN run =
+        const TESTS::CHILD_RESULT run =
             RunPlayer({"-video", "-encwmv", "-cid2", "-vw64", "-vh48", "-fps25", "-bit400000", package}, HEADLESS);
         EXPECT_TRUE(run.exited) << run.errors;
         EXPECT_EQ(run.status, test.status) << run.errors;
@@ -443,7 +378,7 @@ TEST(Program, AFailureEndsWithItsStatusAndItsReasonOnStandardError)
         } else {
             args.push_back(test.package);
         }
-        const PLAYER_RUN run = RunPlayer(args, HEADLESS);
+        const TESTS::CHILD_RESULT run = RunPlayer(args, HEADLESS);
         EXPECT_TRUE(run.exited);
         EXPECT_EQ(run.status, test.status) << run.errors;
         for (const std::string& reason : test.reasons)
@@ -460,7 +395,7 @@ TEST(Program, AnExitWithARequestQueuedEndsInOrder)
                       "RenderAllSlidesToRenderTarget('rt') CreateRenderTarget('rt', 16, 16) Exit() end end";
     std::vector<std::string> environment = HEADLESS;
     environment.push_back("ORVANTA_LOG=info");
-    const PLAYER_RUN run = RunPlayer({"-video", "-vw64", "-vh48", "-fps25", show.Write()}, environment);
+    const TESTS::CHILD_RESULT run = RunPlayer({"-video", "-vw64", "-vh48", "-fps25", show.Write()}, environment);
     EXPECT_TRUE(run.exited) << run.errors;
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors.find("Not unloaded"), std::string::npos) << run.errors;
@@ -479,7 +414,7 @@ TEST(Program, HelpPrintsTheCommandLine)
     EXPECT_EQ(help.errors, "");
 
     TESTS::SHOW_PACKAGE show;
-    const PLAYER_RUN run = RunPlayer({"-editor", "-help", show.Write()},
+    const TESTS::CHILD_RESULT run = RunPlayer({"-editor", "-help", show.Write()},
                                      {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"});
     EXPECT_EQ(run.status, 3) << "no window without a display";
     EXPECT_EQ(run.errors.find("Usage"), std::string::npos);
@@ -507,7 +442,7 @@ TEST(Program, VideoOptionsThatMakeNoFileOrFallBackWarnOnce)
         std::vector<std::string> args = {"-video", "-vw64", "-vh48", "-fps25"};
         args.insert(args.end(), test.options.begin(), test.options.end());
         args.push_back(show.Write("talk.qsx"));
-        const PLAYER_RUN run = RunPlayer(args, HEADLESS);
+        const TESTS::CHILD_RESULT run = RunPlayer(args, HEADLESS);
         SCOPED_TRACE(testing::PrintToString(test.options));
         EXPECT_EQ(run.status, 0) << run.errors;
         const size_t warnings = Occurrences(run.errors, "warning: ");
@@ -525,7 +460,7 @@ class ProgramWindow : public TESTS::DISPLAY_TEST {};
 TEST_F(ProgramWindow, SigtermEndsTheShowInOrder)
 {
     TESTS::SHOW_PACKAGE show;
-    const PLAYER_RUN run =
+    const TESTS::CHILD_RESULT run =
         RunPlayer({"-editor", "-w320", "-h200", show.Write()}, {"ORVANTA_NO_MESSAGEBOX=1"}, [](pid_t pid) {
             ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
             kill(pid, SIGTERM);
@@ -538,8 +473,8 @@ TEST_F(ProgramWindow, SigtermEndsTheShowInOrder)
 TEST_F(ProgramWindow, ThePlayScriptOpensTheDemoInAWindow)
 {
     PLAY_FOLDER build;
-    const PLAYER_RUN run =
-        RunProgram(ORVANTA_PLAY_SCRIPT, {build.Folder.Path()}, {"ORVANTA_NO_MESSAGEBOX=1"}, [](pid_t pid) {
+    const TESTS::CHILD_RESULT run = TESTS::RunChild(
+        {"/usr/bin/env", "ORVANTA_NO_MESSAGEBOX=1", ORVANTA_PLAY_SCRIPT, build.Folder.Path()}, [](pid_t pid) {
             ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
             // Loading and a few frames of the show: a player that could not open its window
             // would have ended with status 3 by now.

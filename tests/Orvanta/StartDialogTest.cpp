@@ -33,6 +33,7 @@
 #include "support/LogCapture.h"
 #include "support/ShowPackage.h"
 #include "support/TempFolder.h"
+#include "support/Waiting.h"
 
 namespace {
 
@@ -101,9 +102,7 @@ protected:
         pStartDlg = nullptr;
         if (application && application->hWnd) {
             application->Exit();
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (!MT_CORE::DispatchWaitingMessages() && std::chrono::steady_clock::now() < deadline) {
-            }
+            EXPECT_TRUE(TESTS::WaitUntil(MT_CORE::DispatchWaitingMessages)) << "the show's window posts the quit";
         }
         if (application)
             application->AttachScriptState(nullptr);
@@ -142,22 +141,31 @@ protected:
 
     static bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-    // Passes of the message loop as the player runs them, until one has seen WM_QUIT or the time
-    // is up; true when the loop would have ended. With a frame count it stops as soon as the
-    // show has run that many loading frames.
-    bool LoopEnds(int frames = 0, int milliseconds = 2000)
+    // One pass of the message loop as the player runs it: true when it has seen WM_QUIT.
+    bool LoopPass()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (MT_CORE::DispatchWaitingMessages())
-                return true;
-            if (!pStartDlg) {
-                application->Frame();
-                if (frames && application->nLoadStep >= frames)
-                    return false;
-            }
-        }
+        if (MT_CORE::DispatchWaitingMessages())
+            return true;
+        if (!pStartDlg)
+            application->Frame();
         return false;
+    }
+    // Passes of the loop until one has seen WM_QUIT; true when the loop ended within `deadline`
+    // (a short one asks whether the loop goes on).
+    bool LoopEnds(std::chrono::milliseconds deadline = TESTS::HANG_DEADLINE)
+    {
+        return TESTS::WaitUntil([this] { return LoopPass(); }, deadline);
+    }
+    // Passes of the loop until the show has run `frames` loading frames; false when the loop
+    // ended first.
+    bool LoopRunsLoadingFrames(int frames)
+    {
+        bool ended = false;
+        TESTS::WaitUntil([&] {
+            ended = LoopPass();
+            return ended || application->nLoadStep >= frames;
+        });
+        return !ended && application->nLoadStep >= frames;
     }
 
     // The video page's controls take the user's input only while the page is shown.
@@ -270,7 +278,7 @@ TEST_F(StartDialog, ResourcesHoldTheirControlsInOrderWithCaptionsAndStates)
     EXPECT_TRUE(IsWindow(about));
     ASSERT_TRUE(Hooks::Click(GetDlgItem(about, IDOK)));
     EXPECT_FALSE(IsWindow(about));
-    EXPECT_FALSE(LoopEnds(0, 100));
+    EXPECT_FALSE(LoopEnds(std::chrono::milliseconds(100)));
 }
 
 // Where GTK laid the window out in its top-level window: the whole widget and its contents' part.
@@ -700,8 +708,7 @@ TEST_F(StartDialog, ShowStartsTheShowInAWindowOfTheChoicesAndTheFramesBegin)
         EXPECT_EQ(GAME::nTextureQuality, 2) << "the dialog's show is at the highest quality";
         ExpectShowWindow(*application, test.expected, test.framed);
         // The show is loading: the loop draws its frames, and the program goes on.
-        EXPECT_FALSE(LoopEnds(3));
-        EXPECT_GE(application->nLoadStep, 3);
+        EXPECT_TRUE(LoopRunsLoadingFrames(3)) << application->nLoadStep << " loading frames";
     }
 }
 
@@ -723,7 +730,7 @@ TEST_F(StartDialog, ShowRefusesAnEmptyWindowAndAGoneMonitorTakesTheVirtualScreen
     EXPECT_EQ(application->hWnd, nullptr) << "no show window";
     EXPECT_EQ(pStartDlg, dialog);
     EXPECT_TRUE(IsWindow(Dialog().hWnd));
-    EXPECT_FALSE(LoopEnds(0, 100));
+    EXPECT_FALSE(LoopEnds(std::chrono::milliseconds(100)));
     EXPECT_EQ(application->nLoadStep, 0);
 
     // Monitor 3 is chosen, then two displays are unplugged.
@@ -749,7 +756,7 @@ TEST_F(StartDialog, ExitAndTheCloseBoxEndTheProgram)
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Exit");
         Restart();
-        EXPECT_FALSE(LoopEnds(0, 50));
+        EXPECT_FALSE(LoopEnds(std::chrono::milliseconds(50)));
         if (closeBox)
             ASSERT_TRUE(Hooks::PressCloseBox(Dialog().hWnd));
         else

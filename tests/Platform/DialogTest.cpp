@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "support/DialogControls.h"
 #include "support/DisplayTest.h"
 #include "support/TempFolder.h"
+#include "support/Waiting.h"
 
 namespace {
 
@@ -319,16 +321,15 @@ TEST_F(DialogTest, WmPaintDrawsABitmapUnderTheControls)
     // only peeks.
     received.messages.clear();
     InvalidateRect(dialog, nullptr, TRUE);
-    bool painted = false;
-    for (int pass = 0; pass < 2000 && !painted; ++pass) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&message);
-        for (const RECEIVED& seen : received.messages)
-            painted = painted || seen.message == WM_PAINT;
-        if (!painted)
-            Sleep(1);
-    }
+    const bool painted = TESTS::WaitUntil(
+        [this] {
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&message);
+            return std::any_of(received.messages.begin(), received.messages.end(),
+                               [](const RECEIVED& seen) { return seen.message == WM_PAINT; });
+        },
+        TESTS::HANG_DEADLINE, std::chrono::milliseconds(1));
     EXPECT_TRUE(painted);
     std::vector<uint32_t> shown;
     int width = 0, height = 0;

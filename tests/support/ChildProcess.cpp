@@ -1,6 +1,9 @@
 #include "support/ChildProcess.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -31,18 +34,31 @@ struct PIPE {
     }
 };
 
-// Reads both pipes to their ends together, so that neither fills while the other is waited on.
-void ReadBoth(int outputEnd, int errorEnd, CHILD_RESULT& result)
+using CLOCK = std::chrono::steady_clock;
+
+// The milliseconds left until the deadline, as poll takes them: 0 once it has passed.
+int MillisecondsUntil(CLOCK::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - CLOCK::now()).count();
+    return int(std::clamp<decltype(left)>(left, 0, INT_MAX));
+}
+
+// Reads both pipes to their ends together, so that neither fills while the other is waited on;
+// false when the deadline came first.
+bool ReadBoth(int outputEnd, int errorEnd, CHILD_RESULT& result, CLOCK::time_point deadline)
 {
     pollfd ends[2] = {{outputEnd, POLLIN, 0}, {errorEnd, POLLIN, 0}};
     std::string* targets[2] = {&result.output, &result.errors};
     int open = 2;
     char chunk[65536];
     while (open > 0) {
-        if (poll(ends, 2, -1) < 0) {
+        const int ready = poll(ends, 2, MillisecondsUntil(deadline));
+        if (ready == 0)
+            return false;
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
-            return;
+            return true;
         }
         for (int i = 0; i < 2; ++i) {
             if (ends[i].fd < 0 || !(ends[i].revents & (POLLIN | POLLHUP | POLLERR)))
@@ -56,6 +72,7 @@ void ReadBoth(int outputEnd, int errorEnd, CHILD_RESULT& result)
             }
         }
     }
+    return true;
 }
 
 // A pseudo-terminal: ends[0] the side this process reads, ends[1] the program's side.
@@ -77,8 +94,10 @@ struct TERMINAL : PIPE {
 
 // Runs the program with standard output on `output` and standard error on `errors` (each a pipe
 // or a terminal whose ends[1] the program writes) and reads both to their ends.
-CHILD_RESULT RunWith(const std::vector<std::string>& arguments, PIPE& output, PIPE& errors)
+CHILD_RESULT RunWith(const std::vector<std::string>& arguments, PIPE& output, PIPE& errors,
+                     const WHILE_RUNNING& whileRunning, std::chrono::seconds deadline)
 {
+    const CLOCK::time_point end = CLOCK::now() + deadline;
     CHILD_RESULT result;
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
@@ -101,22 +120,29 @@ CHILD_RESULT RunWith(const std::vector<std::string>& arguments, PIPE& output, PI
         result.errors = "cannot start " + arguments[0];
         return result;
     }
-    ReadBoth(output.ends[0], errors.ends[0], result);
+    if (whileRunning)
+        whileRunning(child);
+    if (!ReadBoth(output.ends[0], errors.ends[0], result, end)) {
+        kill(child, SIGKILL);
+        result.errors += "\n[still running after " + std::to_string(deadline.count()) + " s: killed]\n";
+    }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.exited = WIFEXITED(status);
+    result.status = result.exited ? WEXITSTATUS(status) : -1;
     return result;
 }
 
 } // namespace
 
-CHILD_RESULT RunChild(const std::vector<std::string>& arguments)
+CHILD_RESULT RunChild(const std::vector<std::string>& arguments, const WHILE_RUNNING& whileRunning,
+                      std::chrono::seconds deadline)
 {
     PIPE output, errors;
     if (arguments.empty() || !output.Open() || !errors.Open())
         return {};
-    return RunWith(arguments, output, errors);
+    return RunWith(arguments, output, errors, whileRunning, deadline);
 }
 
 CHILD_RESULT RunChildWithTerminal(const std::vector<std::string>& arguments)
@@ -126,7 +152,7 @@ CHILD_RESULT RunChildWithTerminal(const std::vector<std::string>& arguments)
     if (arguments.empty() || !output.Open() || !errors.Open())
         return {};
     // Once the program has ended, reading the terminal fails (EIO) instead of reaching an end.
-    return RunWith(arguments, output, errors);
+    return RunWith(arguments, output, errors, {}, PROGRAM_DEADLINE);
 }
 
 } // namespace TESTS

@@ -80,12 +80,18 @@ Test::FILE_CHOOSER_SEEN& LastSeen() {
   return seen;
 }
 
+// How long an answer waits for the chooser. The chooser reads its folder in the background, in a
+// moment on an idle machine and in many on a busy one: only a chooser that hangs takes a minute.
+constexpr gint64 ANSWER_DEADLINE_MICROSECONDS = 60 * G_USEC_PER_SEC;
+
 struct ANSWER {
   GtkWidget* chooser;
   std::string path;
-  int tries = 0;
+  bool opensInAFolder;  // the caller gave a folder or a file; otherwise the chooser shows no folder
+  gint64 giveUpAt = g_get_monotonic_time() + ANSWER_DEADLINE_MICROSECONDS;
   int held = 0;  // answers in a row in which the chooser held the file
   bool looked = false;
+  bool chosen = false;
   bool done = false;  // the timer has removed itself
 };
 
@@ -103,32 +109,36 @@ void NoteWhatIsShown(GtkFileChooser* chooser) {
   LastSeen() = seen;
 }
 
-// The chooser reads its folder in the background: the file is chosen again until the chooser
-// holds it, then confirmed (about five seconds at most, then given up and cancelled).
+// The chooser reads its folder in the background: once it has begun, the file is chosen and, when
+// the chooser holds it, confirmed (given up and cancelled at the deadline).
 gboolean AnswerChooser(gpointer data) {
   auto* answer = static_cast<ANSWER*>(data);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(answer->chooser);
+  const bool late = g_get_monotonic_time() >= answer->giveUpAt;
   if (!answer->looked) {
     // The folder is known once the chooser has begun to read it.
     gchar* folder = gtk_file_chooser_get_current_folder(chooser);
     g_free(folder);
-    if (!folder && ++answer->tries <= 500) return G_SOURCE_CONTINUE;
+    if (!folder && answer->opensInAFolder && !late) return G_SOURCE_CONTINUE;
     NoteWhatIsShown(chooser);
     answer->looked = true;
-    answer->tries = 0;
   }
   if (answer->path.empty()) {
     answer->done = true;
     gtk_dialog_response(GTK_DIALOG(answer->chooser), GTK_RESPONSE_CANCEL);
     return G_SOURCE_REMOVE;
   }
-  gtk_file_chooser_set_filename(chooser, answer->path.c_str());
+  // The file is chosen once: each choice restarts the chooser's work for it (moving to its folder,
+  // reading it, selecting the file) and drops the choice before it, so a file chosen again at
+  // every tick was never held by a chooser slower than the ticks, as on a busy machine.
+  if (!answer->chosen) gtk_file_chooser_set_filename(chooser, answer->path.c_str());
+  answer->chosen = true;
   gchar* chosen = gtk_file_chooser_get_filename(chooser);
   answer->held = chosen && answer->path == chosen ? answer->held + 1 : 0;
   // Until the chooser has read the folder it may still drop the choice: it must hold for a while.
   const bool held = answer->held >= 3;
   g_free(chosen);
-  if (held || ++answer->tries > 500) {
+  if (held || late) {
     answer->done = true;
     gtk_dialog_response(GTK_DIALOG(answer->chooser), held ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
     return G_SOURCE_REMOVE;
@@ -193,14 +203,16 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) {
   gtk_file_chooser_set_local_only(chooser, TRUE);
   const std::vector<FILTER> filters = ReadFilters(ofn->lpstrFilter);
   AddFilters(chooser, filters, ofn->nFilterIndex);
-  if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir) gtk_file_chooser_set_current_folder(chooser, ofn->lpstrInitialDir);
-  if (ofn->lpstrFile && ofn->nMaxFile > 0 && *ofn->lpstrFile)
+  const bool folderGiven = ofn->lpstrInitialDir && *ofn->lpstrInitialDir;
+  if (folderGiven) gtk_file_chooser_set_current_folder(chooser, ofn->lpstrInitialDir);
+  const bool fileGiven = ofn->lpstrFile && ofn->nMaxFile > 0 && *ofn->lpstrFile;
+  if (fileGiven)
     gtk_file_chooser_set_filename(chooser, std::string(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile)).c_str());
 
   std::optional<ANSWER> answer;
   guint answering = 0;
   if (PendingAnswer()) {
-    answer = ANSWER{dialog, *PendingAnswer()};
+    answer = ANSWER{dialog, *PendingAnswer(), folderGiven || fileGiven};
     PendingAnswer().reset();
     answering = g_timeout_add(10, AnswerChooser, &*answer);
   }

@@ -23,14 +23,9 @@ void REACH_MEMO::Clear()
     CutWays.clear();
 }
 
-bool REACH_MEMO::Has(const NODE_BASE_STATES& item) const
-{
-    return item.MemoEntry.pMemo == this && item.MemoEntry.Round == Round;
-}
-
 bool REACH_MEMO::IsReached(const NODE_BASE_STATES& item) const
 {
-    return Has(item);
+    return item.MemoEntry.pMemo == this && item.MemoEntry.Round == Round;
 }
 
 bool REACH_MEMO::Meet(NODE_BASE_STATES& item)
@@ -44,7 +39,7 @@ bool REACH_MEMO::Meet(NODE_BASE_STATES& item)
 void REACH_MEMO::AddTop(NODE_BASE_STATES& top)
 {
     top.HearDrops();
-    if (!Has(top))
+    if (!IsReached(top))
         Join(top, nullptr, 0);
 }
 
@@ -103,7 +98,7 @@ void REACH_MEMO::TakeFromBelowItsHolder(NODE_BASE_STATES& item)
 void REACH_MEMO::HoldCut(const NODE_BASE_STATES& holder, NODE_BASE_STATES& item)
 {
     REACH_MEMO_ENTRY& entry = item.MemoEntry;
-    if (!Has(item) || entry.pThrough != &holder || entry.bWayCut)
+    if (!IsReached(item) || entry.pThrough != &holder || entry.bWayCut)
         return;
     // What the check releases was not found reached, so nothing in the memo was found through it.
     CORE_ASSERT(!bReleasing);
@@ -114,13 +109,13 @@ void REACH_MEMO::HoldCut(const NODE_BASE_STATES& holder, NODE_BASE_STATES& item)
 
 void REACH_MEMO::TopLetGo(NODE_BASE_STATES& item)
 {
-    if (Has(item) && !item.MemoEntry.pThrough)
+    if (IsReached(item) && !item.MemoEntry.pThrough)
         ForgetFrom(item);
 }
 
 void REACH_MEMO::Forget(NODE_BASE_STATES& item)
 {
-    if (Has(item))
+    if (IsReached(item))
         ForgetFrom(item);
 }
 
@@ -165,7 +160,7 @@ NODE_BASE_STATES* REACH_MEMO::HolderNearerATop(NODE_BASE_STATES& item) const
     int looks = 0;
     const auto nearer = [&](NODE_BASE_STATES* holder) {
         ++looks;
-        return Has(*holder) && holder->MemoEntry.Depth < depth;
+        return IsReached(*holder) && holder->MemoEntry.Depth < depth;
     };
     // A re-link lists the item again at the end: the newest lister comes first.
     if (const auto* node = dynamic_cast<const NODE*>(&item)) {
@@ -216,7 +211,7 @@ void REACH_MEMO::SettleCutWays()
     });
     // An item forgotten with one settled before it is settled no more.
     for (NODE_BASE_STATES* item : cut)
-        if (Has(*item))
+        if (IsReached(*item))
             Settle(*item);
 }
 

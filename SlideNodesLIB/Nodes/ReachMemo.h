@@ -88,7 +88,6 @@ public:
     bool& ReleasingFlag() { return bReleasing; }
 
 private:
-    bool Has(const NODE_BASE_STATES& item) const;
     // The item enters the memo, found reached through `through` (null: a top).
     void Join(NODE_BASE_STATES& item, NODE_BASE_STATES* through, uint32_t depth);
     void HangBelow(NODE_BASE_STATES& item, NODE_BASE_STATES* through);

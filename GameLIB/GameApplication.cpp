@@ -2,6 +2,7 @@
 
 #include "Core/NewBug/NewBug.h"
 #include "Core/Timer.h"
+#include "SlideNodesLIB/Script/ScriptEdge.h"
 
 namespace GAME {
 namespace {
@@ -80,16 +81,24 @@ void GAME_APPLICATION::ReleaseRenderer()
     pRender = nullptr;
 }
 
+void GAME_APPLICATION::RefuseScriptWithoutRenderer() const
+{
+    if (pRender == nullptr)
+        SCRIPT::RefuseWithoutRenderer("it needs the renderer, which went when the show's window closed");
+    SCRIPT::RefuseWithoutRenderer("it needs the renderer, which starts with the show's window: from "
+                                  "\"scripts\\init.lua\" on, not in \"scripts\\videosettings.lua\"");
+}
+
 int GAME_APPLICATION::GetWindowWidth()
 {
-    if (pRender && pRender->State == RENDER::RENDER_STATE_RUNNING)
+    if (IsRendererRunning())
         return pRender->WindowRect.right - pRender->WindowRect.left;
     return VideoSettings.nWidth;
 }
 
 int GAME_APPLICATION::GetWindowHeight()
 {
-    if (pRender && pRender->State == RENDER::RENDER_STATE_RUNNING)
+    if (IsRendererRunning())
         return pRender->WindowRect.bottom - pRender->WindowRect.top;
     return VideoSettings.nHeight;
 }

@@ -76,7 +76,22 @@ public:
     void AttachScriptState(lua_State* L);
 
     // --- NODE_OWNER (with the renderer's scene owner and the texture section's owner) ---
-    RENDER::RENDER_INTERFACE* GetRenderInterface() override { return pRender; }
+    // The renderer, for everything that makes or draws with renderer objects. A script function
+    // that asks for it while its device is not running (before the show's window opens, after
+    // it closed) is refused there (RequireRenderer); the engine's own calls get it as it is.
+    RENDER::RENDER_INTERFACE* GetRenderInterface() override
+    {
+        if (!IsRendererRunning())
+            RefuseScriptWithoutRenderer();
+        return pRender;
+    }
+    void RequireRenderer() override
+    {
+        if (!IsRendererRunning())
+            RefuseScriptWithoutRenderer();
+    }
+    // Whether the renderer's device runs: from Initialize until Deinitialize.
+    bool IsRendererRunning() const { return pRender && pRender->State == RENDER::RENDER_STATE_RUNNING; }
     void ReleaseSectionTexture(RENDER::TEXTURE* texture) override { TextureSection.ReleaseTexture(texture); }
     RENDER::LIGHT_REGISTRY* GetLightRegistry() override { return &LightRegistry; }
     VFS::ROOT& GetFileSystemRoot() override { return Root; }
@@ -159,6 +174,8 @@ protected:
     void ReleaseRenderer();
 
 private:
+    // SCRIPT::RefuseWithoutRenderer with the reason there is no renderer now.
+    void RefuseScriptWithoutRenderer() const;
     // Seconds since the clock's start; the time the reading itself takes is left out.
     double ReadClock();
     uint64_t ReadTicks();

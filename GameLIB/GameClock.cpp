@@ -85,7 +85,7 @@ void GAME_APPLICATION::Frame()
     FrameHook(step, dAnimationTime);
     Render2D.Flush();
     // A renderer whose device never started has nothing to present.
-    if (pRender && pRender->State == RENDER::RENDER_STATE_RUNNING)
+    if (IsRendererRunning())
         pRender->EndFrame();
     if (bFixedFPS)
         Sleep(1);

@@ -4,6 +4,7 @@
 
 #include "Core/Geometry/PIIIAlgebra.h"
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "Core/Strings.h"
 #include "Render/LightRegistry.h"
 #include "Render/ModelOwner.h"
@@ -66,23 +67,35 @@ bool LOADER::LoadSlimObject(const std::string& path, RENDER::RENDEROBJECT* targe
         return false;
     REF_PTR<SLIM::XOBJECT> scene;
     if (!database.LoadScene(scene)) {
-        LOG_INFO("SLIMLOADER: %s [%d] -- no such object\n", path.c_str(), 0);
+        LOG_INFO("SLIMLOADER: %s [%d] -- no such object\n", ShownName(path), 0);
         database.Close();
         return false;
     }
-    Scene = scene;
-    pTarget = target;
     {
+        const WORKING_STATE working(*this, scene, target);
         const SLIM::SCENE_FILE_SCOPE scope(path);
         BuildRenderObjects();
     }
-    // The scene and the built tree are the load's working state: the model holds its tree, and a
-    // tree kept here would go only with the loader, after the renderer its buffers belong to.
-    Tree.reset();
-    Scene.reset();
     database.Close();
     Register(target, path);
     return true;
+}
+
+LOADER::WORKING_STATE::WORKING_STATE(LOADER& loader_, const REF_PTR<SLIM::XOBJECT>& scene,
+                                     RENDER::RENDEROBJECT* target)
+    : loader(loader_)
+{
+    loader.Scene = scene;
+    loader.pTarget = target;
+}
+
+LOADER::WORKING_STATE::~WORKING_STATE()
+{
+    loader.Tree.reset();
+    loader.Scene.reset();
+    loader.pTarget = nullptr;
+    loader.PendingBones.clear();
+    loader.SourceClips.clear();
 }
 
 void LOADER::Register(RENDER::RENDEROBJECT* target, const std::string& path)
@@ -245,7 +258,8 @@ REF_PTR<RENDER::ROBJECT> LOADER::BuildSkinMesh(const SLIM::XRSKINMESH& record, R
         SLIM::FindObjectsByName(Scene.get(), name, O, OM, GEOMETRY::MATRIX::Identity, true);
         CORE_ASSERT(O.size() == OM.size());
         if (O.size() != 1)
-            FATAL(" skin refers to bone %s which was found %d times\n", name.c_str(), static_cast<int>(O.size()));
+            FATAL(" skin refers to bone %s which was found %d times\n", ShownName(name, "(no name given)"),
+                  static_cast<int>(O.size()));
         // The offset takes the skin into the bone's space: skin world x inverse(bone world).
         GEOMETRY::MATRIX offset;
         PIII_ALGEBRA::pTable->Invert(OM[0], offset);

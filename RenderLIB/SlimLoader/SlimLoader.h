@@ -127,6 +127,23 @@ private:
     // The same for a keyframe or noise track, which must find it ("Dst.pObject").
     void SetTrackTarget(REF_PTR<RENDER::OBJECT>& target, SLIM::XOBJECT* node);
 
+    // The scene being built, the model it is built for, the tree built so far and what waits for
+    // the tree's end are the load's working state, for one load's scope. It goes however the load
+    // ends, also when an error unwinds it halfway (an application without a renderer refuses a
+    // script's load at its first buffer): the model holds its tree, a tree kept here would go only
+    // with the loader, after the renderer its buffers belong to, and bones left waiting would
+    // point into a tree gone by the next load.
+    class WORKING_STATE {
+    public:
+        WORKING_STATE(LOADER& loader, const REF_PTR<SLIM::XOBJECT>& scene, RENDER::RENDEROBJECT* target);
+        ~WORKING_STATE();
+        WORKING_STATE(const WORKING_STATE&) = delete;
+        WORKING_STATE& operator=(const WORKING_STATE&) = delete;
+
+    private:
+        LOADER& loader;
+    };
+
     std::unordered_map<RENDER::RENDEROBJECT*, std::string> Registry;
     RENDER::MODEL_OWNER* pOwner;
     std::vector<SLIM::SOURCE_CLIP> SourceClips;

@@ -18,10 +18,13 @@ void SLIDEMANAGER::SetEnvObject(const std::string& file)
         LOG_ERROR("slidemanager: no scene loader for the environment object [%s]\n", file.c_str());
         return;
     }
-    EnvObject.reset(new RENDER::RENDEROBJECT(pApplication));
-    loader->LoadSlimObject(file, EnvObject.get(), &pApplication->GetFileSystemRoot());
-    if (RENDER::OBJECT* root = EnvObject->GetRoot())
+    // The model becomes the environment object once its load has run: a load that a script is
+    // refused halfway (without a renderer) leaves none.
+    const REF_PTR<RENDER::RENDEROBJECT> model(new RENDER::RENDEROBJECT(pApplication));
+    loader->LoadSlimObject(file, model.get(), &pApplication->GetFileSystemRoot());
+    if (RENDER::OBJECT* root = model->GetRoot())
         root->Local.SetRow(3, GEOMETRY::V3(0.0f, 0.0f, 0.0f), root->Local.m[3][3]);
+    EnvObject = model;
 }
 
 // The model's clips mix in the application's one blend table: it is emptied after the update, so

@@ -227,6 +227,9 @@ FONT* SLIDEMANAGER::GetFont(const std::string& family, const std::string& style,
     for (const REF_PTR<FONT>& font : FontCache)
         if (font->Matches(family, style, setting1 != 0, setting2 != 0, size))
             return font.get();
+    // A font draws its glyphs from an atlas of the renderer, and the faces it opens come from the
+    // font system that starts with it.
+    pApplication->RequireRenderer();
     FontCache.emplace_back(new FONT(family, style, setting1 != 0, setting2 != 0, size, pApplication));
     return FontCache.back().get();
 }

@@ -106,6 +106,10 @@ public:
     virtual SLIDEMANAGER_SERVICES& GetSlideManager() = 0;
     // The calls into the slide scripts (actions, activation, mouse functions).
     virtual SCRIPT_CALLS& GetScriptCalls() = 0;
+    // Asked before making what will draw through the renderer without touching it yet (a font,
+    // whose glyph atlas the renderer holds): an owner without a running renderer refuses the
+    // script function that asks, as GetRenderInterface does (SCRIPT::RefuseWithoutRenderer).
+    virtual void RequireRenderer() {}
     // The application's scene loader, which loads, reloads and unloads the 3D models of the 3D
     // items and the environment object; an owner without one loads no model (null).
     virtual SLIM_LOADER::LOADER* GetSceneLoader() { return nullptr; }

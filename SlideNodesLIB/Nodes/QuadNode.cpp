@@ -31,6 +31,9 @@ void QUAD_NODE::RebuildQuad()
 void QUAD_NODE::SetQuadVertexes(const QUAD_VERTEX& c0, const QUAD_VERTEX& c1, const QUAD_VERTEX& c2,
                                 const QUAD_VERTEX& c3)
 {
+    // The corners are kept only with the buffer they are drawn from: a call that cannot make it
+    // (a script's before the renderer runs) is refused before it changes them.
+    pOwner->RequireRenderer();
     Corners[0] = c0;
     Corners[1] = c1;
     Corners[2] = c2;

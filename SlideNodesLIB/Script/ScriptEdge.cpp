@@ -8,6 +8,7 @@
 #include "Core/NewBug/LogFile.h"
 #include "Core/Vfs/PendingFile.h"
 #include "Platform/Win32/MessageBox.h"
+#include "SlideNodesLIB/Script/ScriptArguments.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
 #include "SlideNodesLIB/Script/ScriptOwner.h"
 
@@ -55,6 +56,18 @@ void ReleaseUnreachedAtEdge(lua_State* L)
 {
     if (GAME::SCRIPT_OWNER* owner = GetScriptOwner(L))
         owner->GetSlideManager().ReleaseUnreachedAtScriptEdge();
+}
+
+void RefuseWithoutRenderer(const char* reason)
+{
+    if (GetRunningThread())
+        throw REFUSED_WITHOUT_RENDERER{reason};
+}
+
+void LogRefusedWithoutRenderer(lua_State* L, const REFUSED_WITHOUT_RENDERER& refusal)
+{
+    const char* name = RegisteredName(L);
+    LOG_ERROR("'%s' did nothing: %s\n", name[0] != 0 ? name : "a script function", refusal.Reason);
 }
 
 lua_State* GetRunningThread()

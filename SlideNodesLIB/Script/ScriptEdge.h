@@ -5,8 +5,10 @@
 // holds. The price is that a protected call swallows every exception, ours included; a fatal
 // report must therefore never travel into the interpreter. Every script function is entered
 // through Guarded, which ends the process the way the program ends after a fatal report as soon
-// as one reaches it. It catches nothing else: the interpreter's own errors pass through. Guarded
-// is also where the items that the script function's cuts left unreached go.
+// as one reaches it. It also refuses, with an error line, a script function that asks for the
+// renderer while there is none (RefuseWithoutRenderer). It catches nothing else: the
+// interpreter's own errors pass through. Guarded is also where the items that the script
+// function's cuts left unreached go.
 #pragma once
 
 #include <exception>
@@ -58,6 +60,38 @@ private:
     lua_State* previous;
 };
 
+// A script function can run when the show has no renderer to draw with: the package's
+// "scripts\videosettings.lua" runs before the show's window (and with it the renderer and the
+// fonts) exists, and a script could in principle run after the window has closed. What such a
+// function would make or change through the renderer cannot be made then, so the application
+// refuses the whole call the moment the function first asks for the renderer: it throws this,
+// and the function's edge (Guarded) ends the call there with an error line naming the function
+// and `Reason`, giving the script no results. Nothing of the unwound work stays behind: every
+// maker asks for the renderer before it registers or changes anything (the item under
+// construction goes with the unwinding).
+struct REFUSED_WITHOUT_RENDERER {
+    const char* Reason; // why there is no renderer, for the error line
+};
+
+// Inside a script function: throws REFUSED_WITHOUT_RENDERER with the reason. Outside one (the
+// engine's own start-up and shutdown, which know what they may ask for) it does nothing.
+void RefuseWithoutRenderer(const char* reason);
+
+// The error line of a refused call: "'<name>' did nothing: <reason>\n".
+void LogRefusedWithoutRenderer(lua_State* L, const REFUSED_WITHOUT_RENDERER& refusal);
+
+// F, or its refusal: no results then.
+template <FUNCTION F>
+int RunUnlessRefused(lua_State* L)
+{
+    try {
+        return F(L);
+    } catch (const REFUSED_WITHOUT_RENDERER& refusal) {
+        LogRefusedWithoutRenderer(L, refusal);
+        return 0;
+    }
+}
+
 // What nothing in the show reaches any more goes at both edges of every script function, one that
 // runs inside another (a slide's CreateSlide inside CreateSlideR, an action inside an emulated
 // click) as much as the outermost: as it is entered (what the engine cut since, or a script error
@@ -82,7 +116,7 @@ int Guarded(lua_State* L)
     RUNNING_THREAD running(L);
     try {
         ReleaseUnreachedIfAnyWaits(L);
-        const int results = F(L);
+        const int results = RunUnlessRefused<F>(L);
         ReleaseUnreachedIfAnyWaits(L);
         return results;
     } catch (const CORE::FatalError&) {

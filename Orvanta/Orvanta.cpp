@@ -55,8 +55,11 @@ ORVANTA::~ORVANTA()
 void ORVANTA::OnOpen(const std::string& path)
 {
     Root.OpenPackage(path);
-    if (pScriptState)
+    if (pScriptState) {
+        bRunningSettings = true;
         RunScript(pScriptState, "scripts\\videosettings.lua");
+        bRunningSettings = false;
+    }
     if (CmdLineSettings.bEditor || CmdLineSettings.bVideo)
         TakeDisplaySettingsFromCommandLine();
     if (pStartDlg) {
@@ -82,9 +85,19 @@ void ORVANTA::TakeDisplaySettingsFromCommandLine()
     SlideManager.UpdateViewport();
 }
 
+void ORVANTA::Exit()
+{
+    if (!bRunningSettings) {
+        Close();
+        return;
+    }
+    bExitAsked = true;
+    PostQuitMessage(0);
+}
+
 void ORVANTA::StartShow(int32_t quality)
 {
-    if (!PrepareShow(quality))
+    if (bExitAsked || !PrepareShow(quality))
         return; // the dialog stays up for another choice
     if (pStartDlg)
         pStartDlg->DestroyForShow();

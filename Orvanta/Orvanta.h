@@ -77,8 +77,12 @@ public:
     void OnSetSlidesLoadCount(int) override {}
 
     // --- APP_RESPONSE ---
-    // Closes the window, which ends the program.
-    void Exit() override { Close(); }
+    // Closes the window, which ends the program. The package's video-settings script runs before
+    // the show's window exists, so there is none to close: Exit from it ends the program without
+    // starting the show, through the quit message that closing the window would have posted.
+    void Exit() override;
+    // Whether a script asked to end the program before the show's window opened.
+    bool IsExitAsked() const { return bExitAsked; }
 
     void Initialize() override;
     // The slide manager's part of Initialize: its built-in items (and the XML library), then the
@@ -130,6 +134,8 @@ public:
     std::vector<RENDER::LIGHT> Lights;
     MONITOR_LIST Monitors;
     std::string VideoFailure; // a refusal of the application's own, before the exporter's
+    bool bExitAsked = false;         // Exit from the video-settings script
+    bool bRunningSettings = false;   // OnOpen runs the video-settings script
 
 private:
     void TakeDisplaySettingsFromCommandLine();

@@ -71,12 +71,12 @@ std::string VideoRefusal()
     return "";
 }
 
-// Video mode: the output base name and, for the "wmv" encoder, the exporter.
+// Video mode (already the video maker's mode): the output base name and, for the "wmv" encoder,
+// the exporter.
 void PrepareVideo(GAME::ORVANTA& application, const STARTUP_OPTIONS& options, const std::string& folder,
                   const std::string& fileName)
 {
     const std::string outputFolder = options.OutputFolder.empty() ? folder : options.OutputFolder;
-    GAME::SetVideoMakerMode(true);
     const std::string baseName = outputFolder + fileName.substr(0, fileName.size() >= 4 ? fileName.size() - 4 : 0);
     if (options.Encoder == "wmv")
         application.SetVideoCreator(new MMFVIDEOCREATOR(baseName, options.nCodecId, CmdLineSettings.nVideoWidth,
@@ -119,7 +119,13 @@ bool StartPresentation(GAME::ORVANTA& application, const STARTUP_OPTIONS& option
     if (!CheckPackage(packagePath))
         return false;
     LOG_INFO("FileName %s\n", packagePath.c_str());
+    // The video-settings script that OnOpen runs may ask whether the show is being exported.
+    if (CmdLineSettings.bVideo)
+        GAME::SetVideoMakerMode(true);
     application.OnOpen(packagePath);
+    // The video-settings script ended the program (Exit): its quit message ends the loop at once.
+    if (application.IsExitAsked())
+        return true;
     std::string folder, fileName;
     SplitPath(packagePath, folder, fileName);
     if (CmdLineSettings.bVideo) {

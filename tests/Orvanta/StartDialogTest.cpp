@@ -751,16 +751,25 @@ TEST_F(StartDialog, ShowRefusesAnEmptyWindowAndAGoneMonitorTakesTheVirtualScreen
     ExpectShowWindow(*application, virtualScreen, false);
 }
 
+// Also a package whose video-settings script calls Exit, opened in the dialog: there is no show's
+// window yet for Exit to close.
 TEST_F(StartDialog, ExitAndTheCloseBoxEndTheProgram)
 {
-    for (bool closeBox : {false, true}) {
-        SCOPED_TRACE(closeBox ? "close box" : "Exit");
+    enum class WAY { EXIT_BUTTON, CLOSE_BOX, SETTINGS_SCRIPT };
+    for (WAY way : {WAY::EXIT_BUTTON, WAY::CLOSE_BOX, WAY::SETTINGS_SCRIPT}) {
+        SCOPED_TRACE(int(way));
         Restart();
         EXPECT_FALSE(LoopEnds(std::chrono::milliseconds(50)));
-        if (closeBox)
+        if (way == WAY::CLOSE_BOX) {
             ASSERT_TRUE(Hooks::PressCloseBox(Dialog().hWnd));
-        else
+        } else if (way == WAY::EXIT_BUTTON) {
             ASSERT_TRUE(Hooks::Click(Main(IDC_EXIT)));
+        } else {
+            TESTS::SHOW_PACKAGE show;
+            show.VideoSettings = "Exit()";
+            show.Write();
+            Dialog().MainPage.SetPresentation(show.Folder.Path() + "/", "show.qsx");
+        }
         EXPECT_TRUE(LoopEnds());
         EXPECT_EQ(application->hWnd, nullptr) << "no show started";
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <lua.hpp>
 #include <system_error>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "support/ImageWriters.h"
 #include "support/PackageWriter.h"
 #include "support/ScriptBudget.h"
+#include "support/SceneWriter.h"
+#include "support/VideoClipWriter.h"
 
 namespace TESTS {
 
@@ -83,11 +86,20 @@ const char* const kDocument = "<?xml version=\"1.0\"?>\n"
                               "<chapter><title>One</title><p>Some <b>bold</b> text</p></chapter>"
                               "<chapter><title>Two</title></chapter></book>\n";
 
-std::string WritePackage(const std::string& folder)
+// A textured cube (the texture beside it) and a clip of two colours.
+void AddModelAndVideo(PACKAGE_WRITER& package)
 {
-    PACKAGE_WRITER package;
-    package.Add("scripts\\videosettings.lua", kVideoSettings);
-    package.Add("scripts\\init.lua", "function Initialize(step) initialized = step end\n");
+    REF_PTR<SLIM::XOBJECT> root = SceneNode("Root");
+    root->Children.push_back(Node(CubeMesh("Cube", 50.0f, UnlitMaterial("Paint", "2XCLRDS||red.png"))));
+    package.Add("models\\cube.slm", SceneFileBytes(*root));
+    package.Add("models\\red.png", WritePngOfPixels(2, 2, std::vector<uint32_t>(4, 0xFFFF0000u), false));
+    package.Add("videos\\clip.wmv", WriteColourClip({0xFF0000, 0x0000FF}, 32, 10));
+}
+
+} // namespace
+
+void AddScriptPackageFiles(PACKAGE_WRITER& package)
+{
     package.Add("scripts\\slides\\S.lua", kSlideScript);
     package.Add("scripts\\slides\\common.lua", "function Helper(x) return x * 2 end\nreturn 7\n");
     package.Add("images\\pic.png", WritePngOfPixels(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF}, true));
@@ -97,6 +109,17 @@ std::string WritePackage(const std::string& folder)
     package.Add("data\\table.xml", kTable);
     package.Add("data\\tree.xml", kTree);
     package.Add("data\\doc.xml", kDocument);
+    AddModelAndVideo(package);
+}
+
+namespace {
+
+std::string WritePackage(const std::string& folder)
+{
+    PACKAGE_WRITER package;
+    package.Add("scripts\\videosettings.lua", kVideoSettings);
+    package.Add("scripts\\init.lua", "function Initialize(step) initialized = step end\n");
+    AddScriptPackageFiles(package);
     package.AddCentralDirectory();
     const std::string path = folder + "/show.qsx";
     package.Save(path);
@@ -150,6 +173,46 @@ public:
         SetFixedFPSEnable(true);
         SetFixedFrameTime(FRAME_STEPS[0]);
         FramesRun = 0;
+    }
+
+    // As the player stands before its window opens, when its video-settings script runs: the
+    // show, the fonts and the renderer go as closing the window lets them go, and a renderer
+    // without a device takes the place of the old one, as the application's constructor makes it.
+    void LetTheShowGo()
+    {
+        Deinitialize();
+        CreateRender();
+        SlideManager.SetResponders(this, this);
+    }
+
+    // The show starts again after a chunk that ran as the video-settings script, as the player
+    // starts it without its start dialog, on the harness's own display settings; the hundred
+    // loading frames run in a protected call under the chunk's budget. Loading frames that a script
+    // error or the budget stopped are run to their end without the scripts, so that the next chunk
+    // finds a show that has loaded. False when they were stopped.
+    bool StartTheShowAgain(lua_State* L, CHUNK_RUN& run)
+    {
+        VideoSettings = ShowAtStart.Video;
+        PrepareShow(2);
+        TextureSection.RemoveLastFolder(); // the first start's "textures/" is still there
+        Initialize();
+        if (TakeOutcome(L, lua_cpcall(L, RunLoadingFrames, this), run))
+            return true;
+        AttachScriptState(nullptr);
+        while (SlideManager.bLoading)
+            NextLoadingFrame();
+        AttachScriptState(L);
+        return false;
+    }
+
+    // Run in a protected call with the application as its light user data, as RunFrames.
+    static int RunLoadingFrames(lua_State* L)
+    {
+        APPLICATION& app = *static_cast<APPLICATION*>(lua_touserdata(L, 1));
+        const SCRIPT::RUNNING_THREAD running(L);
+        while (app.SlideManager.bLoading)
+            app.NextLoadingFrame();
+        return 0;
     }
 
     // Run in a protected call with the application as its light user data; FramesRun counts the
@@ -371,9 +434,22 @@ GAME::ORVANTA& SCRIPT_HARNESS::Application()
     return *application;
 }
 
+namespace {
+
+bool IsSettingsChunk(const uint8_t* data, size_t size)
+{
+    const std::string_view mark = SCRIPT_HARNESS::SETTINGS_MARK;
+    return size >= mark.size() && std::equal(mark.begin(), mark.end(), data);
+}
+
+} // namespace
+
 CHUNK_RUN SCRIPT_HARNESS::Run(const uint8_t* data, size_t size, const std::function<void(lua_State*)>& inspect)
 {
     APPLICATION& app = *application;
+    const bool asSettings = IsSettingsChunk(data, size);
+    if (asSettings)
+        app.LetTheShowGo();
     CHUNK_RUN run;
     {
         ATTACHED_STATE state(app);
@@ -384,11 +460,13 @@ CHUNK_RUN SCRIPT_HARNESS::Run(const uint8_t* data, size_t size, const std::funct
             const bool loaded = TakeOutcome(
                 L, SCRIPT::LoadScriptText(L, reinterpret_cast<const char*>(data), size, "=fuzz", "fuzz"), run);
             const bool chunkFinished = loaded && TakeOutcome(L, lua_pcall(L, 0, 0, 0), run);
+            // After a settings chunk the show starts whatever the chunk did, as in the player.
+            const bool showLoaded = !asSettings || app.StartTheShowAgain(L, run);
             // A chunk that does not compile made nothing to show. A script error leaves the show
             // running, as one in a script file of the player does; the budget or a fatal report
             // stops everything.
-            const bool framesFinished =
-                loaded && !budget.Stopped() && TakeOutcome(L, lua_cpcall(L, APPLICATION::RunFrames, &app), run);
+            const bool framesFinished = loaded && showLoaded && !budget.Stopped() &&
+                                        TakeOutcome(L, lua_cpcall(L, APPLICATION::RunFrames, &app), run);
             run.bFinished = chunkFinished && framesFinished;
             run.FramesRun = app.FramesRun;
             run.bStopped = budget.Stopped();

@@ -20,6 +20,15 @@
 // hand it on. The key and pointer events the scripts queued reach the items in those frames, and
 // the timers, bindings and actions they fire run under the same budget.
 //
+// A chunk whose text starts with the line SETTINGS_MARK runs instead as the package's
+// "scripts\videosettings.lua" runs in the player: before the show's window, and with it the
+// renderer and the fonts, exists. The show is let go for it as closing the window does, the chunk
+// runs with a renderer that has no device yet, and then the show starts again as the player starts
+// it (the device, the loading screen, the slide manager, the hundred loading frames of the
+// package's "scripts\init.lua"), with what the chunk made, before the frames. The display settings
+// the chunk chose are put back first: every show of the harness has its 64 x 64 back buffer. A mark
+// is a Lua comment, so such an input is a chunk like any other.
+//
 // A chunk that does not compile, or that its budget or a fatal report stopped, is not followed by
 // frames; one that ended on a script error is, as the player goes on after an error in a script
 // file. A script error or a fatal report in a frame ends the frames (in the player both end the
@@ -44,8 +53,10 @@
 // The package holds the scripts that chunks cause to run ("scripts\slides\S.lua" and a library
 // for dofile), a picture in PNG ("images\pic.png") and one in JPEG ("pics\red.jpg"), a face
 // ("fonts\PackageSans-Regular.ttf": family "Package Sans"), a text table ("text\default.xml",
-// IDs 1 and 2) and XML data: "data\table.xml" (tables "t" and "u"), "data\tree.xml" (tree "t")
-// and "data\doc.xml" (a book of chapters).
+// IDs 1 and 2), XML data: "data\table.xml" (tables "t" and "u"), "data\tree.xml" (tree "t")
+// and "data\doc.xml" (a book of chapters), a model ("models\cube.slm": a textured cube, its
+// texture "models\red.png" beside it) and a video ("videos\clip.wmv": two frames, red and blue).
+// AddScriptPackageFiles adds all of them but the video-settings and start scripts to a package.
 //
 //   TESTS::SCRIPT_HARNESS harness(folder);       // made once: starting takes a while
 //   const TESTS::CHUNK_RUN run = harness.Run("CreateSlideR('S', 0, 2194, 0)");
@@ -65,7 +76,14 @@ namespace GAME {
 class ORVANTA;
 }
 
+namespace VFS {
+class PACKAGE_WRITER;
+}
+
 namespace TESTS {
+
+// The harness package's files but its "scripts\videosettings.lua" and "scripts\init.lua".
+void AddScriptPackageFiles(VFS::PACKAGE_WRITER& package);
 
 // What became of one chunk.
 struct CHUNK_RUN {
@@ -80,6 +98,8 @@ class SCRIPT_HARNESS {
 public:
     // The frames after each chunk.
     static constexpr int FRAMES = 5;
+    // The first line of a chunk that runs as the package's video-settings script.
+    static constexpr const char* SETTINGS_MARK = "--videosettings\n";
 
     // Writes the package into the folder (which must exist) and starts the application on it.
     explicit SCRIPT_HARNESS(const std::string& folder);

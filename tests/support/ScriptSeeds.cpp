@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "support/ScriptHarness.h"
+
 namespace TESTS {
 
 namespace {
@@ -526,6 +528,14 @@ ActivateAllSlideItems("N")
 DeactivateAllSlideItems("N")
 )";
 
+// What the frames' items leave out, for the video-settings script below.
+const char* const kMoreItems = R"(CreateRectangle("F", "rect", 20, 10)
+CreateSmartObject("F", "smart", 20, 10)
+CreateTextEdit("F", "edit", "Package Sans", false, false, false, 18, "", 300, 40, "left", "top", "type", 0, 0, 0)
+CreateText2("F", "text2", "Arial", "Regular", false, false, 20, 300, 40, "left", "top", 1, 255, 255, 255)
+for _, name in ipairs({"rect", "smart", "edit", "text2", "sound"}) do Link("F", name, "F") end
+)";
+
 // Slides other than "S" have no script of their own: CreateSlideR calls this one.
 const char* const kCreateSlide = "function CreateSlide(slide) end\n";
 
@@ -533,6 +543,14 @@ SCRIPT_SEED Seed(const char* name, const char* body, bool definesCreateSlide = t
                  std::vector<std::string> reached = {})
 {
     return {name, std::string(definesCreateSlide ? kCreateSlide : "") + body + SEED_END_GLOBAL + " = true\n",
+            std::move(reached)};
+}
+
+// The chunk runs as the package's video-settings script (ScriptHarness.h), before the show's window
+// opens: the makers of what draws are refused there, the rest is made and lives on into the show.
+SCRIPT_SEED SettingsSeed(const char* name, const std::string& body, std::vector<std::string> reached)
+{
+    return {name, std::string(SCRIPT_HARNESS::SETTINGS_MARK) + kCreateSlide + body + SEED_END_GLOBAL + " = true\n",
             std::move(reached)};
 }
 
@@ -554,6 +572,7 @@ const std::vector<SCRIPT_SEED>& ScriptSeeds()
         Seed("link-cycle.lua", kLinkCycle),
         Seed("replaced-picture.lua", kReplacedPicture),
         Seed("frame-items.lua", kFrameItems, true, {"reachedUpdate", "reachedTouch"}),
+        SettingsSeed("settings-items.lua", std::string(kFrameItems) + kMoreItems, {"reachedUpdate"}),
         Seed("frame-timers.lua", kFrameTimers, true,
              {"reachedTimer", "reachedTicks", "reachedIdle", "reachedActivate"}),
         Seed("frame-typing.lua", kFrameTyping, true, {"reachedKeyDown", "reachedKeyUp", "reachedTyped"}),

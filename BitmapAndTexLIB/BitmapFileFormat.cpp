@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Core/NewBug/ShownName.h"
+
 namespace BITMAPIO {
 
 namespace {
@@ -53,7 +55,7 @@ bool ChooseReader(const std::string& name, const std::vector<uint8_t>& bytes, BI
         if (claimed)
             return reader->Read(name, bytes, out);
     }
-    LOG_ERROR("%s: unknown file format\n", name.c_str());
+    LOG_ERROR("%s: unknown file format\n", ShownName(name));
     return false;
 }
 

@@ -49,7 +49,8 @@ inline bool HoldsUncompressedImage(uint64_t available, uint64_t needed)
 
 // Hands a file already in memory to the first reader that claims it, by content (each reader's
 // Probe) or by the name's ending, and returns that reader's result. False, with the error
-// "<name>: unknown file format", when no reader claims it.
+// "<name>: unknown file format", when no reader claims it (an empty name shows as
+// "(no file name given)").
 bool ChooseReader(const std::string& name, const std::vector<uint8_t>& bytes, BITMAP_STORAGE& out, bool byContent);
 
 } // namespace BITMAPIO

@@ -5,6 +5,7 @@
 #include "BitmapAndTexLIB/BitmapFileFormat.h"
 #include "BitmapAndTexLIB/Bitmaps/DdsFile.h"
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "vfs/Root.h"
 
 namespace BITMAPIO {
@@ -13,7 +14,7 @@ bool ReadBitmapFile(const std::string& name, BITMAP_STORAGE& out, bool byContent
 {
     std::vector<uint8_t> bytes;
     if (!root.ReadFileBytes(name, bytes)) {
-        LOG_ERROR("%s: failed to read file\n", name.c_str());
+        LOG_ERROR("%s: failed to read file\n", ShownName(name));
         return false;
     }
     return ChooseReader(name, bytes, out, byContent);
@@ -78,6 +79,6 @@ bool ReadBitmap(const std::string& name, BITMAP_STORAGE& out, VFS::ROOT& root)
         return true;
     BITMAPIO::ReadBitmapFile(name, out, false, root);
     if (out.Format == 0)
-        FATAL("%s: cant open file,3", name.c_str());
+        FATAL("%s: cant open file,3", ShownName(name));
     return true;
 }

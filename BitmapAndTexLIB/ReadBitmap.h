@@ -13,7 +13,7 @@ namespace BITMAPIO {
 
 // Reads the whole file through the virtual file system (package entry first, then the disk)
 // and hands it to ChooseReader. False, with the error "<name>: failed to read file", when the
-// file is found nowhere.
+// file is found nowhere. In these reports an empty name shows as "(no file name given)".
 bool ReadBitmapFile(const std::string& name, BITMAP_STORAGE& out, bool byContent, VFS::ROOT& root);
 
 } // namespace BITMAPIO

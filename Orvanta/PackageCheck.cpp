@@ -24,13 +24,13 @@ std::string FileProblem(const std::string& path)
     return "";
 }
 
-// The entry that the end of the file cuts, when the scan listed it.
-std::string CutEntryName(const VFS::ZIP_ISTREAM& package)
+// The entry that the end of the file cuts, when the scan listed it; null otherwise.
+const VFS::PACKAGE_ENTRY* CutEntry(const VFS::ZIP_ISTREAM& package)
 {
     if (package.GetEntryCount() == 0)
-        return "";
+        return nullptr;
     const VFS::PACKAGE_ENTRY& last = package.GetEntry(package.GetEntryCount() - 1);
-    return last.dataOffset + last.compressedSize > package.GetFileSize() ? last.name : "";
+    return last.dataOffset + last.compressedSize > package.GetFileSize() ? &last : nullptr;
 }
 
 std::string ScanProblem(const VFS::ZIP_ISTREAM& package)
@@ -45,10 +45,12 @@ std::string ScanProblem(const VFS::ZIP_ISTREAM& package)
         break;
     }
     const std::string ends = "is truncated: the file ends after " + std::to_string(size) + " bytes, inside ";
-    const std::string entry = CutEntryName(package);
-    if (!entry.empty())
-        return ends + "the entry \"" + entry + "\"";
-    return ends + "the entry header at byte " + std::to_string(package.GetScanEndOffset());
+    const VFS::PACKAGE_ENTRY* entry = CutEntry(package);
+    if (entry == nullptr)
+        return ends + "the entry header at byte " + std::to_string(package.GetScanEndOffset());
+    if (entry->name.empty())
+        return ends + "an entry stored without a name";
+    return ends + "the entry \"" + entry->name + "\"";
 }
 
 } // namespace

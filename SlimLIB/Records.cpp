@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "Core/Strings.h"
 
 namespace SLIM {
@@ -37,7 +38,7 @@ void UnknownRevision(const char* className, uint32_t revision)
 
 void BrokenRecord(const char* className, const std::string& what)
 {
-    FATAL("slim: %s: %s: %s\n", SCENE_FILE_SCOPE::Current().c_str(), className, what.c_str());
+    FATAL("slim: %s: %s: %s\n", ShownName(SCENE_FILE_SCOPE::Current()), className, what.c_str());
 }
 
 std::string ReadSizedString(const uint8_t* record, uint32_t& offset, uint32_t size)

@@ -52,7 +52,8 @@ private:
     std::string name;
 };
 
-// A fatal scene report about a record of class `className`: "slim: <file>: <class>: <what>\n".
+// A fatal scene report about a record of class `className`: "slim: <file>: <class>: <what>\n";
+// a file without a name (or no scope at all) shows as "(no file name given)".
 [[noreturn]] void BrokenRecord(const char* className, const std::string& what);
 
 // The checked reader of one record's bytes. Every shortfall is a fatal scene report naming the

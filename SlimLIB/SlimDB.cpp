@@ -12,6 +12,7 @@
 #include "Core/ByteWriter.h"
 #include "Core/Compression.h"
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "SlimLIB/Records.h"
 #include "SlimLIB/XObject.h"
 #include "vfs/Root.h"
@@ -76,7 +77,7 @@ bool SLIMDB::Open(VFS::ROOT& files)
     // The name comes from the presentation, so the file is read only as the presentation's files
     // are: from the package or from beside it, never by an arbitrary path on disk.
     if (!files.ReadFileBytes(FileName, Image)) {
-        LOG_ERROR("%s: failed to open SlimDB [readonly, full preload], GLE=%d\n", FileName.c_str(), ENOENT);
+        LOG_ERROR("%s: failed to open SlimDB [readonly, full preload], GLE=%d\n", ShownName(FileName), ENOENT);
         return false;
     }
     bPreloaded = !Image.empty();
@@ -118,7 +119,7 @@ bool SLIMDB::CheckHeader(uint64_t fileSize)
     uint8_t bytes[HEADER_SIZE];
     bool valid = fileSize >= HEADER_SIZE;
     if (!valid) {
-        LOG_ERROR("%s: slimdb FILE HEADER is too short\n", FileName.c_str());
+        LOG_ERROR("%s: slimdb FILE HEADER is too short\n", ShownName(FileName));
     } else if (bPreloaded) {
         std::memcpy(bytes, Image.data(), HEADER_SIZE);
     } else {
@@ -139,7 +140,7 @@ bool SLIMDB::CheckHeader(uint64_t fileSize)
             valid = valid && end <= 0xFFFFFFFFull && end <= fileSize;
         }
         if (!valid)
-            LOG_ERROR("%s: invalid header\n", FileName.c_str());
+            LOG_ERROR("%s: invalid header\n", ShownName(FileName));
     }
     if (!valid)
         CloseFile();
@@ -233,7 +234,7 @@ bool SLIMDB::ParseSection(SECTION& section, uint32_t index, std::vector<uint8_t>
     if (crc != Header[W_CRC32 + index] || adler != Header[W_ADLER32 + index]) {
         LOG_ERROR("%s: slimdb VTOC is corrupted; expected CRC32=0x%08X Adler=0x%08X; actual CRC32=0x%08X "
                   "Adler=0x%08X; %d bytes\n",
-                  FileName.c_str(), crc, adler, Header[W_CRC32 + index], Header[W_ADLER32 + index], totalBytes);
+                  ShownName(FileName), crc, adler, Header[W_CRC32 + index], Header[W_ADLER32 + index], totalBytes);
         section = SECTION();
         return false;
     }
@@ -244,7 +245,7 @@ bool SLIMDB::ParseSection(SECTION& section, uint32_t index, std::vector<uint8_t>
         const uint64_t size = record.U32();
         if (!record.Ok() || recordSize < kVtocRecordFixedBytes || at + recordSize > vtoc.size() ||
             offset + size > dataSize) {
-            LOG_ERROR("%s: slimdb VTOC is corrupted; %d bytes\n", FileName.c_str(), totalBytes);
+            LOG_ERROR("%s: slimdb VTOC is corrupted; %d bytes\n", ShownName(FileName), totalBytes);
             section = SECTION();
             return false;
         }
@@ -296,13 +297,13 @@ bool SLIMDB::LoadScene(REF_PTR<XOBJECT>& root)
     // Parsed where it lies in the section: a scene's entry is most of the file.
     const ENTRY* entry = FindInSection0(kSceneEntry);
     if (!entry || entry->Size == 0) {
-        LOG_ERROR("%s: scene not found\n", FileName.c_str());
+        LOG_ERROR("%s: scene not found\n", ShownName(FileName));
         return false;
     }
     const SCENE_FILE_SCOPE scope(FileName);
     REF_PTR<XOBJECT> scene = ReadXObject(Sections[0].Data.data() + entry->Offset, entry->Size);
     if (!scene) {
-        LOG_ERROR("%s: some unknown error occured\n", FileName.c_str());
+        LOG_ERROR("%s: some unknown error occured\n", ShownName(FileName));
         return false;
     }
     root = scene;

@@ -8,7 +8,9 @@
 #include "BitmapAndTexLIB/TexBuildHelpers/BumpMaps.h"
 #include "BitmapAndTexLIB/TextureKey.h"
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "Core/Strings.h"
+#include "vfs/Root.h"
 
 using namespace TEXBUILD;
 
@@ -139,12 +141,28 @@ std::unique_ptr<TEXTURE_IMAGE> BuildFromBoth(const BUILD_NAMES& names, const BUI
     return PrepareAndConvert(names, options, target, dataFormat, &colour, &AlphaBitmapStorage);
 }
 
+// A keep key without its colour file (an image asked for with no file name) leaves only the
+// marker where the alpha file's name goes, and the alpha recipe reads a file of that name. There
+// is none in any real package: the reports then say that no file name was given rather than
+// naming the marker.
+void StopUnlessKeepMarkerIsAFile(VFS::ROOT& root)
+{
+    std::vector<uint8_t> bytes;
+    if (root.ReadFileBytes(KEEP, bytes))
+        return;
+    LOG_ERROR("%s: failed to read file\n", NO_FILE_NAME);
+    FATAL("%s: cant open file,3", NO_FILE_NAME);
+}
+
 std::unique_ptr<TEXTURE_IMAGE> BuildMergedTexture(const BUILD_NAMES& names, const BUILD_OPTIONS& options,
                                                   VFS::ROOT& root, SOURCE_SIZE& source)
 {
     LOG_INFO("reading bitmaps...\n");
-    if (names.rgb.empty())
+    if (names.rgb.empty()) {
+        if (names.alpha == KEEP)
+            StopUnlessKeepMarkerIsAFile(root);
         return BuildFromAlpha(names, options, root);
+    }
     if (names.alpha.empty() || names.alpha == KEEP)
         return BuildFromColour(names, options, root, source);
     return BuildFromBoth(names, options, root, source);
@@ -190,6 +208,8 @@ std::unique_ptr<TEXTURE_IMAGE> BuildFalloffTexture(const BUILD_NAMES& names, BUI
     const RENDER::TFMT SourceFormat = DisableAlphaChannel(colour.format);
     source = {uint32_t(colour.width), uint32_t(colour.height)};
     BUILD_IMAGE falloff = FalloffMap(colour.width, colour.height);
+    // Fitted like a file read, its lines name what it was made for.
+    falloff.path = "falloff map of " + names.rgb;
     LOG_INFO("\n");
     return PrepareAndConvert(names, options, target, SourceFormat, &colour, &falloff);
 }

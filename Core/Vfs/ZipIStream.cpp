@@ -11,6 +11,7 @@
 #include "Core/ByteCursor.h"
 #include "Core/Compression.h"
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "Core/Strings.h"
 
 namespace VFS {
@@ -87,10 +88,11 @@ std::string FoldedName(const std::string& name)
     FatalError("Assertion failed (%s)", "fheader.uncompsz==sz");
 }
 
-// The same for damage found before zlib runs, with a line that says what is wrong.
+// The same for damage found before zlib runs, with a line that says what is wrong. An entry
+// stored without a name is found by a request for "" and is named as such.
 [[noreturn]] void FailDamagedEntry(const PACKAGE_ENTRY& entry, const char* why)
 {
-    LOG_ERROR("vfs: %s: damaged package entry: %s\n", entry.name.c_str(), why);
+    LOG_ERROR("vfs: %s: damaged package entry: %s\n", ShownName(entry.name, "(entry without a name)"), why);
     FailEntrySize();
 }
 

@@ -4,6 +4,7 @@
 #include "BitmapAndTexLIB/TexBuildHelpers/TextureImage.h"
 #include "BitmapAndTexLIB/TextureKey.h"
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "Render/RenderInterface.h"
 #include "RenderLIB/TexLoader/TexdbSectionKeys.h"
 #include "vfs/CanonifyPath.h"
@@ -102,7 +103,7 @@ void TEXDB_SECTION::FindTexture(TEXTURE*& texture, const std::string& key, std::
         *alphaPath = fields.AlphaPath;
     TEXTURE* loaded = Loaded(key);
     if (!loaded)
-        FATAL("Cannot find texture: %s", key.c_str());
+        FATAL("Cannot find texture: %s", ShownName(key, "(no texture key given)"));
     GiveLoaded(texture, loaded, key, width, height);
 }
 

@@ -73,8 +73,8 @@ public:
     void LoadTexture(TEXTURE*& texture, const std::string& rgbPath, const std::string& alphaPath, uint32_t* width,
                      uint32_t* height, bool = false);
     // The texture loaded under the key, the key's two paths and the cache's source size; a key
-    // that is not loaded is the fatal error "Cannot find texture: %s". The last argument has no
-    // effect.
+    // that is not loaded is the fatal error "Cannot find texture: %s" (an empty key shows as
+    // "(no texture key given)"). The last argument has no effect.
     void FindTexture(TEXTURE*& texture, const std::string& key, std::string* rgbPath, std::string* alphaPath,
                      uint32_t* width, uint32_t* height, bool = false);
     // The texture of a key stored in a scene file. When neither the map nor the cache has it, its

@@ -11,6 +11,7 @@
 #include "BitmapAndTexLIB/BitmapStorage.h"
 #include "BitmapAndTexLIB/TexBuildHelpers/PowerOfTwo.h"
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "Platform/Win32/CodePage.h"
 #include "Render/OwnerApplication.h"
 #include "Render/RenderInterface.h"
@@ -38,6 +39,12 @@ float Pixels(FT_Pos value)
 bool IsWhole(float value)
 {
     return value == std::trunc(value);
+}
+
+// A text that names no font asks for the family "" (and gets "Arial"); its lines say so.
+const char* ShownFamily(const std::string& family)
+{
+    return ShownName(family, "(no font family given)");
 }
 
 } // namespace
@@ -166,7 +173,8 @@ float FONT::MeasureText(std::u16string_view text, float spacing) const
         if (!glyph) {
             // The character goes into the line as UTF-8 text, so that any code unit logs readably.
             LOG_ERROR("Can't find character %s in font %s, h = %3.3f, w = %d, %d%d%d\n",
-                      Utf16ToUtf8(std::u16string(1, unit)).c_str(), Family.c_str(), double(Size), 400, 0, Flag1, Flag2);
+                      Utf16ToUtf8(std::u16string(1, unit)).c_str(), ShownFamily(Family), double(Size), 400, 0, Flag1,
+                      Flag2);
             return 0.0f;
         }
         line += LineAdvance(unit, *glyph, spacing, previous);
@@ -360,7 +368,8 @@ void FONT::AtlasFailed(const char* why)
     if (bAtlasFailureLogged)
         return;
     bAtlasFailureLogged = true;
-    LOG_ERROR("Font %s %s %.3f: no glyph atlas: %s\n", Family.c_str(), Style.c_str(), double(Size), why);
+    LOG_ERROR("Font %s %s %.3f: no glyph atlas: %s\n", ShownFamily(Family), ShownName(Style, "(no style given)"),
+              double(Size), why);
 }
 
 } // namespace GAME

@@ -152,6 +152,11 @@ OPENED_FACE FONTSYSTEM::OpenFaceFor(const std::string& family, const std::string
     opened.Source = FindFace(SystemFaces, family, style);
     if (opened.Source.empty())
         opened.Source = FindFace(SystemFaces, "Arial", "Regular");
+    // Nothing to open at all: the report says what was asked for instead of an empty path.
+    if (opened.Source.empty())
+        FATAL("File couldn't be read: no font face \"%s\" \"%s\" in the package or installed, and no \"Arial\" "
+              "\"Regular\" face is installed either",
+              family.c_str(), style.c_str());
     opened.Face = OpenFace(opened.Source);
     return opened;
 }

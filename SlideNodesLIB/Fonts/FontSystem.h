@@ -70,7 +70,8 @@ public:
     static FT_FaceRec_* OpenFace(const std::string& path);
     static FT_FaceRec_* OpenMemoryFace(const std::string& entry);
     // The face for a font of this family and style, chosen as described above; the fatal errors
-    // of OpenFace when none opens (an empty name when not even "Arial" "Regular" is installed).
+    // of OpenFace when none opens. When not even "Arial" "Regular" is installed the fatal error
+    // "File couldn't be read: " goes on to name the family and style asked for.
     static OPENED_FACE OpenFaceFor(const std::string& family, const std::string& style);
 
     static FONT_LIBRARY Library; // null before Init and after Shutdown

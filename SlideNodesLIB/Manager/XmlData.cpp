@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "Core/Strings.h"
 #include "SlideNodesLIB/Manager/XmlSafety.h"
 #include "vfs/Root.h"
@@ -252,7 +253,7 @@ private:
         const XMLCh* value = attributes.getValue(u"channel");
         Channel = value ? ParseChannel(value) : 0;
         if (Channel > MAX_CHANNEL) {
-            LOG_ERROR("xml: %s: tree %s: data channel above %d is read as %d\n", File.c_str(), Name.c_str(),
+            LOG_ERROR("xml: %s: tree %s: data channel above %d is read as %d\n", ShownName(File), Name.c_str(),
                       MAX_CHANNEL, MAX_CHANNEL);
             Channel = MAX_CHANNEL;
         }
@@ -331,7 +332,7 @@ bool XML_DATA::Parse(VFS::ROOT& files, const std::string& file, const char* buff
     handler.Reset();
     if (failure.empty())
         return true;
-    LOG_ERROR("xml: %s could not be read: %s\n", file.c_str(), failure.c_str());
+    LOG_ERROR("xml: %s could not be read: %s\n", ShownName(file), failure.c_str());
     return false;
 }
 
@@ -366,7 +367,7 @@ void XML_DATA::LoadXML(VFS::ROOT& files, const std::string& file)
     const std::string failure = ReadAndParse(
         files, file, [&](const std::vector<uint8_t>& bytes) { return record.Parser->ParseBytes(bytes, "x_m_l"); });
     if (!failure.empty())
-        LOG_ERROR("xml: %s could not be read: %s\n", file.c_str(), failure.c_str());
+        LOG_ERROR("xml: %s could not be read: %s\n", ShownName(file), failure.c_str());
     Documents.push_back(std::move(record));
 }
 

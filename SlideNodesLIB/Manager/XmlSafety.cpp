@@ -22,6 +22,7 @@
 #include <type_traits>
 
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "Core/Strings.h"
 
 static_assert(std::is_same_v<xercesc::SAX2XMLReader, xercesc_3_2::SAX2XMLReader>,
@@ -262,7 +263,7 @@ void ReadNamingTheFile(const std::string& name, const std::function<void()>& rea
     } catch (const std::bad_alloc&) {
     } catch (const xercesc::OutOfMemoryException&) {
     }
-    FATAL("xml: %s: out of memory", name.c_str());
+    FATAL("xml: %s: out of memory", ShownName(name));
 }
 
 } // namespace XML

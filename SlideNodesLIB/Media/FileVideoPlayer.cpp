@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "Platform/MediaFoundation/mfreadwrite.h"
 #include "Render/RenderInterface.h"
 #include "Render/RenderTexture.h"
@@ -30,16 +31,16 @@ FILE_VIDEOPLAYER* FILE_VIDEOPLAYER::Open(NODE_OWNER* owner, const std::string& f
 {
     std::vector<uint8_t> bytes;
     if (!owner->GetFileSystemRoot().ReadFileBytes(file, bytes)) {
-        LOG_ERROR("video: %s: no such file\n", file.c_str());
+        LOG_ERROR("video: %s: no such file\n", ShownName(file));
         return nullptr;
     }
     if (bytes.size() > std::numeric_limits<DWORD>::max()) {
-        LOG_ERROR("video: %s: the file is too large\n", file.c_str());
+        LOG_ERROR("video: %s: the file is too large\n", ShownName(file));
         return nullptr;
     }
     REF_PTR<IMFSourceReader> reader;
     if (FAILED(MFCreateSourceReaderFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()), &reader.Holder()))) {
-        LOG_ERROR("video: %s: %s\n", file.c_str(), MediaFoundation::LastErrorText());
+        LOG_ERROR("video: %s: %s\n", ShownName(file), MediaFoundation::LastErrorText());
         return nullptr;
     }
     auto* player = new FILE_VIDEOPLAYER(owner, std::move(reader), file);
@@ -92,7 +93,7 @@ bool FILE_VIDEOPLAYER::Start()
         render->CreateTexture(made, desc);
     pFrame.Holder() = dynamic_cast<RENDER::TEXTURE2D*>(made); // the created reference moves in
     if (!pFrame) {
-        LOG_ERROR("video: %s: no texture for its frames\n", File.c_str());
+        LOG_ERROR("video: %s: no texture for its frames\n", ShownName(File));
         return false;
     }
     SeekTo(0);
@@ -112,7 +113,7 @@ bool FILE_VIDEOPLAYER::ReadPending()
     REF_PTR<IMFSample> sample;
     if (FAILED(pReader->ReadSample(MF_SOURCE_READER_FIRST_VIDEO_STREAM, 0, nullptr, &flags, &time, &sample.Holder()))) {
         // A damaged rest of the file ends the video where it stands.
-        LOG_ERROR("video: %s: %s\n", File.c_str(), MediaFoundation::LastErrorText());
+        LOG_ERROR("video: %s: %s\n", ShownName(File), MediaFoundation::LastErrorText());
         return false;
     }
     if (!sample)
@@ -152,7 +153,7 @@ void FILE_VIDEOPLAYER::SeekTo(int64_t position)
     position = std::max<int64_t>(0, std::min(position, Length));
     DropPending();
     if (FAILED(pReader->SetCurrentPosition(position)))
-        LOG_ERROR("video: %s: %s\n", File.c_str(), MediaFoundation::LastErrorText());
+        LOG_ERROR("video: %s: %s\n", ShownName(File), MediaFoundation::LastErrorText());
     Clock = position;
     // The frames from the key frame up to the position; the first one read is shown in any case.
     bool shown = false;

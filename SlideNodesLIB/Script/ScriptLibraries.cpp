@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/NewBug/ShownName.h"
 #include "Core/OriginalRand.h"
 #include "SlideNodesLIB/Script/PatternGuard.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
@@ -95,7 +96,7 @@ int LoadFile(lua_State* L)
     std::vector<uint8_t> bytes;
     if (!ReadPresentationFile(L, name, bytes)) {
         lua_pushnil(L);
-        lua_pushfstring(L, "cannot open %s", name);
+        lua_pushfstring(L, "cannot open %s", ShownName(name));
         return 2;
     }
     return LoadResult(L, LoadFileBytes(L, name, bytes));
@@ -109,7 +110,7 @@ int DoFile(lua_State* L)
     {
         std::vector<uint8_t> bytes;
         if (!ReadPresentationFile(L, name, bytes))
-            luaL_error(L, "cannot open %s", name);
+            luaL_error(L, "cannot open %s", ShownName(name));
         if (LoadFileBytes(L, name, bytes) != 0)
             lua_error(L);
     }
@@ -204,7 +205,7 @@ int LoadScriptText(lua_State* L, const char* text, size_t size, const char* chun
 {
     // The interpreter takes any text that starts with the signature's first byte as precompiled.
     if (size > 0 && text[0] == LUA_SIGNATURE[0]) {
-        lua_pushfstring(L, "%s: precompiled chunks are not accepted", source);
+        lua_pushfstring(L, "%s: precompiled chunks are not accepted", ShownName(source));
         return LUA_ERRSYNTAX;
     }
     return luaL_loadbuffer(L, text, size, chunkName);

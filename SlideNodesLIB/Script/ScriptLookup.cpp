@@ -1,6 +1,7 @@
 #include "SlideNodesLIB/Script/ScriptLookup.h"
 
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
 #include "SlideNodesLIB/Nodes/SlideNode.h"
 #include "SlideNodesLIB/Script/ScriptHost.h"
@@ -33,7 +34,8 @@ REF_PTR<GAME::RENDER_TARGET_NODE> FindRenderTargetArgument(lua_State* L, int ind
 
 void LogMissingNode(const std::string& slide, const std::string& item)
 {
-    LOG_ERROR("Can't find node %s in slide %s\n", item.c_str(), slide.c_str());
+    LOG_ERROR("Can't find node %s in slide %s\n", ShownName(item, "(no item name given)"),
+              ShownName(slide, "(no slide name given)"));
 }
 
 } // namespace SCRIPT

@@ -201,6 +201,34 @@ TEST_F(ReadBitmapTest, NothingReadIsFatal)
     }
 }
 
+// A script function called without its file name asks for ""; a package may even hold an entry
+// stored without a name. The reports say so instead of naming nothing.
+TEST_F(ReadBitmapTest, AnEmptyNameIsReportedAsNoFileNameGiven)
+{
+    struct CASE {
+        const char* what;
+        bool entryWithoutName;
+        const char* logged;
+    };
+    const CASE cases[] = {
+        {"found nowhere", false, "): (no file name given): failed to read file\n"},
+        {"an entry without a name", true, "): (no file name given): unknown file format\n"},
+    };
+    for (const CASE& c : cases) {
+        TESTS::PACKAGE_WRITER package;
+        if (c.entryWithoutName)
+            package.Add("", SmallPng());
+        package.Save(folder / "show.qsx");
+        root.OpenPackage(folder / "show.qsx");
+        TESTS::FATAL_CAPTURE capture;
+        TESTS::LOG_CAPTURE log;
+        BITMAP_STORAGE out;
+        EXPECT_THROW(ReadBitmap("", out, root), CORE::FatalError) << c.what;
+        EXPECT_EQ(capture.Last().message, "(no file name given): cant open file,3") << c.what;
+        EXPECT_THAT(log.Text(), HasSubstr(c.logged)) << c.what;
+    }
+}
+
 TEST_F(ReadBitmapTest, AReaderThatGaveUpAfterTheHeaderLeavesABlankImage)
 {
     // A 3 x 2 picture whose second file row is missing: the bottom row and a zero top row.

@@ -365,6 +365,14 @@ TEST_F(TextureBuilder, FalloffCarriesItsValueAsAlpha)
     const std::vector<uint32_t> column = Words(*thin, 8);
     EXPECT_EQ(column[0], 0xFF203040u);
     EXPECT_EQ(column[7], 0x00203040u);
+
+    // A falloff map of the colour image's sides is fitted as that image is, and named after it.
+    Bmp("wide.bmp", 6, 4, Flat(6, 4, 0x203040));
+    std::string log;
+    BuildLogged("2X8LFDN||wide.bmp", log);
+    EXPECT_THAT(log, HasSubstr("ERROR [falloff map of wide.bmp]: non-power of two bitmap (6 x 4)\n"
+                               "[falloff map of wide.bmp]: non-power of two bitmap: scaling [6 x 4] to [8 x 4]\n"
+                               "ERROR [wide.bmp]: non-power of two bitmap (6 x 4)\n"));
 }
 
 TEST_F(TextureBuilder, DdsFilesWholeAndCubeMapsKept)
@@ -399,6 +407,14 @@ TEST_F(TextureBuilder, KeysWithoutUsableFilesAreFatal)
 {
     EXPECT_EQ(TESTS::ExpectFatal([&] { Build("2XPLRDN"); }), "Assertion failed (0)");
     EXPECT_EQ(TESTS::ExpectFatal([&] { Build("2XPLRDN||pics\\none.png"); }), "pics\\none.png: cant open file,3");
+    // A keep key without its colour file: an image or picture asked for with no file name.
+    {
+        TESTS::FATAL_CAPTURE capture;
+        TESTS::LOG_CAPTURE log;
+        EXPECT_THROW(Build(MakeKeepKey("", 'L')), CORE::FatalError);
+        EXPECT_EQ(capture.Last().message, "(no file name given): cant open file,3");
+        EXPECT_THAT(log.Text(), HasSubstr(": (no file name given): failed to read file\n"));
+    }
 }
 
 } // namespace

@@ -178,6 +178,7 @@ TEST_F(VfsPackage, DamagedEntriesAreFatalWhenOpened)
         .AddEntry(Lying("bigger.txt", content, std::nullopt, 5001))
         .AddEntry(Lying("smaller.txt", content, std::nullopt, 4999))
         .AddEntry(Lying("huge.txt", content, std::nullopt, 0xFFFFFFF0u))
+        .AddEntry(Lying("", content, std::nullopt, 5001))
         .Add("good.txt", content);
     Scan(writer.Bytes());
     struct CASE {
@@ -189,6 +190,8 @@ TEST_F(VfsPackage, DamagedEntriesAreFatalWhenOpened)
         {"smaller.txt", "zlib: buffer space is not enough"},
         // Refused before anything is allocated: deflate cannot grow 30 bytes into 4 GiB.
         {"huge.txt", "vfs: huge.txt: damaged package entry: size larger than its data can hold\n"},
+        // Stored without a name, asked for by a script that gave none.
+        {"", "vfs: (entry without a name): damaged package entry: content shorter than its stated size\n"},
     };
     for (const CASE& c : cases) {
         TESTS::FATAL_CAPTURE fatal;

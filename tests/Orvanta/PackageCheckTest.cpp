@@ -27,6 +27,9 @@ TEST(PackageCheck, NamesWhatIsWrongWithTheFile)
     const std::vector<uint8_t> entries = writer.Bytes();
     writer.AddCentralDirectory();
     const std::vector<uint8_t> whole = writer.Bytes();
+    TESTS::PACKAGE_WRITER unnamed;
+    unnamed.Add("", std::string(300, 'x'));
+    const size_t unnamedData = unnamed.GetDataOffset(0);
 
     TESTS::TEMP_FOLDER folder;
     folder.WriteFile("folder.qsx/inside", "x");
@@ -51,6 +54,9 @@ TEST(PackageCheck, NamesWhatIsWrongWithTheFile)
              " bytes, inside the entry header at byte " + std::to_string(secondHeader)},
         {"cut-data.qsx", true, Prefix(whole, secondData + 5),
          "is truncated: the file ends after " + std::to_string(secondData + 5) + " bytes, inside the entry \"images\\a.png\""},
+        {"cut-unnamed.qsx", true, Prefix(unnamed.Bytes(), unnamedData + 5),
+         "is truncated: the file ends after " + std::to_string(unnamedData + 5) +
+             " bytes, inside an entry stored without a name"},
     };
     for (const CASE& test : cases) {
         SCOPED_TRACE(test.name);

@@ -203,6 +203,7 @@ TEST_F(SlimLoaderTest, SkinsAreBoundToTheirBonesWithOffsetsFromTheScene)
     AddScene("skin.slim", *scene({"Hip", "Knee"}, false));
     AddScene("wildcard.slim", *scene({"Hi*"}, false)); // one scene match, no node of that name
     AddScene("twice.slim", *scene({"Hip"}, true));
+    AddScene("nameless.slim", *scene({""}, false));
     OpenShow();
 
     RENDER::OBJECT* tree = Load("skin.slim")->GetRoot();
@@ -219,6 +220,7 @@ TEST_F(SlimLoaderTest, SkinsAreBoundToTheirBonesWithOffsetsFromTheScene)
 
     EXPECT_EQ(LoadFatal("wildcard.slim"), "Assertion failed (pO)");
     EXPECT_EQ(LoadFatal("twice.slim"), " skin refers to bone Hip which was found 2 times\n");
+    EXPECT_EQ(LoadFatal("nameless.slim"), " skin refers to bone (no name given) which was found 0 times\n");
 }
 
 TEST_F(SlimLoaderTest, LightsKeepTheirRecordAndProjectorMapAndJoinTheRegistry)
@@ -456,6 +458,7 @@ TEST_F(SlimLoaderTest, ModelsOfOneFileReloadTogether)
     AddScene("a.slim", *root);
     AddScene("b.slim", *root);
     package.Add("empty.slim", TESTS::SceneFileBytes({{"Other", {1, 2, 3}}}));
+    package.Add("", TESTS::SceneFileBytes({{"Other", {1, 2, 3}}})); // an entry stored without a name
     OpenShow();
 
     RENDEROBJECT* first = Load("a.slim");
@@ -484,6 +487,9 @@ TEST_F(SlimLoaderTest, ModelsOfOneFileReloadTogether)
     EXPECT_FALSE(loaded);
     EXPECT_EQ(empty->GetRoot(), nullptr);
     EXPECT_THAT(log.Text(), HasSubstr("SLIMLOADER: empty.slim [0] -- no such object\n"));
+    TESTS::LOG_CAPTURE nameless;
+    EXPECT_EQ(Load("", &loaded)->GetRoot(), nullptr);
+    EXPECT_THAT(nameless.Text(), HasSubstr("SLIMLOADER: (no file name given) [0] -- no such object\n"));
 }
 
 // A textured cube drawn through the renderer with a camera in front of it, then moved out of the

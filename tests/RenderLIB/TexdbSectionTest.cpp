@@ -173,6 +173,29 @@ TEST_F(TexdbSection, FindTextureGivesTheLoadedTextureItsPathsAndTheIndexSize)
     EXPECT_EQ(height, 30u);
 }
 
+// A script that names no image (a missing argument reads as "") stops the show with a report that
+// says what was missing, not with an empty name or the keep key's marker.
+TEST_F(TexdbSection, RequestsThatNameNothingSayWhatWasMissing)
+{
+    OpenShow();
+    const struct {
+        const char* what;
+        std::function<void()> request;
+        const char* message;
+    } cases[] = {
+        {"texture key",
+         [&] {
+             RENDER::TEXTURE* found = nullptr;
+             Section().FindTexture(found, "", nullptr, nullptr, nullptr, nullptr);
+         },
+         "Cannot find texture: (no texture key given)"},
+        {"image file", [&] { LoadTexture("", ""); }, "(no file name given): cant open file,3"},
+        {"picture file", [&] { LoadPicture("", true); }, "(no file name given): cant open file,3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TESTS::ExpectFatal(c.request), c.message) << c.what;
+}
+
 TEST_F(TexdbSection, TheCacheServesItsKeysAndOnlyThoseExactly)
 {
     package.Add("pics\\photo.png", FlatPng(8, 8, kRed));

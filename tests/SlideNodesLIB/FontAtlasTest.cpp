@@ -254,13 +254,27 @@ TEST_F(FontAtlas, AnAtlasTheRendererCannotTakeIsLoggedOnceAndLeavesTextsUnready)
 TEST_F(FontAtlas, NoGlyphLoadedGivesNoAtlas)
 {
     StartRenderer();
-    TESTS::LOG_CAPTURE log;
-    GAME::FONT* font = Make("DejaVu Sans", "Book", 20000.0f);
-    font->BuildAtlas(u"AB");
-    EXPECT_EQ(font->FindGlyph(u'A'), nullptr);
-    EXPECT_FALSE(font->IsAtlasReady());
-    EXPECT_EQ(log.Count("Font DejaVu Sans Book 20000.000: no glyph atlas: no glyph loaded\n"), 1u);
-    ReleaseRef(font);
+    // A text that names neither family nor style gets "Arial" (Liberation Sans here); its line
+    // says what was not named.
+    UseFontFolders({"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2"});
+    FONTSYSTEM::Init();
+    const struct {
+        const char* family;
+        const char* style;
+        const char* line;
+    } cases[] = {
+        {"DejaVu Sans", "Book", "Font DejaVu Sans Book 20000.000: no glyph atlas: no glyph loaded\n"},
+        {"", "", "Font (no font family given) (no style given) 20000.000: no glyph atlas: no glyph loaded\n"},
+    };
+    for (const auto& c : cases) {
+        TESTS::LOG_CAPTURE log;
+        GAME::FONT* font = Make(c.family, c.style, 20000.0f);
+        font->BuildAtlas(u"AB");
+        EXPECT_EQ(font->FindGlyph(u'A'), nullptr) << c.family;
+        EXPECT_FALSE(font->IsAtlasReady()) << c.family;
+        EXPECT_EQ(log.Count(c.line), 1u) << log.Text();
+        ReleaseRef(font);
+    }
 }
 
 TEST(GlyphCoverage, ReadsEveryLayoutTopRowFirst)

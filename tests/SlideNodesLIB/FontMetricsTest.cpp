@@ -126,11 +126,24 @@ TEST_F(FontMetrics, MeasureTextTakesTheWidestLineWithSpacingAndKerning)
 
 TEST_F(FontMetrics, MeasuringACharacterWithoutAGlyphLogsAndGivesZero)
 {
-    GAME::FONT* font = Make("DejaVu Sans", "Book", 36.0f, false, true);
-    font->BuildAtlas(u"ab");
-    TESTS::LOG_CAPTURE log;
-    EXPECT_EQ(font->MeasureText(u"abZ", 1.0f), 0.0f);
-    EXPECT_THAT(log.Text(), HasSubstr("Can't find character Z in font DejaVu Sans, h = 36.000, w = 400, 001\n"));
+    // A text that names no font gets "Arial" (Liberation Sans here); its line says none was named.
+    UseFontFolders({"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2"});
+    FONTSYSTEM::Init();
+    const struct {
+        const char* family;
+        const char* style;
+        const char* line;
+    } cases[] = {
+        {"DejaVu Sans", "Book", "Can't find character Z in font DejaVu Sans, h = 36.000, w = 400, 001\n"},
+        {"", "Regular", "Can't find character Z in font (no font family given), h = 36.000, w = 400, 001\n"},
+    };
+    for (const auto& c : cases) {
+        GAME::FONT* font = Make(c.family, c.style, 36.0f, false, true);
+        font->BuildAtlas(u"ab");
+        TESTS::LOG_CAPTURE log;
+        EXPECT_EQ(font->MeasureText(u"abZ", 1.0f), 0.0f) << c.family;
+        EXPECT_THAT(log.Text(), HasSubstr(c.line));
+    }
 }
 
 TEST_F(FontMetrics, TextHeightCountsLinesAndTheSpacingBetweenThem)

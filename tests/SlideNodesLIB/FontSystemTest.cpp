@@ -84,13 +84,29 @@ TEST_F(FontSystem, FaceChoicePrefersThePackageThenTheInstalledFaceThenArialRegul
     }
 }
 
-TEST_F(FontSystem, NothingToOpenWithoutArialRegularIsFatalWithAnEmptyName)
+TEST_F(FontSystem, NothingToOpenWithoutArialRegularIsFatalAndNamesTheFaceAskedFor)
 {
     Temp.WriteFile("installed/DejaVuSans.ttf", FileBytes(kDejaVuSans));
     UseFontFolders({Temp / "installed"});
     FONTSYSTEM::Init();
-    EXPECT_EQ(TESTS::ExpectFatal([] { GAME::FONT font("Arial", "Bold", false, false, 12.0f, nullptr); }),
-              "File couldn't be read: ");
+    const struct {
+        const char* family;
+        const char* style;
+        const char* message;
+    } cases[] = {
+        {"Arial", "Bold",
+         "File couldn't be read: no font face \"Arial\" \"Bold\" in the package or installed, and no \"Arial\" "
+         "\"Regular\" face is installed either"},
+        // A text that names no font asks for empty names; the quotes show them.
+        {"", "",
+         "File couldn't be read: no font face \"\" \"\" in the package or installed, and no \"Arial\" "
+         "\"Regular\" face is installed either"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TESTS::ExpectFatal([&] { GAME::FONT font(c.family, c.style, false, false, 12.0f, nullptr); }),
+                  c.message)
+            << c.family << " " << c.style;
+    }
 }
 
 TEST_F(FontSystem, OpenFailuresAreFatalAndNameWhatWasTried)

@@ -280,6 +280,18 @@ TEST_F(ScriptHost, PrecompiledChunksAreRefused)
     EXPECT_EQ(script.Number("t2"), 2);
 }
 
+// A package entry stored without a name is what loadfile('') finds; its refusal says so.
+class ScriptHostNamelessEntry : public ScriptHost {
+protected:
+    ScriptHostNamelessEntry() : ScriptHost({{"", DumpedChunk()}}) {}
+};
+
+TEST_F(ScriptHostNamelessEntry, APrecompiledChunkIsRefusedNamingTheMissingName)
+{
+    ASSERT_EQ(script.Run("s, m = loadfile('')"), "");
+    EXPECT_EQ(script.String("m"), "(no file name given): precompiled chunks are not accepted");
+}
+
 TEST_F(ScriptHost, DofileReadsThroughThePresentationFiles)
 {
     // A file above the package folder that an open path would reach.
@@ -288,7 +300,8 @@ TEST_F(ScriptHost, DofileReadsThroughThePresentationFiles)
                          "f = loadfile('scripts\\\\lib.lua') r2 = f()\n"
                          "ok, m1 = pcall(dofile, '../x.lua')\n"
                          "n2, m2 = loadfile('../x.lua')\n"
-                         "n3, m3 = loadfile('/etc/passwd')"),
+                         "n3, m3 = loadfile('/etc/passwd')\n"
+                         "n4, m4 = loadfile('') ok, m5 = pcall(dofile, '')"),
               "");
     EXPECT_EQ(script.Number("r"), 7);
     EXPECT_EQ(script.Number("r2"), 7);
@@ -297,6 +310,8 @@ TEST_F(ScriptHost, DofileReadsThroughThePresentationFiles)
     EXPECT_EQ(script.String("m1"), "cannot open ../x.lua");
     EXPECT_EQ(script.String("m2"), "cannot open ../x.lua");
     EXPECT_EQ(script.String("m3"), "cannot open /etc/passwd");
+    EXPECT_EQ(script.String("m4"), "cannot open (no file name given)");
+    EXPECT_EQ(script.String("m5"), "cannot open (no file name given)");
 }
 
 TEST_F(ScriptHost, OnlyBaseStringAndMathAreOpen)

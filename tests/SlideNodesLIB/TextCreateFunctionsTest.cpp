@@ -33,11 +33,16 @@ TEST(TextConversions, AlignmentKeywordsAreExactAndAnythingElseIsFatalNamingIt)
     for (const auto& [word, code] : vAlign)
         EXPECT_EQ(ConvertVAlign(word), code) << word;
 
-    for (const char* word : {"Center", "left ", "", "%s%n"})
+    // A keyword the script left out (a missing argument reads as "") is named as missing.
+    const std::pair<const char*, const char*> unknown[] = {
+        {"Center", "Center"}, {"left ", "left "}, {"", "(no keyword given)"}, {"%s%n", "%s%n"}};
+    for (const auto& [word, shown] : unknown)
         EXPECT_EQ(TESTS::ExpectFatal([&] { ConvertHAlign(word); }),
-                  std::string("error: 'ConvertHAlign' : unknown halign type: ") + word + "\n");
+                  std::string("error: 'ConvertHAlign' : unknown halign type: ") + shown + "\n");
     EXPECT_EQ(TESTS::ExpectFatal([] { ConvertVAlign("left"); }),
               "error: 'ConvertVAlign' : unknown valign type: left\n");
+    EXPECT_EQ(TESTS::ExpectFatal([] { ConvertVAlign(""); }),
+              "error: 'ConvertVAlign' : unknown valign type: (no keyword given)\n");
 }
 
 TEST(TextConversions, OnlyLowerCaseBoldIsBold)

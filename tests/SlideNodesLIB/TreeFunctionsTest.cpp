@@ -144,6 +144,21 @@ TEST_F(TreeFunctions, ActivationLogsItsLinesAndNamesVerbatim)
     EXPECT_FALSE(script.Boolean("active"));
 }
 
+// Names a script left out (missing arguments read as "") are named as not given.
+TEST_F(TreeFunctions, IsActiveWithoutNamesSaysWhichWasNotGiven)
+{
+    MakeTree();
+    const std::pair<const char*, const char*> cases[] = {
+        {"IsActive()", "Can't find node (no item name given) in slide (no slide name given)\n"},
+        {"IsActive('X')", "Can't find node (no item name given) in slide X\n"},
+    };
+    for (const auto& [call, line] : cases) {
+        TESTS::LOG_CAPTURE log;
+        Run(call);
+        EXPECT_EQ(log.Count(line), 1u) << call << "\n" << log.Text();
+    }
+}
+
 TEST_F(TreeFunctions, ActivationFiresActionsOnChangeAndLeaveBeforeDeactivate)
 {
     MakeTree();

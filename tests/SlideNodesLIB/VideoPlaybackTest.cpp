@@ -114,6 +114,12 @@ TEST_F(VideoPlaybackTest, FilesThatAreNoVideoAreRefused)
         EXPECT_EQ(FILE_VIDEOPLAYER::Open(&app, file), nullptr) << file;
         EXPECT_THAT(log.Text(), testing::HasSubstr(std::string("video: ") + file + ": ")) << file;
     }
+    {
+        // A video that names no file (a missing argument reads as "").
+        TESTS::LOG_CAPTURE log;
+        EXPECT_EQ(FILE_VIDEOPLAYER::Open(&app, ""), nullptr);
+        EXPECT_THAT(log.Text(), testing::HasSubstr("): video: (no file name given): no such file\n"));
+    }
     for (const char* file : {"cut.wmv", "damaged.wmv"}) {
         TESTS::LOG_CAPTURE quiet;
         REF_PTR<RENDER::VIDEOPLAYER> player(FILE_VIDEOPLAYER::Open(&app, file));

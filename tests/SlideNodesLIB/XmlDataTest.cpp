@@ -183,11 +183,16 @@ TEST_F(XmlDataTest, DamagedAndHostileFilesEndTheirLoadWithOneLine)
     const char* const missing = "xml: missing.xml could not be read: the file is missing\n";
     const char* const emptyStructure =
         "xml: empty.xml could not be read: invalid document structure (line 1, column 1)\n";
+    const char* const noName = "xml: (no file name given) could not be read: the file is missing\n";
     const CASE cases[] = {
         {TABLE, "broken.xml", "xml: broken.xml could not be read: ", 0}, // what was read goes
         {TABLE, "missing.xml", missing, 0},
         {TREE, "missing.xml", missing, 0},
         {DOCUMENT, "missing.xml", missing, 0},
+        // A script that names no file (a missing argument reads as "").
+        {TABLE, "", noName, 0},
+        {TREE, "", noName, 0},
+        {DOCUMENT, "", noName, 0},
         // An empty file is there: its structure is what is wrong.
         {TABLE, "empty.xml", emptyStructure, 0},
         {TREE, "empty.xml", emptyStructure, 0},

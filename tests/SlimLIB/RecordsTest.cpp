@@ -64,6 +64,17 @@ TEST(SlimRecords, ShortfallsAreFatalSceneReportsNamingFileAndRecord)
               std::string::npos);
 }
 
+TEST(SlimRecords, AFileWithoutANameIsNamedAsSuchInSceneReports)
+{
+    const SLIM::SCENE_FILE_SCOPE scope(""); // an entry stored without a name
+    const Bytes longString = {9, 0, 0, 0, 'a', 0};
+    EXPECT_EQ(TESTS::ExpectFatal([&] {
+                  uint32_t offset = 0;
+                  SLIM::ReadSizedString(longString.data(), offset, static_cast<uint32_t>(longString.size()));
+              }),
+              "slim: (no file name given): string: 9 bytes needed at offset 4, 2 left\n");
+}
+
 TEST(SlimRecords, ARevisionAboveTheNewestIsTheUnknownRevisionReport)
 {
     const Bytes record = {4, 0, 0, 0};

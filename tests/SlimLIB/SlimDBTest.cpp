@@ -186,6 +186,36 @@ TEST_F(SlimDBTest, HeaderSizesAndMissingFiles)
     EXPECT_THAT(logged, HasSubstr("m.slim: invalid header\n"));
 }
 
+// A scene asked for without a file name ("SetEnvObject" called with none) finds nothing, or an
+// entry stored without a name: the lines say so instead of naming nothing.
+TEST_F(SlimDBTest, AFileWithoutANameIsReportedAsSuch)
+{
+    Bytes bare(68, 0);
+    PutWord(bare, 0, SLIM::SLIMDB::MAGIC);
+    const struct {
+        const char* what;
+        bool entryWithoutName;
+        Bytes content;
+        const char* line;
+    } cases[] = {
+        {"found nowhere", false, {}, "(no file name given): failed to open SlimDB [readonly, full preload], GLE=2\n"},
+        {"too short", true, Bytes(67, 1), "(no file name given): slimdb FILE HEADER is too short\n"},
+        {"no scene", true, bare, "(no file name given): scene not found\n"},
+    };
+    for (const auto& c : cases) {
+        TESTS::PACKAGE_WRITER package;
+        if (c.entryWithoutName)
+            package.Add("", c.content);
+        package.Save(folder / "show.qsx");
+        root.OpenPackage(folder / "show.qsx");
+        SLIM::SLIMDB database("");
+        TESTS::LOG_CAPTURE log;
+        REF_PTR<SLIM::XOBJECT> scene;
+        EXPECT_FALSE(database.Open(root) && database.LoadScene(scene)) << c.what;
+        EXPECT_THAT(log.Text(), HasSubstr("): " + std::string(c.line))) << c.what;
+    }
+}
+
 // Each offset/size pair, the reserved ones too, must end inside the file without wrapping.
 TEST_F(SlimDBTest, EveryOffsetSizePairIsCheckedAgainstTheFileSize)
 {

@@ -1,6 +1,7 @@
 #include "SlideNodesLIB/Script/Api/TextConversions.h"
 
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "Platform/Win32/CodePage.h"
 #include "SlideNodesLIB/Fonts/TextLayout.h"
 
@@ -23,6 +24,9 @@ const KEYWORD vAlignKeywords[] = {
     {"top", GAME::VALIGN_TOP},
     {"bottom", GAME::VALIGN_BOTTOM},
 };
+
+// What an unknown keyword's report shows for a script that gave none (a missing argument).
+const char NO_KEYWORD[] = "(no keyword given)";
 
 // The code of the keyword, or -1 when the table lacks it.
 template <size_t N> int32_t FindKeyword(const KEYWORD (&table)[N], const std::string& keyword)
@@ -74,7 +78,7 @@ int32_t ConvertHAlign(const std::string& keyword)
 {
     const int32_t code = FindKeyword(hAlignKeywords, keyword);
     if (code < 0)
-        FATAL("error: 'ConvertHAlign' : unknown halign type: %s\n", keyword.c_str());
+        FATAL("error: 'ConvertHAlign' : unknown halign type: %s\n", ShownName(keyword, NO_KEYWORD));
     return code;
 }
 
@@ -82,7 +86,7 @@ int32_t ConvertVAlign(const std::string& keyword)
 {
     const int32_t code = FindKeyword(vAlignKeywords, keyword);
     if (code < 0)
-        FATAL("error: 'ConvertVAlign' : unknown valign type: %s\n", keyword.c_str());
+        FATAL("error: 'ConvertVAlign' : unknown valign type: %s\n", ShownName(keyword, NO_KEYWORD));
     return code;
 }
 

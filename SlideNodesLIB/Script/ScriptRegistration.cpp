@@ -39,31 +39,27 @@ void RegisterScriptFunctions(lua_State* L, const TABLE& table)
     }
 }
 
+namespace API {
+
+const std::vector<const TABLE*>& AllTables()
+{
+    static const std::vector<const TABLE*> tables = {
+        &ActionFunctions(),    &CameraFunctions(),       &ChartFunctions(),    &ClipFunctions(),
+        &ColorFunctions(),     &CreateFunctions(),       &CropMaskFunctions(), &DataFunctions(),
+        &DisplayFunctions(),   &ImageSourceFunctions(),  &InputFunctions(),    &Object3DFunctions(),
+        &PanelFunctions(),     &RenderTargetFunctions(), &SlideFunctions(),    &SoundHtmlFunctions(),
+        &TexcoordFunctions(),  &TextCreateFunctions(),   &TextFunctions(),     &TimerFunctions(),
+        &TransformFunctions(), &TreeFunctions(),         &VideoFunctions(),
+    };
+    return tables;
+}
+
+} // namespace API
+
 void RegisterScriptApi(lua_State* L)
 {
-    RegisterScriptFunctions(L, API::ActionFunctions());
-    RegisterScriptFunctions(L, API::CameraFunctions());
-    RegisterScriptFunctions(L, API::ChartFunctions());
-    RegisterScriptFunctions(L, API::ClipFunctions());
-    RegisterScriptFunctions(L, API::ColorFunctions());
-    RegisterScriptFunctions(L, API::CreateFunctions());
-    RegisterScriptFunctions(L, API::CropMaskFunctions());
-    RegisterScriptFunctions(L, API::DataFunctions());
-    RegisterScriptFunctions(L, API::DisplayFunctions());
-    RegisterScriptFunctions(L, API::ImageSourceFunctions());
-    RegisterScriptFunctions(L, API::InputFunctions());
-    RegisterScriptFunctions(L, API::Object3DFunctions());
-    RegisterScriptFunctions(L, API::PanelFunctions());
-    RegisterScriptFunctions(L, API::RenderTargetFunctions());
-    RegisterScriptFunctions(L, API::SlideFunctions());
-    RegisterScriptFunctions(L, API::SoundHtmlFunctions());
-    RegisterScriptFunctions(L, API::TexcoordFunctions());
-    RegisterScriptFunctions(L, API::TextCreateFunctions());
-    RegisterScriptFunctions(L, API::TextFunctions());
-    RegisterScriptFunctions(L, API::TimerFunctions());
-    RegisterScriptFunctions(L, API::TransformFunctions());
-    RegisterScriptFunctions(L, API::TreeFunctions());
-    RegisterScriptFunctions(L, API::VideoFunctions());
+    for (const TABLE* table : API::AllTables())
+        RegisterScriptFunctions(L, *table);
 }
 
 } // namespace SCRIPT

@@ -55,8 +55,8 @@ struct SETTINGS_SHOW {
         std::vector<std::string> command = {"/usr/bin/env", "SDL_VIDEODRIVER=offscreen", "ORVANTA_NO_MESSAGEBOX=1"};
         if (withInfoLines)
             command.push_back("ORVANTA_LOG=info");
-        for (const char* argument : {ORVANTA_PROGRAM, "-video", "-encwmv", "-cid2", "-vw160", "-vh120", "-fps25",
-                                     "-bit1000000"})
+        for (const char* argument :
+             {ORVANTA_PROGRAM, "-video", "-encwmv", "-cid2", "-vw160", "-vh120", "-fps25", "-bit1000000"})
             command.push_back(argument);
         command.push_back(path);
         return TESTS::RunChild(command);
@@ -102,7 +102,7 @@ TEST(SettingsScript, EveryItemKindMadeThereEndsWithTheShowsFrames)
 {
     struct ROW {
         const char* Kind;
-        const char* Script; // makes "it" on slide "S"
+        const char* Script;  // makes "it" on slide "S"
         const char* Refused; // the call refused, or none
     };
     const ROW rows[] = {
@@ -141,7 +141,8 @@ TEST(SettingsScript, EveryItemKindMadeThereEndsWithTheShowsFrames)
         {"text",
          "CreateText('S', 'it', 'Arial', false, false, false, 20, '', 200, 40, 'left', 'top', 'Hi', 255, 255, 255)",
          "CreateText"},
-        {"text by ID", "CreateText2('S', 'it', 'Arial', 'Regular', false, false, 20, 200, 40, 'left', 'top', 1, 0, 0, 0)",
+        {"text by ID",
+         "CreateText2('S', 'it', 'Arial', 'Regular', false, false, 20, 200, 40, 'left', 'top', 1, 0, 0, 0)",
          "CreateText2"},
         {"number",
          "CreateNumber('S', 'it', 'Arial', 'Regular', false, false, 20, 100, 30, 'right', 'center', 255, 255, 255, 0, "
@@ -158,12 +159,13 @@ TEST(SettingsScript, EveryItemKindMadeThereEndsWithTheShowsFrames)
     for (const ROW& row : rows) {
         SCOPED_TRACE(row.Kind);
         SETTINGS_SHOW show;
-        const TESTS::CHILD_RESULT run = show.Export(std::string("RunDialogShow(false)\nCreateSlideR('S', 0, 2194, 0)\n") +
-                                                    row.Script + "\nLink('S', 'it', 'S')\n");
+        const TESTS::CHILD_RESULT run =
+            show.Export(std::string("RunDialogShow(false)\nCreateSlideR('S', 0, 2194, 0)\n") + row.Script +
+                        "\nLink('S', 'it', 'S')\n");
         EXPECT_TRUE(run.exited && run.status == 0) << run.status << "\n" << run.errors;
         EXPECT_GE(show.Frames(), SHOW_FRAMES);
-        EXPECT_EQ(RefusedNames(run.errors), row.Refused ? std::vector<std::string>{row.Refused}
-                                                        : std::vector<std::string>{})
+        EXPECT_EQ(RefusedNames(run.errors),
+                  row.Refused ? std::vector<std::string>{row.Refused} : std::vector<std::string>{})
             << run.errors;
     }
 }
@@ -174,6 +176,8 @@ TEST(SettingsScript, EveryItemKindMadeThereEndsWithTheShowsFrames)
 // to its end.
 TEST(SettingsScript, EveryScriptFunctionCalledThereEndsWithTheShowsFrames)
 {
+    ASSERT_EQ(TESTS::RegisteredNamesWithoutTypicalCall(TESTS::RegisteredScriptNames()), std::vector<std::string>());
+    ASSERT_EQ(TESTS::TypicalCallsNotRegistered(TESTS::RegisteredScriptNames()), std::vector<std::string>());
     std::string settings = std::string("RunDialogShow(false)\n") + TESTS::TypicalFixtureScript() + "MakeFixture()\n";
     for (const TESTS::TYPICAL_CALL& call : TESTS::TypicalCalls()) {
         if (std::string(call.Name) == "Exit")

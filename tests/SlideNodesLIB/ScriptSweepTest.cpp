@@ -21,10 +21,10 @@
 #include "Core/NewBug/NewBug.h"
 #include "ScriptShowTesting.h"
 #include "SlideNodesLIB/Manager/SelectionTarget.h"
-#include "SlideNodesLIB/Script/Api/ApiTables.h"
 #include "SlideNodesLIB/Script/ScriptEdge.h"
 #include "support/FatalCapture.h"
 #include "support/ShowPackage.h"
+#include "support/TypicalCalls.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SWEEP_UNDER_ASAN 1
@@ -133,21 +133,6 @@ function CallOneWay(name, way)
 end
 )LUA";
 
-std::vector<std::string> ApiFunctionNames()
-{
-    using namespace SCRIPT::API;
-    std::vector<std::string> names;
-    for (const SCRIPT::TABLE* table :
-         {&ActionFunctions(), &CameraFunctions(), &ChartFunctions(), &ClipFunctions(), &ColorFunctions(),
-          &CreateFunctions(), &CropMaskFunctions(), &DataFunctions(), &DisplayFunctions(), &ImageSourceFunctions(),
-          &InputFunctions(), &Object3DFunctions(), &PanelFunctions(), &RenderTargetFunctions(), &SlideFunctions(),
-          &SoundHtmlFunctions(), &TexcoordFunctions(), &TextCreateFunctions(), &TextFunctions(), &TimerFunctions(),
-          &TransformFunctions(), &TreeFunctions(), &VideoFunctions()})
-        for (const SCRIPT::REGISTRATION& entry : *table)
-            names.push_back(entry.GetName());
-    return names;
-}
-
 class ScriptSweep : public TESTS::SCRIPT_SHOW_TEST {
 protected:
     ScriptSweep() : SCRIPT_SHOW_TEST(Files()), previous(CORE::SetFatalHandler(TESTS::FatalAsScriptError)) {}
@@ -190,7 +175,7 @@ TEST_F(ScriptSweep, EveryFunctionOverTangledItemsDeletedSlidesAndItems)
     ways = int(script.Number("WAYS"));
     ASSERT_GT(ways, 10);
     size_t swept = 0;
-    for (const std::string& name : ApiFunctionNames()) {
+    for (const std::string& name : TESTS::RegisteredScriptNames()) {
         SCOPED_TRACE(name);
         Run("Build()");
         CallEachWayWithFrames(name);

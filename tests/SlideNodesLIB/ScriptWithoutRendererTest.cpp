@@ -77,7 +77,8 @@ TEST(ScriptWithoutRenderer, ACallThatNeedsItDoesNothingAndNamesItselfInOneLine)
 // make and draw as before the loss.
 TEST(ScriptWithoutRenderer, AfterALostDeviceTheNextScriptsMakeAndDrawAsBefore)
 {
-    TESTS::SCRIPT_SHOW show(TESTS::SCRIPT_FILES{{"scripts\\slides\\S.lua", "function CreateSlide() end function Activate() end"}});
+    TESTS::SCRIPT_SHOW show(
+        TESTS::SCRIPT_FILES{{"scripts\\slides\\S.lua", "function CreateSlide() end function Activate() end"}});
     auto* render = static_cast<RENDER::D9RENDER*>(show.script.app.GetRenderInterface());
     ASSERT_EQ(show.Run("CreateSlideR('S', 0, 0, 0) ActivateSlide('S')"), "");
     show.Frame();

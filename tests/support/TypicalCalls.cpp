@@ -712,14 +712,8 @@ const char* TypicalFixtureScript()
 
 std::vector<std::string> RegisteredScriptNames()
 {
-    using namespace SCRIPT::API;
     std::vector<std::string> names;
-    for (const SCRIPT::TABLE* table :
-         {&ActionFunctions(), &CameraFunctions(), &ChartFunctions(), &ClipFunctions(), &ColorFunctions(),
-          &CreateFunctions(), &CropMaskFunctions(), &DataFunctions(), &DisplayFunctions(), &ImageSourceFunctions(),
-          &InputFunctions(), &Object3DFunctions(), &PanelFunctions(), &RenderTargetFunctions(), &SlideFunctions(),
-          &SoundHtmlFunctions(), &TexcoordFunctions(), &TextCreateFunctions(), &TextFunctions(), &TimerFunctions(),
-          &TransformFunctions(), &TreeFunctions(), &VideoFunctions()})
+    for (const SCRIPT::TABLE* table : SCRIPT::API::AllTables())
         for (const SCRIPT::REGISTRATION& entry : *table)
             names.push_back(entry.GetName());
     return names;

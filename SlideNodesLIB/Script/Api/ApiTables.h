@@ -30,4 +30,7 @@ const TABLE& TransformFunctions();
 const TABLE& TreeFunctions();
 const TABLE& VideoFunctions();
 
+// Every family's table, in the order above: what RegisterScriptApi registers.
+const std::vector<const TABLE*>& AllTables();
+
 } // namespace SCRIPT::API

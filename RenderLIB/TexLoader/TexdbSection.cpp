@@ -85,12 +85,15 @@ void TEXDB_SECTION::LoadTexture(TEXTURE*& texture, const std::string& rgbPath, c
     LoadNew(texture, key, rgbPath, width, height);
 }
 
+// The renderer is asked for before any file is read: an owner without one (a script's load before
+// the show's window opens) may refuse the load there, having read and built nothing.
 void TEXDB_SECTION::LoadNew(TEXTURE*& texture, const std::string& key, const std::string& fileName,
                             uint32_t* width, uint32_t* height)
 {
+    RENDER_INTERFACE* render = Render();
     const std::unique_ptr<TEXTURE_IMAGE> image = ObtainImage(key, fileName);
     ReportSize(width, height, image->SourceWidth, image->SourceHeight);
-    CreateAndRegister(texture, key, *image);
+    CreateAndRegister(render, texture, key, *image);
 }
 
 void TEXDB_SECTION::FindTexture(TEXTURE*& texture, const std::string& key, std::string* rgbPath,
@@ -113,6 +116,7 @@ void TEXDB_SECTION::LoadTextureByKey(TEXTURE*& texture, const std::string&, cons
         texture = TakeRef(loaded);
         return;
     }
+    RENDER_INTERFACE* render = Render();
     std::unique_ptr<TEXTURE_IMAGE> desc = LoadCached(key);
     if (!desc) {
         TEXTURE_KEY_FIELDS fields = ParseTextureKey(key);
@@ -124,7 +128,7 @@ void TEXDB_SECTION::LoadTextureByKey(TEXTURE*& texture, const std::string&, cons
     }
     CORE_ASSERT(desc);
     // Entered under the key the scene stores, so that the next material naming it finds it.
-    CreateAndRegister(texture, key, *desc);
+    CreateAndRegister(render, texture, key, *desc);
 }
 
 std::string TEXDB_SECTION::FindInFolders(const std::string& path)
@@ -210,13 +214,14 @@ std::unique_ptr<TEXTURE_IMAGE> TEXDB_SECTION::LoadCached(const std::string& key)
     return image;
 }
 
-void TEXDB_SECTION::CreateAndRegister(TEXTURE*& texture, const std::string& key, const TEXTURE_IMAGE& image)
+void TEXDB_SECTION::CreateAndRegister(RENDER_INTERFACE* render, TEXTURE*& texture, const std::string& key,
+                                      const TEXTURE_IMAGE& image)
 {
     TEXTURE* made = nullptr;
     // An image larger than the renderer's textures is never asked for: the renderer stops the
     // program on a side its textures do not take.
-    if (CanMakeTexture(*Render(), image.Width, image.Height))
-        Render()->CreateTexture(made, DescriptionOf(image));
+    if (CanMakeTexture(*render, image.Width, image.Height))
+        render->CreateTexture(made, DescriptionOf(image));
     texture = made;
     if (!made) {
         // Nothing to fill or to remember; the next request of the key tries again.

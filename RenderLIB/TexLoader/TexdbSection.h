@@ -137,8 +137,10 @@ private:
     // The cache's levels of the key; null (after the cache's error line and one of its own) when
     // the cached texture cannot be used and has to be built instead.
     std::unique_ptr<TEXTURE_IMAGE> LoadCached(const std::string& key);
-    // A renderer texture of the image, filled, entered under the key and given to the caller.
-    void CreateAndRegister(TEXTURE*& texture, const std::string& key, const TEXTURE_IMAGE& image);
+    // A texture of the renderer's of the image, filled, entered under the key and given to the
+    // caller.
+    void CreateAndRegister(RENDER_INTERFACE* render, TEXTURE*& texture, const std::string& key,
+                           const TEXTURE_IMAGE& image);
     void Upload(TEXTURE* texture, const TEXTURE_IMAGE& image);
     // The first loaded texture whose key contains the text; null when none does.
     TEXTURE* FindByKeyPart(const std::string& part) const;

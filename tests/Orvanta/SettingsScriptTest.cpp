@@ -127,6 +127,8 @@ TEST(SettingsScript, EveryItemKindMadeThereEndsWithTheShowsFrames)
          "AddLinePointSource"},
         {"3D object", "Create3DObject('S', 'it', 'models\\\\cube.slm')", "Create3DObject"},
         {"image", "CreateImage('S', 'it', 'images\\\\pic.png', '', 30, 20, 0, 0, 1, 1)", "CreateImage"},
+        {"image whose file is missing", "CreateImage('S', 'it', 'images\\\\none.png', '', 30, 20, 0, 0, 1, 1)",
+         "CreateImage"},
         {"picture", "CreatePicture('S', 'it', 'pics\\\\red.jpg', 40, 20)", "CreatePicture"},
         {"solid", "CreateSolid('S', 'it', 50, 50, 0, 128, 255)", "CreateSolid"},
         {"gradient", "CreateGradient('S', 'it', 8, 4, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255)",

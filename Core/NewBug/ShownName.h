@@ -6,12 +6,16 @@
 // instead:
 //
 //   LOG_ERROR("%s: failed to read file\n", ShownName(name));   // "(no file name given): ..."
+//   LOG_ERROR("line %s: ...\n", ShownItemName(Name));          // "line (an item without a name): ..."
 #pragma once
 
 #include <string>
 
 // The text that stands for a file name nobody gave.
 inline constexpr char NO_FILE_NAME[] = "(no file name given)";
+// The text that stands for the name of an item made without one (the create functions read a
+// missing name as "").
+inline constexpr char NO_ITEM_NAME[] = "(an item without a name)";
 
 // `name`, or `missing` when it is empty. The text lives as long as both do.
 inline const char* ShownName(const std::string& name, const char* missing = NO_FILE_NAME)
@@ -22,4 +26,10 @@ inline const char* ShownName(const std::string& name, const char* missing = NO_F
 inline const char* ShownName(const char* name, const char* missing = NO_FILE_NAME)
 {
     return name == nullptr || name[0] == 0 ? missing : name;
+}
+
+// An item's name as its reports show it.
+inline const char* ShownItemName(const std::string& name)
+{
+    return ShownName(name, NO_ITEM_NAME);
 }

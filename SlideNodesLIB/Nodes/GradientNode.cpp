@@ -1,6 +1,7 @@
 #include "SlideNodesLIB/Nodes/GradientNode.h"
 
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/NodeVisitor.h"
 
@@ -41,7 +42,7 @@ bool GRADIENT_NODE::IsColorIndex(int32_t index, const char* operation) const
 {
     if (index >= 0 && static_cast<size_t>(index) < COLOR_COUNT)
         return true;
-    LOG_ERROR("node: %s: gradient %s has no colour %d\n", operation, Name.c_str(), index);
+    LOG_ERROR("node: %s: gradient %s has no colour %d\n", operation, ShownItemName(Name), index);
     return false;
 }
 

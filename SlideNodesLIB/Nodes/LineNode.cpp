@@ -4,6 +4,7 @@
 
 #include "Core/Geometry/Color.h"
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/NodeVisitor.h"
@@ -57,7 +58,7 @@ void LINE_NODE::AddLinePointSource(NODE* source)
     const int64_t vertices = int64_t(VERTICES_PER_SEGMENT) * int64_t(Points.size());
     if (vertices > 0 && !LINE_MESH::CanHold(pOwner, vertices)) {
         LOG_ERROR("line %s: a point source more needs %lld vertices, more than the renderer makes; it is not added\n",
-                  Name.c_str(), static_cast<long long>(vertices));
+                  ShownItemName(Name), static_cast<long long>(vertices));
         return;
     }
     Points.emplace_back(0.0f, 0.0f, 0.0f);

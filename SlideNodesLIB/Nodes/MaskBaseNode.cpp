@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "Render/OwnerApplication.h"
 #include "Render/ShaderData.h"
 #include "SlideNodesLIB/Nodes/HudQuad.h"
@@ -35,7 +36,7 @@ MASK_BASE_NODE* MASK_BASE_NODE::Cast(NODE* item, const char* operation)
 
 void MASK_BASE_NODE::LogNotInFamily(const NODE& item, const char* operation, const char* lacking)
 {
-    LOG_ERROR("node: %s: item %s has no %s\n", operation, item.GetName().c_str(), lacking);
+    LOG_ERROR("node: %s: item %s has no %s\n", operation, ShownItemName(item.GetName()), lacking);
 }
 
 // --- Item base overrides -----------------------------------------------------------------------------

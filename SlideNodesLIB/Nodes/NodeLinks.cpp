@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "SlideNodesLIB/Nodes/Node.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
 #include "SlideNodesLIB/Nodes/TextureConsumers.h"
@@ -263,7 +264,8 @@ bool NODE::InsertChild(NODE* child, size_t index)
     if (!child)
         return false;
     if (const char* why = WhyNotLinkable(*child)) {
-        LOG_ERROR("node: cannot link %s under %s: %s\n", child->GetName().c_str(), GetName().c_str(), why);
+        LOG_ERROR("node: cannot link %s under %s: %s\n", ShownItemName(child->GetName()), ShownItemName(GetName()),
+                  why);
         return false;
     }
     child->Parent.reset(this);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "Core/Tasks.h"
 #include "GameCamera.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
@@ -45,7 +46,7 @@ bool QUAD_NODE::IsCorner(int corner, const char* operation) const
 {
     if (corner >= 0 && corner < CORNER_COUNT)
         return true;
-    LOG_ERROR("node: %s: %s: no corner %d (corners are 0 to 3)\n", Name.c_str(), operation, corner);
+    LOG_ERROR("node: %s: %s: no corner %d (corners are 0 to 3)\n", ShownItemName(Name), operation, corner);
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Core/FlagScope.h"
 #include "Core/NewBug/NewBug.h"
+#include "Core/NewBug/ShownName.h"
 #include "Render/ShaderData.h"
 #include "SlideNodesLIB/Nodes/NodeOwner.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
@@ -116,20 +117,20 @@ void TIMELINE_NODE::BuildDivisions()
     DayTicks.clear();
     uint64_t yearAndMonthTicks = 0, dayTicks = 0;
     if (!CountDivisions(yearAndMonthTicks, dayTicks)) {
-        LOG_ERROR("timeline %s: the years %d to %d are no span of 1 to %d years; it shows nothing\n", Name.c_str(),
-                  FirstYear, LastYear, int(MAX_YEARS));
+        LOG_ERROR("timeline %s: the years %d to %d are no span of 1 to %d years; it shows nothing\n",
+                  ShownItemName(Name), FirstYear, LastYear, int(MAX_YEARS));
         return;
     }
     if (!LINE_MESH::CanHold(pOwner, LayoutVertices(yearAndMonthTicks))) {
         LOG_ERROR("timeline %s: its %llu year and month ticks need more vertices than the renderer makes; it shows "
                   "nothing\n",
-                  Name.c_str(), static_cast<unsigned long long>(yearAndMonthTicks));
+                  ShownItemName(Name), static_cast<unsigned long long>(yearAndMonthTicks));
         return;
     }
     const bool withDays = LINE_MESH::CanHold(pOwner, LayoutVertices(yearAndMonthTicks + dayTicks));
     if (!withDays)
         LOG_ERROR("timeline %s: its %llu day ticks need more vertices than the renderer makes; days are not shown\n",
-                  Name.c_str(), static_cast<unsigned long long>(dayTicks));
+                  ShownItemName(Name), static_cast<unsigned long long>(dayTicks));
     YearMonthTicks.reserve(yearAndMonthTicks);
     DayTicks.reserve(withDays ? dayTicks : 0);
     const int32_t years = LastYear - FirstYear;

@@ -1,12 +1,20 @@
 // The line item drawn for real: bands between its point sources through the headless renderer,
 // following the sources as they move, its pick colour, copies, and a buffer that cannot be
-// locked.
+// locked. Beside it, how the reports of the line and the other items that name themselves show
+// an item without a name.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Render/RenderBuffers.h"
+#include "Render/RenderInterface.h"
+#include "SlideNodesLIB/Nodes/GradientNode.h"
 #include "SlideNodesLIB/Nodes/LineNode.h"
+#include "SlideNodesLIB/Nodes/MaskBaseNode.h"
 #include "SlideNodesLIB/Nodes/NodeTypes.h"
+#include "SlideNodesLIB/Nodes/QuadNode.h"
+#include "SlideNodesLIB/Nodes/TimelineNode.h"
 #include "UnlockableRenderer.h"
 #include "support/FatalCapture.h"
 #include "support/LogCapture.h"
@@ -153,6 +161,76 @@ TEST_F(LineNodeTest, ACopyKeepsTheWidthButNeitherSourcesNorColour)
     copy->AddLinePointSource(Source(V3(1, 0, 0)));
     const TESTS::PIXELS pixels = app.DrawFrame({root.get()});
     EXPECT_EQ(app.RgbAt(pixels, V3(0, 0, 0.8f)), 0xFFFFFFu);
+}
+
+// A create function called without the item's name makes an item named "" (CreateLine('S', '')).
+// The reports that name such an item say so rather than naming nothing. Where the refusal needs a
+// smaller device, the renderer is told that the device indexes fewer vertices.
+TEST_F(LineNodeTest, ReportsShowAnItemWithoutANameAsSuch)
+{
+    using GAME::GRADIENT_NODE;
+    using GAME::QUAD_NODE;
+    using GAME::TIMELINE_NODE;
+    auto unnamed = [&] { return app.Make<TEST_NODE>("", GAME::NODE_TYPE_DUMMY); };
+    struct CASE {
+        const char* what;
+        int32_t maxVertices; // the vertices the device indexes; 0: its own answer
+        std::function<void()> refused;
+        std::string line;
+    };
+    const CASE cases[] = {
+        {"a line's second source, beyond the device", 5,
+         [&] {
+             auto line = app.Make<LINE_NODE>("", 0.1f, RED);
+             line->AddLinePointSource(Source(V3(0, 0, 0)));
+             line->AddLinePointSource(Source(V3(1, 0, 0)));
+         },
+         "line (an item without a name): a point source more needs 6 vertices, more than the renderer makes; it "
+         "is not added\n"},
+        {"a timeline of no year", 0, [&] { app.Make<TIMELINE_NODE>("", 4.0f, 2.0f, 2000, 2000); },
+         "timeline (an item without a name): the years 2000 to 2000 are no span of 1 to 5000 years; it shows "
+         "nothing\n"},
+        // A year takes 13 ticks and the bar, 84 vertices; its days 354 ticks more.
+        {"a timeline's year, beyond the device", 83, [&] { app.Make<TIMELINE_NODE>("", 4.0f, 2.0f, 2000, 2001); },
+         "timeline (an item without a name): its 13 year and month ticks need more vertices than the renderer "
+         "makes; it shows nothing\n"},
+        {"a timeline's days, beyond the device", 84, [&] { app.Make<TIMELINE_NODE>("", 4.0f, 2.0f, 2000, 2001); },
+         "timeline (an item without a name): its 354 day ticks need more vertices than the renderer makes; days "
+         "are not shown\n"},
+        {"a quad's fifth corner", 0,
+         [&] { app.Make<QUAD_NODE>("")->MoveQuadVertexPosition(4, V3(), 1.0f, 0.0f, 0, 1.0f); },
+         "node: (an item without a name): MoveQuadVertexPosition: no corner 4 (corners are 0 to 3)\n"},
+        {"a gradient's fifth colour", 0,
+         [&] { app.Make<GRADIENT_NODE>("", 1.0f, 1.0f, std::vector<V3>(4, V3(1, 1, 1)))->SetColor(0, 0, 0, 4); },
+         "node: SetColor: gradient (an item without a name) has no colour 4\n"},
+        {"the mask of an item without one", 0, [&] { GAME::MASK_BASE_NODE::Cast(unnamed().get(), "SetMaskEnable"); },
+         "node: SetMaskEnable: item (an item without a name) has no mask\n"},
+        {"an item under itself", 0,
+         [&] {
+             auto item = unnamed();
+             item->Link(item.get());
+         },
+         "node: cannot link (an item without a name) under (an item without a name): it would contain itself\n"},
+        {"an item under a named child of its own", 0,
+         [&] {
+             auto item = unnamed();
+             auto child = app.Make<TEST_NODE>("child", GAME::NODE_TYPE_DUMMY);
+             item->Link(child.get());
+             child->Link(item.get());
+         },
+         "node: cannot link (an item without a name) under child: it would contain itself\n"},
+    };
+    RENDER::RENDER_INTERFACE& render = *app.GetRenderInterface();
+    const int32_t deviceVertices = render.MaxVertexCount;
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        render.MaxVertexCount = c.maxVertices ? c.maxVertices : deviceVertices;
+        TESTS::LOG_CAPTURE log;
+        c.refused();
+        EXPECT_EQ(log.Count("ERROR ("), 1u) << log.Text();
+        EXPECT_EQ(log.Count("): " + c.line), 1u) << log.Text();
+        render.MaxVertexCount = deviceVertices;
+    }
 }
 
 TEST(LineNodeFailures, ABufferThatCannotBeLockedIsFatal)

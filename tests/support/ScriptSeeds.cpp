@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "support/ScriptHarness.h"
+#include "support/TypicalCalls.h"
 
 namespace TESTS {
 
@@ -554,6 +555,16 @@ SCRIPT_SEED SettingsSeed(const char* name, const std::string& body, std::vector<
             std::move(reached)};
 }
 
+// One call of every script function (Exit aside) over an item of every kind, in the settings script.
+std::string EveryTypicalCall()
+{
+    std::string text = std::string(TypicalFixtureScript()) + "MakeFixture()\n";
+    for (const TYPICAL_CALL& call : TypicalCalls())
+        if (std::string(call.Name) != "Exit")
+            text += std::string("pcall(function() ") + call.Name + "(" + call.Arguments + ") end)\n";
+    return text;
+}
+
 } // namespace
 
 const std::vector<SCRIPT_SEED>& ScriptSeeds()
@@ -573,6 +584,7 @@ const std::vector<SCRIPT_SEED>& ScriptSeeds()
         Seed("replaced-picture.lua", kReplacedPicture),
         Seed("frame-items.lua", kFrameItems, true, {"reachedUpdate", "reachedTouch"}),
         SettingsSeed("settings-items.lua", std::string(kFrameItems) + kMoreItems, {"reachedUpdate"}),
+        SettingsSeed("settings-calls.lua", EveryTypicalCall(), {}),
         Seed("frame-timers.lua", kFrameTimers, true,
              {"reachedTimer", "reachedTicks", "reachedIdle", "reachedActivate"}),
         Seed("frame-typing.lua", kFrameTyping, true, {"reachedKeyDown", "reachedKeyUp", "reachedTyped"}),

@@ -25,9 +25,11 @@ BUTTON_NODE::BUTTON_NODE(const std::string& name, const std::string& imageFile, 
     : MASK_BASE_NODE(NODE_TYPE_BUTTON, name, owner), ImageFile(imageFile), AlphaFile(alphaFile), Width(width),
       Height(height)
 {
-    BuildGeometry();
+    // The picture first: a load that stops (a picture that cannot be read) leaves no quads that
+    // only this button, never finished, would have unloaded.
     REF_PTR<RENDER::TEXTURE> skin;
     pOwner->GetTextureSection().LoadTexture(skin.Holder(), ImageFile, AlphaFile, nullptr, nullptr, true);
+    BuildGeometry();
     Skins.push_back(skin);
     pCurrentTexture = skin;
     CreateShaderData();

@@ -8,6 +8,7 @@
 
 #include "BitmapAndTexLIB/TexBuildHelpers/TextureBuilder.h"
 #include "Orvanta/Orvanta.h"
+#include "RenderLIB/DX9/D9Render.h"
 #include "SlideNodesLIB/Fonts/FontSystem.h"
 #include "SlideNodesLIB/Manager/SelectionTarget.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
@@ -337,6 +338,21 @@ TEST_F(ScriptHarnessTest, FoundTextureInputsRunToTheirLastLine)
          "seedEnded = true\n"},
     };
     ExpectEachRunsToItsLastLine(found);
+}
+
+// A button whose picture cannot be read is cut short by the fatal report, which the player would
+// end on. It had made its quads before it loaded the picture, and nothing was left to unload them:
+// they stayed with the renderer, and leaked once a settings chunk let the renderer go.
+TEST_F(ScriptHarnessTest, AButtonCutShortByItsPictureLeavesNoQuadsBehind)
+{
+    const auto vertexBuffers = [] {
+        return static_cast<RENDER::D9RENDER*>(harness->Application().pRender)->VertexBuffers.size();
+    };
+    const size_t before = vertexBuffers();
+    const TESTS::CHUNK_RUN run = harness->Run("CreateSlideR('S', 0, 2194, 0) "
+                                              "CreateButton('S', 'b', 'images\\\\none.png', '', 20, 10)");
+    EXPECT_TRUE(run.bFatalReported) << run.Error;
+    EXPECT_EQ(vertexBuffers(), before);
 }
 
 // The data loads once ended the input in Xerces, which the harness had not started: they run

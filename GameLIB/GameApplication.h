@@ -78,7 +78,7 @@ public:
     // --- NODE_OWNER (with the renderer's scene owner and the texture section's owner) ---
     // The renderer, for everything that makes or draws with renderer objects. A script function
     // that asks for it while its device is not running (before the show's window opens, after
-    // it closed) is refused there (RequireRenderer); the engine's own calls get it as it is.
+    // it closed) is refused there, as by RequireRenderer; the engine's own calls get it as it is.
     RENDER::RENDER_INTERFACE* GetRenderInterface() override
     {
         if (!IsRendererRunning())

@@ -12,18 +12,19 @@ namespace GAME {
 
 void SLIDEMANAGER::SetEnvObject(const std::string& file)
 {
-    UnloadEnvObject();
     SLIM_LOADER::LOADER* loader = pApplication->GetSceneLoader();
     if (loader == nullptr) {
+        UnloadEnvObject();
         LOG_ERROR("slidemanager: no scene loader for the environment object [%s]\n", file.c_str());
         return;
     }
-    // The model becomes the environment object once its load has run: a load that a script is
-    // refused halfway (without a renderer) leaves none.
+    // The new model replaces the old once its load has run: a load that a script is refused
+    // halfway (without a renderer) leaves the environment object as it was.
     const REF_PTR<RENDER::RENDEROBJECT> model(new RENDER::RENDEROBJECT(pApplication));
     loader->LoadSlimObject(file, model.get(), &pApplication->GetFileSystemRoot());
     if (RENDER::OBJECT* root = model->GetRoot())
         root->Local.SetRow(3, GEOMETRY::V3(0.0f, 0.0f, 0.0f), root->Local.m[3][3]);
+    UnloadEnvObject();
     EnvObject = model;
 }
 

@@ -30,12 +30,12 @@ GAME_APPLICATION::GAME_APPLICATION()
 GAME_APPLICATION::~GAME_APPLICATION()
 {
     // A window that never opened (or never closed) leaves the renderer here; Deinitialize has
-    // already deleted it otherwise. The slide manager's items and targets go before it.
-    if (pRender) {
-        SlideManager.Deinitialize();
-        delete pRender;
-        pRender = nullptr;
-    }
+    // already deleted it otherwise. The slide manager's items and targets go before it, and also
+    // after a Deinitialize: what a script made once the window had closed goes with them (none of
+    // it holds the renderer's objects, which scripts are refused then).
+    SlideManager.Deinitialize();
+    delete pRender;
+    pRender = nullptr;
 }
 
 void GAME_APPLICATION::CreateRender()

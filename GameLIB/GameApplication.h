@@ -48,8 +48,8 @@ public:
     // their owner, makes the renderer (a null renderer is the fatal error "pRender") and lists
     // the adapter's display modes.
     GAME_APPLICATION();
-    // Releases the members in the reverse of their order. A renderer that Deinitialize never
-    // deleted is deleted here, after the slide manager has let go of what it drew with.
+    // Releases the members in the reverse of their order, after the slide manager has let go of
+    // its items. A renderer that Deinitialize never deleted is deleted here, after them.
     ~GAME_APPLICATION() override;
 
     // Logs "GAME : Initialize\n", starts the renderer on the display settings ("Failed to init

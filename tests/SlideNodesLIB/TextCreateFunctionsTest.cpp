@@ -36,9 +36,11 @@ TEST(TextConversions, AlignmentKeywordsAreExactAndAnythingElseIsFatalNamingIt)
     // A keyword the script left out (a missing argument reads as "") is named as missing.
     const std::pair<const char*, const char*> unknown[] = {
         {"Center", "Center"}, {"left ", "left "}, {"", "(no keyword given)"}, {"%s%n", "%s%n"}};
-    for (const auto& [word, shown] : unknown)
-        EXPECT_EQ(TESTS::ExpectFatal([&] { ConvertHAlign(word); }),
+    for (const auto& [keyword, shown] : unknown) {
+        const char* word = keyword; // a lambda cannot capture a structured binding before C++20
+        EXPECT_EQ(TESTS::ExpectFatal([word] { ConvertHAlign(word); }),
                   std::string("error: 'ConvertHAlign' : unknown halign type: ") + shown + "\n");
+    }
     EXPECT_EQ(TESTS::ExpectFatal([] { ConvertVAlign("left"); }),
               "error: 'ConvertVAlign' : unknown valign type: left\n");
     EXPECT_EQ(TESTS::ExpectFatal([] { ConvertVAlign(""); }),

@@ -96,9 +96,12 @@ void TEXDB_SECTION::LoadNew(TEXTURE*& texture, const std::string& key, const std
     CreateAndRegister(render, texture, key, *image);
 }
 
+// The textures a key can name are the renderer's: an owner without one (a script's lookup before
+// the show's window opens, when nothing is loaded yet) may refuse the lookup before it reports.
 void TEXDB_SECTION::FindTexture(TEXTURE*& texture, const std::string& key, std::string* rgbPath,
                                 std::string* alphaPath, uint32_t* width, uint32_t* height, bool)
 {
+    Render();
     const TEXTURE_KEY_FIELDS fields = ParseTextureKey(key);
     if (rgbPath)
         *rgbPath = fields.RGBPath;

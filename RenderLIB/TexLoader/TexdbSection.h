@@ -74,7 +74,8 @@ public:
                      uint32_t* height, bool = false);
     // The texture loaded under the key, the key's two paths and the cache's source size; a key
     // that is not loaded is the fatal error "Cannot find texture: %s" (an empty key shows as
-    // "(no texture key given)"). The last argument has no effect.
+    // "(no texture key given)"). The renderer is asked for first, as by a load. The last argument
+    // has no effect.
     void FindTexture(TEXTURE*& texture, const std::string& key, std::string* rgbPath, std::string* alphaPath,
                      uint32_t* width, uint32_t* height, bool = false);
     // The texture of a key stored in a scene file. When neither the map nor the cache has it, its

@@ -100,6 +100,7 @@ void MASK_BASE_NODE::SetMaskEnable(bool on)
 {
     if (on == bMaskEnabled)
         return;
+    pOwner->RequireRenderer();
     bMaskEnabled = on;
     if (on)
         LoadMaskTexture();
@@ -125,6 +126,7 @@ bool MASK_BASE_NODE::ReplaceMaskSource(std::string& source, std::string& other, 
 {
     if (value == source)
         return false;
+    pOwner->RequireRenderer();
     other.clear();
     source = value;
     return true;

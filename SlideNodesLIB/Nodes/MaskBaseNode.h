@@ -65,13 +65,20 @@ public:
     void ReloadTextures() override;
 
     // --- The mask. ---
+    // Every change of the mask (as of either layer's crop) reaches the renderer: a texture to load
+    // or give back, and for most classes the vertex buffer their hooks rebuild. So each setter asks
+    // for the renderer (NODE_OWNER::RequireRenderer) once it knows it changes something and before
+    // it does: a script function refused for want of one (in the package's
+    // "scripts\videosettings.lua") leaves the item as it was, and the same call made later in the
+    // show acts in full.
+    //
     // Nothing when unchanged. On: the texture loaded from the file or the key; off: given back.
-    // Then OnMaskChanged and UpdateShaderData.
+    // Then OnMaskChanged and UpdateShaderData. A change asks for the renderer first.
     void SetMaskEnable(bool on);
     bool IsMaskEnabled() const { return bMaskEnabled; }
     // Nothing when the file is the stored one (exact comparison). Otherwise the key is
     // forgotten, the texture reloaded from the file whether or not the mask is on, then
-    // UpdateShaderData and OnMaskChanged.
+    // UpdateShaderData and OnMaskChanged. A change asks for the renderer first.
     void LoadMask(const std::string& file);
     // The same with a texture key that the texture section holds (else its fatal report).
     void LoadMaskTexcode(const std::string& key);
@@ -124,7 +131,7 @@ private:
     static void LogNotInFamily(const NODE& item, const char* operation, const char* lacking);
     // Makes `source` (the mask file or key) the value and the other source empty; false when
     // `source` already held it.
-    static bool ReplaceMaskSource(std::string& source, std::string& other, const std::string& value);
+    bool ReplaceMaskSource(std::string& source, std::string& other, const std::string& value);
     // After a new source: the texture loaded again, the blocks filled, the item told.
     void ReloadMask();
 };

@@ -97,6 +97,7 @@ void PICTURE_NODE::SetCrop(float left, float top, float right, float bottom)
     const QUAD_TEXCOORDS crop{left, top, right, bottom};
     if (SameCoords(crop, Crop))
         return;
+    pOwner->RequireRenderer(); // before the crop changes: see MASK_BASE_NODE
     Crop = crop;
     OnCropChanged();
 }

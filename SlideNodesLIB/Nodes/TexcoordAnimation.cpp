@@ -57,6 +57,10 @@ void TEXCOORD_ANIMATION::SetCrop(float left, float top, float right, float botto
     if (IsAboutZero(left - CropLeft) && IsAboutZero(top - CropTop) && IsAboutZero(right - CropRight) &&
         IsAboutZero(bottom - CropBottom))
         return;
+    // The item's hook may rebuild its geometry through the renderer: a refusal comes before the
+    // crop changes.
+    if (pOwnerItem)
+        pApplication->RequireRenderer();
     CropLeft = left;
     CropTop = top;
     CropRight = right;

@@ -49,7 +49,8 @@ public:
     // Forgets the item and gives the blocks back (the item releases its resources).
     void Detach();
 
-    // Nothing when all four are within 1e-5 of the stored crop; else stored, and the item told.
+    // Nothing when all four are within 1e-5 of the stored crop; else the item asked for the
+    // renderer (NODE_OWNER::RequireRenderer) while attached, then the crop stored and the item told.
     void SetCrop(float left, float top, float right, float bottom);
     void SetTileEnables(bool u, bool v);
     // Switching off stops the shift loops (their offsets put back) and the rotation loop (the

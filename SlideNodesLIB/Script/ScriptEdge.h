@@ -66,9 +66,20 @@ private:
 // function would make or change through the renderer cannot be made then, so the application
 // refuses the whole call the moment the function first asks for the renderer: it throws this,
 // and the function's edge (Guarded) ends the call there with an error line naming the function
-// and `Reason`, giving the script no results. Nothing of the unwound work stays behind: every
-// maker asks for the renderer before it registers or changes anything (the item under
-// construction goes with the unwinding).
+// and `Reason`, giving the script no results.
+//
+// The line says the call did nothing, and nothing of it stays behind, for one rule: whatever asks
+// for the renderer asks before it registers or changes anything (NODE_OWNER::RequireRenderer, or
+// GetRenderInterface first). So do
+// - the makers of what draws (the item under construction goes with the unwinding), the font
+//   cache, and the texture section before it reads a picture or looks a texture key up (a key
+//   can name only what the renderer holds);
+// - the setters whose work reaches the renderer: a quad's corners, a line's second point, the
+//   environment object's model, a mask switched or given a file or a key, and a crop of either
+//   texture layer (their items' hooks rebuild vertex buffers), each once it knows it changes
+//   something.
+// The same call made once the show runs then acts in full. Every other script function works in
+// the settings script as anywhere else.
 struct REFUSED_WITHOUT_RENDERER {
     const char* Reason; // why there is no renderer, for the error line
 };

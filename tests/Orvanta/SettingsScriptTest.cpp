@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/ImageWriters.h"
 #include "support/PackageWriter.h"
 #include "support/ScriptHarness.h"
 #include "support/TempFolder.h"
@@ -36,18 +37,32 @@ end
 )";
 const char* const kEndSlide = "function CreateSlide(name) end\nfunction Activate() Exit() end\n";
 
-// A package of the script tests' files (pictures, faces, data, a model, a video) with the settings
-// script given, exported as the player exports it: 160 x 120, 25 frames a second.
+// A mask whose left half lets nothing through and whose right half lets everything through (4 x 4:
+// masks are packed in 4 x 4 blocks). A quad's corners take the mask's top left texel: a masked
+// quad is not seen.
+std::vector<uint8_t> HalfMask()
+{
+    std::vector<uint32_t> pixels;
+    for (int i = 0; i < 16; ++i)
+        pixels.push_back(i % 4 < 2 ? 0x00FFFFFFu : 0xFFFFFFFFu);
+    return TESTS::WritePngOfPixels(4, 4, pixels, true);
+}
+
+// A package of the script tests' files (pictures, faces, data, a model, a video) and the mask
+// "masks\half.png", with the settings script given, exported as the player exports it: 160 x 120,
+// 25 frames a second.
 struct SETTINGS_SHOW {
     TESTS::TEMP_FOLDER Folder;
     std::string Video = Folder / "show.wmv";
+    std::string InitScript = kInitScript;
 
     TESTS::CHILD_RESULT Export(const std::string& settings, bool withInfoLines = false)
     {
         TESTS::PACKAGE_WRITER package;
         package.Add("scripts\\videosettings.lua", settings);
-        package.Add("scripts\\init.lua", kInitScript);
+        package.Add("scripts\\init.lua", InitScript);
         package.Add("scripts\\slides\\End.lua", kEndSlide);
+        package.Add("masks\\half.png", HalfMask());
         TESTS::AddScriptPackageFiles(package);
         package.AddCentralDirectory();
         const std::string path = Folder / "show.qsx";
@@ -129,6 +144,11 @@ TEST(SettingsScript, EveryItemKindMadeThereEndsWithTheShowsFrames)
         {"image", "CreateImage('S', 'it', 'images\\\\pic.png', '', 30, 20, 0, 0, 1, 1)", "CreateImage"},
         {"image whose file is missing", "CreateImage('S', 'it', 'images\\\\none.png', '', 30, 20, 0, 0, 1, 1)",
          "CreateImage"},
+        // The texture-cache form: the key names a texture loaded before, and nothing is loaded yet.
+        {"image of a texture key", "CreateImage('S', 'it', '2XCLKDS||images\\\\pic.png', 30, 20, 0, 0, 1, 1)",
+         "CreateImage"},
+        {"quad with a mask of a texture key",
+         "CreateQuad('S', 'it') LoadMaskTexcode('S', 'it', '2XCLKDS||images\\\\pic.png')", "LoadMaskTexcode"},
         {"picture", "CreatePicture('S', 'it', 'pics\\\\red.jpg', 40, 20)", "CreatePicture"},
         {"solid", "CreateSolid('S', 'it', 50, 50, 0, 128, 255)", "CreateSolid"},
         {"gradient", "CreateGradient('S', 'it', 8, 4, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255)",
@@ -172,20 +192,50 @@ TEST(SettingsScript, EveryItemKindMadeThereEndsWithTheShowsFrames)
     }
 }
 
-// One call of every script function with typical arguments, over an item of every kind (those that
-// can be made there), each call after a line that names it. What a call is refused, its error line
-// names; none of the display and application settings is refused; and the show that follows plays
-// to its end.
+// The fixture's items that the settings script cannot make, and the item of the fixture that each
+// call on one of them is made on there instead: the quad (of the image family, masked and cropped)
+// for everything that draws. The 3D object is made there of a file that is missing.
+const char* const kDrawingItems[] = {"image", "imagews", "picture", "solid", "gradient", "button", "text",
+                                     "text2", "edit", "number", "timeline", "html", "video", "chart", "paint"};
+
+std::string OnItemsOfTheSettingsScript(std::string arguments)
+{
+    for (const char* item : kDrawingItems) {
+        const std::string quoted = std::string("'") + item + "'";
+        for (size_t at = arguments.find(quoted); at != std::string::npos; at = arguments.find(quoted, at))
+            arguments.replace(at, quoted.size(), "'quad'");
+    }
+    return arguments;
+}
+
+// What the settings script refuses of the typical calls, made one after another as below: the
+// makers of what draws (the 3D object's model is there), the environment object, a line's second
+// point, the quad's corners, and every change of a mask or a crop.
+const std::set<std::string> kRefusedInSettings = {
+    "AddLinePointSource", "Create3DObject", "CreateButton", "CreateGradient", "CreateHTMLImage", "CreateImage",
+    "CreateImageWS", "CreateNumber", "CreateNumber2", "CreatePaintPanel", "CreatePicture", "CreatePiechart",
+    "CreateRenderTarget", "CreateSolid", "CreateText", "CreateText2", "CreateTextAligned", "CreateTextAligned2",
+    "CreateTextEdit", "CreateTextEdit2", "CreateTextEditAligned", "CreateTextEditAligned2", "CreateTimeline",
+    "CreateVideo", "LoadMask", "LoadMaskTexcode", "Object3DLoadMask", "Object3DSetMaskEnable", "SetCrop",
+    "SetCropMask", "SetEnvObject", "SetMaskEnable", "SetQuadVertexes"};
+
+// One call of every script function with typical arguments, each on an item the settings script can
+// make where it applies (the fixture's items of every such kind, the 3D object without its model),
+// each call after a line that names it and none in a protected call: an error would end the script.
+// What a call is refused, its error line names, and the names refused are exactly those expected;
+// none of the display and application settings is refused; and the show that follows plays to its
+// end.
 TEST(SettingsScript, EveryScriptFunctionCalledThereEndsWithTheShowsFrames)
 {
     ASSERT_EQ(TESTS::RegisteredNamesWithoutTypicalCall(TESTS::RegisteredScriptNames()), std::vector<std::string>());
     ASSERT_EQ(TESTS::TypicalCallsNotRegistered(TESTS::RegisteredScriptNames()), std::vector<std::string>());
-    std::string settings = std::string("RunDialogShow(false)\n") + TESTS::TypicalFixtureScript() + "MakeFixture()\n";
+    std::string settings = std::string("RunDialogShow(false)\n") + TESTS::TypicalFixtureScript() +
+                           "FixtureModel = 'models\\\\none.slm'\nMakeFixture()\n";
     for (const TESTS::TYPICAL_CALL& call : TESTS::TypicalCalls()) {
         if (std::string(call.Name) == "Exit")
             continue; // ends the program at once: AnExitThereEndsTheProgramBeforeTheShow
-        settings += std::string("PrintMessage('call ") + call.Name + "')\npcall(function() " + call.Name + "(" +
-                    call.Arguments + ") end)\n";
+        settings += std::string("PrintMessage('call ") + call.Name + "')\n" + call.Name + "(" +
+                    OnItemsOfTheSettingsScript(call.Arguments) + ")\n";
     }
     settings += "PrintMessage('calls done')\n";
     SETTINGS_SHOW show;
@@ -208,15 +258,140 @@ TEST(SettingsScript, EveryScriptFunctionCalledThereEndsWithTheShowsFrames)
             refused.insert(name);
         }
     }
-    EXPECT_FALSE(refused.empty());
+    EXPECT_EQ(refused, kRefusedInSettings);
     for (const char* setting : {"SetScreenSize", "SetFullScreenMode", "SetAntialiasingMode", "SetTargetScreenSize",
                                 "SetSelectionSurfHeight", "SetFixedFPSLimit", "RunDialogShow", "IsVideoMakerMode"})
         EXPECT_EQ(refused.count(setting), 0u) << setting;
-    std::string list;
-    for (const std::string& name : refused)
-        list += name + " ";
-    RecordProperty("refused", list);
 }
+
+// A refused call in the settings script changes nothing that a script or the drawing can see. Each
+// row is run twice: show a makes the call twice in the settings script (both refused), then once in
+// "scripts\init.lua"; show b makes only the call in init.lua. Both end with status 0 and draw the
+// same frames, and the getters answer the same in init.lua after the call.
+//
+// Init.lua gives the quad its corners and a red picture as its source: it covers most of the view,
+// red, unless its mask hides it. The mask's texture key is that of "masks\half.png" loaded as an
+// image there.
+struct TWIN_ROW {
+    const char* Name;     // the function, as its refusal names it
+    const char* Item;     // makes "it" on slide "S" in the settings script
+    const char* Call;     // Lua text of the call
+    const char* Getters;  // a Lua expression that init.lua prints after the call
+};
+
+void PrintTo(const TWIN_ROW& row, std::ostream* out)
+{
+    *out << row.Call;
+}
+
+const char* const kQuad = "CreateQuad('S', 'it')";
+const char* const kModelLess = "Create3DObject('S', 'it', 'models\\\\none.slm')";
+const char* const kLine = "CreateLine('S', 'it', 3, 0, 255, 0) CreateDummy('S', 'a') CreateDummy('S', 'b') "
+                          "SetPosition('S', 'b', 300, 0, 200) Link('S', 'a', 'S') Link('S', 'b', 'S') "
+                          "AddLinePointSource('S', 'it', 'a')";
+const char* const kDummy = "CreateDummy('S', 'it')"; // beside the environment object
+const char* const kCrops = "Joined(GetCrop('S', 'it')) .. ' / ' .. Joined(GetCropMask('S', 'it'))";
+const char* const kNothing = "'-'";
+
+const TWIN_ROW kTwinRows[] = {
+    {"SetCrop", kQuad, "SetCrop('S', 'it', 0.25, 0, 0.75, 1)", kCrops},
+    {"SetCropMask", kQuad, "SetCropMask('S', 'it', 0.5, 0, 1, 1)", kCrops},
+    {"SetMaskEnable", kQuad, "SetMaskEnable('S', 'it', true)", kCrops},
+    {"Object3DSetMaskEnable", kQuad, "Object3DSetMaskEnable('S', 'it', true)", kCrops},
+    {"LoadMask", kQuad, "LoadMask('S', 'it', 'masks\\\\half.png')", kCrops},
+    {"Object3DLoadMask", kQuad, "Object3DLoadMask('S', 'it', 'masks\\\\half.png')", kCrops},
+    {"LoadMaskTexcode", kQuad, "LoadMaskTexcode('S', 'it', '2XCLKDS||masks\\\\half.png')", kCrops},
+    {"SetQuadVertexes", kQuad, "SetQuadVertexes('S', 'it', -60, 40, 0, 0, -60, -40, 0, 1, 60, 40, 1, 0, 60, -40, 1, 1)",
+     kCrops},
+    {"SetCrop", kModelLess, "SetCrop('S', 'it', 0.25, 0, 0.75, 1)", kCrops},
+    {"SetCropMask", kModelLess, "SetCropMask('S', 'it', 0.5, 0, 1, 1)", kCrops},
+    {"SetMaskEnable", kModelLess, "SetMaskEnable('S', 'it', true)", kCrops},
+    {"Object3DSetMaskEnable", kModelLess, "Object3DSetMaskEnable('S', 'it', true)", kCrops},
+    {"LoadMask", kModelLess, "LoadMask('S', 'it', 'masks\\\\half.png')", kCrops},
+    {"Object3DLoadMask", kModelLess, "Object3DLoadMask('S', 'it', 'masks\\\\half.png')", kCrops},
+    {"LoadMaskTexcode", kModelLess, "LoadMaskTexcode('S', 'it', '2XCLKDS||masks\\\\half.png')", kCrops},
+    {"AddLinePointSource", kLine, "AddLinePointSource('S', 'it', 'b')", kNothing},
+    {"SetEnvObject", kDummy, "SetEnvObject('models\\\\cube.slm')", kNothing},
+};
+
+class SettingsTwins : public testing::TestWithParam<TWIN_ROW> {
+protected:
+    // The start script of the row: the quad drawn (corners, the red picture) and the mask image
+    // loaded, the call, its getters' answer; then slide "S" shown and, half a second later, "End".
+    static std::string InitScript(const TWIN_ROW& row)
+    {
+        return std::string("function Joined(...)\n"
+                           "  local text = ''\n"
+                           "  for i = 1, select('#', ...) do text = text .. ' ' .. tostring(select(i, ...)) end\n"
+                           "  return text\n"
+                           "end\n"
+                           "function Initialize(step)\n"
+                           "  if step == 0 then\n"
+                           "    CreateSlideR('End', 0, 2194, 0)\n"
+                           "    CreateImage('S', 'red', 'pics\\\\red.jpg', '', 40, 20, 0, 0, 1, 1)\n"
+                           "    CreateImage('S', 'mask', 'masks\\\\half.png', '', 40, 20, 0, 0, 1, 1)\n"
+                           ) +
+               (row.Item == kQuad ? "    SetQuadVertexes('S', 'it', -400, 300, 0, 0, -400, -300, 0, 1, 400, 300, 1, 0, "
+                                    "400, -300, 1, 1)\n    SetQuadSourceFromImage('S', 'it', 'S', 'red')\n"
+                                  : "") +
+               "    " + row.Call + "\n    PrintMessage('got ' .. " + row.Getters +
+               ")\n"
+               "  end\n"
+               "  if step == 99 then ActivateSlide('S') ActivateSlide('End', 0.5) end\n"
+               "end\n";
+    }
+
+    struct OUTCOME {
+        TESTS::CHILD_RESULT Run;
+        std::vector<uint32_t> Frames;
+    };
+    static OUTCOME Export(const TWIN_ROW& row, bool refusedFirst)
+    {
+        SETTINGS_SHOW show;
+        show.InitScript = InitScript(row);
+        std::string settings = std::string("RunDialogShow(false)\nCreateSlideR('S', 0, 2194, 0)\n") + row.Item +
+                               "\nLink('S', 'it', 'S')\n";
+        if (refusedFirst)
+            settings += std::string(row.Call) + "\n" + row.Call + "\n";
+        OUTCOME outcome{show.Export(settings, true), {}};
+        outcome.Frames = TESTS::DecodeVideoFrames(show.Video);
+        return outcome;
+    }
+
+    // The lines init.lua printed.
+    static std::vector<std::string> Answers(const std::string& errors)
+    {
+        std::vector<std::string> answers;
+        for (const std::string& line : Lines(errors))
+            if (line.rfind("SCRIPT MESSAGE: got ", 0) == 0)
+                answers.push_back(line);
+        return answers;
+    }
+};
+
+TEST_P(SettingsTwins, ARefusedCallThereChangesNothingTheShowSees)
+{
+    const TWIN_ROW& row = GetParam();
+    const OUTCOME a = Export(row, true);
+    const OUTCOME b = Export(row, false);
+    ASSERT_TRUE(a.Run.exited && a.Run.status == 0) << a.Run.status << "\n" << a.Run.errors;
+    ASSERT_TRUE(b.Run.exited && b.Run.status == 0) << b.Run.status << "\n" << b.Run.errors;
+    EXPECT_EQ(RefusedNames(a.Run.errors), std::vector<std::string>(2, row.Name)) << a.Run.errors;
+    EXPECT_EQ(RefusedNames(b.Run.errors), std::vector<std::string>()) << b.Run.errors;
+    EXPECT_EQ(Answers(a.Run.errors), Answers(b.Run.errors));
+    EXPECT_EQ(Answers(a.Run.errors).size(), 1u) << a.Run.errors;
+    EXPECT_GE(a.Frames.size(), size_t(SHOW_FRAMES) * 160 * 120);
+    EXPECT_TRUE(a.Frames == b.Frames) << "the frames differ";
+}
+
+std::string TwinRowName(const testing::TestParamInfo<TWIN_ROW>& info)
+{
+    const std::map<const char*, const char*> items = {
+        {kQuad, "OnAQuad"}, {kModelLess, "OnAModelLess3DObject"}, {kLine, "OnALine"}, {kDummy, ""}};
+    return std::string(info.param.Name) + items.at(info.param.Item);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRefusedSetter, SettingsTwins, testing::ValuesIn(kTwinRows), TwinRowName);
 
 // Exit() in the settings script ends the program with status 0 before the show starts: no
 // window, no loading frame, no video; the rest of the script still runs, as it does when Exit

@@ -6,7 +6,8 @@
 // calls' actions, timers and bindings name; then MakeFixture() builds slides "S" and "T" and, on
 // slide "S", one item of every kind named after its kind ("image", "text", "quad", "obj3d", ...),
 // each linked under the slide, plus the off-screen items "rt" (render target), "ov" (off-screen
-// video), "snd" (sound player) and "group" (transparency group). Each statement of MakeFixture
+// video), "snd" (sound player) and "group" (transparency group). "obj3d" shows "models\cube.slm"
+// unless the global FixtureModel names another file. Each statement of MakeFixture
 // stands on a line of its own and none needs an earlier one to have succeeded, so a maker that is
 // refused leaves the rest of the show standing.
 //

@@ -119,9 +119,17 @@ bool StartPresentation(GAME::ORVANTA& application, const STARTUP_OPTIONS& option
     if (!CheckPackage(packagePath))
         return false;
     LOG_INFO("FileName %s\n", packagePath.c_str());
-    // The video-settings script that OnOpen runs may ask whether the show is being exported.
-    if (CmdLineSettings.bVideo)
+    // The video switches come from the command line alone: one that cannot make a video is
+    // refused before the package's script runs, whatever it would do (an Exit there included).
+    if (CmdLineSettings.bVideo) {
+        const std::string refusal = VideoRefusal();
+        if (!refusal.empty()) {
+            std::fprintf(stderr, "Cannot make the video: %s\n", refusal.c_str());
+            return false;
+        }
+        // The video-settings script that OnOpen runs may ask whether the show is being exported.
         GAME::SetVideoMakerMode(true);
+    }
     application.OnOpen(packagePath);
     // The video-settings script ended the program (Exit): its quit message ends the loop at once.
     if (application.IsExitAsked())
@@ -129,11 +137,6 @@ bool StartPresentation(GAME::ORVANTA& application, const STARTUP_OPTIONS& option
     std::string folder, fileName;
     SplitPath(packagePath, folder, fileName);
     if (CmdLineSettings.bVideo) {
-        const std::string refusal = VideoRefusal();
-        if (!refusal.empty()) {
-            std::fprintf(stderr, "Cannot make the video: %s\n", refusal.c_str());
-            return false;
-        }
         std::fputs(VideoOptionWarnings(CmdLineSettings, options).c_str(), stderr);
         PrepareVideo(application, options, folder, fileName);
     }

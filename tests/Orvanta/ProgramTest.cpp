@@ -267,25 +267,31 @@ TEST(Program, ThePlayScriptWithoutADisplayExportsTheDemoToItsEnd)
     EXPECT_GE(std::stoi("0" + stream["nb_read_frames"]), 5 * 25) << "a few seconds for each slide";
 }
 
-// Settings that cannot make a video end the program with status 1 and their reason.
+// Settings that cannot make a video end the program with status 1 and their reason. The video
+// switches come from the command line alone: a package's video-settings script that ends the
+// program (Exit) does not hide them.
 TEST(Program, AVideoThatCannotBeMadeEndsWithStatusOne)
 {
     struct CASE {
         std::vector<std::string> args;
         const char* reason;
+        const char* settings; // the package's video-settings script
     };
     const CASE cases[] = {
-        {{"-fps0", "-vw32", "-vh32"}, "the frame rate (-fps) must be at least 1"},
-        {{"-fps25", "-vw0", "-vh32"}, "the video size (-vw, -vh) must be at least 1 x 1"},
-        {{"-fps25", "-vw31", "-vh16", "-cid2"}, "video: "},
-        {{"-fps25", "-vw32", "-vh32", "-voutpath/nonexistent/folder"}, "video: "},
+        {{"-fps0", "-vw32", "-vh32"}, "the frame rate (-fps) must be at least 1", ""},
+        {{"-fps25", "-vw0", "-vh32"}, "the video size (-vw, -vh) must be at least 1 x 1", ""},
+        {{"-fps0", "-vw32", "-vh32"}, "the frame rate (-fps) must be at least 1", "Exit()"},
+        {{"-fps25", "-vw32", "-vh0"}, "the video size (-vw, -vh) must be at least 1 x 1", "Exit()"},
+        {{"-fps25", "-vw31", "-vh16", "-cid2"}, "video: ", ""},
+        {{"-fps25", "-vw32", "-vh32", "-voutpath/nonexistent/folder"}, "video: ", ""},
     };
     for (const CASE& test : cases) {
         TESTS::SHOW_PACKAGE show;
+        show.VideoSettings = test.settings;
         std::vector<std::string> args = {"-video", "-encwmv", show.Write()};
         args.insert(args.end(), test.args.begin(), test.args.end());
         const TESTS::CHILD_RESULT run = RunPlayer(args, HEADLESS);
-        SCOPED_TRACE(test.args[0] + " " + test.args[2]);
+        SCOPED_TRACE(test.args[0] + " " + test.args[2] + " " + test.settings);
         EXPECT_TRUE(run.exited);
         EXPECT_EQ(run.status, 1) << run.errors;
         EXPECT_NE(run.errors.find(test.reason), std::string::npos) << run.errors;

@@ -56,9 +56,8 @@ void ORVANTA::OnOpen(const std::string& path)
 {
     Root.OpenPackage(path);
     if (pScriptState) {
-        bRunningSettings = true;
+        const SETTINGS_SCRIPT_RUN settings(*this);
         RunScript(pScriptState, "scripts\\videosettings.lua");
-        bRunningSettings = false;
     }
     if (CmdLineSettings.bEditor || CmdLineSettings.bVideo)
         TakeDisplaySettingsFromCommandLine();

@@ -84,6 +84,23 @@ public:
     // Whether a script asked to end the program before the show's window opened.
     bool IsExitAsked() const { return bExitAsked; }
 
+    // Marks, for its scope, a run of the package's video-settings script: an Exit in it then ends
+    // the program before the show. OnOpen runs the script inside one; the script fuzz harness runs
+    // its settings inputs inside one too, so that they meet what the script meets in the player.
+    class SETTINGS_SCRIPT_RUN {
+    public:
+        explicit SETTINGS_SCRIPT_RUN(ORVANTA& application_) : application(application_)
+        {
+            application.bRunningSettings = true;
+        }
+        ~SETTINGS_SCRIPT_RUN() { application.bRunningSettings = false; }
+        SETTINGS_SCRIPT_RUN(const SETTINGS_SCRIPT_RUN&) = delete;
+        SETTINGS_SCRIPT_RUN& operator=(const SETTINGS_SCRIPT_RUN&) = delete;
+
+    private:
+        ORVANTA& application;
+    };
+
     void Initialize() override;
     // The slide manager's part of Initialize: its built-in items (and the XML library), then the
     // main camera. Also what starts the manager again after its Deinitialize.

@@ -3,8 +3,9 @@
 // application, started on a package of the harness as the player starts a show, followed by the
 // player's frames with the events it queued delivered: the harness of
 // tests/support/ScriptHarness.h, within the budgets of tests/support/ScriptBudget.h. An input
-// whose first line is "--videosettings" runs as the package's video-settings script, before the
-// show's window and its renderer exist, and the show then starts with what it made.
+// whose first line is "--videosettings" runs as the package's video-settings script runs in the
+// player, before the show's window and its renderer exist (an Exit there ends the input before the
+// show), and the show then starts with what it made.
 //
 // A fatal report in a script function or a frame ends the input as FUZZ::Run ends one after a
 // fatal report.

@@ -340,6 +340,27 @@ TEST_F(ScriptHarnessTest, FoundTextureInputsRunToTheirLastLine)
     ExpectEachRunsToItsLastLine(found);
 }
 
+// A settings chunk runs as the player runs its video-settings script: an Exit there ends the
+// player once the chunk has run to its end, before its show, so no frame follows; the next chunk
+// meets a show that has started, and runs its frames.
+TEST_F(ScriptHarnessTest, AnExitInASettingsChunkEndsItBeforeTheShow)
+{
+    std::string after;
+    const TESTS::CHUNK_RUN exited =
+        Run(std::string(TESTS::SCRIPT_HARNESS::SETTINGS_MARK) + "Exit() after = 'ran'", "after", after);
+    EXPECT_TRUE(exited.bExited);
+    EXPECT_TRUE(exited.bFinished) << exited.Error;
+    EXPECT_EQ(exited.FramesRun, 0);
+    EXPECT_EQ(after, "ran");
+    EXPECT_FALSE(harness->Application().IsExitAsked());
+
+    const TESTS::CHUNK_RUN next = harness->Run("CreateSlideR('S', 0, 2194, 0)");
+    EXPECT_FALSE(next.bExited);
+    EXPECT_TRUE(next.bFinished) << next.Error;
+    EXPECT_EQ(next.FramesRun, TESTS::SCRIPT_HARNESS::FRAMES);
+    EXPECT_TRUE(harness->Application().IsRendererRunning());
+}
+
 // A button whose picture cannot be read is cut short by the fatal report, which the player would
 // end on. It had made its quads before it loaded the picture, and nothing was left to unload them:
 // they stayed with the renderer, and leaked once a settings chunk let the renderer go.

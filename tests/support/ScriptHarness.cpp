@@ -11,6 +11,7 @@
 
 #include "BitmapAndTexLIB/TexBuildHelpers/TextureBuilder.h"
 #include "Orvanta/Orvanta.h"
+#include "Platform/Win32/WinUser.h"
 #include "SlideNodesLIB/Manager/SelectionTarget.h"
 #include "SlideNodesLIB/Nodes/ProgramFlags.h"
 #include "SlideNodesLIB/Nodes/RenderTargetNode.h"
@@ -192,17 +193,42 @@ public:
     // finds a show that has loaded. False when they were stopped.
     bool StartTheShowAgain(lua_State* L, CHUNK_RUN& run)
     {
+        StartTheDevice();
+        if (TakeOutcome(L, lua_cpcall(L, RunLoadingFrames, this), run))
+            return true;
+        LoadWithoutTheScripts(L);
+        return false;
+    }
+
+    // An Exit in a chunk that ran as the video-settings script ends the player there, before its
+    // show: neither a loading frame nor a frame runs. The harness takes the request and its quit
+    // message back and starts the show again without the scripts, for the next chunk.
+    void StartTheShowAgainAfterExit(lua_State* L)
+    {
+        bExitAsked = false;
+        MSG quit;
+        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        StartTheDevice();
+        LoadWithoutTheScripts(L);
+    }
+
+    // As the player starts the show, on the harness's own display settings.
+    void StartTheDevice()
+    {
         VideoSettings = ShowAtStart.Video;
         PrepareShow(2);
         TextureSection.RemoveLastFolder(); // the first start's "textures/" is still there
         Initialize();
-        if (TakeOutcome(L, lua_cpcall(L, RunLoadingFrames, this), run))
-            return true;
+    }
+
+    // The loading frames that are left, run to their end without the scripts.
+    void LoadWithoutTheScripts(lua_State* L)
+    {
         AttachScriptState(nullptr);
         while (SlideManager.bLoading)
             NextLoadingFrame();
         AttachScriptState(L);
-        return false;
     }
 
     // Run in a protected call with the application as its light user data, as RunFrames.
@@ -442,6 +468,15 @@ bool IsSettingsChunk(const uint8_t* data, size_t size)
     return size >= mark.size() && std::equal(mark.begin(), mark.end(), data);
 }
 
+// The loaded chunk, run as the player runs the package's video-settings script when it is one.
+bool RunChunk(lua_State* L, GAME::ORVANTA& application, bool asSettings, CHUNK_RUN& run)
+{
+    if (!asSettings)
+        return TakeOutcome(L, lua_pcall(L, 0, 0, 0), run);
+    const GAME::ORVANTA::SETTINGS_SCRIPT_RUN settings(application);
+    return TakeOutcome(L, lua_pcall(L, 0, 0, 0), run);
+}
+
 } // namespace
 
 CHUNK_RUN SCRIPT_HARNESS::Run(const uint8_t* data, size_t size, const std::function<void(lua_State*)>& inspect)
@@ -459,14 +494,18 @@ CHUNK_RUN SCRIPT_HARNESS::Run(const uint8_t* data, size_t size, const std::funct
             const SCRIPT_BUDGET budget(L);
             const bool loaded = TakeOutcome(
                 L, SCRIPT::LoadScriptText(L, reinterpret_cast<const char*>(data), size, "=fuzz", "fuzz"), run);
-            const bool chunkFinished = loaded && TakeOutcome(L, lua_pcall(L, 0, 0, 0), run);
-            // After a settings chunk the show starts whatever the chunk did, as in the player.
-            const bool showLoaded = !asSettings || app.StartTheShowAgain(L, run);
+            const bool chunkFinished = loaded && RunChunk(L, app, asSettings, run);
+            run.bExited = asSettings && app.IsExitAsked();
+            if (run.bExited)
+                app.StartTheShowAgainAfterExit(L);
+            // After a settings chunk the show starts whatever else the chunk did, as in the player.
+            const bool showLoaded = run.bExited || !asSettings || app.StartTheShowAgain(L, run);
             // A chunk that does not compile made nothing to show. A script error leaves the show
             // running, as one in a script file of the player does; the budget or a fatal report
             // stops everything.
-            const bool framesFinished = loaded && showLoaded && !budget.Stopped() &&
-                                        TakeOutcome(L, lua_cpcall(L, APPLICATION::RunFrames, &app), run);
+            const bool framesFinished =
+                run.bExited || (loaded && showLoaded && !budget.Stopped() &&
+                                TakeOutcome(L, lua_cpcall(L, APPLICATION::RunFrames, &app), run));
             run.bFinished = chunkFinished && framesFinished;
             run.FramesRun = app.FramesRun;
             run.bStopped = budget.Stopped();

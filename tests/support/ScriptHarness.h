@@ -27,7 +27,10 @@
 // it (the device, the loading screen, the slide manager, the hundred loading frames of the
 // package's "scripts\init.lua"), with what the chunk made, before the frames. The display settings
 // the chunk chose are put back first: every show of the harness has its 64 x 64 back buffer. A mark
-// is a Lua comment, so such an input is a chunk like any other.
+// is a Lua comment, so such an input is a chunk like any other. An Exit in such a chunk ends the
+// player once the chunk has run to its end, before its show: the harness then runs no frame (the
+// run counts as finished when the chunk did) and only starts the show again, without the scripts,
+// for the next chunk.
 //
 // A chunk that does not compile, or that its budget or a fatal report stopped, is not followed by
 // frames; one that ended on a script error is, as the player goes on after an error in a script
@@ -90,6 +93,7 @@ struct CHUNK_RUN {
     bool bFinished = false;      // it and its frames ran to their end without an error
     bool bStopped = false;       // its budget ran out, or a fatal report stopped it
     bool bFatalReported = false; // a script function or a frame made a fatal report
+    bool bExited = false;        // a settings chunk called Exit: the player ends there, no frame runs
     int FramesRun = 0;           // the frames after it that ran to their end
     std::string Error;           // the first error, of the chunk or a frame; empty when it finished
 };

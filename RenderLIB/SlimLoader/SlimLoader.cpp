@@ -26,13 +26,15 @@ namespace SLIM_LOADER {
 namespace {
 
 // Adds the model's folder to the texture section's folder list for the length of a load, so that
-// its textures are found beside it; removed again however the load ends.
+// its textures are found beside it; removed again however the load ends. The folder ends at the
+// last separator of either kind (package names, and the scripts' names of files, use '\':
+// models\cube.slm) and is listed with '/' throughout, as the folder list holds its folders.
 class MODEL_FOLDER {
 public:
     MODEL_FOLDER(RENDER::TEXDB_SECTION& section, const std::string& path) : textures(section)
     {
-        const size_t slash = path.rfind('/');
-        textures.AddFolder((slash == std::string::npos ? path : path.substr(0, slash)) + "/");
+        const size_t separator = path.find_last_of("/\\");
+        textures.AddFolder(WithForwardSlashes(separator == std::string::npos ? path : path.substr(0, separator)) + "/");
     }
     ~MODEL_FOLDER() { textures.RemoveLastFolder(); }
     MODEL_FOLDER(const MODEL_FOLDER&) = delete;

@@ -159,20 +159,24 @@ TEST_F(SlimLoaderTest, MeshesGetTheirBuffersMaterialsAndTexturesFromBesideTheMod
     EXPECT_EQ(plate->pFifthFrame->GetTexture(), nullptr);
 }
 
-// While a model loads, its folder (the whole path when it has no '/') is searched for its
-// textures first; afterwards the folder list is as before.
+// While a model loads, its folder (up to its last '/' or '\', the whole path when it has neither)
+// is searched for its textures first; afterwards the folder list is as before. Each model's texture
+// has a name of its own, so that none is found because an earlier model loaded it.
 TEST_F(SlimLoaderTest, TheModelsFolderIsSearchedOnlyWhileItLoads)
 {
     struct FILES {
         const char* Model; // as loaded
         const char* Entry; // as the package names it
         const char* Texture;
+        const char* Key;
     };
-    const FILES files[] = {{"car.slim", "car.slim", "car.slim\\paint.png"},
-                           {"cars/red/car.slim", "cars\\red\\car.slim", "cars\\red\\paint.png"}};
+    const FILES files[] = {{"car.slim", "car.slim", "car.slim\\paint.png", "2XCLRDS||paint.png"},
+                           {"cars/red/car.slim", "cars\\red\\car.slim", "cars\\red\\red.png", "2XCLRDS||red.png"},
+                           // As package names and the scripts name files.
+                           {"boats\\blue\\boat.slim", "boats\\blue\\boat.slim", "boats\\blue\\blue.png",
+                            "2XCLRDS||blue.png"}};
     for (const FILES& file : files) {
-        REF_PTR<SLIM::XOBJECT> root =
-            TESTS::Node(TESTS::PlateMesh("P", 1, 1, TESTS::UnlitMaterial("m", "2XCLRDS||paint.png")));
+        REF_PTR<SLIM::XOBJECT> root = TESTS::Node(TESTS::PlateMesh("P", 1, 1, TESTS::UnlitMaterial("m", file.Key)));
         AddScene(file.Entry, *root);
         package.Add(file.Texture, FlatPng(kRed));
     }
@@ -180,7 +184,9 @@ TEST_F(SlimLoaderTest, TheModelsFolderIsSearchedOnlyWhileItLoads)
     for (const FILES& file : files) {
         RENDEROBJECT* model = Load(file.Model);
         ASSERT_NE(model->GetRoot(), nullptr) << file.Model;
-        EXPECT_NE(MaterialOf(model->GetRoot())->pDiffuseFrame->GetTexture(), nullptr) << file.Model;
+        RENDER::TEXTURE* texture = MaterialOf(model->GetRoot())->pDiffuseFrame->GetTexture();
+        EXPECT_NE(texture, nullptr) << file.Model;
+        EXPECT_EQ(App().Textures.GetTextureKey(texture), file.Key) << file.Model;
         EXPECT_TRUE(App().Textures.GetFolders().empty());
     }
 }

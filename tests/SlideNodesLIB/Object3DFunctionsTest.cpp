@@ -9,26 +9,28 @@
 #include "SlideNodesLIB/Nodes/Obj3DNode.h"
 #include "SlideNodesLIB/Nodes/PiechartNode.h"
 #include "support/ColorCompare.h"
+#include "support/ImageWriters.h"
 #include "support/SceneWriter.h"
 
 namespace {
 
 using GEOMETRY::V3;
 
-// A w x h plate facing the camera (its face turned from -z to -y), drawn from both sides in its
-// material's white.
-REF_PTR<SLIM::XOBJECT> Plate(const std::string& name, float x)
+// A 1 x 1 plate facing the camera (its face turned from -z to -y), drawn from both sides in its
+// material's white, or in the texture of the key.
+REF_PTR<SLIM::XOBJECT> Plate(const std::string& name, float x, const std::string& textureKey = "")
 {
     GEOMETRY::MATRIX facing = TESTS::Translation(x, 0, 0);
     facing.SetRow(1, V3(0, 0, -1), 0);
     facing.SetRow(2, V3(0, 1, 0), 0);
-    REF_PTR<SLIM::XSHADER_BASE> material = TESTS::UnlitMaterial("Paint", "");
+    REF_PTR<SLIM::XSHADER_BASE> material = TESTS::UnlitMaterial("Paint", textureKey);
     material->CullMode = 0;
     return TESTS::Node(TESTS::PlateMesh(name, 1, 1, material), facing);
 }
 
 // "models\three.slim": three nodes each moved by a clip of its own ("1", "2", "3"), and two white
 // 1 x 1 plates side by side at x = -0.5 and +0.5 whose materials are both named "Paint".
+// "models\green\plate.slim": one plate at x = -0.5 in the green of "green.png" beside it.
 TESTS::SCRIPT_FILES Files()
 {
     REF_PTR<SLIM::XOBJECT> root = TESTS::SceneNode("Root");
@@ -40,7 +42,13 @@ TESTS::SCRIPT_FILES Files()
     root->Children.push_back(Plate("Left", -0.5f));
     root->Children.push_back(Plate("Right", 0.5f));
     const std::vector<uint8_t> scene = TESTS::SceneFileBytes(*root);
+    REF_PTR<SLIM::XOBJECT> greenRoot = TESTS::SceneNode("Root");
+    greenRoot->Children.push_back(Plate("Green", -0.5f, "2XCLRDS||green.png"));
+    const std::vector<uint8_t> green = TESTS::SceneFileBytes(*greenRoot);
+    const std::vector<uint8_t> texture = TESTS::WritePngOfPixels(2, 2, std::vector<uint32_t>(4, 0xFF00FF00u), false);
     return {{"models\\three.slim", std::string(scene.begin(), scene.end())},
+            {"models\\green\\plate.slim", std::string(green.begin(), green.end())},
+            {"models\\green\\green.png", std::string(texture.begin(), texture.end())},
             {"scripts\\slides\\S.lua", "function CreateSlide(name) end"}};
 }
 
@@ -141,6 +149,21 @@ TEST_F(Object3DFunctions, AMeshColourReachesTheFirstMeshOfTheName)
     EXPECT_TRUE(TESTS::ColorNear(ColorAt(-0.5f), 0xFF0080u, 1)) << std::hex << ColorAt(-0.5f);
     EXPECT_TRUE(TESTS::ColorNear(ColorAt(0.5f), 0xFFFFFFu, 1)) << std::hex << ColorAt(0.5f);
     EXPECT_EQ(object->GetMultColor().y, 1.0f) << "the item's own multiply colour stays";
+}
+
+// A model finds the texture beside it whether its name parts folders with '\', as the package's
+// own names do, or with '/'; both draw the same. The name with '\' loads first, while nothing
+// has loaded the texture yet.
+TEST_F(Object3DFunctions, ATexturedModelFindsItsTextureWhicheverSeparatorItsNameHas)
+{
+    Run("DeleteSlideItem('S', 'o')");
+    for (const char* name : {"models\\\\green\\\\plate.slim", "models/green/plate.slim"}) {
+        Run(std::string("Create3DObject('S', 'g', '") + name + "') Link('S', 'g', 'S')");
+        RunFrame();
+        RunFrame();
+        EXPECT_TRUE(TESTS::ColorNear(ColorAt(-0.5f), 0x00FF00u, 1)) << name << ": " << std::hex << ColorAt(-0.5f);
+        Run("DeleteSlideItem('S', 'g')");
+    }
 }
 
 // A pie chart is a 3D object item: its model's clips and its forced alpha mode answer as well.

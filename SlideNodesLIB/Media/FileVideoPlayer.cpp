@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -43,12 +44,12 @@ FILE_VIDEOPLAYER* FILE_VIDEOPLAYER::Open(NODE_OWNER* owner, const std::string& f
         LOG_ERROR("video: %s: %s\n", ShownName(file), MediaFoundation::LastErrorText());
         return nullptr;
     }
-    auto* player = new FILE_VIDEOPLAYER(owner, std::move(reader), file);
-    if (!player->Start()) {
-        delete player;
+    // Held until it has started: a start that fails, or that the owner refuses (a script's before
+    // the show's window opens), lets it go.
+    std::unique_ptr<FILE_VIDEOPLAYER> player(new FILE_VIDEOPLAYER(owner, std::move(reader), file));
+    if (!player->Start())
         return nullptr;
-    }
-    return player;
+    return player.release();
 }
 
 FILE_VIDEOPLAYER::FILE_VIDEOPLAYER(NODE_OWNER* owner, REF_PTR<IMFSourceReader> reader, const std::string& file)

@@ -51,7 +51,7 @@ LINE_NODE::~LINE_NODE() = default;
 void LINE_NODE::AddLinePointSource(NODE* source)
 {
     if (!source) {
-        LOG_ERROR("line %s: a point source that does not exist is not added\n", Name.c_str());
+        LOG_ERROR("line %s: a point source that does not exist is not added\n", ShownItemName(Name));
         return;
     }
     // One more point is one more segment: Points.size() of them.
@@ -76,7 +76,7 @@ void LINE_NODE::RebuildLine()
 {
     const uint32_t vertices = SegmentVertices();
     if (bNeedsNewBuffer && vertices > 0 && !Mesh.Create(pOwner, vertices))
-        LOG_ERROR("line %s: no buffer for its %u vertices; it is not drawn\n", Name.c_str(), vertices);
+        LOG_ERROR("line %s: no buffer for its %u vertices; it is not drawn\n", ShownItemName(Name), vertices);
     bNeedsNewBuffer = false;
     if (vertices == 0 || !Mesh.GetBuffer())
         return;

@@ -179,6 +179,9 @@ TEST_F(LineNodeTest, ReportsShowAnItemWithoutANameAsSuch)
         std::string line;
     };
     const CASE cases[] = {
+        {"a line's point source that does not exist", 0,
+         [&] { app.Make<LINE_NODE>("", 0.1f, RED)->AddLinePointSource(nullptr); },
+         "line (an item without a name): a point source that does not exist is not added\n"},
         {"a line's second source, beyond the device", 5,
          [&] {
              auto line = app.Make<LINE_NODE>("", 0.1f, RED);

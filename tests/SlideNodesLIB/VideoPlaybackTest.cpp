@@ -11,6 +11,7 @@
 #include "ImageTesting.h"
 #include "SlideNodesLIB/Media/FileVideoPlayer.h"
 #include "SlideNodesLIB/Nodes/VideoNode.h"
+#include "SlideNodesLIB/Script/ScriptEdge.h"
 #include "support/ColorCompare.h"
 #include "support/LogCapture.h"
 #include "support/VideoClipWriter.h"
@@ -130,6 +131,24 @@ TEST_F(VideoPlaybackTest, FilesThatAreNoVideoAreRefused)
             player->Update(0.1, 0.0);
         EXPECT_EQ(player->GetState(), 0) << file << " ends";
     }
+}
+
+// An owner that refuses the renderer, as the application refuses a script function that asks
+// for it before the show's window opens.
+class REFUSING_APP : public TESTS::NODE_TEST_APP {
+public:
+    RENDER::RENDER_INTERFACE* GetRenderInterface() override
+    {
+        throw SCRIPT::REFUSED_WITHOUT_RENDERER{"no renderer"};
+    }
+};
+
+// The player made for the file goes with the refusal (the sanitizer build reports it otherwise).
+TEST(FileVideoPlayerRefused, APlayerWhoseStartIsRefusedIsLetGo)
+{
+    REFUSING_APP app;
+    app.OpenPackage(TESTS::PACKAGE_WRITER().Add("media\\clip.wmv", RedThenBlue()));
+    EXPECT_THROW(FILE_VIDEOPLAYER::Open(&app, "media\\clip.wmv"), SCRIPT::REFUSED_WITHOUT_RENDERER);
 }
 
 } // namespace

@@ -68,8 +68,8 @@ protected:
 
     static GAME::SLIDEMANAGER& Manager() { return harness->Application().SlideManager; }
 
-    // Each seed runs to its last line and through its frames, in which its timers, bindings and
-    // actions set what it lists.
+    // Each seed runs to its last line and through its frames (none after a settings seed's Exit), in
+    // which its timers, bindings and actions set what it lists.
     static void ExpectEachRunsToItsLastLine(const std::vector<TESTS::SCRIPT_SEED>& seeds)
     {
         ASSERT_FALSE(seeds.empty());
@@ -84,7 +84,7 @@ protected:
             });
             EXPECT_TRUE(run.bFinished) << run.Error;
             EXPECT_FALSE(run.bStopped);
-            EXPECT_EQ(run.FramesRun, TESTS::SCRIPT_HARNESS::FRAMES);
+            EXPECT_EQ(run.FramesRun, run.bExited ? 0 : TESTS::SCRIPT_HARNESS::FRAMES);
             EXPECT_EQ(ended, "true");
             for (size_t i = 0; i < reached.size(); ++i)
                 EXPECT_EQ(reached[i], "true") << seed.Reached[i];

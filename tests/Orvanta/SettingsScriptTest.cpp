@@ -192,22 +192,6 @@ TEST(SettingsScript, EveryItemKindMadeThereEndsWithTheShowsFrames)
     }
 }
 
-// The fixture's items that the settings script cannot make, and the item of the fixture that each
-// call on one of them is made on there instead: the quad (of the image family, masked and cropped)
-// for everything that draws. The 3D object is made there of a file that is missing.
-const char* const kDrawingItems[] = {"image", "imagews", "picture", "solid", "gradient", "button", "text",
-                                     "text2", "edit", "number", "timeline", "html", "video", "chart", "paint"};
-
-std::string OnItemsOfTheSettingsScript(std::string arguments)
-{
-    for (const char* item : kDrawingItems) {
-        const std::string quoted = std::string("'") + item + "'";
-        for (size_t at = arguments.find(quoted); at != std::string::npos; at = arguments.find(quoted, at))
-            arguments.replace(at, quoted.size(), "'quad'");
-    }
-    return arguments;
-}
-
 // What the settings script refuses of the typical calls, made one after another as below: the
 // makers of what draws (the 3D object's model is there), the environment object, a line's second
 // point, the quad's corners, and every change of a mask or a crop.
@@ -230,12 +214,12 @@ TEST(SettingsScript, EveryScriptFunctionCalledThereEndsWithTheShowsFrames)
     ASSERT_EQ(TESTS::RegisteredNamesWithoutTypicalCall(TESTS::RegisteredScriptNames()), std::vector<std::string>());
     ASSERT_EQ(TESTS::TypicalCallsNotRegistered(TESTS::RegisteredScriptNames()), std::vector<std::string>());
     std::string settings = std::string("RunDialogShow(false)\n") + TESTS::TypicalFixtureScript() +
-                           "FixtureModel = 'models\\\\none.slm'\nMakeFixture()\n";
+                           TESTS::SETTINGS_FIXTURE_MODEL + "MakeFixture()\n";
     for (const TESTS::TYPICAL_CALL& call : TESTS::TypicalCalls()) {
         if (std::string(call.Name) == "Exit")
             continue; // ends the program at once: AnExitThereEndsTheProgramBeforeTheShow
         settings += std::string("PrintMessage('call ") + call.Name + "')\n" + call.Name + "(" +
-                    OnItemsOfTheSettingsScript(call.Arguments) + ")\n";
+                    TESTS::OnItemsOfTheSettingsScript(call) + ")\n";
     }
     settings += "PrintMessage('calls done')\n";
     SETTINGS_SHOW show;

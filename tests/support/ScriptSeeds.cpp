@@ -555,15 +555,26 @@ SCRIPT_SEED SettingsSeed(const char* name, const std::string& body, std::vector<
             std::move(reached)};
 }
 
-// One call of every script function (Exit aside) over an item of every kind, in the settings script.
+// One call of every script function (Exit aside) over an item of every kind that the settings
+// script can make, in the settings script.
 std::string EveryTypicalCall()
 {
-    std::string text = std::string(TypicalFixtureScript()) + "MakeFixture()\n";
+    std::string text = std::string(TypicalFixtureScript()) + SETTINGS_FIXTURE_MODEL + "MakeFixture()\n";
     for (const TYPICAL_CALL& call : TypicalCalls())
         if (std::string(call.Name) != "Exit")
-            text += std::string("pcall(function() ") + call.Name + "(" + call.Arguments + ") end)\n";
+            text += std::string("pcall(function() ") + call.Name + "(" + OnItemsOfTheSettingsScript(call) + ") end)\n";
     return text;
 }
+
+// Items made in the settings script, then Exit: the rest of the script runs, and no show follows.
+const char* const kSettingsExit = R"(CreateSlideR('S', 0, 2194, 0)
+CreateQuad('S', 'q') Link('S', 'q', 'S')
+SetCrop('S', 'q', 0, 0, 0.5, 1)
+Create3DObject('S', 'o', 'models\\none.slm') Link('S', 'o', 'S')
+LoadMask('S', 'o', 'images\\pic.png')
+Exit()
+SetPosition('S', 'q', 10, 0, 0)
+)";
 
 } // namespace
 
@@ -585,6 +596,7 @@ const std::vector<SCRIPT_SEED>& ScriptSeeds()
         Seed("frame-items.lua", kFrameItems, true, {"reachedUpdate", "reachedTouch"}),
         SettingsSeed("settings-items.lua", std::string(kFrameItems) + kMoreItems, {"reachedUpdate"}),
         SettingsSeed("settings-calls.lua", EveryTypicalCall(), {}),
+        SettingsSeed("settings-exit.lua", kSettingsExit, {}),
         Seed("frame-timers.lua", kFrameTimers, true,
              {"reachedTimer", "reachedTicks", "reachedIdle", "reachedActivate"}),
         Seed("frame-typing.lua", kFrameTyping, true, {"reachedKeyDown", "reachedKeyUp", "reachedTyped"}),

@@ -710,6 +710,22 @@ const char* TypicalFixtureScript()
     return kFixture;
 }
 
+const char* const SETTINGS_FIXTURE_MODEL = "FixtureModel = 'models\\\\none.slm'\n";
+
+std::string OnItemsOfTheSettingsScript(const TYPICAL_CALL& call)
+{
+    static const char* const drawingItems[] = {"image", "imagews", "picture", "solid",    "gradient",
+                                               "button", "text",   "text2",   "edit",     "number",
+                                               "timeline", "html", "video",   "chart",    "paint"};
+    std::string arguments = call.Arguments;
+    for (const char* item : drawingItems) {
+        const std::string quoted = std::string("'") + item + "'";
+        for (size_t at = arguments.find(quoted); at != std::string::npos; at = arguments.find(quoted, at))
+            arguments.replace(at, quoted.size(), "'quad'");
+    }
+    return arguments;
+}
+
 std::vector<std::string> RegisteredScriptNames()
 {
     std::vector<std::string> names;

@@ -45,6 +45,13 @@ const std::vector<TYPICAL_CALL>& TypicalCalls();
 // Lua text that defines the slide-script globals, OnAction and MakeFixture() (see above).
 const char* TypicalFixtureScript();
 
+// For the package's "scripts\videosettings.lua", which can make no item that draws nor a 3D object
+// whose model is there: Lua text that has MakeFixture's "obj3d" made of a file that is missing,
+// and the call's arguments with every item of the fixture that the script cannot make replaced by
+// the quad (of the image family, masked and cropped), so that each call meets an item there.
+extern const char* const SETTINGS_FIXTURE_MODEL;
+std::string OnItemsOfTheSettingsScript(const TYPICAL_CALL& call);
+
 // The names of the families' registration tables, in their order (a name registered twice
 // appears twice).
 std::vector<std::string> RegisteredScriptNames();

@@ -78,8 +78,8 @@ private:
 //   environment object's model, a mask switched or given a file or a key, and a crop of either
 //   texture layer (their items' hooks rebuild vertex buffers), each once it knows it changes
 //   something.
-// The same call made once the show runs then acts in full. Every other script function works in
-// the settings script as anywhere else.
+// The same call made once the show runs then acts in full. Every other script function that the
+// settings script may call on what it can make acts there in full.
 struct REFUSED_WITHOUT_RENDERER {
     const char* Reason; // why there is no renderer, for the error line
 };

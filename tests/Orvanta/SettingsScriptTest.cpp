@@ -196,12 +196,13 @@ TEST(SettingsScript, EveryItemKindMadeThereEndsWithTheShowsFrames)
 // makers of what draws (the 3D object's model is there), the environment object, a line's second
 // point, the quad's corners, and every change of a mask or a crop.
 const std::set<std::string> kRefusedInSettings = {
-    "AddLinePointSource", "Create3DObject", "CreateButton", "CreateGradient", "CreateHTMLImage", "CreateImage",
-    "CreateImageWS", "CreateNumber", "CreateNumber2", "CreatePaintPanel", "CreatePicture", "CreatePiechart",
-    "CreateRenderTarget", "CreateSolid", "CreateText", "CreateText2", "CreateTextAligned", "CreateTextAligned2",
-    "CreateTextEdit", "CreateTextEdit2", "CreateTextEditAligned", "CreateTextEditAligned2", "CreateTimeline",
-    "CreateVideo", "LoadMask", "LoadMaskTexcode", "Object3DLoadMask", "Object3DSetMaskEnable", "SetCrop",
-    "SetCropMask", "SetEnvObject", "SetMaskEnable", "SetQuadVertexes"};
+    "AddLinePointSource",    "Create3DObject",         "CreateButton",          "CreateGradient", "CreateHTMLImage",
+    "CreateImage",           "CreateImageWS",          "CreateNumber",          "CreateNumber2",  "CreatePaintPanel",
+    "CreatePicture",         "CreatePiechart",         "CreateRenderTarget",    "CreateSolid",    "CreateText",
+    "CreateText2",           "CreateTextAligned",      "CreateTextAligned2",    "CreateTextEdit", "CreateTextEdit2",
+    "CreateTextEditAligned", "CreateTextEditAligned2", "CreateTimeline",        "CreateVideo",    "LoadMask",
+    "LoadMaskTexcode",       "Object3DLoadMask",       "Object3DSetMaskEnable", "SetCrop",        "SetCropMask",
+    "SetEnvObject",          "SetMaskEnable",          "SetQuadVertexes"};
 
 // One call of every script function with typical arguments, each on an item the settings script can
 // make where it applies (the fixture's items of every such kind, the 3D object without its model),
@@ -257,10 +258,10 @@ TEST(SettingsScript, EveryScriptFunctionCalledThereEndsWithTheShowsFrames)
 // red, unless its mask hides it. The mask's texture key is that of "masks\half.png" loaded as an
 // image there.
 struct TWIN_ROW {
-    const char* Name;     // the function, as its refusal names it
-    const char* Item;     // makes "it" on slide "S" in the settings script
-    const char* Call;     // Lua text of the call
-    const char* Getters;  // a Lua expression that init.lua prints after the call
+    const char* Name;    // the function, as its refusal names it
+    const char* Item;    // makes "it" on slide "S" in the settings script
+    const char* Call;    // Lua text of the call
+    const char* Getters; // a Lua expression that init.lua prints after the call
 };
 
 void PrintTo(const TWIN_ROW& row, std::ostream* out)
@@ -277,26 +278,32 @@ const char* const kDummy = "CreateDummy('S', 'it')"; // beside the environment o
 const char* const kCrops = "Joined(GetCrop('S', 'it')) .. ' / ' .. Joined(GetCropMask('S', 'it'))";
 const char* const kNothing = "'-'";
 
-const TWIN_ROW kTwinRows[] = {
-    {"SetCrop", kQuad, "SetCrop('S', 'it', 0.25, 0, 0.75, 1)", kCrops},
-    {"SetCropMask", kQuad, "SetCropMask('S', 'it', 0.5, 0, 1, 1)", kCrops},
-    {"SetMaskEnable", kQuad, "SetMaskEnable('S', 'it', true)", kCrops},
-    {"Object3DSetMaskEnable", kQuad, "Object3DSetMaskEnable('S', 'it', true)", kCrops},
-    {"LoadMask", kQuad, "LoadMask('S', 'it', 'masks\\\\half.png')", kCrops},
-    {"Object3DLoadMask", kQuad, "Object3DLoadMask('S', 'it', 'masks\\\\half.png')", kCrops},
-    {"LoadMaskTexcode", kQuad, "LoadMaskTexcode('S', 'it', '2XCLKDS||masks\\\\half.png')", kCrops},
-    {"SetQuadVertexes", kQuad, "SetQuadVertexes('S', 'it', -60, 40, 0, 0, -60, -40, 0, 1, 60, 40, 1, 0, 60, -40, 1, 1)",
-     kCrops},
-    {"SetCrop", kModelLess, "SetCrop('S', 'it', 0.25, 0, 0.75, 1)", kCrops},
-    {"SetCropMask", kModelLess, "SetCropMask('S', 'it', 0.5, 0, 1, 1)", kCrops},
-    {"SetMaskEnable", kModelLess, "SetMaskEnable('S', 'it', true)", kCrops},
-    {"Object3DSetMaskEnable", kModelLess, "Object3DSetMaskEnable('S', 'it', true)", kCrops},
-    {"LoadMask", kModelLess, "LoadMask('S', 'it', 'masks\\\\half.png')", kCrops},
-    {"Object3DLoadMask", kModelLess, "Object3DLoadMask('S', 'it', 'masks\\\\half.png')", kCrops},
-    {"LoadMaskTexcode", kModelLess, "LoadMaskTexcode('S', 'it', '2XCLKDS||masks\\\\half.png')", kCrops},
-    {"AddLinePointSource", kLine, "AddLinePointSource('S', 'it', 'b')", kNothing},
-    {"SetEnvObject", kDummy, "SetEnvObject('models\\\\cube.slm')", kNothing},
+// The mask and crop calls, each refused on a quad and on a 3D object without its model.
+const std::pair<const char*, const char*> kMaskAndCropCalls[] = {
+    {"SetCrop", "SetCrop('S', 'it', 0.25, 0, 0.75, 1)"},
+    {"SetCropMask", "SetCropMask('S', 'it', 0.5, 0, 1, 1)"},
+    {"SetMaskEnable", "SetMaskEnable('S', 'it', true)"},
+    {"Object3DSetMaskEnable", "Object3DSetMaskEnable('S', 'it', true)"},
+    {"LoadMask", "LoadMask('S', 'it', 'masks\\\\half.png')"},
+    {"Object3DLoadMask", "Object3DLoadMask('S', 'it', 'masks\\\\half.png')"},
+    {"LoadMaskTexcode", "LoadMaskTexcode('S', 'it', '2XCLKDS||masks\\\\half.png')"},
 };
+
+std::vector<TWIN_ROW> TwinRows()
+{
+    std::vector<TWIN_ROW> rows;
+    for (const char* item : {kQuad, kModelLess}) {
+        for (const auto& [name, call] : kMaskAndCropCalls)
+            rows.push_back({name, item, call, kCrops});
+        if (item == kQuad)
+            rows.push_back({"SetQuadVertexes", kQuad,
+                            "SetQuadVertexes('S', 'it', -60, 40, 0, 0, -60, -40, 0, 1, 60, 40, 1, 0, 60, -40, 1, 1)",
+                            kCrops});
+    }
+    rows.push_back({"AddLinePointSource", kLine, "AddLinePointSource('S', 'it', 'b')", kNothing});
+    rows.push_back({"SetEnvObject", kDummy, "SetEnvObject('models\\\\cube.slm')", kNothing});
+    return rows;
+}
 
 class SettingsTwins : public testing::TestWithParam<TWIN_ROW> {
 protected:
@@ -313,8 +320,7 @@ protected:
                            "  if step == 0 then\n"
                            "    CreateSlideR('End', 0, 2194, 0)\n"
                            "    CreateImage('S', 'red', 'pics\\\\red.jpg', '', 40, 20, 0, 0, 1, 1)\n"
-                           "    CreateImage('S', 'mask', 'masks\\\\half.png', '', 40, 20, 0, 0, 1, 1)\n"
-                           ) +
+                           "    CreateImage('S', 'mask', 'masks\\\\half.png', '', 40, 20, 0, 0, 1, 1)\n") +
                (row.Item == kQuad ? "    SetQuadVertexes('S', 'it', -400, 300, 0, 0, -400, -300, 0, 1, 400, 300, 1, 0, "
                                     "400, -300, 1, 1)\n    SetQuadSourceFromImage('S', 'it', 'S', 'red')\n"
                                   : "") +
@@ -375,7 +381,7 @@ std::string TwinRowName(const testing::TestParamInfo<TWIN_ROW>& info)
     return std::string(info.param.Name) + items.at(info.param.Item);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRefusedSetter, SettingsTwins, testing::ValuesIn(kTwinRows), TwinRowName);
+INSTANTIATE_TEST_SUITE_P(EveryRefusedSetter, SettingsTwins, testing::ValuesIn(TwinRows()), TwinRowName);
 
 // Exit() in the settings script ends the program with status 0 before the show starts: no
 // window, no loading frame, no video; the rest of the script still runs, as it does when Exit

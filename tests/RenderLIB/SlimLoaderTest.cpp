@@ -170,11 +170,11 @@ TEST_F(SlimLoaderTest, TheModelsFolderIsSearchedOnlyWhileItLoads)
         const char* Texture;
         const char* Key;
     };
-    const FILES files[] = {{"car.slim", "car.slim", "car.slim\\paint.png", "2XCLRDS||paint.png"},
-                           {"cars/red/car.slim", "cars\\red\\car.slim", "cars\\red\\red.png", "2XCLRDS||red.png"},
-                           // As package names and the scripts name files.
-                           {"boats\\blue\\boat.slim", "boats\\blue\\boat.slim", "boats\\blue\\blue.png",
-                            "2XCLRDS||blue.png"}};
+    const FILES files[] = {
+        {"car.slim", "car.slim", "car.slim\\paint.png", "2XCLRDS||paint.png"},
+        {"cars/red/car.slim", "cars\\red\\car.slim", "cars\\red\\red.png", "2XCLRDS||red.png"},
+        // As package names and the scripts name files.
+        {"boats\\blue\\boat.slim", "boats\\blue\\boat.slim", "boats\\blue\\blue.png", "2XCLRDS||blue.png"}};
     for (const FILES& file : files) {
         REF_PTR<SLIM::XOBJECT> root = TESTS::Node(TESTS::PlateMesh("P", 1, 1, TESTS::UnlitMaterial("m", file.Key)));
         AddScene(file.Entry, *root);

@@ -137,10 +137,7 @@ TEST_F(VideoPlaybackTest, FilesThatAreNoVideoAreRefused)
 // for it before the show's window opens.
 class REFUSING_APP : public TESTS::NODE_TEST_APP {
 public:
-    RENDER::RENDER_INTERFACE* GetRenderInterface() override
-    {
-        throw SCRIPT::REFUSED_WITHOUT_RENDERER{"no renderer"};
-    }
+    RENDER::RENDER_INTERFACE* GetRenderInterface() override { throw SCRIPT::REFUSED_WITHOUT_RENDERER{"no renderer"}; }
 };
 
 // The player made for the file goes with the refusal (the sanitizer build reports it otherwise).

@@ -24,8 +24,8 @@
 #include "support/FontSubset.h"
 #include "support/ImageWriters.h"
 #include "support/PackageWriter.h"
-#include "support/ScriptBudget.h"
 #include "support/SceneWriter.h"
+#include "support/ScriptBudget.h"
 #include "support/VideoClipWriter.h"
 
 namespace TESTS {

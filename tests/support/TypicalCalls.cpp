@@ -714,9 +714,9 @@ const char* const SETTINGS_FIXTURE_MODEL = "FixtureModel = 'models\\\\none.slm'\
 
 std::string OnItemsOfTheSettingsScript(const TYPICAL_CALL& call)
 {
-    static const char* const drawingItems[] = {"image", "imagews", "picture", "solid",    "gradient",
-                                               "button", "text",   "text2",   "edit",     "number",
-                                               "timeline", "html", "video",   "chart",    "paint"};
+    static const char* const drawingItems[] = {"image",    "imagews", "picture", "solid", "gradient",
+                                               "button",   "text",    "text2",   "edit",  "number",
+                                               "timeline", "html",    "video",   "chart", "paint"};
     std::string arguments = call.Arguments;
     for (const char* item : drawingItems) {
         const std::string quoted = std::string("'") + item + "'";
